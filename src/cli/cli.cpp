@@ -1,0 +1,133 @@
+#include "cli/cli.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+
+#include "platform/codepage.h"
+
+namespace q4::cli {
+
+namespace {
+
+std::map<std::string, CommandSpec>& registry() {
+  static std::map<std::string, CommandSpec> commands;
+  return commands;
+}
+
+void printUsage(CliIo& io) {
+  io.err << "Aufruf: q4 BEFEHL [OPTIONEN] ...\n";
+  for (const auto& [name, spec] : registry()) {
+    std::string usage = spec.usage;
+    std::size_t pos = 0;
+    while (pos < usage.size()) {
+      std::size_t nl = usage.find('\n', pos);
+      io.err << "  q4 " << usage.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos) << '\n';
+      if (nl == std::string::npos) break;
+      pos = nl + 1;
+    }
+  }
+}
+
+}  // namespace
+
+bool CliArgs::has(const std::string& name) const {
+  return std::any_of(options.begin(), options.end(), [&](const auto& o) { return o.first == name; });
+}
+
+std::optional<std::string> CliArgs::value(const std::string& name) const {
+  std::optional<std::string> v;
+  for (const auto& o : options)
+    if (o.first == name) v = o.second;
+  return v;
+}
+
+CliCommand::CliCommand(CommandSpec spec) { registry()[spec.name] = std::move(spec); }
+
+void printLine(CliIo& io, const std::string& ansiText) { io.out << ansiToUtf8(ansiText) << '\n'; }
+void printError(CliIo& io, const std::string& ansiText) { io.err << ansiToUtf8(ansiText) << '\n'; }
+
+int usageError(CliIo& io, const std::string& command, const std::string& message) {
+  if (!message.empty()) io.err << "q4: " << ansiToUtf8(message) << '\n';
+  auto it = registry().find(command);
+  if (it == registry().end()) {
+    printUsage(io);
+  } else {
+    std::string usage = it->second.usage;
+    std::size_t pos = 0;
+    io.err << "Aufruf:\n";
+    while (pos < usage.size()) {
+      std::size_t nl = usage.find('\n', pos);
+      io.err << "  q4 " << usage.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos) << '\n';
+      if (nl == std::string::npos) break;
+      pos = nl + 1;
+    }
+  }
+  return kExitUsage;
+}
+
+bool parseInteger(const std::string& text, long& value) {
+  if (text.empty()) return false;
+  std::size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (i == text.size()) return false;
+  for (std::size_t k = i; k < text.size(); ++k)
+    if (text[k] < '0' || text[k] > '9') return false;
+  errno = 0;
+  value = std::strtol(text.c_str(), nullptr, 10);
+  return errno == 0;
+}
+
+int runCli(int argc, char** argv, CliIo& io) {
+  if (argc < 2) {
+    printUsage(io);
+    return kExitUsage;
+  }
+  std::string name = argv[1];
+  auto it = registry().find(name);
+  if (it == registry().end()) {
+    io.err << "q4: unbekannter Befehl \"" << name << "\"\n";
+    printUsage(io);
+    return kExitUsage;
+  }
+  const CommandSpec& spec = it->second;
+  CliArgs args;
+  bool onlyPositional = false;
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    // Command line arguments arrive in UTF-8; the program works in Windows-1252.
+    auto next = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = utf8ToAnsi(argv[++i]);
+      return true;
+    };
+    std::string v;
+    if (onlyPositional || a.size() < 2 || a[0] != '-' || (a[1] >= '0' && a[1] <= '9')) {
+      args.positional.push_back(utf8ToAnsi(a));
+    } else if (a == "--") {
+      onlyPositional = true;
+    } else if (a == "-s") {
+      if (!next(v) || v.size() != 1 || std::string("GEJMNHF").find(v[0]) == std::string::npos)
+        return usageError(io, name, "-s erwartet einen der Buchstaben G, E, J, M, N, H, F");
+      args.system = v[0];
+    } else if (a == "-k") {
+      if (!next(v)) return usageError(io, name, "-k erwartet eine Kalenderdatei");
+      args.definitions.push_back(v);
+    } else if (a == "-i") {
+      args.interactive = true;
+    } else if (a == "--passwort") {
+      if (!next(v)) return usageError(io, name, "--passwort erwartet ein Paßwort");
+      args.password = v;
+    } else if (std::find(spec.valueOptions.begin(), spec.valueOptions.end(), a) != spec.valueOptions.end()) {
+      if (!next(v)) return usageError(io, name, a + " erwartet einen Wert");
+      args.options.emplace_back(a, v);
+    } else if (std::find(spec.flags.begin(), spec.flags.end(), a) != spec.flags.end()) {
+      args.options.emplace_back(a, std::nullopt);
+    } else {
+      return usageError(io, name, "unbekannte Option " + a);
+    }
+  }
+  return spec.run(args, io);
+}
+
+}  // namespace q4::cli

@@ -1,0 +1,66 @@
+// The frame of the command-line program q4: command registration, the common options, and
+// the output conventions (UTF-8 lines on standard output, German messages on standard error,
+// exit codes 0 success, 1 empty or invalid answer, 2 usage error). Each command lives in its
+// own cmd_*.cpp file and registers itself with a static CliCommand.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace q4::cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitEmpty = 1;
+constexpr int kExitUsage = 2;
+
+struct CliIo {
+  std::ostream& out;
+  std::ostream& err;
+  std::istream& in;
+};
+
+// The arguments of one command after the command name, with the common options taken out.
+struct CliArgs {
+  std::vector<std::string> positional;
+  char system = 'G';                     // -s L
+  std::vector<std::string> definitions;  // -k DATEI, in order
+  bool interactive = false;              // -i
+  std::optional<std::string> password;   // --passwort TEXT
+  // Options of the command itself, in order of appearance: (name, value). Flags have no value.
+  std::vector<std::pair<std::string, std::optional<std::string>>> options;
+
+  bool has(const std::string& name) const;
+  std::optional<std::string> value(const std::string& name) const;
+};
+
+using CommandFn = int (*)(const CliArgs& args, CliIo& io);
+
+struct CommandSpec {
+  const char* name;
+  const char* usage;  // one or more usage lines, without "q4 "
+  // The command's own options that take a value (e.g. "--von"); all other "--x" are flags.
+  std::vector<std::string> valueOptions;
+  // Its own flags; an option in neither list is a usage error.
+  std::vector<std::string> flags;
+  CommandFn run;
+};
+
+class CliCommand {
+ public:
+  explicit CliCommand(CommandSpec spec);
+};
+
+int runCli(int argc, char** argv, CliIo& io);
+
+// Output helpers: texts of the program are ANSI (Windows-1252); the terminal speaks UTF-8.
+void printLine(CliIo& io, const std::string& ansiText);
+void printError(CliIo& io, const std::string& ansiText);
+// A usage error: the message and the command's usage text on standard error; answers 2.
+int usageError(CliIo& io, const std::string& command, const std::string& message);
+
+// Reads a whole-number argument; false when it is not one.
+bool parseInteger(const std::string& text, long& value);
+
+}  // namespace q4::cli

@@ -1,0 +1,145 @@
+#include "platform/codepage.h"
+
+#include <cstdint>
+
+#include "platform/codepage_tables.h"
+
+namespace q4 {
+
+using namespace codepage_tables;
+
+char ansiToOem(char c) { return static_cast<char>(kAnsiToOem[static_cast<std::uint8_t>(c)]); }
+char oemToAnsi(char c) { return static_cast<char>(kOemToAnsi[static_cast<std::uint8_t>(c)]); }
+
+std::string ansiToOem(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = ansiToOem(c);
+  return out;
+}
+
+std::string oemToAnsi(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = oemToAnsi(c);
+  return out;
+}
+
+namespace {
+
+void appendUtf8(std::string& out, std::uint32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (u >> 18));
+    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+std::string toUtf8(std::string_view s, const std::uint16_t* table) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 4);
+  for (char c : s) appendUtf8(out, table[static_cast<std::uint8_t>(c)]);
+  return out;
+}
+
+}  // namespace
+
+std::string ansiToUtf8(std::string_view s) { return toUtf8(s, kAnsiToUnicode); }
+std::string oemToUtf8(std::string_view s) { return toUtf8(s, kOemToUnicode); }
+
+std::string utf8ToAnsi(std::string_view s, int* lost) {
+  std::string out;
+  out.reserve(s.size());
+  if (lost) *lost = 0;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    auto b = static_cast<std::uint8_t>(s[i]);
+    std::uint32_t u;
+    std::size_t len;
+    if (b < 0x80) {
+      u = b;
+      len = 1;
+    } else if ((b & 0xE0) == 0xC0) {
+      u = b & 0x1F;
+      len = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      u = b & 0x0F;
+      len = 3;
+    } else if ((b & 0xF8) == 0xF0) {
+      u = b & 0x07;
+      len = 4;
+    } else {
+      u = 0xFFFD;
+      len = 1;
+    }
+    if (len > 1) {
+      if (i + len > s.size()) {
+        u = 0xFFFD;
+        len = s.size() - i;
+      } else {
+        for (std::size_t k = 1; k < len; ++k) {
+          auto cb = static_cast<std::uint8_t>(s[i + k]);
+          if ((cb & 0xC0) != 0x80) {
+            u = 0xFFFD;
+            len = k;
+            break;
+          }
+          u = (u << 6) | (cb & 0x3F);
+        }
+      }
+    }
+    i += len;
+    int found = -1;
+    if (u < 0x80) {
+      found = static_cast<int>(u);
+    } else {
+      for (int k = 0x80; k < 256; ++k)
+        if (kAnsiToUnicode[k] == u) {
+          found = k;
+          break;
+        }
+    }
+    if (found < 0) {
+      out += '?';
+      if (lost) ++*lost;
+    } else {
+      out += static_cast<char>(found);
+    }
+  }
+  return out;
+}
+
+std::string upperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string lowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace q4

@@ -1,0 +1,27 @@
+// Character-set conversion. Texts are held in memory as Windows-1252 bytes ("ANSI") and
+// stored in files in code page 437 ("OEM"); Unicode (UTF-8) appears only at the Qt boundary
+// and in the output of the command-line program.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace q4 {
+
+char ansiToOem(char c);
+char oemToAnsi(char c);
+std::string ansiToOem(std::string_view s);
+std::string oemToAnsi(std::string_view s);
+
+std::string ansiToUtf8(std::string_view s);
+std::string oemToUtf8(std::string_view s);
+// Characters without a Windows-1252 form become '?'; `lost` (if given) counts them.
+std::string utf8ToAnsi(std::string_view s, int* lost = nullptr);
+
+// Upper-casing as file names and configuration texts need it: only a..z change.
+std::string upperAscii(std::string_view s);
+std::string lowerAscii(std::string_view s);
+// Compares without regard to the case of a..z.
+bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b);
+
+}  // namespace q4

@@ -1,0 +1,122 @@
+#include "platform/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "platform/codepage.h"
+
+namespace q4 {
+
+namespace {
+
+bool existsExactly(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The spelling of `name` inside `directory` ignoring case, or empty when there is none.
+std::string findIgnoringCase(const std::string& directory, const std::string& name) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return {};
+  std::string found;
+  while (dirent* e = ::readdir(dir)) {
+    if (equalsIgnoreAsciiCase(e->d_name, name)) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+}  // namespace
+
+std::string resolveCaseInsensitive(const std::string& path) {
+  if (path.empty() || existsExactly(path)) return path;
+  std::string result;
+  std::size_t pos = 0;
+  if (path[0] == '/') {
+    result = "/";
+    pos = 1;
+  }
+  bool lost = false;  // once a component is missing, the rest is kept as written
+  while (pos <= path.size()) {
+    std::size_t slash = path.find('/', pos);
+    std::string comp = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+    if (!comp.empty()) {
+      std::string candidate = result + comp;
+      if (!lost && comp != "." && comp != ".." && !existsExactly(candidate)) {
+        std::string real = findIgnoringCase(result, comp);
+        if (real.empty())
+          lost = true;
+        else
+          comp = real;
+      }
+      result += comp;
+    }
+    if (slash == std::string::npos) break;
+    result += '/';
+    pos = slash + 1;
+  }
+  return result;
+}
+
+PathParts splitPath(std::string_view path) {
+  PathParts parts;
+  std::size_t slash = path.rfind('/');
+  std::string_view file = path;
+  if (slash != std::string_view::npos) {
+    parts.directory = std::string(path.substr(0, slash + 1));
+    file = path.substr(slash + 1);
+  }
+  std::size_t dot = file.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) {
+    parts.name = std::string(file);
+  } else {
+    parts.name = std::string(file.substr(0, dot));
+    parts.extension = std::string(file.substr(dot));
+  }
+  return parts;
+}
+
+std::string joinPath(std::string_view directory, std::string_view name) {
+  std::string out(directory);
+  if (!out.empty() && out.back() != '/') out += '/';
+  out += name;
+  return out;
+}
+
+namespace {
+
+bool matchFrom(std::string_view n, std::string_view p) {
+  std::size_t ni = 0, pi = 0, starP = std::string_view::npos, starN = 0;
+  auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  while (ni < n.size()) {
+    if (pi < p.size() && (p[pi] == '?' || up(p[pi]) == up(n[ni]))) {
+      ++ni;
+      ++pi;
+    } else if (pi < p.size() && p[pi] == '*') {
+      starP = pi++;
+      starN = ni;
+    } else if (starP != std::string_view::npos) {
+      pi = starP + 1;
+      ni = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+}  // namespace
+
+bool matchesPattern(std::string_view name, std::string_view pattern) {
+  // As on DOS, "*.*" also matches names without an extension.
+  if (pattern == "*.*") return true;
+  return matchFrom(name, pattern);
+}
+
+}  // namespace q4

@@ -1,0 +1,91 @@
+// The file services the program runs on, with DOS semantics: names are resolved without
+// regard to letter case, files are read and written at byte offsets (the record layer turns
+// record numbers into offsets), and every failure is a numeric code as the I/O error report
+// knows them (2 file not found, 3 path not found, 4 too many open files, 5 access denied,
+// 6 bad handle, 17 not the same device, 100 short read, 101 short write or disk full,
+// 150 read-only file system, 162 hardware error; other errno values pass unchanged).
+//
+// There are two implementations: the POSIX one (posix_file_system.h) and the in-memory fake
+// of the tests, which can fail any chosen call.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace q4 {
+
+using IoCode = int;  // 0 = success
+using FileHandle = int;
+constexpr FileHandle kNoHandle = -1;
+
+enum class OpenMode {
+  readOnly,   // the file must exist
+  readWrite,  // the file must exist
+  create,     // created or truncated, read and write
+};
+
+// Modification times in nanoseconds since 1970 (UTC).
+using FileTime = std::int64_t;
+
+struct DirectoryEntry {
+  std::string name;  // the name as stored, without directory
+  bool isDirectory = false;
+  std::uint64_t size = 0;
+  FileTime modified = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual IoCode open(const std::string& path, OpenMode mode, FileHandle& handle) = 0;
+  virtual IoCode close(FileHandle handle) = 0;
+  // Reads up to `size` bytes at `offset`; `done` is what was transferred (less at the end).
+  virtual IoCode read(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t size,
+                      std::size_t& done) = 0;
+  virtual IoCode write(FileHandle handle, std::uint64_t offset, const void* buffer, std::size_t size,
+                       std::size_t& done) = 0;
+  virtual IoCode fileSize(FileHandle handle, std::uint64_t& size) = 0;
+  virtual IoCode truncate(FileHandle handle, std::uint64_t size) = 0;
+  // Forces written data to the device.
+  virtual IoCode flush(FileHandle handle) = 0;
+  // Copies `size` bytes from `source` at `sourceOffset` to `target` at `targetOffset` inside
+  // the kernel where it can; `done` is what was copied.
+  virtual IoCode copyRange(FileHandle source, std::uint64_t sourceOffset, FileHandle target,
+                           std::uint64_t targetOffset, std::size_t size, std::size_t& done) = 0;
+
+  virtual IoCode modificationTime(const std::string& path, FileTime& time) = 0;
+  virtual IoCode setModificationTime(const std::string& path, FileTime time) = 0;
+  // DOS rename: fails with 5 when `to` exists.
+  virtual IoCode rename(const std::string& from, const std::string& to) = 0;
+  // Atomically puts `from` in the place of `to`, replacing it if it exists.
+  virtual IoCode replace(const std::string& from, const std::string& to) = 0;
+  virtual IoCode remove(const std::string& path) = 0;
+  virtual IoCode makeDirectory(const std::string& path) = 0;
+  virtual IoCode removeDirectory(const std::string& path) = 0;
+  // Entries of `directory` whose names match `pattern` ('*' and '?', letter case ignored).
+  virtual IoCode listDirectory(const std::string& directory, const std::string& pattern,
+                               std::vector<DirectoryEntry>& entries) = 0;
+  // The entry itself (file or directory), if it exists.
+  virtual IoCode stat(const std::string& path, DirectoryEntry& entry) = 0;
+  virtual IoCode freeSpace(const std::string& path, std::uint64_t& bytes) = 0;
+  // Creates a new empty file with a unique name beginning with `prefix` in the temporary
+  // directory and answers its name.
+  virtual IoCode createTempFile(const std::string& prefix, std::string& path) = 0;
+
+  // Always ends in '/'.
+  virtual std::string currentDirectory() = 0;
+  virtual IoCode setCurrentDirectory(const std::string& path) = 0;
+
+  bool exists(const std::string& path) {
+    DirectoryEntry e;
+    return stat(path, e) == 0;
+  }
+};
+
+// The operating system's error number as the program's I/O code.
+IoCode ioCodeFromErrno(int err);
+
+}  // namespace q4

@@ -1,0 +1,281 @@
+#include "platform/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/dos_path.h"
+
+namespace q4 {
+
+IoCode ioCodeFromErrno(int err) {
+  switch (err) {
+    case 0: return 0;
+    case ENOENT: return 2;
+    case ENOTDIR: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return 5;
+    case EBADF: return 6;
+    case EXDEV: return 17;
+    case ENOSPC: return 101;
+    case EROFS: return 150;
+    case EIO: return 162;
+    default: return err;
+  }
+}
+
+namespace {
+
+IoCode lastError() { return ioCodeFromErrno(errno); }
+
+FileTime toFileTime(const struct timespec& ts) {
+  return static_cast<FileTime>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+}  // namespace
+
+IoCode PosixFileSystem::open(const std::string& path, OpenMode mode, FileHandle& handle) {
+  handle = kNoHandle;
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::readOnly: flags |= O_RDONLY; break;
+    case OpenMode::readWrite: flags |= O_RDWR; break;
+    case OpenMode::create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+  }
+  std::string real = resolveCaseInsensitive(path);
+  int fd = ::open(real.c_str(), flags, 0644);
+  if (fd < 0) return lastError();
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return 5;
+  }
+  handle = fd;
+  return 0;
+}
+
+IoCode PosixFileSystem::close(FileHandle handle) {
+  if (::close(handle) != 0) return lastError();
+  return 0;
+}
+
+IoCode PosixFileSystem::read(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t size,
+                             std::size_t& done) {
+  done = 0;
+  auto* p = static_cast<char*>(buffer);
+  while (done < size) {
+    ssize_t n = ::pread(handle, p + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+IoCode PosixFileSystem::write(FileHandle handle, std::uint64_t offset, const void* buffer,
+                              std::size_t size, std::size_t& done) {
+  done = 0;
+  const auto* p = static_cast<const char*>(buffer);
+  while (done < size) {
+    ssize_t n = ::pwrite(handle, p + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    if (n == 0) return 101;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+IoCode PosixFileSystem::fileSize(FileHandle handle, std::uint64_t& size) {
+  struct stat st;
+  if (::fstat(handle, &st) != 0) return lastError();
+  size = static_cast<std::uint64_t>(st.st_size);
+  return 0;
+}
+
+IoCode PosixFileSystem::truncate(FileHandle handle, std::uint64_t size) {
+  if (::ftruncate(handle, static_cast<off_t>(size)) != 0) return lastError();
+  return 0;
+}
+
+IoCode PosixFileSystem::flush(FileHandle handle) {
+  if (::fdatasync(handle) != 0) return lastError();
+  return 0;
+}
+
+IoCode PosixFileSystem::copyRange(FileHandle source, std::uint64_t sourceOffset, FileHandle target,
+                                  std::uint64_t targetOffset, std::size_t size, std::size_t& done) {
+  done = 0;
+  auto in = static_cast<off_t>(sourceOffset);
+  auto out = static_cast<off_t>(targetOffset);
+  while (done < size) {
+    ssize_t n = ::copy_file_range(source, &in, target, &out, size - done, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) break;
+      return lastError();
+    }
+    if (n == 0) return 0;
+    done += static_cast<std::size_t>(n);
+  }
+  // Fallback through a buffer where the kernel cannot copy between these files.
+  char buf[1 << 16];
+  while (done < size) {
+    std::size_t want = std::min(sizeof buf, size - done);
+    std::size_t got = 0, put = 0;
+    if (IoCode c = read(source, sourceOffset + done, buf, want, got)) return c;
+    if (got == 0) return 0;
+    if (IoCode c = write(target, targetOffset + done, buf, got, put)) return c;
+    done += put;
+  }
+  return 0;
+}
+
+IoCode PosixFileSystem::modificationTime(const std::string& path, FileTime& time) {
+  struct stat st;
+  if (::stat(resolveCaseInsensitive(path).c_str(), &st) != 0) return lastError();
+  time = toFileTime(st.st_mtim);
+  return 0;
+}
+
+IoCode PosixFileSystem::setModificationTime(const std::string& path, FileTime time) {
+  struct timespec ts[2];
+  ts[0].tv_sec = 0;
+  ts[0].tv_nsec = UTIME_OMIT;
+  ts[1].tv_sec = static_cast<time_t>(time / 1000000000);
+  ts[1].tv_nsec = static_cast<long>(time % 1000000000);
+  if (ts[1].tv_nsec < 0) {
+    ts[1].tv_nsec += 1000000000;
+    ts[1].tv_sec -= 1;
+  }
+  if (::utimensat(AT_FDCWD, resolveCaseInsensitive(path).c_str(), ts, 0) != 0) return lastError();
+  return 0;
+}
+
+IoCode PosixFileSystem::rename(const std::string& from, const std::string& to) {
+  std::string target = resolveCaseInsensitive(to);
+  std::string source = resolveCaseInsensitive(from);
+  // DOS refuses to rename onto an existing file; so do we.
+  struct stat st;
+  if (source != target && ::lstat(target.c_str(), &st) == 0) return 5;
+  if (::rename(source.c_str(), target.c_str()) != 0) return lastError();
+  return 0;
+}
+
+IoCode PosixFileSystem::replace(const std::string& from, const std::string& to) {
+  if (::rename(resolveCaseInsensitive(from).c_str(), resolveCaseInsensitive(to).c_str()) != 0)
+    return lastError();
+  return 0;
+}
+
+IoCode PosixFileSystem::remove(const std::string& path) {
+  if (::unlink(resolveCaseInsensitive(path).c_str()) != 0) return lastError();
+  return 0;
+}
+
+IoCode PosixFileSystem::makeDirectory(const std::string& path) {
+  if (::mkdir(resolveCaseInsensitive(path).c_str(), 0755) != 0) return lastError();
+  return 0;
+}
+
+IoCode PosixFileSystem::removeDirectory(const std::string& path) {
+  if (::rmdir(resolveCaseInsensitive(path).c_str()) != 0) return lastError();
+  return 0;
+}
+
+IoCode PosixFileSystem::listDirectory(const std::string& directory, const std::string& pattern,
+                                      std::vector<DirectoryEntry>& entries) {
+  entries.clear();
+  std::string dirPath = resolveCaseInsensitive(directory.empty() ? "." : directory);
+  DIR* dir = ::opendir(dirPath.c_str());
+  if (!dir) return lastError();
+  while (dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (!matchesPattern(name, pattern)) continue;
+    DirectoryEntry entry;
+    entry.name = name;
+    struct stat st;
+    if (::stat(joinPath(dirPath, name).c_str(), &st) == 0) {
+      entry.isDirectory = S_ISDIR(st.st_mode);
+      entry.size = static_cast<std::uint64_t>(st.st_size);
+      entry.modified = toFileTime(st.st_mtim);
+    }
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  return 0;
+}
+
+IoCode PosixFileSystem::stat(const std::string& path, DirectoryEntry& entry) {
+  std::string real = resolveCaseInsensitive(path);
+  struct stat st;
+  if (::stat(real.c_str(), &st) != 0) return lastError();
+  entry.name = splitPath(real).name + splitPath(real).extension;
+  entry.isDirectory = S_ISDIR(st.st_mode);
+  entry.size = static_cast<std::uint64_t>(st.st_size);
+  entry.modified = toFileTime(st.st_mtim);
+  return 0;
+}
+
+IoCode PosixFileSystem::freeSpace(const std::string& path, std::uint64_t& bytes) {
+  std::string real = resolveCaseInsensitive(path);
+  // Ask for the nearest existing ancestor: the file itself may not exist yet.
+  while (true) {
+    struct statvfs sv;
+    if (::statvfs(real.empty() ? "." : real.c_str(), &sv) == 0) {
+      bytes = static_cast<std::uint64_t>(sv.f_bavail) * sv.f_frsize;
+      return 0;
+    }
+    if (errno != ENOENT && errno != ENOTDIR) return lastError();
+    std::size_t slash = real.find_last_of('/', real.size() > 1 ? real.size() - 2 : 0);
+    if (slash == std::string::npos) {
+      real = ".";
+    } else if (slash == 0) {
+      real = "/";
+    } else {
+      real = real.substr(0, slash);
+    }
+  }
+}
+
+IoCode PosixFileSystem::createTempFile(const std::string& prefix, std::string& path) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string templ = joinPath(tmp && *tmp ? tmp : "/tmp", prefix + "XXXXXX");
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  int fd = ::mkstemp(buf.data());
+  if (fd < 0) return lastError();
+  ::close(fd);
+  path = buf.data();
+  return 0;
+}
+
+std::string PosixFileSystem::currentDirectory() {
+  char buf[PATH_MAX];
+  if (!::getcwd(buf, sizeof buf)) return "/";
+  std::string dir = buf;
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+IoCode PosixFileSystem::setCurrentDirectory(const std::string& path) {
+  if (::chdir(resolveCaseInsensitive(path).c_str()) != 0) return lastError();
+  return 0;
+}
+
+}  // namespace q4

@@ -1,0 +1,38 @@
+// The FileSystem on the real operating system. Every path is first resolved with DOS
+// semantics (resolveCaseInsensitive).
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace q4 {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  IoCode open(const std::string& path, OpenMode mode, FileHandle& handle) override;
+  IoCode close(FileHandle handle) override;
+  IoCode read(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t size,
+              std::size_t& done) override;
+  IoCode write(FileHandle handle, std::uint64_t offset, const void* buffer, std::size_t size,
+               std::size_t& done) override;
+  IoCode fileSize(FileHandle handle, std::uint64_t& size) override;
+  IoCode truncate(FileHandle handle, std::uint64_t size) override;
+  IoCode flush(FileHandle handle) override;
+  IoCode copyRange(FileHandle source, std::uint64_t sourceOffset, FileHandle target,
+                   std::uint64_t targetOffset, std::size_t size, std::size_t& done) override;
+  IoCode modificationTime(const std::string& path, FileTime& time) override;
+  IoCode setModificationTime(const std::string& path, FileTime time) override;
+  IoCode rename(const std::string& from, const std::string& to) override;
+  IoCode replace(const std::string& from, const std::string& to) override;
+  IoCode remove(const std::string& path) override;
+  IoCode makeDirectory(const std::string& path) override;
+  IoCode removeDirectory(const std::string& path) override;
+  IoCode listDirectory(const std::string& directory, const std::string& pattern,
+                       std::vector<DirectoryEntry>& entries) override;
+  IoCode stat(const std::string& path, DirectoryEntry& entry) override;
+  IoCode freeSpace(const std::string& path, std::uint64_t& bytes) override;
+  IoCode createTempFile(const std::string& prefix, std::string& path) override;
+  std::string currentDirectory() override;
+  IoCode setCurrentDirectory(const std::string& path) override;
+};
+
+}  // namespace q4

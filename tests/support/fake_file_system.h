@@ -1,0 +1,118 @@
+// An in-memory FileSystem with DOS semantics for the tests. Every call is counted; a fault
+// can be set to strike at the n-th call (of all calls or of one kind), once or from then on,
+// as an error code or as a short transfer. Written data counts as durable only after flush
+// (or close); crash() throws away everything else, as a power cut would.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace q4::testing {
+
+enum class FsOp {
+  open, close, read, write, fileSize, truncate, flush, copyRange, modificationTime,
+  setModificationTime, rename, replace, remove, makeDirectory, removeDirectory, listDirectory,
+  stat, freeSpace, createTempFile, setCurrentDirectory, any
+};
+
+struct Fault {
+  long atCall = 0;               // 1-based count of matching calls
+  FsOp op = FsOp::any;           // which calls count
+  IoCode code = 162;             // the error reported (0 with shortBy: a silent short transfer)
+  bool persistent = false;       // fail every matching call from then on
+  std::size_t shortBy = 0;       // for read/write: transfer this many bytes less instead
+  std::string pathContains;      // only calls on paths (or handles opened on paths) containing this
+};
+
+class FakeFileSystem : public FileSystem {
+ public:
+  FakeFileSystem();
+
+  // Test control.
+  void addFault(const Fault& fault) { faults_.push_back({fault, 0, false}); }
+  void clearFaults() { faults_.clear(); }
+  long calls(FsOp op = FsOp::any) const;
+  void resetCounts() { counts_.clear(); }
+  bool faultStruck() const;
+  void setFreeSpace(std::optional<std::uint64_t> bytes) { freeSpace_ = bytes; }
+  void crash();  // every file loses what was not flushed; open handles are gone
+
+  // Direct access, bypassing faults and counts.
+  void putFile(const std::string& path, const std::string& content, FileTime modified = 0);
+  std::optional<std::string> fileContent(const std::string& path) const;
+  std::vector<std::string> allFiles() const;  // full names, sorted
+  int openHandles() const { return static_cast<int>(handles_.size()); }
+  void setClockTime(FileTime t) { now_ = t; }
+
+  IoCode open(const std::string& path, OpenMode mode, FileHandle& handle) override;
+  IoCode close(FileHandle handle) override;
+  IoCode read(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t size,
+              std::size_t& done) override;
+  IoCode write(FileHandle handle, std::uint64_t offset, const void* buffer, std::size_t size,
+               std::size_t& done) override;
+  IoCode fileSize(FileHandle handle, std::uint64_t& size) override;
+  IoCode truncate(FileHandle handle, std::uint64_t size) override;
+  IoCode flush(FileHandle handle) override;
+  IoCode copyRange(FileHandle source, std::uint64_t sourceOffset, FileHandle target,
+                   std::uint64_t targetOffset, std::size_t size, std::size_t& done) override;
+  IoCode modificationTime(const std::string& path, FileTime& time) override;
+  IoCode setModificationTime(const std::string& path, FileTime time) override;
+  IoCode rename(const std::string& from, const std::string& to) override;
+  IoCode replace(const std::string& from, const std::string& to) override;
+  IoCode remove(const std::string& path) override;
+  IoCode makeDirectory(const std::string& path) override;
+  IoCode removeDirectory(const std::string& path) override;
+  IoCode listDirectory(const std::string& directory, const std::string& pattern,
+                       std::vector<DirectoryEntry>& entries) override;
+  IoCode stat(const std::string& path, DirectoryEntry& entry) override;
+  IoCode freeSpace(const std::string& path, std::uint64_t& bytes) override;
+  IoCode createTempFile(const std::string& prefix, std::string& path) override;
+  std::string currentDirectory() override { return cwd_; }
+  IoCode setCurrentDirectory(const std::string& path) override;
+
+ private:
+  struct File {
+    std::string name;  // full path as created
+    std::string data;
+    std::string durable;
+    FileTime modified = 0;
+  };
+  struct Handle {
+    std::shared_ptr<File> file;
+    bool writable = false;
+  };
+  struct ActiveFault {
+    Fault fault;
+    long seen;
+    bool struck;
+  };
+
+  std::string absolute(const std::string& path) const;  // normalised, as written
+  static std::string key(const std::string& absolutePath);
+  std::string parentOf(const std::string& absolutePath) const;
+  bool directoryExists(const std::string& absolutePath) const;
+  // Counts the call and answers the fault that strikes it, if any.
+  const Fault* strike(FsOp op, const std::string& path);
+  std::string handlePath(FileHandle h) const;
+  FileTime tick() { return now_ += 1000000; }
+
+  std::map<std::string, std::shared_ptr<File>> files_;  // by key()
+  std::map<std::string, std::string> directories_;      // key() → name as created
+  std::map<FileHandle, Handle> handles_;
+  std::vector<ActiveFault> faults_;
+  std::map<FsOp, long> counts_;
+  std::optional<std::uint64_t> freeSpace_;
+  std::string cwd_ = "/";
+  FileHandle nextHandle_ = 3;
+  int tempCounter_ = 0;
+  FileTime now_ = 1700000000LL * 1000000000LL;
+};
+
+}  // namespace q4::testing

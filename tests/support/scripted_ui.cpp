@@ -1,0 +1,97 @@
+#include "scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace q4::testing {
+
+ScriptedUi& ScriptedUi::answer(MessageAnswer a) {
+  queue_.emplace_back(a);
+  return *this;
+}
+ScriptedUi& ScriptedUi::answerFile(std::optional<std::string> name) {
+  queue_.emplace_back(FileAnswer{std::move(name)});
+  return *this;
+}
+ScriptedUi& ScriptedUi::answerInput(std::optional<std::string> text) {
+  queue_.emplace_back(InputAnswer{std::move(text)});
+  return *this;
+}
+ScriptedUi& ScriptedUi::answerDialog(DialogAnswer fill) {
+  queue_.emplace_back(std::move(fill));
+  return *this;
+}
+
+std::vector<std::string> ScriptedUi::messages() const {
+  std::vector<std::string> out;
+  for (const auto& s : shown_)
+    if (s.kind == Shown::Kind::message) out.push_back(s.text);
+  return out;
+}
+
+const Shown* ScriptedUi::lastMessage() const {
+  for (auto it = shown_.rbegin(); it != shown_.rend(); ++it)
+    if (it->kind == Shown::Kind::message) return &*it;
+  return nullptr;
+}
+
+template <class T>
+std::optional<T> ScriptedUi::take(const char* what, const std::string& detail) {
+  if (queue_.empty()) {
+    ADD_FAILURE() << "unexpected " << what << ": " << detail;
+    return std::nullopt;
+  }
+  if (!std::holds_alternative<T>(queue_.front())) {
+    ADD_FAILURE() << "script expected another interaction, got " << what << ": " << detail;
+    return std::nullopt;
+  }
+  T a = std::get<T>(queue_.front());
+  queue_.pop_front();
+  return a;
+}
+
+MessageAnswer ScriptedUi::messageBox(const MessageBoxSpec& spec) {
+  shown_.push_back({Shown::Kind::message, spec.text, spec.caption, spec.icon, spec.buttons, 0});
+  auto a = take<MessageAnswer>("message box", spec.caption + " | " + spec.text);
+  if (a) return *a;
+  return spec.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::cancel;
+}
+
+std::optional<std::string> ScriptedUi::openFileName(const FileDialogSpec& spec) {
+  shown_.push_back({Shown::Kind::openFile, spec.title, "", MessageIcon::none, MessageButtons::ok, 0});
+  auto a = take<FileAnswer>("file-open dialog", spec.title);
+  return a ? a->name : std::nullopt;
+}
+
+std::optional<std::string> ScriptedUi::saveFileName(const FileDialogSpec& spec) {
+  shown_.push_back({Shown::Kind::saveFile, spec.title, "", MessageIcon::none, MessageButtons::ok, 0});
+  auto a = take<FileAnswer>("file-save dialog", spec.title);
+  return a ? a->name : std::nullopt;
+}
+
+bool ScriptedUi::inputLine(const InputLineSpec& spec, std::string& value) {
+  shown_.push_back({Shown::Kind::input, spec.prompt, spec.caption, MessageIcon::none, MessageButtons::ok, 0});
+  auto a = take<InputAnswer>("input line", spec.caption + " | " + spec.prompt);
+  if (!a || !a->text) return false;
+  value = *a->text;
+  return true;
+}
+
+int ScriptedUi::showDialog(DialogData& dialog) {
+  shown_.push_back({Shown::Kind::dialog, "", "", MessageIcon::none, MessageButtons::ok, dialog.dialogId()});
+  auto a = take<DialogAnswer>("dialog", std::to_string(dialog.dialogId()));
+  if (!a) return kDialogCancel;
+  return (*a)(dialog);
+}
+
+void ScriptedUi::beep() { shown_.push_back({Shown::Kind::beep, "", "", MessageIcon::none, MessageButtons::ok, 0}); }
+
+Pointer ScriptedUi::setPointer(Pointer pointer) {
+  if (pointer == Pointer::hourglass) ++hourglassCount_;
+  Pointer previous = pointer_;
+  pointer_ = pointer;
+  return previous;
+}
+
+}  // namespace q4::testing

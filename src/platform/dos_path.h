@@ -28,6 +28,10 @@ inline bool isAbsolutePath(std::string_view path) { return !path.empty() && path
 // Joins a directory (with or without trailing '/') and a name.
 std::string joinPath(std::string_view directory, std::string_view name);
 
+// An absolute path with "." and ".." taken out and separators single, without a final '/'
+// ("/" stays "/"); ".." above the root stays at the root.
+std::string normaliseAbsolutePath(std::string_view absolutePath);
+
 // '*' and '?' match, letter case of a..z ignored.
 bool matchesPattern(std::string_view name, std::string_view pattern);
 

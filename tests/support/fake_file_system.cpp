@@ -56,23 +56,7 @@ std::vector<std::string> FakeFileSystem::allFiles() const {
 }
 
 std::string FakeFileSystem::absolute(const std::string& path) const {
-  std::string full = isAbsolutePath(path) ? path : cwd_ + path;
-  std::vector<std::string> parts;
-  std::size_t pos = 0;
-  while (pos <= full.size()) {
-    std::size_t slash = full.find('/', pos);
-    std::string comp = full.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
-    if (comp == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!comp.empty() && comp != ".") {
-      parts.push_back(comp);
-    }
-    if (slash == std::string::npos) break;
-    pos = slash + 1;
-  }
-  std::string out;
-  for (const auto& p : parts) out += "/" + p;
-  return out.empty() ? "/" : out;
+  return normaliseAbsolutePath(isAbsolutePath(path) ? path : cwd_ + path);
 }
 
 std::string FakeFileSystem::key(const std::string& absolutePath) { return upperAscii(absolutePath); }

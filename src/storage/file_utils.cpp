@@ -1,0 +1,228 @@
+#include "storage/file_utils.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/dos_path.h"
+
+namespace q4 {
+
+namespace {
+
+bool hasPattern(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+// One piece of a copy through a buffer, for when the kernel copy failed: the read is reported
+// on the source name and the write on the destination name. Answers false when the person
+// gave up.
+bool copyPieceByHand(const FileContext& ctx, FileHandle in, const std::string& source, FileHandle out,
+                     const std::string& destination, std::uint64_t offset, std::size_t size,
+                     std::vector<char>& buffer) {
+  buffer.resize(size);
+  std::size_t got = 0;
+  RetryOutcome r = withRetry(ctx.ui, source, [&] {
+    IoCode code = ctx.fs.read(in, offset, buffer.data(), size, got);
+    return code == 0 && got < size ? IoCode{100} : code;
+  });
+  if (r.gaveUp()) return false;
+  if (r.ignored()) std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(std::min(got, size)), buffer.end(), '\0');
+  std::size_t put = 0;
+  RetryOutcome w = withRetry(ctx.ui, destination, [&] {
+    IoCode code = ctx.fs.write(out, offset, buffer.data(), size, put);
+    return code == 0 && put < size ? IoCode{101} : code;
+  });
+  return !w.gaveUp();
+}
+
+bool sameFile(const FileContext& ctx, const std::string& a, const std::string& b) {
+  return fullPath(ctx, a) == fullPath(ctx, b);
+}
+
+}  // namespace
+
+bool fileExists(const FileContext& ctx, const std::string& name) {
+  if (name.empty()) return false;
+  PathParts parts = splitPath(name);
+  std::string file = parts.name + parts.extension;
+  if (hasPattern(file)) {
+    std::vector<DirectoryEntry> entries;
+    if (ctx.fs.listDirectory(parts.directory, file, entries) != 0) return false;
+    return std::any_of(entries.begin(), entries.end(), [](const DirectoryEntry& e) { return !e.isDirectory; });
+  }
+  DirectoryEntry entry;
+  return ctx.fs.stat(name, entry) == 0 && !entry.isDirectory;
+}
+
+bool copyFile(const FileContext& ctx, const std::string& source, const std::string& destination) {
+  FileSystem& fs = ctx.fs;
+  // Creating the destination would empty the source.
+  if (sameFile(ctx, source, destination)) return false;
+
+  FileHandle in = kNoHandle;
+  if (!withRetry(ctx.ui, source, [&] { return fs.open(source, OpenMode::readOnly, in); }).succeeded())
+    return false;
+  std::uint64_t size = 0;
+  if (!withRetry(ctx.ui, source, [&] { return fs.fileSize(in, size); }).succeeded() || size == 0) {
+    fs.close(in);
+    return false;
+  }
+  FileTime modified = 0;
+  bool haveTime = fs.modificationTime(source, modified) == 0;
+
+  std::uint64_t needed = size / 512 * 512 + 1024;
+  std::uint64_t available = 0;
+  // When the file system cannot tell, the writes will.
+  if (fs.freeSpace(destination, available) == 0 && available < needed) {
+    ctx.ui.messageBox({kNoRoomForBackupText, "", MessageIcon::none, MessageButtons::ok});
+    fs.close(in);
+    return false;
+  }
+
+  FileHandle out = kNoHandle;
+  if (!withRetry(ctx.ui, destination, [&] { return fs.open(destination, OpenMode::create, out); })
+           .succeeded()) {
+    fs.close(in);
+    return false;
+  }
+
+  Pointer previous = showHourglass(ctx.ui);
+  std::vector<char> buffer;  // only needed when the kernel cannot copy a piece
+  std::uint64_t offset = 0;
+  bool complete = true;
+  while (offset < size) {
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyPieceSize, size - offset));
+    std::size_t done = 0;
+    IoCode code = fs.copyRange(in, offset, out, offset, want, done);
+    done = std::min(done, want);
+    offset += done;
+    if (code == 0 && done == want) continue;
+    // The piece did not go through whole: do the rest by hand, so that a failure is reported
+    // on the file it belongs to.
+    if (!copyPieceByHand(ctx, in, source, out, destination, offset, want - done, buffer)) {
+      complete = false;
+      break;
+    }
+    offset += want - done;
+  }
+
+  // Errors of the closing steps do not change the outcome.
+  fs.close(in);
+  fs.close(out);
+  if (complete) {
+    if (haveTime) fs.setModificationTime(destination, modified);
+  } else {
+    // A truncated copy must not pass for the file.
+    fs.remove(destination);
+  }
+  restorePointer(ctx.ui, previous);
+  return complete;
+}
+
+bool renameFile(const FileContext& ctx, const std::string& source, const std::string& destination) {
+  for (;;) {
+    IoCode code = ctx.fs.rename(source, destination);
+    if (code == 0) return true;
+    if (code == 17) {
+      if (!copyFile(ctx, source, destination)) return false;
+      if (ctx.fs.remove(source) == 0) return true;
+      // Leave the file where it was rather than under two names.
+      ctx.fs.remove(destination);
+      return false;
+    }
+    if (reportIoError(ctx.ui, code, source) != RetryAnswer::retry) return false;
+  }
+}
+
+bool backupBeforeOverwrite(const FileContext& ctx, const std::string& name, bool ask) {
+  if (!fileExists(ctx, name)) return true;
+  if (ask) {
+    std::string_view text = kOverwriteQuestion18;
+    std::size_t at = text.find("%s");
+    std::string question(text.substr(0, at));
+    question += name;
+    question += text.substr(at + 2);
+    if (ctx.ui.messageBox({question, "", MessageIcon::none, MessageButtons::yesNo}) != MessageAnswer::yes)
+      return false;
+  }
+  PathParts parts = splitPath(name);
+  std::string backup = parts.directory + parts.name + ".BAK";
+  // A .BAK file is its own backup name: deleting "the old backup" would delete the file.
+  if (sameFile(ctx, backup, name)) return true;
+  if (fileExists(ctx, backup)) {
+    if (withRetry(ctx.ui, backup, [&] { return ctx.fs.remove(backup); }).gaveUp()) return false;
+  }
+  return renameFile(ctx, name, backup);
+}
+
+std::string makeTempName(const FileContext& ctx) {
+  std::string path;
+  if (ctx.fs.createTempFile("JQ", path) != 0) return {};
+  ctx.fs.remove(path);
+  return path;
+}
+
+void deleteFile(const FileContext& ctx, const std::string& name) { ctx.fs.remove(name); }
+
+std::string currentDirectory(const FileContext& ctx) {
+  std::string dir = ctx.fs.currentDirectory();
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string fullPath(const FileContext& ctx, const std::string& name) {
+  if (name.empty()) return {};
+  std::string absolute = isAbsolutePath(name) ? name : currentDirectory(ctx) + name;
+  std::string normal = normaliseAbsolutePath(absolute);
+  if (absolute.back() == '/' && normal.back() != '/') normal += '/';
+  return upperAscii(normal);
+}
+
+std::string findOnPath(const FileContext& ctx, const std::string& name, const std::string& pathList) {
+  std::string wanted = name;
+  if (splitPath(wanted).extension.empty()) wanted += ".VR3";
+  if (hasDirectoryPart(wanted)) return fileExists(ctx, wanted) ? fullPath(ctx, wanted) : std::string();
+  std::vector<std::string> dirs{currentDirectory(ctx)};
+  for (auto& d : splitPathList(pathList)) dirs.push_back(std::move(d));
+  for (const auto& dir : dirs) {
+    std::string candidate = joinPath(dir, wanted);
+    if (fileExists(ctx, candidate)) return fullPath(ctx, candidate);
+  }
+  return {};
+}
+
+std::string findOnPath(const FileContext& ctx, const std::string& name) {
+  return findOnPath(ctx, name, environmentPath());
+}
+
+DirectoryCheck checkDirectory(const FileContext& ctx, const std::string& directory, bool report) {
+  DirectoryCheck check;
+  std::string previous = ctx.fs.currentDirectory();
+  check.code = ctx.fs.setCurrentDirectory(directory);
+  if (check.code == 0) ctx.fs.setCurrentDirectory(previous);
+  if (report && check.code != 0) {
+    check.reported = true;
+    check.answer = reportIoError(ctx.ui, check.code, directory);
+  }
+  return check;
+}
+
+std::vector<std::string> splitPathList(const std::string& list) {
+  std::vector<std::string> out;
+  std::size_t pos = 0;
+  while (pos <= list.size()) {
+    std::size_t colon = list.find(':', pos);
+    std::string dir = list.substr(pos, colon == std::string::npos ? std::string::npos : colon - pos);
+    if (!dir.empty()) out.push_back(dir);
+    if (colon == std::string::npos) break;
+    pos = colon + 1;
+  }
+  return out;
+}
+
+std::string environmentPath() {
+  const char* path = std::getenv("PATH");
+  return path ? path : "";
+}
+
+}  // namespace q4

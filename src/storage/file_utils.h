@@ -1,0 +1,91 @@
+// The file utilities every file-handling part of the program uses: existence test, copy with
+// a free-space check, rename that also works across file systems, backup before overwriting,
+// temporary names, deletion, full paths and the search along PATH.
+//
+// Every utility takes a FileContext, the file system and the person it may have to ask;
+// I/O errors go through the retry loop of io_error.h. Paths use '/', and the FileSystem
+// resolves names without regard to letter case, so the upper-cased full paths that fullPath
+// makes still name the real files. Where a drive mattered on the old platform (free space,
+// renaming), the file system that holds the file is meant.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/ui.h"
+#include "storage/io_error.h"
+
+namespace q4 {
+
+struct FileContext {
+  FileSystem& fs;
+  Ui& ui;
+};
+
+inline constexpr const char* kNoRoomForBackupText =
+    "Nicht gen\xFCgend Platz zum Anlegen einer .BAK - Datei!";
+inline constexpr const char* kOverwriteQuestion18 = "Datei %s \xFC" "berschreiben?";
+
+// Pieces in which copyFile moves the data.
+inline constexpr std::size_t kCopyPieceSize = 65024;
+
+// True when a directory search finds a file (not a directory) of that name; '*' and '?' in
+// the file name part are patterns.
+bool fileExists(const FileContext& ctx, const std::string& name);
+
+// Copies `source` to `destination` (created anew) and gives the copy the source's
+// modification time. Refuses an empty source, a copy onto the source itself, and a target
+// file system with less free space than the source size rounded down to 512 plus 1024 bytes
+// (with a message). Reads are reported on the source name and writes on the destination name;
+// `ignore` goes on (an unreadable piece is copied as zeros), `giveUp` stops. An incomplete
+// copy is removed again. Answers true when the copy reached the end of the source.
+bool copyFile(const FileContext& ctx, const std::string& source, const std::string& destination);
+
+// Renames; across file systems (code 17) copies and removes the source. Other errors go
+// through the retry loop on the source name. Answers whether the file now has the new name;
+// it never exists under both names afterwards because of a half-done move.
+bool renameFile(const FileContext& ctx, const std::string& source, const std::string& destination);
+
+// Before `name` is overwritten: keeps the current file as <directory><base>.BAK, replacing an
+// older backup. With `ask`, "Datei %s überschreiben?" must be answered Yes first. Succeeds at
+// once when the file does not exist (and when the file itself is the .BAK name).
+bool backupBeforeOverwrite(const FileContext& ctx, const std::string& name, bool ask);
+
+// A name in the temporary directory beginning with "JQ" that no file has; empty when the
+// system cannot give one.
+std::string makeTempName(const FileContext& ctx);
+
+// Deletes, ignoring every error.
+void deleteFile(const FileContext& ctx, const std::string& name);
+
+// The current directory, ending in '/'.
+std::string currentDirectory(const FileContext& ctx);
+
+// The upper-cased absolute form of `name` ("." and ".." taken out); empty stays empty.
+std::string fullPath(const FileContext& ctx, const std::string& name);
+
+// `name` (".VR3" added when it has no extension) in the current directory, then in the
+// directories of `pathList` (separated by ':'), as the fullPath of the first hit; empty when
+// there is none. The overload without a list uses the environment variable PATH.
+std::string findOnPath(const FileContext& ctx, const std::string& name, const std::string& pathList);
+std::string findOnPath(const FileContext& ctx, const std::string& name);
+
+// Tests a directory by making it the current one and returning to the previous one. Without
+// `report`, or when it worked, `code` is the error code (0: the directory is usable); with
+// `report` a failure is shown by reportIoError and its answer is in `answer`.
+struct DirectoryCheck {
+  IoCode code = 0;
+  bool reported = false;
+  RetryAnswer answer = RetryAnswer::giveUp;  // when reported
+};
+DirectoryCheck checkDirectory(const FileContext& ctx, const std::string& directory, bool report);
+
+// The directories of a PATH-style list, separated by ':' as on this system (the old one used
+// ';'); empty entries are left out.
+std::vector<std::string> splitPathList(const std::string& list);
+
+// The value of the environment variable PATH, or empty.
+std::string environmentPath();
+
+}  // namespace q4

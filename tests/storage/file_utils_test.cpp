@@ -1,0 +1,329 @@
+#include "storage/file_utils.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_file_system.h"
+#include "scripted_ui.h"
+
+namespace q4 {
+namespace {
+
+using testing::Fault;
+using testing::FakeFileSystem;
+using testing::FsOp;
+using testing::ScriptedUi;
+
+std::string pattern(std::size_t size) {
+  std::string s(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>('A' + (i * 7 + i / 997) % 26);
+  return s;
+}
+
+Fault fault(long atCall, FsOp op, IoCode code, bool persistent = false) {
+  Fault f;
+  f.atCall = atCall;
+  f.op = op;
+  f.code = code;
+  f.persistent = persistent;
+  return f;
+}
+
+class FileUtils : public ::testing::Test {
+ protected:
+  FakeFileSystem fs;
+  ScriptedUi ui;
+  FileContext ctx{fs, ui};
+  static constexpr FileTime kOld = 1234567890LL * 1000000000LL;
+};
+
+TEST_F(FileUtils, FileExistsFindsFilesNotDirectories) {
+  fs.putFile("/daten/PRIVAT.TQ4", "x");
+  fs.makeDirectory("/daten/PRIVAT");
+  EXPECT_TRUE(fileExists(ctx, "/DATEN/privat.tq4"));
+  EXPECT_FALSE(fileExists(ctx, "/daten/PRIVAT"));
+  EXPECT_FALSE(fileExists(ctx, "/daten/FEHLT.TQ4"));
+  EXPECT_FALSE(fileExists(ctx, ""));
+  EXPECT_TRUE(fileExists(ctx, "/daten/*.TQ4"));
+  EXPECT_FALSE(fileExists(ctx, "/daten/*.VR3"));
+}
+
+TEST_F(FileUtils, CopyMovesEveryPieceAndKeepsTheModificationTime) {
+  const std::string data = pattern(3 * kCopyPieceSize + 123);
+  fs.putFile("/a/QUELLE.TQ4", data, kOld);
+  EXPECT_TRUE(copyFile(ctx, "/a/QUELLE.TQ4", "/a/ZIEL.TQ4"));
+  EXPECT_EQ(fs.fileContent("/a/ZIEL.TQ4"), data);
+  FileTime t = 0;
+  ASSERT_EQ(fs.modificationTime("/a/ZIEL.TQ4", t), 0);
+  EXPECT_EQ(t, kOld);
+  EXPECT_EQ(fs.calls(FsOp::copyRange), 4);  // the kernel copies, piece by piece
+  EXPECT_EQ(fs.openHandles(), 0);
+  EXPECT_EQ(ui.hourglassCount(), 1);
+  EXPECT_EQ(ui.pointer(), Pointer::arrow);
+  EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(FileUtils, CopyNeedsTheSizeRoundedDownTo512Plus1024BytesFree) {
+  struct Case {
+    std::size_t size;
+    std::uint64_t free;
+    bool copies;
+  };
+  const Case cases[] = {
+      {1000, 1535, false}, {1000, 1536, true}, {511, 1023, false},
+      {511, 1024, true},   {100000, 99839 + 1024, false}, {100000, 99840 + 1024, true},
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem fs;
+    ScriptedUi ui;
+    FileContext ctx{fs, ui};
+    fs.putFile("/a/X.DAT", pattern(c.size));
+    fs.setFreeSpace(c.free);
+    if (!c.copies) ui.answer(MessageAnswer::ok);
+    EXPECT_EQ(copyFile(ctx, "/a/X.DAT", "/a/X.BAK"), c.copies) << c.size << " " << c.free;
+    EXPECT_EQ(fs.fileContent("/a/X.BAK").has_value(), c.copies) << c.size << " " << c.free;
+    EXPECT_EQ(fs.openHandles(), 0);
+    if (!c.copies) {
+      ASSERT_EQ(ui.shown().size(), 1u);
+      EXPECT_EQ(ui.shown()[0].text, "Nicht gen\xFCgend Platz zum Anlegen einer .BAK - Datei!");
+      EXPECT_EQ(ui.shown()[0].caption, "");
+      EXPECT_EQ(ui.shown()[0].icon, MessageIcon::none);
+    }
+  }
+}
+
+TEST_F(FileUtils, CopyRefusesAnEmptySourceAndTheSourceItself) {
+  fs.putFile("/a/LEER.DAT", "");
+  fs.putFile("/a/VOLL.DAT", "inhalt");
+  EXPECT_FALSE(copyFile(ctx, "/a/LEER.DAT", "/a/NEU.DAT"));
+  EXPECT_FALSE(fs.fileContent("/a/NEU.DAT"));
+  EXPECT_FALSE(copyFile(ctx, "/a/VOLL.DAT", "/A/voll.dat"));
+  EXPECT_EQ(fs.fileContent("/a/VOLL.DAT"), "inhalt");
+  EXPECT_EQ(fs.openHandles(), 0);
+}
+
+TEST_F(FileUtils, CopyOfAMissingSourceReportsOnTheSourceName) {
+  fs.makeDirectory("/a");
+  ui.answer(MessageAnswer::yes).answer(MessageAnswer::cancel);
+  EXPECT_FALSE(copyFile(ctx, "/a/FEHLT.DAT", "/a/NEU.DAT"));
+  EXPECT_EQ(ui.messages(), (std::vector<std::string>{"/a/FEHLT.DAT", "/a/FEHLT.DAT"}));
+  EXPECT_EQ(ui.lastMessage()->caption, "Datei nicht gefunden - Wiederholen?");
+  EXPECT_FALSE(fs.fileContent("/a/NEU.DAT"));
+}
+
+TEST_F(FileUtils, CopyFailuresAreReportedOnTheFileTheyBelongTo) {
+  // The kernel copy fails throughout, so every piece goes through read and write.
+  const std::string data = pattern(2 * kCopyPieceSize);
+  struct Case {
+    FsOp op;
+    const char* reportedOn;
+    MessageAnswer answer;
+    bool copies;
+  };
+  const Case cases[] = {
+      {FsOp::read, "/q/QUELLE.DAT", MessageAnswer::yes, true},
+      {FsOp::write, "/z/ZIEL.DAT", MessageAnswer::yes, true},
+      {FsOp::read, "/q/QUELLE.DAT", MessageAnswer::cancel, false},
+      {FsOp::write, "/z/ZIEL.DAT", MessageAnswer::cancel, false},
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem fs;
+    ScriptedUi ui;
+    FileContext ctx{fs, ui};
+    fs.putFile("/q/QUELLE.DAT", data);
+    fs.makeDirectory("/z");
+    fs.addFault(fault(1, FsOp::copyRange, 162, true));
+    fs.addFault(fault(2, c.op, 162));  // the second piece
+    ui.answer(c.answer);
+    EXPECT_EQ(copyFile(ctx, "/q/QUELLE.DAT", "/z/ZIEL.DAT"), c.copies);
+    EXPECT_EQ(ui.messages(), std::vector<std::string>{c.reportedOn});
+    EXPECT_EQ(ui.lastMessage()->caption, "Hardwarefehler - Wiederholen?");
+    // Either a whole copy or none at all; the source is never touched.
+    if (c.copies)
+      EXPECT_EQ(fs.fileContent("/z/ZIEL.DAT"), data);
+    else
+      EXPECT_FALSE(fs.fileContent("/z/ZIEL.DAT"));
+    EXPECT_EQ(fs.fileContent("/q/QUELLE.DAT"), data);
+    EXPECT_EQ(fs.openHandles(), 0);
+    EXPECT_EQ(ui.pointer(), Pointer::arrow);
+  }
+}
+
+TEST_F(FileUtils, AnIgnoredReadCopiesThePieceAsZeros) {
+  const std::string data = pattern(kCopyPieceSize + 100);
+  fs.putFile("/q/Q.DAT", data);
+  fs.addFault(fault(1, FsOp::copyRange, 162));
+  fs.addFault(fault(1, FsOp::read, 154));
+  ui.answer(MessageAnswer::no);
+  EXPECT_TRUE(copyFile(ctx, "/q/Q.DAT", "/q/Z.DAT"));
+  std::string expected = std::string(kCopyPieceSize, '\0') + data.substr(kCopyPieceSize);
+  EXPECT_EQ(fs.fileContent("/q/Z.DAT"), expected);
+}
+
+TEST_F(FileUtils, AShortKernelCopyIsCompletedByHand) {
+  const std::string data = pattern(5000);
+  fs.putFile("/q/Q.DAT", data);
+  fs.addFault(fault(1, FsOp::copyRange, 101));
+  EXPECT_TRUE(copyFile(ctx, "/q/Q.DAT", "/q/Z.DAT"));
+  EXPECT_EQ(fs.fileContent("/q/Z.DAT"), data);
+  EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(FileUtils, RenameAcrossFileSystemsCopiesAndDeletes) {
+  fs.putFile("/c/TERMINE.TQ4", "daten", kOld);
+  fs.makeDirectory("/d");
+  fs.addFault(fault(1, FsOp::rename, 17));
+  EXPECT_TRUE(renameFile(ctx, "/c/TERMINE.TQ4", "/d/TERMINE.TQ4"));
+  EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/d/TERMINE.TQ4"});
+  EXPECT_EQ(fs.fileContent("/d/TERMINE.TQ4"), "daten");
+  FileTime t = 0;
+  fs.modificationTime("/d/TERMINE.TQ4", t);
+  EXPECT_EQ(t, kOld);
+  EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(FileUtils, RenameAcrossFileSystemsNeverLeavesTwoFiles) {
+  fs.putFile("/c/T.TQ4", "daten");
+  fs.makeDirectory("/d");
+  fs.addFault(fault(1, FsOp::rename, 17));
+  fs.addFault(fault(1, FsOp::remove, 5));  // the source cannot go
+  EXPECT_FALSE(renameFile(ctx, "/c/T.TQ4", "/d/T.TQ4"));
+  EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/c/T.TQ4"});
+}
+
+TEST_F(FileUtils, OtherRenameErrorsGoThroughTheRetryLoopOnTheSourceName) {
+  fs.putFile("/c/A.TQ4", "a");
+  fs.addFault(fault(1, FsOp::rename, 5));
+  ui.answer(MessageAnswer::yes);
+  EXPECT_TRUE(renameFile(ctx, "/c/A.TQ4", "/c/B.TQ4"));
+  EXPECT_EQ(ui.messages(), std::vector<std::string>{"/c/A.TQ4"});
+  EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/c/B.TQ4"});
+
+  for (MessageAnswer answer : {MessageAnswer::cancel, MessageAnswer::no}) {
+    fs.addFault(fault(1, FsOp::rename, 150, true));
+    ui.answer(answer);
+    EXPECT_FALSE(renameFile(ctx, "/c/B.TQ4", "/c/C.TQ4"));
+    fs.clearFaults();
+  }
+  EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/c/B.TQ4"});
+}
+
+TEST_F(FileUtils, BackupReplacesAnOlderBackup) {
+  fs.putFile("/d/X.DAT", "neu");
+  fs.putFile("/d/X.BAK", "alt");
+  EXPECT_TRUE(backupBeforeOverwrite(ctx, "/d/X.DAT", false));
+  EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/d/X.BAK"});
+  EXPECT_EQ(fs.fileContent("/d/X.BAK"), "neu");
+  EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(FileUtils, BackupAsksFirstWhenTold) {
+  fs.putFile("/d/X.DAT", "neu");
+  ui.answer(MessageAnswer::no);
+  EXPECT_FALSE(backupBeforeOverwrite(ctx, "/d/X.DAT", true));
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].text, "Datei /d/X.DAT \xFC" "berschreiben?");
+  EXPECT_EQ(ui.shown()[0].caption, "");
+  EXPECT_EQ(ui.shown()[0].icon, MessageIcon::none);
+  EXPECT_EQ(ui.shown()[0].buttons, MessageButtons::yesNo);
+  EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/d/X.DAT"});
+
+  ui.answer(MessageAnswer::yes);
+  EXPECT_TRUE(backupBeforeOverwrite(ctx, "/d/X.DAT", true));
+  EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/d/X.BAK"});
+}
+
+TEST_F(FileUtils, BackupEdgeCases) {
+  // Nothing to keep: success without a question.
+  EXPECT_TRUE(backupBeforeOverwrite(ctx, "/d/NEU.DAT", true));
+  // A .BAK file would be its own backup; it is left alone.
+  fs.putFile("/d/Y.bak", "inhalt");
+  EXPECT_TRUE(backupBeforeOverwrite(ctx, "/d/Y.bak", false));
+  EXPECT_EQ(fs.fileContent("/d/Y.bak"), "inhalt");
+  // Giving up on deleting the old backup fails and keeps both files.
+  fs.putFile("/d/Z.DAT", "neu");
+  fs.putFile("/d/Z.BAK", "alt");
+  fs.addFault(fault(1, FsOp::remove, 5));
+  ui.answer(MessageAnswer::cancel);
+  EXPECT_FALSE(backupBeforeOverwrite(ctx, "/d/Z.DAT", false));
+  EXPECT_EQ(ui.messages(), std::vector<std::string>{"/d/Z.BAK"});
+  EXPECT_EQ(fs.fileContent("/d/Z.BAK"), "alt");
+  EXPECT_EQ(fs.fileContent("/d/Z.DAT"), "neu");
+}
+
+TEST_F(FileUtils, TempNamesAreFreeNamesBeginningWithJQ) {
+  std::string a = makeTempName(ctx);
+  std::string b = makeTempName(ctx);
+  EXPECT_EQ(a.rfind("/tmp/JQ", 0), 0u) << a;
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(fs.allFiles().empty());
+  fs.addFault(fault(1, FsOp::createTempFile, 5));
+  EXPECT_EQ(makeTempName(ctx), "");
+}
+
+TEST_F(FileUtils, DeleteIgnoresErrors) {
+  fs.putFile("/d/A", "");
+  deleteFile(ctx, "/d/A");
+  deleteFile(ctx, "/d/A");
+  EXPECT_TRUE(fs.allFiles().empty());
+  EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(FileUtils, FullPathIsUpperCaseAndAbsolute) {
+  fs.putFile("/home/Anna/x", "");
+  ASSERT_EQ(fs.setCurrentDirectory("/home/Anna"), 0);
+  EXPECT_EQ(currentDirectory(ctx), "/home/Anna/");
+  const std::pair<const char*, const char*> table[] = {
+      {"", ""},
+      {"privat.tq4", "/HOME/ANNA/PRIVAT.TQ4"},
+      {"sub/k\xE4se.vr3", "/HOME/ANNA/SUB/K\xE4SE.VR3"},  // only a..z change
+      {"/daten/x.tq4", "/DATEN/X.TQ4"},
+      {"../bert/./y.tq4", "/HOME/BERT/Y.TQ4"},
+      {"//a//b", "/A/B"},
+  };
+  for (const auto& [in, out] : table) EXPECT_EQ(fullPath(ctx, in), out) << in;
+}
+
+TEST_F(FileUtils, FindOnPathLooksInTheCurrentDirectoryFirstThenAlongPath) {
+  fs.putFile("/p1/KAL.VR3", "");
+  fs.putFile("/p2/kal.vr3", "");
+  fs.putFile("/p2/ANDERS.VR2", "");
+  fs.makeDirectory("/arbeit");
+  fs.setCurrentDirectory("/arbeit");
+  EXPECT_EQ(findOnPath(ctx, "KAL", "/leer::/p2:/p1"), "/P2/KAL.VR3");
+  EXPECT_EQ(findOnPath(ctx, "KAL", "/p1:/p2"), "/P1/KAL.VR3");
+  EXPECT_EQ(findOnPath(ctx, "ANDERS", "/p1:/p2"), "");  // ".VR3" is added
+  EXPECT_EQ(findOnPath(ctx, "ANDERS.VR2", "/p1:/p2"), "/P2/ANDERS.VR2");
+  fs.putFile("/arbeit/Kal.VR3", "");
+  EXPECT_EQ(findOnPath(ctx, "kal", "/p1:/p2"), "/ARBEIT/KAL.VR3");
+  EXPECT_EQ(findOnPath(ctx, "FEHLT", "/p1:/p2"), "");
+}
+
+TEST_F(FileUtils, CheckDirectoryReturnsToThePreviousDirectory) {
+  fs.makeDirectory("/start");
+  fs.makeDirectory("/notizen");
+  fs.setCurrentDirectory("/start");
+  DirectoryCheck ok = checkDirectory(ctx, "/NOTIZEN", true);
+  EXPECT_EQ(ok.code, 0);
+  EXPECT_FALSE(ok.reported);
+  EXPECT_EQ(fs.currentDirectory(), "/start/");
+
+  DirectoryCheck quiet = checkDirectory(ctx, "/fehlt", false);
+  EXPECT_EQ(quiet.code, 3);
+  EXPECT_FALSE(quiet.reported);
+
+  ui.answer(MessageAnswer::no);
+  DirectoryCheck asked = checkDirectory(ctx, "/fehlt", true);
+  EXPECT_TRUE(asked.reported);
+  EXPECT_EQ(asked.answer, RetryAnswer::ignore);
+  EXPECT_EQ(ui.lastMessage()->caption, "Pfad nicht gefunden - Wiederholen?");
+  EXPECT_EQ(ui.lastMessage()->text, "/fehlt");
+  EXPECT_EQ(fs.currentDirectory(), "/start/");
+}
+
+TEST(PathList, SplitsOnColonsAndDropsEmptyEntries) {
+  EXPECT_EQ(splitPathList("/usr/bin::/bin:"), (std::vector<std::string>{"/usr/bin", "/bin"}));
+  EXPECT_TRUE(splitPathList("").empty());
+}
+
+}  // namespace
+}  // namespace q4

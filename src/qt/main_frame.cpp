@@ -1,0 +1,176 @@
+#include "qt/main_frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include "qt/qt_text.h"
+#include "shell/main_window_model.h"
+#include "shell/menu_table.h"
+
+namespace q4 {
+
+namespace {
+
+std::vector<FrameSetup>& frameSetups() {
+  static std::vector<FrameSetup> setups;
+  return setups;
+}
+
+QKeySequence keySequence(const HotKey& key) {
+  int code = key.functionKey ? Qt::Key_F1 + (key.functionKey - 1) : Qt::Key_A + (key.letter - 'A');
+  int modifiers = 0;
+  if (key.modifiers & kShift) modifiers |= Qt::SHIFT;
+  if (key.modifiers & kCtrl) modifiers |= Qt::CTRL;
+  if (key.modifiers & kAlt) modifiers |= Qt::ALT;
+  return QKeySequence(code | modifiers);
+}
+
+// The window commands the frame carries out on its client area.
+constexpr int kFrameCommands[] = {cmd::windowTile, cmd::windowCascade, cmd::windowCloseAll};
+
+}  // namespace
+
+void registerFrameSetup(FrameSetup setup) { frameSetups().push_back(std::move(setup)); }
+
+MainFrame::MainFrame(MainWindowModel& model, QWidget* parent)
+    : QMainWindow(parent), model_(model) {
+  setObjectName("Q4Window");
+  setWindowTitle(toQt(kProgramTitle));
+  mdiArea_ = new QMdiArea(this);
+  mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(mdiArea_);
+  buildMenu();
+
+  model_.setHandler(cmd::windowTile, [this] { mdiArea_->tileSubWindows(); });
+  model_.setHandler(cmd::windowCascade, [this] { mdiArea_->cascadeSubWindows(); });
+  model_.setHandler(cmd::windowCloseAll, [this] { mdiArea_->closeAllSubWindows(); });
+  model_.setCloseRequest([this] { close(); });
+  model_.setChangeListener([this] { syncEnabling(); });
+
+  for (const FrameSetup& setup : frameSetups()) setup(*this);
+  syncEnabling();
+  resize(1024, 720);
+}
+
+MainFrame::~MainFrame() {
+  // The model may outlive its view: leave nothing behind that points here.
+  model_.setChangeListener({});
+  model_.setCloseRequest({});
+  for (int id : kFrameCommands) model_.setHandler(id, {});
+}
+
+void MainFrame::buildMenu() {
+  for (const MenuItem& item : mainMenu()) {
+    QMenu* menu = buildPopup(item, menuBar());
+    menuBar()->addMenu(menu);
+    popups_.push_back(menu);
+  }
+  if (QMenu* windows = popup(kWindowPopup))
+    connect(windows, &QMenu::aboutToShow, this, &MainFrame::updateWindowList);
+
+  // Accelerators without a menu item still belong to the frame; they stay disabled.
+  for (const HotKeyEntry& entry : frameHotKeys()) {
+    if (actions_.count(entry.id)) continue;
+    auto* hidden = new QAction(this);
+    hidden->setShortcut(keySequence(entry.key));
+    int id = entry.id;
+    connect(hidden, &QAction::triggered, this, [this, id] { model_.dispatch(id); });
+    addAction(hidden);
+    actions_[id] = hidden;
+  }
+}
+
+QMenu* MainFrame::buildPopup(const MenuItem& item, QWidget* parent) {
+  auto* menu = new QMenu(toQt(item.text), parent);
+  for (const MenuItem& child : item.items) {
+    switch (child.kind) {
+      case MenuItem::Kind::command: addCommand(menu, child); break;
+      case MenuItem::Kind::separator: menu->addSeparator(); break;
+      case MenuItem::Kind::popup: menu->addMenu(buildPopup(child, menu)); break;
+    }
+  }
+  return menu;
+}
+
+void MainFrame::addCommand(QMenu* menu, const MenuItem& item) {
+  // The text after the tab is shown right-aligned as the key; a key without a tab text gets
+  // Qt's own spelling of its shortcut.
+  QAction* action = menu->addAction(toQt(item.text));
+  action->setData(item.id);
+  if (auto key = hotKeyFor(item.id)) action->setShortcut(keySequence(*key));
+  int id = item.id;
+  connect(action, &QAction::triggered, this, [this, id] { model_.dispatch(id); });
+  actions_[id] = action;
+}
+
+QAction* MainFrame::action(int id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* MainFrame::popup(int position) const {
+  if (position < 0 || position >= static_cast<int>(popups_.size())) return nullptr;
+  return popups_[position];
+}
+
+QMdiSubWindow* MainFrame::addChildWindow(QWidget* view) {
+  QMdiSubWindow* sub = mdiArea_->addSubWindow(view);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->show();
+  return sub;
+}
+
+void MainFrame::syncEnabling() {
+  for (auto& [id, action] : actions_) action->setEnabled(model_.isEnabled(id));
+  for (int position = 0; position < static_cast<int>(popups_.size()); ++position)
+    popups_[position]->menuAction()->setEnabled(model_.isPopupEnabled(position));
+}
+
+void MainFrame::updateWindowList() {
+  QMenu* windows = popup(kWindowPopup);
+  for (QAction* old : windowListActions_) {
+    windows->removeAction(old);
+    delete old;
+  }
+  windowListActions_.clear();
+  const QList<QMdiSubWindow*> children = mdiArea_->subWindowList();
+  if (children.isEmpty()) return;
+  windowListActions_.push_back(windows->addSeparator());
+  int number = 1;
+  for (QMdiSubWindow* child : children) {
+    QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(child->windowTitle())
+                               : QStringLiteral("%1 %2").arg(number).arg(child->windowTitle());
+    QAction* entry = windows->addAction(text);
+    entry->setCheckable(true);
+    entry->setChecked(child == mdiArea_->activeSubWindow());
+    QPointer<QMdiSubWindow> target(child);
+    connect(entry, &QAction::triggered, this, [this, target] {
+      if (target) mdiArea_->setActiveSubWindow(target);
+    });
+    windowListActions_.push_back(entry);
+    ++number;
+  }
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+  if (!model_.mayClose()) {
+    event->ignore();
+    return;
+  }
+  // Every child window is asked in turn; one that stays open refuses the closing.
+  mdiArea_->closeAllSubWindows();
+  if (!mdiArea_->subWindowList().isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+}  // namespace q4

@@ -1,0 +1,204 @@
+#include "qt/qt_ui.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QValidator>
+#include <QVBoxLayout>
+#include <QtGlobal>
+
+#include "qt/dialog_views.h"
+#include "qt/qt_text.h"
+#include "shell/main_window_model.h"
+
+namespace q4 {
+
+namespace {
+
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::exclamation: return QMessageBox::Warning;
+    case MessageIcon::question: return QMessageBox::Question;
+    case MessageIcon::stop: return QMessageBox::Critical;
+    case MessageIcon::information: return QMessageBox::Information;
+    case MessageIcon::none: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// Qt's filter syntax: "description (pattern pattern)". Descriptions often carry their
+// patterns already; the pattern field is the one that counts, so any "(...)" of the
+// description is replaced by it. Windows lists patterns with ';', Qt with spaces.
+QString qtFilter(const std::pair<std::string, std::string>& filter) {
+  QString description = toQt(filter.first).trimmed();
+  qsizetype open = description.lastIndexOf('(');
+  if (open > 0 && description.endsWith(')')) description = description.left(open).trimmed();
+  QString patterns = toQt(filter.second).replace(';', ' ').simplified();
+  return description + " (" + patterns + ")";
+}
+
+// Accepts only what Windows-1252 can hold, so that no typed character turns into '?'.
+class AnsiValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    int lost = 0;
+    fromQt(input, &lost);
+    return lost == 0 ? Acceptable : Invalid;
+  }
+};
+
+}  // namespace
+
+std::string messageCaption(const MessageBoxSpec& spec) {
+  if (!spec.caption.empty()) return spec.caption;
+  if (spec.icon == MessageIcon::question) return "Achtung!";
+  return kProgramTitle;
+}
+
+QWidget* QtUi::parentWidget() const {
+  if (parent_) return parent_;
+  return QApplication::activeWindow();
+}
+
+MessageAnswer QtUi::messageBox(const MessageBoxSpec& spec) {
+  QMessageBox box(parentWidget());
+  box.setWindowTitle(toQt(messageCaption(spec)));
+  // Appointment texts may contain '<' and '&': never read them as markup.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(toQt(spec.text));
+  box.setIcon(qtIcon(spec.icon));
+
+  struct Choice {
+    QMessageBox::StandardButton button;
+    const char* text;
+    MessageAnswer answer;
+  };
+  std::vector<Choice> choices;
+  switch (spec.buttons) {
+    case MessageButtons::ok:
+      choices = {{QMessageBox::Ok, "O&k", MessageAnswer::ok}};
+      break;
+    case MessageButtons::okCancel:
+      choices = {{QMessageBox::Ok, "O&k", MessageAnswer::ok},
+                 {QMessageBox::Cancel, "Abbrechen", MessageAnswer::cancel}};
+      break;
+    case MessageButtons::yesNo:
+      choices = {{QMessageBox::Yes, "&Ja", MessageAnswer::yes},
+                 {QMessageBox::No, "&Nein", MessageAnswer::no}};
+      break;
+    case MessageButtons::yesNoCancel:
+      choices = {{QMessageBox::Yes, "&Ja", MessageAnswer::yes},
+                 {QMessageBox::No, "&Nein", MessageAnswer::no},
+                 {QMessageBox::Cancel, "Abbrechen", MessageAnswer::cancel}};
+      break;
+  }
+  for (const Choice& c : choices) box.addButton(c.button)->setText(QString::fromUtf8(c.text));
+  // The first button is the default, as in the message boxes the program grew up with.
+  box.setDefaultButton(choices.front().button);
+
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  for (const Choice& c : choices)
+    if (clicked == box.button(c.button)) return c.answer;
+  // Closed some other way (the title bar): the most cautious answer the box offers.
+  return choices.back().answer;
+}
+
+std::optional<std::string> QtUi::fileName(const FileDialogSpec& spec, bool save) {
+  QFileDialog dialog(parentWidget(), toQt(spec.title), toQt(spec.initialDirectory));
+  // Qt's own dialog: its name filters ignore letter case, so "*.TQ4" finds "termine.tq4".
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The program asks its own overwrite question where it needs one.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  QStringList filters;
+  for (const auto& f : spec.filters) filters << qtFilter(f);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (!spec.initialName.empty()) dialog.selectFile(toQt(spec.initialName));
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen &in:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Datei&name:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Datei&typ:"));
+  dialog.setLabelText(QFileDialog::Accept,
+                      save ? QStringLiteral("&Speichern") : QStringLiteral("\u00d6&ffnen"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+
+  while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    int lost = 0;
+    std::string name = fromQt(dialog.selectedFiles().front(), &lost);
+    if (lost == 0) return name;
+    // A '?' in place of a character would name another file: ask for a different one.
+    messageBox({"Dieser Dateiname enth\xe4" "lt Zeichen, die Q4 nicht darstellen kann.", "",
+                MessageIcon::exclamation, MessageButtons::ok});
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> QtUi::openFileName(const FileDialogSpec& spec) {
+  return fileName(spec, false);
+}
+
+std::optional<std::string> QtUi::saveFileName(const FileDialogSpec& spec) {
+  return fileName(spec, true);
+}
+
+bool QtUi::inputLine(const InputLineSpec& spec, std::string& value) {
+  QDialog dialog(parentWidget());
+  dialog.setWindowTitle(toQt(spec.caption.empty() ? kProgramTitle : spec.caption));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* prompt = new QLabel(toQt(spec.prompt), &dialog);
+  prompt->setTextFormat(Qt::PlainText);
+  auto* edit = new QLineEdit(toQt(value), &dialog);
+  edit->setMaxLength(spec.maxLength > 0 ? spec.maxLength : 32767);
+  edit->setValidator(new AnsiValidator(edit));
+  if (spec.password) edit->setEchoMode(QLineEdit::Password);
+  prompt->setBuddy(edit);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  QPushButton* ok = buttons->addButton(QStringLiteral("O&k"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+  ok->setDefault(true);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(prompt);
+  layout->addWidget(edit);
+  layout->addWidget(buttons);
+  edit->selectAll();
+  edit->setFocus();
+
+  if (dialog.exec() != QDialog::Accepted) return false;
+  value = fromQt(edit->text());
+  return true;
+}
+
+int QtUi::showDialog(DialogData& dialog) {
+  const DialogView* view = findDialogView(dialog.dialogId());
+  if (!view) {
+    // A model asked for a dialog nobody built a view for: a programming error, answered as
+    // cancelled so that no command goes on with unfilled values.
+    qWarning("q4: no view registered for dialog %d", dialog.dialogId());
+    return kDialogCancel;
+  }
+  return (*view)(dialog, parentWidget());
+}
+
+void QtUi::beep() { QApplication::beep(); }
+
+Pointer QtUi::setPointer(Pointer pointer) {
+  Pointer previous = pointer_;
+  if (pointer == pointer_) return previous;
+  if (pointer == Pointer::hourglass)
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  else
+    QApplication::restoreOverrideCursor();
+  pointer_ = pointer;
+  return previous;
+}
+
+}  // namespace q4

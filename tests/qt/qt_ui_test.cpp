@@ -1,0 +1,176 @@
+#include "qt/qt_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <algorithm>
+
+#include "qt/dialog_views.h"
+#include "qt_test_app.h"
+
+namespace q4 {
+namespace {
+
+using testing::whenModalShown;
+
+struct BoxSeen {
+  QString title, text;
+  QStringList buttons;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  Qt::TextFormat format = Qt::AutoText;
+};
+
+// Shows the box, records what it shows and clicks the button with `click` as its text.
+MessageAnswer showAndClick(QtUi& ui, const MessageBoxSpec& spec, const QString& click,
+                           BoxSeen& seen) {
+  whenModalShown([&seen, click](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    seen.format = box->textFormat();
+    QAbstractButton* target = nullptr;
+    for (QAbstractButton* b : box->buttons()) {
+      seen.buttons << b->text();
+      if (b->text() == click) target = b;
+    }
+    seen.buttons.sort();
+    if (!target) target = box->buttons().front();
+    target->click();
+  });
+  return ui.messageBox(spec);
+}
+
+TEST(QtUiMessageBox, GermanButtonsAndTheAnswerOfTheOneClicked) {
+  struct Case {
+    MessageButtons buttons;
+    QStringList texts;  // sorted
+    const char* click;
+    MessageAnswer answer;
+  } cases[] = {
+      {MessageButtons::ok, {"O&k"}, "O&k", MessageAnswer::ok},
+      {MessageButtons::okCancel, {"Abbrechen", "O&k"}, "Abbrechen", MessageAnswer::cancel},
+      {MessageButtons::yesNo, {"&Ja", "&Nein"}, "&Nein", MessageAnswer::no},
+      {MessageButtons::yesNo, {"&Ja", "&Nein"}, "&Ja", MessageAnswer::yes},
+      {MessageButtons::yesNoCancel, {"&Ja", "&Nein", "Abbrechen"}, "Abbrechen",
+       MessageAnswer::cancel},
+  };
+  QtUi ui;
+  for (const Case& c : cases) {
+    BoxSeen seen;
+    MessageAnswer answer =
+        showAndClick(ui, {"Frage", "Achtung!", MessageIcon::question, c.buttons}, c.click, seen);
+    EXPECT_EQ(answer, c.answer) << c.click;
+    EXPECT_EQ(seen.buttons, c.texts) << c.click;
+  }
+}
+
+TEST(QtUiMessageBox, CaptionIconAndTextInTheProgramsCharacterSet) {
+  struct Case {
+    const char* caption;
+    MessageIcon icon;
+    const char* title;
+    QMessageBox::Icon qtIcon;
+  } cases[] = {
+      {"", MessageIcon::exclamation, "Q4 für Windows", QMessageBox::Warning},
+      {"", MessageIcon::question, "Achtung!", QMessageBox::Question},
+      {"Information", MessageIcon::information, "Information", QMessageBox::Information},
+      {"Achtung!", MessageIcon::stop, "Achtung!", QMessageBox::Critical},
+  };
+  QtUi ui;
+  for (const Case& c : cases) {
+    BoxSeen seen;
+    // Windows-1252 in: "Datei <M\xdcLL>.TQ4" must arrive as plain text with its umlaut.
+    showAndClick(ui, {"Datei <M\xdc" "LL>.TQ4 gel\xf6" "scht!", c.caption, c.icon,
+                      MessageButtons::ok}, "O&k", seen);
+    EXPECT_EQ(seen.title, QString::fromUtf8(c.title));
+    EXPECT_EQ(seen.icon, c.qtIcon);
+    EXPECT_EQ(seen.text, QString::fromUtf8("Datei <MÜLL>.TQ4 gelöscht!"));
+    EXPECT_EQ(seen.format, Qt::PlainText);
+  }
+}
+
+TEST(QtUiInputLine, PresetPasswordModeLimitAndCancel) {
+  QtUi ui;
+  QLineEdit::EchoMode echo = QLineEdit::Normal;
+  int maxLength = 0;
+  whenModalShown([&](QWidget* modal) {
+    auto* edit = modal->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    echo = edit->echoMode();
+    maxLength = edit->maxLength();
+    edit->clear();
+    // "Ω" has no Windows-1252 form and is refused; "ü" and "€" have one.
+    for (QChar ch : QString::fromUtf8("Grü€Ω123456789012345")) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(edit, &press);
+    }
+    for (auto* b : modal->findChildren<QPushButton*>())
+      if (b->text() == "O&k") b->click();
+  });
+  std::string value = "alt";
+  ASSERT_TRUE(ui.inputLine({"Passwort eingeben", "Passwort:", 10, true}, value));
+  EXPECT_EQ(echo, QLineEdit::Password);
+  EXPECT_EQ(maxLength, 10);
+  EXPECT_EQ(value, "Gr\xfc\x80" "123456");
+
+  QString preset;
+  whenModalShown([&](QWidget* modal) {
+    preset = modal->findChild<QLineEdit*>()->text();
+    for (auto* b : modal->findChildren<QPushButton*>())
+      if (b->text() == "Abbrechen") b->click();
+  });
+  value = "M\xfc" "ller";
+  EXPECT_FALSE(ui.inputLine({"Suchen", "Name:", 40, false}, value));
+  EXPECT_EQ(preset, QString::fromUtf8("Müller"));
+  EXPECT_EQ(value, "M\xfc" "ller");
+}
+
+struct NumberDialog : DialogData {
+  int dialogId() const override { return 7001; }
+  int number = 0;
+};
+
+TEST(QtUiDialogs, ShowDialogRunsTheRegisteredViewWithTheFrameAsParent) {
+  QWidget frame;
+  QtUi ui(&frame);
+  QWidget* parentSeen = nullptr;
+  registerDialogView(7001, [&](DialogData& d, QWidget* parent) {
+    parentSeen = parent;
+    static_cast<NumberDialog&>(d).number = 42;
+    return 205;
+  });
+  NumberDialog dialog;
+  EXPECT_EQ(ui.showDialog(dialog), 205);
+  EXPECT_EQ(dialog.number, 42);
+  EXPECT_EQ(parentSeen, &frame);
+
+  struct Unknown : DialogData {
+    int dialogId() const override { return 7002; }
+  } unknown;
+  EXPECT_EQ(ui.showDialog(unknown), kDialogCancel);
+}
+
+TEST(QtUiPointer, HourglassNestsAndIsRestored) {
+  QtUi ui;
+  {
+    WaitCursor outer(ui);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    {
+      WaitCursor inner(ui);
+    }
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace q4

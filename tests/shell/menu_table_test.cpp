@@ -1,0 +1,140 @@
+#include "shell/menu_table.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/codepage.h"
+
+namespace q4 {
+namespace {
+
+void collect(const std::vector<MenuItem>& items, std::vector<const MenuItem*>& commands,
+             std::vector<const MenuItem*>& popups) {
+  for (const MenuItem& item : items) {
+    if (item.kind == MenuItem::Kind::command) commands.push_back(&item);
+    if (item.kind == MenuItem::Kind::popup) {
+      popups.push_back(&item);
+      collect(item.items, commands, popups);
+    }
+  }
+}
+
+struct Flattened {
+  std::vector<const MenuItem*> commands;
+  std::vector<const MenuItem*> popups;
+  Flattened() { collect(mainMenu(), commands, popups); }
+};
+
+TEST(MenuTable, IdsAreUniqueAndEveryPopupHasCommands) {
+  Flattened menu;
+  std::set<int> ids;
+  for (const MenuItem* item : menu.commands) {
+    EXPECT_GT(item->id, 0) << ansiToUtf8(item->text);
+    EXPECT_FALSE(item->text.empty()) << item->id;
+    EXPECT_TRUE(ids.insert(item->id).second) << "duplicate id " << item->id;
+  }
+  for (const MenuItem* popup : menu.popups) {
+    bool hasCommand = false;
+    for (const MenuItem& child : popup->items)
+      hasCommand |= child.kind != MenuItem::Kind::separator;
+    EXPECT_TRUE(hasCommand) << ansiToUtf8(popup->text);
+  }
+  EXPECT_EQ(menu.commands.size(), 80u);
+  EXPECT_EQ(menuCommandIds().size(), ids.size());
+}
+
+TEST(MenuTable, BarOrderAndPositionsOthersRelyOn) {
+  const std::vector<std::string> expected = {"&Datei", "&Termine", "&Wiedervorlage", "&Kalender",
+                                             "Dru&cken", "&Fenster", "&Hilfe"};
+  ASSERT_EQ(mainMenu().size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(mainMenu()[i].text, expected[i]);
+  EXPECT_EQ(mainMenu()[kAppointmentsPopup].text, "&Termine");
+  EXPECT_EQ(mainMenu()[kRecurrencePopup].text, "&Wiedervorlage");
+  EXPECT_EQ(mainMenu()[kWindowPopup].text, "&Fenster");
+}
+
+// Texts with umlauts are stored as Windows-1252 escapes; a slip there shows up here.
+TEST(MenuTable, TextsReadAsTheProgramShowsThem) {
+  struct Case {
+    int id;
+    const char* utf8;
+  } cases[] = {
+      {cmd::copyListAll, "&Alle Einträge..."},
+      {cmd::checkTimeGrid, "Zeitraster p&rüfen"},
+      {cmd::editConfiguration, "K&onfigurationsdatei ändern..."},
+      {cmd::entryPriority, "&Priorität...\tSTRG+P"},
+      {cmd::entryDelete, "&Löschen\tENTF"},
+      {cmd::entryPaste, "&Einfügen\tUMSCHALT+EINFG"},
+      {cmd::entryOverview, "&Übersicht..."},
+      {cmd::ruleWeekly, "&Wöchentlich...\tSTRG+W"},
+      {cmd::ruleYearly, "&Jährlich...\tSTRG+J"},
+      {cmd::calendarChoose, "&Wählen...\tF7"},
+      {cmd::printYearOverview, "&Jahresübersicht..."},
+      {cmd::windowCascade, "&Überlappend\tUMSCHALT+F4"},
+      {cmd::windowCloseAll, "&Alle schließen"},
+      {cmd::helpIntroduction, "&Einführung"},
+      {cmd::about, "&Info über Q4"},
+      {cmd::exitProgram, "&Beenden"},
+      {cmd::fileLoad, "&Laden...\tF3"},
+  };
+  for (const Case& c : cases) {
+    const MenuItem* item = findMenuItem(c.id);
+    ASSERT_NE(item, nullptr) << c.id;
+    EXPECT_EQ(ansiToUtf8(item->text), c.utf8) << c.id;
+  }
+  EXPECT_EQ(ansiToUtf8(mainMenu()[3].items[7].text), "Ände&rn");
+}
+
+TEST(MenuTable, HotKeysAreUniqueAndNameKnownCommands) {
+  std::set<int> ids;
+  for (size_t i = 0; i < frameHotKeys().size(); ++i) {
+    const HotKeyEntry& entry = frameHotKeys()[i];
+    EXPECT_TRUE(ids.insert(entry.id).second) << entry.id;
+    EXPECT_NE(entry.key.letter == 0, entry.key.functionKey == 0) << entry.id;
+    for (size_t j = 0; j < i; ++j) EXPECT_FALSE(frameHotKeys()[j].key == entry.key) << entry.id;
+    // Ctrl+F7 is the one key without a menu item.
+    if (entry.id != cmd::unusedHotKey) {
+      EXPECT_NE(findMenuItem(entry.id), nullptr) << entry.id;
+    }
+  }
+  EXPECT_EQ(hotKeyFor(cmd::calendarInfo), (HotKey{kCtrl, 0, 9}));
+  EXPECT_EQ(hotKeyFor(cmd::noteEdit), (HotKey{kAlt, 0, 5}));
+  EXPECT_EQ(hotKeyFor(cmd::printList), (HotKey{kCtrl, 'L', 0}));
+  EXPECT_EQ(hotKeyFor(cmd::unusedHotKey), (HotKey{kCtrl, 0, 7}));
+  // Keys the list handles itself are only shown, not accelerators of the frame.
+  EXPECT_FALSE(hotKeyFor(cmd::entryEdit));
+  EXPECT_FALSE(hotKeyFor(cmd::entryDelete));
+  EXPECT_FALSE(hotKeyFor(cmd::entryPaste));
+}
+
+TEST(MenuTable, GroupsOnlyNameCommandsOfTheirKind) {
+  // Groups may list ids that have no item (150, 168); all others must exist, and a group that
+  // follows the appointment window must name only commands the appointment window answers,
+  // apart from "&Alle speichern", which needs an open file but is carried out by the frame.
+  std::set<int> seen;
+  for (auto group : {appointmentCommandsA(), appointmentCommandsB()}) {
+    for (int id : group) {
+      EXPECT_TRUE(seen.insert(id).second) << id;
+      const MenuItem* item = findMenuItem(id);
+      if (!item) {
+        EXPECT_TRUE(id == 150 || id == cmd::unusedHotKey) << id;
+        continue;
+      }
+      if (id != cmd::fileSaveAll) {
+        EXPECT_EQ(item->target, CommandTarget::appointmentWindow) << id;
+      }
+    }
+  }
+  for (int id : calendarCommands()) {
+    const MenuItem* item = findMenuItem(id);
+    ASSERT_NE(item, nullptr) << id;
+    EXPECT_EQ(item->target, CommandTarget::mainWindow) << id;
+  }
+  EXPECT_EQ(appointmentCommandsA().size(), 14u);
+  EXPECT_EQ(appointmentCommandsB().size(), 25u);
+  EXPECT_EQ(calendarCommands().size(), 19u);
+}
+
+}  // namespace
+}  // namespace q4

@@ -61,8 +61,9 @@ class RuleWalk {
   DayNumber workingDays(DayNumber date) const;
   DayNumber monthDay(DayNumber date, const CalendarDate& d, bool once) const;
   DayNumber monthWorkingDay(const CalendarDate& d) const;
-  DayNumber monthWeek(DayNumber date, const CalendarDate& d, bool once) const;
-  DayNumber monthWeekday(DayNumber date, const CalendarDate& d, bool once) const;
+  int firstDayWithWeekday(int x, int month, int year) const;
+  int lastDayWithWeekday(int x, int month, int year) const;
+  DayNumber weekOfMonth(DayNumber date, const CalendarDate& d, bool once) const;
   DayNumber yearly(DayNumber date, const CalendarDate& d, bool once) const;
   DayNumber weekly(DayNumber date) const;
   DayNumber dateWeekday(DayNumber date, const CalendarDate& d, bool once) const;
@@ -85,8 +86,8 @@ DayNumber RuleWalk::next(DayNumber date, bool once) const {
     case kRuleWorkingDays: return workingDays(date);
     case kRuleMonthDay: return monthDay(date, d, once);
     case kRuleMonthWorkingDay: return monthWorkingDay(d);
-    case kRuleMonthWeek: return monthWeek(date, d, once);
-    case kRuleMonthWeekday: return monthWeekday(date, d, once);
+    case kRuleMonthWeek:
+    case kRuleMonthWeekday: return weekOfMonth(date, d, once);
     case kRuleYearly: return yearly(date, d, once);
     case kRuleWeekly: return weekly(date);
     case kRuleDateWeekday: return dateWeekday(date, d, once);
@@ -163,55 +164,53 @@ DayNumber RuleWalk::monthWorkingDay(const CalendarDate& d) const {
   return inRange(g);
 }
 
-DayNumber RuleWalk::monthWeek(DayNumber date, const CalendarDate& d, bool once) const {
-  int w = rule_.b, x = rule_.c;
-  if (!validWeekday(x)) return 0;
-  int month = d.month, year = d.year;
-  if (!advanceMonths(rule_.a, month, year)) return 0;
-  int perWeek = cal_.weekdaysPerWeek();
-  int last = cal_.daysInMonth(month, year);
-  int day;
-  if (w > 0) {
-    day = 1;
-    while (day < last && cal_.weekday(day, month, year) != 0) ++day;
-    for (int i = 1; i < w; ++i)
-      if (day + perWeek <= last) day += perWeek;
-  } else {
-    day = last;
-    while (day > 1 && cal_.weekday(day, month, year) != 0) --day;
-    if (day + perWeek - 1 != last) day -= perWeek;
-    for (int i = 1; i < -w; ++i) day -= perWeek;
-    while (day < 1) day += perWeek;
-  }
-  // The weekday may lie after the month's end; the conversion carries the day over.
-  while (cal_.weekday(day, month, year) != x) ++day;
-  DayNumber g = handle(cal_.toDayNumber(day, month, year));
-  if (g == date && !once) {
-    bool ok;
-    DayNumber retry = sameDayNextMonth(d, ok);
-    return ok ? next(retry, true) : 0;
-  }
-  return inRange(g);
+int RuleWalk::firstDayWithWeekday(int x, int month, int year) const {
+  int last = cal_.daysInMonth(month, year), day = 1;
+  while (day < last && cal_.weekday(day, month, year) != x) ++day;
+  return day;
 }
 
-DayNumber RuleWalk::monthWeekday(DayNumber date, const CalendarDate& d, bool once) const {
-  int dd = rule_.b, x = rule_.c;
+int RuleWalk::lastDayWithWeekday(int x, int month, int year) const {
+  int day = cal_.daysInMonth(month, year);
+  while (day > 1 && cal_.weekday(day, month, year) != x) --day;
+  return day;
+}
+
+// Kinds 5 and 6 share their frame: n months on, a day found in that month, and one retry from
+// the same day of the following month when the day found is the start date itself.
+DayNumber RuleWalk::weekOfMonth(DayNumber date, const CalendarDate& d, bool once) const {
+  int pos = rule_.b, x = rule_.c;
   if (!validWeekday(x)) return 0;
   int month = d.month, year = d.year;
   if (!advanceMonths(rule_.a, month, year)) return 0;
   int perWeek = cal_.weekdaysPerWeek();
   int last = cal_.daysInMonth(month, year);
   int day;
-  if (dd > 0) {
-    day = 1;
-    while (day < last && cal_.weekday(day, month, year) != x) ++day;
-    for (int i = 1; i < dd; ++i)
-      if (day + perWeek <= last) day += perWeek;
+  if (rule_.recurrenceKind == kRuleMonthWeek) {
+    // The pos-th week (counted from the first day with weekday 0), then its weekday x.
+    if (pos > 0) {
+      day = firstDayWithWeekday(0, month, year);
+      for (int i = 1; i < pos; ++i)
+        if (day + perWeek <= last) day += perWeek;
+    } else {
+      day = lastDayWithWeekday(0, month, year);
+      if (day + perWeek - 1 != last) day -= perWeek;  // the last full week
+      for (int i = 1; i < -pos; ++i) day -= perWeek;
+      while (day < 1) day += perWeek;
+    }
+    // The weekday may lie after the month's end; the conversion carries the day over.
+    while (cal_.weekday(day, month, year) != x) ++day;
   } else {
-    day = last;
-    while (day > 1 && cal_.weekday(day, month, year) != x) --day;
-    for (int i = 1; i < -dd; ++i)
-      if (day - perWeek >= 1) day -= perWeek;
+    // The pos-th weekday x; a position the month does not have gives its first or last one.
+    if (pos > 0) {
+      day = firstDayWithWeekday(x, month, year);
+      for (int i = 1; i < pos; ++i)
+        if (day + perWeek <= last) day += perWeek;
+    } else {
+      day = lastDayWithWeekday(x, month, year);
+      for (int i = 1; i < -pos; ++i)
+        if (day - perWeek >= 1) day -= perWeek;
+    }
   }
   DayNumber g = handle(cal_.toDayNumber(day, month, year));
   if (g == date && !once) {

@@ -1,0 +1,36 @@
+#include "shell/command_line.h"
+
+#include "platform/codepage.h"
+#include "platform/dos_path.h"
+#include "shell/configuration.h"
+
+namespace q4 {
+
+CommandLine classifyCommandLine(const FileContext& ctx, const std::vector<std::string>& parameters,
+                                const SearchPlaces& places) {
+  CommandLine result;
+  if (parameters.empty() || parameters[0].empty()) return result;
+  std::string parameter = parameters[0].substr(0, kMaxFileNameLength);
+  std::string extension = splitPath(parameter).extension;
+  if (extension.empty() || equalsIgnoreAsciiCase(extension, ".CFG")) {
+    std::string name = extension.empty() ? parameter + ".CFG" : parameter;
+    std::string found = searchFile(ctx, name, places);
+    result.mode = CommandLineMode::configuration;
+    result.fileName = upperAscii(found.empty() ? name : found);
+    return result;
+  }
+  result.fileName = parameter;
+  if (extension == ".TQ4")
+    result.mode = CommandLineMode::appointmentFile;
+  else if (extension == ".VR3")
+    result.mode = CommandLineMode::calendarFile;
+  else
+    result.mode = CommandLineMode::invalid;
+  return result;
+}
+
+CommandLine classifyCommandLine(const FileContext& ctx, const std::vector<std::string>& parameters) {
+  return classifyCommandLine(ctx, parameters, SearchPlaces::fromEnvironment());
+}
+
+}  // namespace q4

@@ -1,0 +1,91 @@
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fake_file_system.h"
+#include "scripted_ui.h"
+
+namespace q4 {
+namespace {
+
+using testing::FakeFileSystem;
+using testing::ScriptedUi;
+
+class Startup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs.putFile("/home/anna/PRIVAT.CFG", "");
+    fs.putFile("/opt/q4/BUERO.CFG", "");
+    fs.putFile("/opt/q4/V_KAL.VR3", "");
+    fs.putFile("/usr/bin/BUERO.CFG", "");
+    fs.putFile("/daten/NUR.CFG", "");
+    fs.putFile("/daten/V_KAL.VR3", "");
+    ASSERT_EQ(fs.setCurrentDirectory("/home/anna"), 0);
+  }
+  FakeFileSystem fs;
+  ScriptedUi ui;
+  FileContext ctx{fs, ui};
+  SearchPlaces places{"/opt/q4/", "/usr/bin:/daten"};
+};
+
+TEST_F(Startup, ClassifiesTheFirstParameter) {
+  using M = CommandLineMode;
+  struct Case {
+    std::vector<std::string> parameters;
+    M mode;
+    std::string fileName;
+  };
+  const std::string longName = "/" + std::string(90, 'A') + ".TQ4";
+  const Case cases[] = {
+      {{}, M::none, ""},
+      {{""}, M::none, ""},
+      {{"PRIVAT"}, M::configuration, "PRIVAT.CFG"},  // found in the current directory
+      {{"privat.cfg"}, M::configuration, "PRIVAT.CFG"},
+      {{"Buero.Cfg"}, M::configuration, "/OPT/Q4/BUERO.CFG"},  // program directory before PATH
+      {{"nur"}, M::configuration, "/DATEN/NUR.CFG"},
+      {{"fehlt"}, M::configuration, "FEHLT.CFG"},  // reading it will say what is missing
+      {{"/daten/nur"}, M::configuration, "/DATEN/NUR.CFG"},
+      {{"PRIVAT.TQ4"}, M::appointmentFile, "PRIVAT.TQ4"},
+      {{"/daten/Termine/PRIVAT.TQ4"}, M::appointmentFile, "/daten/Termine/PRIVAT.TQ4"},
+      {{"V_KAL.VR3"}, M::calendarFile, "V_KAL.VR3"},
+      {{"privat.tq4"}, M::invalid, "privat.tq4"},  // single files need capitals
+      {{"V_KAL.vr3"}, M::invalid, "V_KAL.vr3"},
+      {{"BRIEF.TXT"}, M::invalid, "BRIEF.TXT"},
+      {{"PRIVAT.TQ4", "BRIEF.TXT"}, M::appointmentFile, "PRIVAT.TQ4"},  // only the first counts
+      // Cut to 79 characters, the name loses its extension and names a configuration file.
+      {{longName}, M::configuration, longName.substr(0, 79) + ".CFG"},
+  };
+  for (const auto& c : cases) {
+    CommandLine line = classifyCommandLine(ctx, c.parameters, places);
+    std::string shown = c.parameters.empty() ? "(none)" : c.parameters[0];
+    EXPECT_EQ(line.mode, c.mode) << shown;
+    EXPECT_EQ(line.fileName, c.fileName) << shown;
+    EXPECT_EQ(line.isSingleFile(), c.mode == M::appointmentFile || c.mode == M::calendarFile) << shown;
+  }
+  EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(Startup, SearchFileTriesCurrentThenProgramDirectoryThenPath) {
+  EXPECT_EQ(searchFile(ctx, "PRIVAT.CFG", places), "PRIVAT.CFG");  // as written
+  EXPECT_EQ(searchFile(ctx, "v_kal.vr3", places), "/opt/q4/v_kal.vr3");
+  EXPECT_EQ(searchFile(ctx, "NUR.CFG", places), "/daten/NUR.CFG");
+  EXPECT_EQ(searchFile(ctx, "BUERO.CFG", {"", "/daten::/usr/bin"}), "/usr/bin/BUERO.CFG");
+  EXPECT_EQ(searchFile(ctx, "/woanders/NUR.CFG", places), "");  // absolute: only as written
+  EXPECT_EQ(searchFile(ctx, "/daten/NUR.CFG", places), "/daten/NUR.CFG");
+  EXPECT_EQ(searchFile(ctx, "FEHLT.CFG", places), "");
+  EXPECT_EQ(searchFile(ctx, "", places), "");
+}
+
+TEST(ProgramDirectory, IsTheDirectoryOfTheRunningProgram) {
+  std::string dir = programDirectory();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.front(), '/');
+  EXPECT_EQ(dir.back(), '/');
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  EXPECT_EQ(dir + self.filename().string(), self.string());
+}
+
+}  // namespace
+}  // namespace q4

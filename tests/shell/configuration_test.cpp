@@ -1,0 +1,292 @@
+#include "shell/configuration.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_file_system.h"
+#include "scripted_ui.h"
+#include "shell/run_settings.h"
+
+namespace q4 {
+namespace {
+
+using testing::FakeFileSystem;
+using testing::Fault;
+using testing::FsOp;
+using testing::ScriptedUi;
+
+Fault fault(long atCall, FsOp op, IoCode code) {
+  Fault f;
+  f.atCall = atCall;
+  f.op = op;
+  f.code = code;
+  return f;
+}
+
+class ConfigurationFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs.putFile("/home/anna/.keep", "");
+    fs.putFile("/opt/q4/.keep", "");
+    fs.putFile("/daten/.keep", "");
+    fs.putFile("/usr/bin/.keep", "");
+    ASSERT_EQ(fs.setCurrentDirectory("/home/anna"), 0);
+  }
+
+  // Reads `text` as the file /home/anna/PRIVAT.CFG.
+  bool read(const std::string& text, Configuration& config) {
+    fs.putFile("/home/anna/PRIVAT.CFG", text);
+    config = Configuration{};
+    config.configFileName = "/HOME/ANNA/PRIVAT.CFG";
+    return readConfiguration(ctx, config, places);
+  }
+
+  FakeFileSystem fs;
+  ScriptedUi ui;
+  FileContext ctx{fs, ui};
+  SearchPlaces places{"/opt/q4/", "/usr/bin:/daten"};
+};
+
+TEST_F(ConfigurationFile, AFreshRecordIsWrittenAsThe31Lines) {
+  Configuration config;
+  const std::string expected =
+      "[Termine f\xFCr heute anzeigen]\r\n"
+      "[+ Zeichen am Ende des Dateinamens bewirkt, da\xDF das Programm auch dann]\r\n"
+      "[gestartet wird, wenn keine Termine vorliegen]\r\n"
+      "TermineHeute=\r\n"
+      "\r\n"
+      "[Voranzeige f\xFCr alle Termine xxx Tage]\r\n"
+      "Voranzeige=0\r\n"
+      "\r\n"
+      "[Termindatei bei Suche nach Terminen f\xFCr heute automatisch aktualisieren]\r\n"
+      "[ 1 = ja, 0 = nein ]\r\n"
+      "AutomatischUebertragen=0\r\n"
+      "\r\n"
+      "[Termindatei laden und gesamten Inhalt anzeigen]\r\n"
+      "TermineGlobal=\r\n"
+      "\r\n"
+      "[Kalenderdefinition laden, aber nicht anzeigen]\r\n"
+      "LadeKalender=\r\n"
+      "\r\n"
+      "[Kalenderdefinition laden und Kalender anzeigen]\r\n"
+      "ZeigeKalender=\r\n"
+      "\r\n"
+      "[Druckerdefinitionsdatei laden]\r\n"
+      "Druckerdefinition=\r\n"
+      "\r\n"
+      "[Zustand der Oberfl\xE4" "che bei Programmende speichern]\r\n"
+      "[ 1 = ja, 0 = nein ]\r\n"
+      "DesktopAutoStore=0\r\n"
+      "\r\n"
+      "[Bei Anzeige von Terminen f\xFCr HEUTE auf zur\xFC" "ckliegende Termine hinweisen]\r\n"
+      "[ 1 = ja, 0 = nein ]\r\n"
+      "FrageZurueckliegende=0\r\n";
+  EXPECT_EQ(configurationText(config), expected);
+
+  config.configFileName = "/HOME/ANNA/NEU.CFG";
+  ASSERT_TRUE(writeConfiguration(ctx, config));
+  EXPECT_EQ(fs.fileContent("/home/anna/NEU.CFG"), expected);
+  EXPECT_EQ(fs.allFiles().size(), 5u);  // no sibling file left behind
+
+  // Every key without a value is skipped, so the file reads back to the fresh record.
+  Configuration back;
+  back.configFileName = config.configFileName;
+  EXPECT_TRUE(readConfiguration(ctx, back, places));
+  EXPECT_EQ(back, config);
+  EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(ConfigurationFile, AFilledRecordReadsBackUnchanged) {
+  Configuration config;
+  config.configFileName = "/HOME/ANNA/VOLL.CFG";
+  config.todayFiles = {"/DATEN/PRIVAT.TQ4+", "/DATEN/B\xDCRO.TQ4", "/DATEN/PRIVAT.TQ4+"};
+  config.wholeFiles = {"/DATEN/ALLES.TQ4"};
+  config.loadedCalendars = {"/OPT/Q4/V_KAL.VR3", "/DATEN/JUED.VR3"};
+  config.shownCalendars = {"/OPT/Q4/V_KAL.VR3"};
+  config.printerDefinition = "/DATEN/A4.PDF";
+  config.advanceDays = -3;
+  config.autoTransfer = true;
+  config.askPast = true;
+  config.desktopAutoStore = true;
+  ASSERT_TRUE(writeConfiguration(ctx, config));
+
+  std::string text = *fs.fileContent("/home/anna/VOLL.CFG");
+  EXPECT_NE(text.find("\r\nTermineHeute=/DATEN/PRIVAT.TQ4+\r\nTermineHeute=/DATEN/B\xDCRO.TQ4\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\r\nVoranzeige=-3\r\n"), std::string::npos);
+
+  Configuration back;
+  back.configFileName = config.configFileName;
+  ASSERT_TRUE(readConfiguration(ctx, back, places));
+  EXPECT_EQ(back, config);
+}
+
+TEST_F(ConfigurationFile, CommentsBlankLinesAndEmptyValues) {
+  Configuration config;
+  ASSERT_TRUE(read("[nur Kommentar]\r\n\r\n   [Kommentar mit Blanks\r\n  \t \r\nVoranzeige=\r\n", config));
+  Configuration empty;
+  empty.configFileName = config.configFileName;
+  EXPECT_EQ(config, empty);
+  EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(ConfigurationFile, AcceptedValues) {
+  struct Case {
+    std::string text;
+    std::int16_t advance;
+    bool transfer, past, desktop;
+  };
+  const Case cases[] = {
+      {"voranzeige=7", 7, false, false, false},
+      {"VORANZEIGE=999", 999, false, false, false},
+      {"Voranzeige=-3", -3, false, false, false},
+      {"Voranzeige=+12", 12, false, false, false},
+      {"Voranzeige=-32768", -32768, false, false, false},
+      {"   Voranzeige=5   ", 5, false, false, false},
+      {"Voranzeige=5\nVoranzeige=6", 6, false, false, false},  // the last one counts
+      {"AutomatischUebertragen=1\nFrageZurueckliegende=1\nDesktopAutoStore=1", 0, true, true, true},
+      {"automatischuebertragen=0\nfragezurueckliegende=0\ndesktopautostore=0", 0, false, false, false},
+      // Only the first 255 characters of a line count: the blanks then end the line.
+      {"Voranzeige=4" + std::string(250, ' ') + "x", 4, false, false, false},
+      // LF alone ends lines too, and Ctrl-Z ends the file.
+      {std::string("Voranzeige=8\n\x1AVoranzeige=x"), 8, false, false, false},
+  };
+  for (const auto& c : cases) {
+    Configuration config;
+    EXPECT_TRUE(read(c.text, config)) << c.text;
+    EXPECT_EQ(config.advanceDays, c.advance) << c.text;
+    EXPECT_EQ(config.autoTransfer, c.transfer) << c.text;
+    EXPECT_EQ(config.askPast, c.past) << c.text;
+    EXPECT_EQ(config.desktopAutoStore, c.desktop) << c.text;
+  }
+  EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(ConfigurationFile, EveryRejectionShowsMessage183) {
+  const char* cases[] = {
+      "Voranzeige = 7",            // a blank before "=" belongs to the key
+      "Voranzeige= 7",             // and one after it to the value
+      "Voranzeige=1000",
+      "Voranzeige=99999",
+      "Voranzeige=-40000",
+      "Voranzeige=5x",
+      "Voranzeige=-",
+      "Voranzeige=$10",
+      "AutomatischUebertragen=ja",
+      "AutomatischUebertragen=01",
+      "DesktopAutoStore=2",
+      "FrageZurueckliegende=true",
+      "Termine=PRIVAT",            // an unknown key
+      "kein Gleichheitszeichen",
+      "=5",
+  };
+  for (const char* line : cases) {
+    ui.clear();
+    ui.answer(MessageAnswer::ok);
+    Configuration config;
+    EXPECT_FALSE(read(std::string("[Kopf]\r\n") + line + "\r\nVoranzeige=9\r\n", config)) << line;
+    ASSERT_EQ(ui.shown().size(), 1u) << line;
+    EXPECT_EQ(ui.shown()[0].text, "Ung\xFCltige Konfigurationsdatei!");
+    EXPECT_EQ(ui.shown()[0].caption, "");
+    EXPECT_EQ(ui.shown()[0].icon, MessageIcon::exclamation);
+    // Reading stopped at the bad line.
+    EXPECT_NE(config.advanceDays, 9) << line;
+  }
+}
+
+TEST_F(ConfigurationFile, ListNamesGetTheirExtensionAndAreSearched) {
+  fs.putFile("/home/anna/HIER.TQ4", "");
+  fs.putFile("/opt/q4/V_KAL.VR3", "");
+  fs.putFile("/opt/q4/PRIVAT.TQ4", "");
+  fs.putFile("/daten/PRIVAT.TQ4", "");  // behind the program directory
+  fs.putFile("/daten/JUED.VR3", "");
+  fs.putFile("/daten/X+.TQ4", "");
+  Configuration config;
+  ASSERT_TRUE(read("TermineHeute=hier\n"
+                   "TermineHeute=PRIVAT\n"
+                   "TermineHeute=fehlt\n"      // not found: dropped without a message
+                   "TermineHeute=privat+\n"    // the "+" is a mark, not part of the name
+                   "TermineHeute=PRIVAT.TQ4+\n"
+                   "TermineHeute=+\n"
+                   "TermineGlobal=X+\n"        // elsewhere a "+" is part of the name
+                   "TermineGlobal=/woanders/nicht/da\n"  // with a directory: taken as written
+                   "LadeKalender=v_kal\n"
+                   "ZeigeKalender=jued\n"
+                   "ZeigeKalender=sub/kal.vr3\n"
+                   "Druckerdefinition=" + std::string(90, 'd') + "\n",
+                   config));
+  EXPECT_EQ(config.todayFiles, (std::vector<std::string>{"/HOME/ANNA/HIER.TQ4", "/OPT/Q4/PRIVAT.TQ4",
+                                                          "/OPT/Q4/PRIVAT.TQ4+", "/OPT/Q4/PRIVAT.TQ4+"}));
+  EXPECT_EQ(config.wholeFiles, (std::vector<std::string>{"/DATEN/X+.TQ4", "/WOANDERS/NICHT/DA.TQ4"}));
+  EXPECT_EQ(config.loadedCalendars, std::vector<std::string>{"/OPT/Q4/V_KAL.VR3"});
+  EXPECT_EQ(config.shownCalendars, (std::vector<std::string>{"/DATEN/JUED.VR3", "SUB/KAL.VR3"}));
+  EXPECT_EQ(config.printerDefinition, std::string(79, 'D'));  // upper-cased, cut, not checked
+  EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(ConfigurationFile, ReadErrorsAreOfferedForRetry) {
+  // A missing file: giving up fails.
+  ui.answer(MessageAnswer::cancel);
+  Configuration config;
+  config.configFileName = "/HOME/ANNA/FEHLT.CFG";
+  EXPECT_FALSE(readConfiguration(ctx, config, places));
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].caption, "Datei nicht gefunden - Wiederholen?");
+  EXPECT_EQ(ui.shown()[0].text, "/HOME/ANNA/FEHLT.CFG");
+
+  // Retrying a failed read goes on; No ends the reading like Cancel.
+  fs.addFault(fault(1, FsOp::read, 162));
+  ui.clear();
+  ui.answer(MessageAnswer::yes);
+  EXPECT_TRUE(read("Voranzeige=3", config));
+  EXPECT_EQ(config.advanceDays, 3);
+
+  fs.addFault(fault(1, FsOp::read, 162));
+  ui.clear();
+  ui.answer(MessageAnswer::no);
+  EXPECT_FALSE(read("Voranzeige=3", config));
+  EXPECT_EQ(fs.openHandles(), 0);
+}
+
+TEST_F(ConfigurationFile, GivingUpOnAWriteErrorKeepsTheOldFile) {
+  fs.putFile("/home/anna/PRIVAT.CFG", "Voranzeige=5\r\n");
+  Configuration config;
+  config.configFileName = "/HOME/ANNA/PRIVAT.CFG";
+  config.advanceDays = 7;
+  fs.addFault(fault(1, FsOp::write, 101));
+  ui.answer(MessageAnswer::cancel);
+  EXPECT_FALSE(writeConfiguration(ctx, config));
+  EXPECT_EQ(ui.messages(), std::vector<std::string>{"/HOME/ANNA/PRIVAT.CFG"});
+  EXPECT_EQ(ui.lastMessage()->caption, "Fehler beim Schreiben - Wiederholen?");
+  EXPECT_EQ(fs.fileContent("/home/anna/PRIVAT.CFG"), "Voranzeige=5\r\n");
+  EXPECT_EQ(fs.allFiles().size(), 5u);
+  EXPECT_EQ(fs.openHandles(), 0);
+
+  // Retrying writes the whole file under the name it already had.
+  fs.addFault(fault(2, FsOp::write, 162));
+  ui.answer(MessageAnswer::yes);
+  EXPECT_TRUE(writeConfiguration(ctx, config));
+  EXPECT_EQ(fs.fileContent("/home/anna/PRIVAT.CFG"), configurationText(config));
+  EXPECT_EQ(fs.allFiles().size(), 5u);
+}
+
+TEST(RunSettingsTest, AskPastIsOnWithoutAndOffWithAConfigurationLackingTheKey) {
+  RunSettings settings;
+  EXPECT_EQ(settings.advanceDays, 0);
+  EXPECT_FALSE(settings.autoTransfer);
+  EXPECT_TRUE(settings.askPast);
+  EXPECT_FALSE(settings.desktopAutoStore);
+  EXPECT_FALSE(settings.printerSettingsName);
+
+  Configuration config;  // as read from a file that names only the advance notice
+  config.advanceDays = 4;
+  settings.takeFrom(config);
+  EXPECT_EQ(settings.advanceDays, 4);
+  EXPECT_FALSE(settings.askPast);
+
+  config.askPast = config.autoTransfer = config.desktopAutoStore = true;
+  settings.takeFrom(config);
+  EXPECT_TRUE(settings.askPast && settings.autoTransfer && settings.desktopAutoStore);
+}
+
+}  // namespace
+}  // namespace q4

@@ -150,6 +150,14 @@ class CalendarSystem {
  protected:
   CalendarSystem(char typeLetter, int weekdaysPerWeek, int monthCount, int maxWeeksPerMonth);
 
+  // Easter Sunday (advent false) or the first Sunday of Advent (advent true) of the Western
+  // year in which this system's year begins, or of the next one if the first lies before the
+  // year's start; as a day of this system's year, 0 if it does not fall within the year.
+  int westernFeastDayOfYear(int year, bool advent) const;
+  // Weeks counted from the first day of the year's first month whose weekday is 0; a day
+  // before it belongs to the last week of the year before.
+  int countedWeekNumber(int day, int month, int year, int previousYear) const;
+
  private:
   char typeLetter_;
   int weekdaysPerWeek_;

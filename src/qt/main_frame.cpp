@@ -145,8 +145,10 @@ void MainFrame::updateWindowList() {
   windowListActions_.push_back(windows->addSeparator());
   int number = 1;
   for (QMdiSubWindow* child : children) {
-    QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(child->windowTitle())
-                               : QStringLiteral("%1 %2").arg(number).arg(child->windowTitle());
+    // A title's own '&' (a file "A&B.TQ4") must not become a mnemonic.
+    QString title = child->windowTitle().replace('&', QStringLiteral("&&"));
+    QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title)
+                               : QStringLiteral("%1 %2").arg(number).arg(title);
     QAction* entry = windows->addAction(text);
     entry->setCheckable(true);
     entry->setChecked(child == mdiArea_->activeSubWindow());

@@ -56,12 +56,41 @@ void MainWindowModel::setPopupEnabled(int position, bool enabled) {
   notify();
 }
 
+void MainWindowModel::setAppointmentWindowActive(bool active) {
+  appointmentWindowActive_ = active;
+  setPopupEnabled(kAppointmentsPopup, active);
+  setPopupEnabled(kRecurrencePopup, active);
+  setEnabled(appointmentCommandsA(), active);
+  setEnabled(appointmentCommandsB(), active && calendarsLoaded_);
+  if (!active) setEnabled(noteCommands(), false);
+}
+
+void MainWindowModel::calendarCountChanged(std::size_t count) {
+  calendarsLoaded_ = count > 0;
+  setEnabled(calendarCommands(), calendarsLoaded_);
+  if (appointmentWindowActive_) setEnabled(appointmentCommandsB(), calendarsLoaded_);
+}
+
+void MainWindowModel::setIconsPresent(bool present) {
+  if (present == iconsPresent_) return;
+  iconsPresent_ = present;
+  setEnabled(cmd::windowArrangeIcons, present);
+}
+
 void MainWindowModel::setHandler(int id, Handler handler) { handlers_[id] = std::move(handler); }
 
 MainWindowModel::DispatchResult MainWindowModel::dispatch(int id) {
   if (!isEnabled(id)) return DispatchResult::disabled;
   auto it = handlers_.find(id);
-  if (it == handlers_.end() || !it->second) return DispatchResult::unhandled;
+  if (it == handlers_.end() || !it->second) {
+    const MenuItem* item = findMenuItem(id);
+    if (item && item->target == CommandTarget::appointmentWindow && appointmentWindow_) {
+      // A copy: the window may deactivate itself (and remove the target) while it works.
+      auto target = appointmentWindow_;
+      if (target(id)) return DispatchResult::done;
+    }
+    return DispatchResult::unhandled;
+  }
   // A copy: the handler may replace itself while it runs.
   Handler handler = it->second;
   handler();

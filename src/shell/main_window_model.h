@@ -7,6 +7,7 @@
 // handlers with setHandler() and switch their commands and groups on with setEnabled().
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <set>
@@ -47,9 +48,27 @@ class MainWindowModel {
   bool isPopupEnabled(int position) const;
   void setPopupEnabled(int position, bool enabled);
 
+  // The switches other windows pull. An appointment window that becomes active opens the
+  // popups "&Termine" and "&Wiedervorlage" and appointmentCommandsA, and appointmentCommandsB
+  // when a calendar is loaded; it refines single commands itself afterwards. Deactivated, all
+  // of that and the note commands are off again.
+  void setAppointmentWindowActive(bool active);
+  // The calendar list gained or lost a calendar: calendarCommands (and, while an appointment
+  // window is active, appointmentCommandsB) are on exactly when it holds one.
+  void calendarCountChanged(std::size_t count);
+  // Minimized child windows appeared or the last one was restored: "&Symbole anordnen"
+  // follows, and only a change of state changes it.
+  void setIconsPresent(bool present);
+
   // Installs what a command does, replacing an earlier handler. Enabling is separate, so
   // that a feature can keep its command disabled until its window is there.
   void setHandler(int id, Handler handler);
+  // Where the commands go that the menu table marks as answered by the appointment window:
+  // the active appointment window installs this (answering whether it handled the id) and
+  // removes it again with an empty function. A handler installed for the id itself wins.
+  void setAppointmentWindowTarget(std::function<bool(int id)> target) {
+    appointmentWindow_ = std::move(target);
+  }
   // Carries out an enabled command. Disabled ids are refused, as the menu would have done;
   // accelerators of disabled commands arrive here too.
   DispatchResult dispatch(int id);
@@ -68,10 +87,14 @@ class MainWindowModel {
   void notify();
 
   Ui& ui_;
+  bool appointmentWindowActive_ = false;
+  bool calendarsLoaded_ = false;
+  bool iconsPresent_ = false;
   std::set<int> menuIds_;
   std::set<int> enabled_;
   std::set<int> disabledPopups_;
   std::map<int, Handler> handlers_;
+  std::function<bool(int)> appointmentWindow_;
   std::function<void()> changed_;
   std::function<void()> closeRequest_;
   std::vector<std::function<bool()>> closeChecks_;

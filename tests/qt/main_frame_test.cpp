@@ -127,13 +127,13 @@ TEST_F(MainFrameTest, AboutBoxAndExit) {
 
 TEST_F(MainFrameTest, ChildWindowsLiveInTheClientAreaAndAreListedInTheWindowMenu) {
   auto* view = new QLabel("Kalender");
-  view->setWindowTitle("Kalender V_KAL.VR3");
+  view->setWindowTitle("Kalender V&KAL.VR3");
   QMdiSubWindow* child = frame.addChildWindow(view);
   EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1);
   QMenu* windows = frame.popup(kWindowPopup);
   emit windows->aboutToShow();
   ASSERT_EQ(windows->actions().size(), 4 + 2);
-  EXPECT_EQ(windows->actions().last()->text(), "&1 Kalender V_KAL.VR3");
+  EXPECT_EQ(windows->actions().last()->text(), "&1 Kalender V&&KAL.VR3");
   emit windows->aboutToShow();  // rebuilt, not appended twice
   EXPECT_EQ(windows->actions().size(), 4 + 2);
   child->close();

@@ -39,6 +39,27 @@ TEST_F(MainWindowModelTest, DisabledCommandsAreRefusedEvenWithAHandler) {
   EXPECT_EQ(model.dispatch(4711), MainWindowModel::DispatchResult::disabled);
 }
 
+TEST_F(MainWindowModelTest, AppointmentCommandsGoToTheActiveAppointmentWindow) {
+  std::vector<int> received;
+  model.setAppointmentWindowTarget([&](int id) {
+    received.push_back(id);
+    return id != cmd::entryStatus;
+  });
+  model.setEnabled(appointmentCommandsA(), true);
+  model.setEnabled(cmd::fileLoad, true);
+  int saveAll = 0;
+  model.setHandler(cmd::fileSaveAll, [&] { ++saveAll; });
+  EXPECT_EQ(model.dispatch(cmd::fileSave), MainWindowModel::DispatchResult::done);
+  EXPECT_EQ(model.dispatch(cmd::entryStatus), MainWindowModel::DispatchResult::unhandled);
+  // Commands of the frame never reach the window, even in the same group.
+  EXPECT_EQ(model.dispatch(cmd::fileLoad), MainWindowModel::DispatchResult::unhandled);
+  model.dispatch(cmd::fileSaveAll);
+  EXPECT_EQ(saveAll, 1);
+  EXPECT_EQ(received, (std::vector<int>{cmd::fileSave, cmd::entryStatus}));
+  model.setAppointmentWindowTarget({});
+  EXPECT_EQ(model.dispatch(cmd::fileSave), MainWindowModel::DispatchResult::unhandled);
+}
+
 TEST_F(MainWindowModelTest, GroupsSkipIdsWithoutItemAndReportOnlyRealChanges) {
   model.setEnabled(appointmentCommandsB(), true);
   EXPECT_EQ(changes, 1);
@@ -56,6 +77,46 @@ TEST_F(MainWindowModelTest, GroupsSkipIdsWithoutItemAndReportOnlyRealChanges) {
   model.setEnabled(150, true);  // in a group, but without an item
   EXPECT_FALSE(model.isEnabled(150));
   EXPECT_EQ(changes, 2);
+}
+
+TEST_F(MainWindowModelTest, AppointmentWindowAndCalendarsSwitchTheirGroups) {
+  model.setAppointmentWindowActive(true);
+  EXPECT_TRUE(model.isPopupEnabled(kAppointmentsPopup));
+  EXPECT_TRUE(model.isPopupEnabled(kRecurrencePopup));
+  EXPECT_TRUE(model.isEnabled(cmd::fileSave));       // A
+  EXPECT_FALSE(model.isEnabled(cmd::ruleDaily));     // B waits for a calendar
+  EXPECT_FALSE(model.isEnabled(cmd::calendarShow));
+
+  model.calendarCountChanged(1);
+  EXPECT_TRUE(model.isEnabled(cmd::ruleDaily));
+  EXPECT_TRUE(model.isEnabled(cmd::calendarShow));
+  EXPECT_TRUE(model.isEnabled(cmd::loadToday));
+
+  model.setEnabled(cmd::noteEdit, true);  // the window's own refinement
+  model.setAppointmentWindowActive(false);
+  for (int id : {cmd::fileSave, cmd::ruleDaily, cmd::noteEdit, cmd::printList})
+    EXPECT_FALSE(model.isEnabled(id)) << id;
+  EXPECT_FALSE(model.isPopupEnabled(kAppointmentsPopup));
+  EXPECT_TRUE(model.isEnabled(cmd::calendarShow));  // calendars are still there
+
+  model.calendarCountChanged(0);
+  EXPECT_FALSE(model.isEnabled(cmd::calendarShow));
+  model.calendarCountChanged(2);
+  EXPECT_FALSE(model.isEnabled(cmd::ruleDaily));  // no appointment window: B stays off
+}
+
+TEST_F(MainWindowModelTest, ArrangeIconsFollowsOnlyChangesOfState) {
+  model.setIconsPresent(false);
+  EXPECT_FALSE(model.isEnabled(cmd::windowArrangeIcons));
+  model.setIconsPresent(true);
+  EXPECT_TRUE(model.isEnabled(cmd::windowArrangeIcons));
+  // Something else switched it off meanwhile: a repeated "on" does not switch it back.
+  model.setEnabled(cmd::windowArrangeIcons, false);
+  model.setIconsPresent(true);
+  EXPECT_FALSE(model.isEnabled(cmd::windowArrangeIcons));
+  model.setIconsPresent(false);
+  model.setIconsPresent(true);
+  EXPECT_TRUE(model.isEnabled(cmd::windowArrangeIcons));
 }
 
 TEST_F(MainWindowModelTest, AboutShowsItsDialogAndExitAsksTheFrameToClose) {

@@ -5,13 +5,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <algorithm>
 
 #include "qt/dialog_views.h"
+#include "qt/qt_text.h"
 #include "qt_test_app.h"
 
 namespace q4 {
@@ -131,6 +135,62 @@ TEST(QtUiInputLine, PresetPasswordModeLimitAndCancel) {
   EXPECT_FALSE(ui.inputLine({"Suchen", "Name:", 40, false}, value));
   EXPECT_EQ(preset, QString::fromUtf8("Müller"));
   EXPECT_EQ(value, "M\xfc" "ller");
+}
+
+QString makeFile(const QTemporaryDir& dir, const QString& name) {
+  QString path = dir.filePath(name);
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  return path;
+}
+
+TEST(QtUiFileDialog, FiltersAndNamesCrossInTheProgramsCharacterSet) {
+  QTemporaryDir dir;
+  QString path = makeFile(dir, QString::fromUtf8("müll.tq4"));
+  QtUi ui;
+  QStringList filters;
+  QString accept;
+  whenModalShown([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    accept = dialog->labelText(QFileDialog::Accept);
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  auto name = ui.openFileName({"Termindatei laden",
+                               {{"Termindateien (*.TQ4)", "*.TQ4"}, {"Alte Dateien", "*.TQ2;*.TQ3"}},
+                               "",
+                               fromQt(dir.path())});
+  ASSERT_TRUE(name);
+  EXPECT_EQ(*name, fromQt(path));
+  EXPECT_NE(name->find("m\xfc" "ll.tq4"), std::string::npos);
+  EXPECT_EQ(filters, QStringList({"Termindateien (*.TQ4)", "Alte Dateien (*.TQ2 *.TQ3)"}));
+  EXPECT_EQ(accept, QString::fromUtf8("Ö&ffnen"));
+}
+
+TEST(QtUiFileDialog, ANameWithoutWindows1252FormIsRefusedAndAskedAgain) {
+  QTemporaryDir dir;
+  QString path = makeFile(dir, QString::fromUtf8("Ω.tq4"));
+  QtUi ui;
+  QString message;
+  bool askedAgain = false;
+  whenModalShown([&](QWidget* first) {
+    whenModalShown([&](QWidget* box) {
+      message = qobject_cast<QMessageBox*>(box) ? qobject_cast<QMessageBox*>(box)->text() : "";
+      whenModalShown([&](QWidget* again) {
+        askedAgain = qobject_cast<QFileDialog*>(again) != nullptr;
+        static_cast<QDialog*>(again)->reject();
+      });
+      for (QAbstractButton* b : qobject_cast<QMessageBox*>(box)->buttons()) b->click();
+    });
+    auto* dialog = qobject_cast<QFileDialog*>(first);
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_FALSE(ui.saveFileName({"Speichern unter", {}, "", fromQt(dir.path())}));
+  EXPECT_TRUE(message.contains("nicht darstellen"));
+  EXPECT_TRUE(askedAgain);
 }
 
 struct NumberDialog : DialogData {

@@ -5,8 +5,10 @@
 #include <memory>
 #include <set>
 
+#include "calendar/calendar_definition.h"
 #include "calendar/calendar_system.h"
 #include "calendar/dates.h"
+#include "platform/clock.h"
 
 namespace q4::testing {
 
@@ -23,5 +25,30 @@ class DaysOffCalendar : public ForwardingCalendarSystem {
 };
 
 inline DayNumber greg(int day, int month, int year) { return gregorian::toDayNumber(day, month, year); }
+
+inline HolidayRule holidayRule(char kind, int value, bool dayOff = true, int weekday = 0) {
+  HolidayRule r;
+  r.dayOff = dayOff ? 1 : 0;
+  r.kind = kind;
+  r.value = static_cast<std::int16_t>(value);
+  r.weekday = static_cast<std::uint8_t>(weekday);
+  return r;
+}
+
+// A German Gregorian definition: names, Saturday and Sunday off, a few holidays, current date
+// as the clock says.
+inline std::unique_ptr<CalendarDefinition> germanDefinition(Clock& clock, char letter = 'G') {
+  auto def = newDefinition("/DATA/V_KAL.VR3", letter, clock);
+  def->setWeekdayNames({"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"});
+  def->setMonthNames({"Januar", "Februar", "M\xe4rz", "April", "Mai", "Juni", "Juli", "August", "September",
+                      "Oktober", "November", "Dezember"});
+  def->setHolidays({{holidayRule('D', 1), "Neujahr"},
+                    {holidayRule('O', -2), "Karfreitag"},
+                    {holidayRule('O', 1), "Ostermontag"},
+                    {holidayRule('D', 359), "1. Weihnachtstag"},
+                    {holidayRule('W', 128, false, 6), "Muttertag"}});
+  def->setModified(false);
+  return def;
+}
 
 }  // namespace q4::testing

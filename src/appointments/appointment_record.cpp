@@ -55,6 +55,12 @@ AppointmentKey AppointmentKey::widened() const {
   return k;
 }
 
+AppointmentKey AppointmentKey::normalized() const {
+  AppointmentKey k = widened();
+  if (k.hour == kNoTime) k.minute = kNoTime;
+  return k;
+}
+
 AppointmentKey firstKeyOfDay(std::int32_t day) { return {day, 0, 0, kAppointmentKeyLength}; }
 AppointmentKey lastKeyOfDay(std::int32_t day) { return {day, kNoTime, kNoTime, kAppointmentKeyLength}; }
 
@@ -95,8 +101,7 @@ AppointmentRecord decodeRecord(const RecordBuffer& b) {
 
 void convertAfterRead(AppointmentRecord& r) {
   r.text = oemToAnsi(r.text);
-  r.key = r.key.widened();
-  if (r.key.hour == kNoTime) r.key.minute = kNoTime;
+  r.key = r.key.normalized();
   if (r.duration == 0) r.duration = 1;
 }
 

@@ -34,6 +34,9 @@ struct AppointmentKey {
   bool hasTime() const { return hour != kNoTime; }
   // The same key widened to 6 bytes; a date-only key gets no time.
   AppointmentKey widened() const;
+  // Widened, and with minute 255 wherever the hour is 255: the form reading gives and the
+  // index holds.
+  AppointmentKey normalized() const;
 
   friend bool operator==(const AppointmentKey&, const AppointmentKey&) = default;
 };

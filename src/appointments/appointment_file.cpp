@@ -1,0 +1,485 @@
+#include "appointments/appointment_file.h"
+
+#include <map>
+#include <vector>
+
+#include "appointments/password.h"
+#include "appointments/store_steps.h"
+#include "platform/bytes.h"
+#include "platform/dos_path.h"
+#include "storage/page_cache.h"
+
+namespace q4 {
+
+namespace {
+
+constexpr int kDataRecordSize = static_cast<int>(kAppointmentRecordSize);
+constexpr int kKeyLength = static_cast<int>(kAppointmentKeyLength);
+
+void installSettings(Storage& s, const FileSettings& settings) {
+  SettingsBlock b = encodeSettings(settings);
+  installSettingsBlock(s, b.data(), b.size());
+}
+
+// Reads `size` bytes at `offset` of a file that is not open; a short read is code 100.
+IoCode readFileBytes(FileSystem& fs, const std::string& name, std::uint64_t offset, std::uint8_t* out,
+                     std::size_t size) {
+  FileHandle h = kNoHandle;
+  if (IoCode c = fs.open(name, OpenMode::readOnly, h)) return c;
+  std::size_t done = 0;
+  IoCode c = fs.read(h, offset, out, size, done);
+  fs.close(h);
+  if (c) return c;
+  return done < size ? 100 : 0;
+}
+
+bool readSettingsBlock(AppointmentFile& file, FileSettings& settings) {
+  SettingsBlock b{};
+  if (runFileStep(file.store.ui, file.dataName, [&] {
+        return readFileBytes(file.store.fs, file.dataName, kSettingsOffset, b.data(), b.size());
+      }) != StepResult::ok)
+    return false;
+  settings = decodeSettings(b.data());
+  return true;
+}
+
+// Lets go of an index whose closing failed and was given up: its cached pages are dropped and
+// its handle is released, so nothing of it lingers in the shared cache.
+void abandonIndex(Storage& s, BTreeIndex& index) {
+  if (!index.isOpen()) return;
+  if (s.cache) {
+    page_cache::dropIndex(s, index);
+    s.cache->detach(index);
+  }
+  s.fs.close(index.file.handle);
+  index.file.handle = kNoHandle;
+  index.cacheId = 0;
+}
+
+void abandonRecordFile(Storage& s, RecordFile& file) {
+  if (!file.isOpen()) return;
+  s.fs.close(file.handle);
+  file.handle = kNoHandle;
+}
+
+// Closes data and index after a rebuild or creation; false when either close failed.
+bool closePair(AppointmentFile& file) {
+  AppointmentStore& st = file.store;
+  bool ok = true;
+  if (file.data.isOpen() &&
+      runStep(st.storage, st.ui, file.dataName, [&] { closeRecordFile(st.storage, file.data); }) != StepResult::ok) {
+    abandonRecordFile(st.storage, file.data);
+    ok = false;
+  }
+  if (file.index.isOpen() &&
+      runStep(st.storage, st.ui, file.indexName, [&] { closeIndexFile(st.storage, file.index); }) != StepResult::ok) {
+    abandonIndex(st.storage, file.index);
+    ok = false;
+  }
+  return ok;
+}
+
+// Gives the index the data file's time (consistent) or, when the index may not match the
+// data, a time of its own so that the next opening rebuilds it. Errors are ignored.
+void stampIndex(AppointmentFile& file) {
+  FileTime t = 0;
+  if (file.store.fs.modificationTime(file.dataName, t) != 0) return;
+  file.store.fs.setModificationTime(file.indexName, file.indexSuspect ? t - 1000000000LL : t);
+}
+
+// After an interrupted run the data file's header may still carry the free chain of an
+// earlier moment, and reusing a record from it would overwrite a live appointment. The chain is
+// kept when it links exactly the records that are not in use; otherwise it is laid anew
+// through them in ascending order.
+bool mendFreeChain(AppointmentFile& file, const std::map<std::int32_t, std::int32_t>& links) {
+  AppointmentStore& st = file.store;
+  std::int32_t n = file.data.freeHead;
+  std::size_t count = 0;
+  bool sound = true;
+  std::map<std::int32_t, bool> seen;
+  while (n != -1) {
+    auto it = links.find(n);
+    if (it == links.end() || seen[n] || count > links.size()) {
+      sound = false;
+      break;
+    }
+    seen[n] = true;
+    ++count;
+    n = it->second;
+  }
+  if (sound && count == links.size() && file.data.freeCount == static_cast<std::int32_t>(count)) return true;
+
+  std::vector<std::int32_t> free;
+  for (const auto& [record, link] : links) free.push_back(record);
+  for (std::size_t i = 0; i < free.size(); ++i) {
+    RecordBuffer b{};
+    std::int32_t next = i + 1 < free.size() ? free[i + 1] : -1;
+    if (runStep(st.storage, st.ui, file.dataName, [&] { loadRecord(st.storage, file.data, free[i], b.data()); }) ==
+        StepResult::failed)
+      return false;
+    putI32(b.data(), next);
+    if (runStep(st.storage, st.ui, file.dataName, [&] { storeRecord(st.storage, file.data, free[i], b.data()); }) !=
+        StepResult::ok)
+      return false;
+  }
+  file.data.freeHead = free.empty() ? -1 : free.front();
+  file.data.freeCount = static_cast<std::int32_t>(free.size());
+  return true;
+}
+
+}  // namespace
+
+std::string withName(const char* text, const std::string& name) {
+  std::string s = text;
+  std::size_t p = s.find("%s");
+  if (p != std::string::npos) s.replace(p, 2, name);
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+AppointmentFile::~AppointmentFile() {
+  if (!closed) closeAppointmentFile(*this, false);
+  closeFiles(*this);
+}
+
+bool AppointmentFile::open(const std::string& name, bool askCreate, bool askPassword) {
+  closeAllFiles(store);
+  closed = true;
+  std::string full = fullPath(store.files(), name);
+  if (full.empty()) return false;
+  if (splitPath(full).extension.empty()) full += ".TQ4";
+  PathParts parts = splitPath(full);
+  dataName = full;
+  indexName = parts.directory + parts.name + ".TDX";
+  dataCopyName.clear();
+  indexCopyName.clear();
+  indexSuspect = false;
+
+  if (fileExists(store.files(), dataName)) {
+    isNew = false;
+    if (!openExisting()) return false;
+    if (askPassword && !settings.password.empty() && !checkPassword(store.ui, settings.password)) {
+      dropSafetyCopies();
+      return false;
+    }
+  } else if (!createNew(askCreate)) {
+    return false;
+  }
+  closed = false;
+  return true;
+}
+
+bool AppointmentFile::openExisting() {
+  AppointmentStore& st = store;
+  RecordBuffer header{};
+  FileTime dataTime = 0;
+  if (runFileStep(st.ui, dataName, [&] {
+        if (IoCode c = readFileBytes(st.fs, dataName, 0, header.data(), header.size())) return c;
+        return st.fs.modificationTime(dataName, dataTime);
+      }) != StepResult::ok)
+    return false;
+
+  switch (detectFormat(std::string_view(reinterpret_cast<const char*>(header.data()), header.size()))) {
+    case FileFormat::format200:
+      break;
+    case FileFormat::format100:
+      if (!upgradeFormat100(dataTime)) return false;
+      break;
+    case FileFormat::invalid:
+      showError(st.ui, withName(kTextNotAnAppointmentFile, dataName));
+      return false;
+  }
+
+  // A missing index is simply built anew; there is nothing to ask.
+  FileTime indexTime = 0;
+  if (st.fs.exists(indexName)) {
+    StepResult r = runFileStep(st.ui, indexName, [&] { return st.fs.modificationTime(indexName, indexTime); });
+    if (r == StepResult::failed) return false;
+    if (r == StepResult::ignored) indexTime = 0;
+  }
+  if (indexTime != dataTime) {
+    deleteFile(st.files(), indexName);
+    if (!rebuildIndex(*this)) return false;
+  }
+
+  dataCopyName = makeTempName(st.files());
+  if (dataCopyName.empty() || !copyFile(st.files(), dataName, dataCopyName)) {
+    if (!dataCopyName.empty()) deleteFile(st.files(), dataCopyName);
+    dataCopyName.clear();
+    return false;
+  }
+  indexCopyName = makeTempName(st.files());
+  if (indexCopyName.empty() || !copyFile(st.files(), indexName, indexCopyName)) {
+    if (!indexCopyName.empty()) deleteFile(st.files(), indexCopyName);
+    indexCopyName.clear();
+  }
+
+  if (!readSettingsBlock(*this, settings)) {
+    dropSafetyCopies();
+    return false;
+  }
+  return true;
+}
+
+bool AppointmentFile::createNew(bool askCreate) {
+  AppointmentStore& st = store;
+  if (askCreate && askQuestion(st.ui, kTextCreateNewFile) != MessageAnswer::yes) return false;
+  settings = FileSettings{};
+  installSettings(st.storage, settings);
+  if (runStep(st.storage, st.ui, dataName, [&] { createRecordFile(st.storage, data, dataName, kDataRecordSize); }) !=
+      StepResult::ok) {
+    abandonRecordFile(st.storage, data);
+    deleteFile(st.files(), dataName);
+    return false;
+  }
+  if (runStep(st.storage, st.ui, indexName,
+              [&] { createIndexFile(st.storage, index, indexName, kKeyLength, true); }) != StepResult::ok) {
+    abandonIndex(st.storage, index);
+    abandonRecordFile(st.storage, data);
+    deleteFile(st.files(), dataName);
+    deleteFile(st.files(), indexName);
+    return false;
+  }
+  if (!closePair(*this)) {
+    deleteFile(st.files(), dataName);
+    deleteFile(st.files(), indexName);
+    return false;
+  }
+  stampIndex(*this);
+  isNew = true;
+  return true;
+}
+
+bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
+  AppointmentStore& st = store;
+  if (st.ui.messageBox({withName(kTextUpgradeFormat, dataName), "Achtung!", MessageIcon::exclamation,
+                        MessageButtons::okCancel}) != MessageAnswer::ok)
+    return false;
+  if (!readSettingsBlock(*this, settings)) return false;
+  if (!settings.password.empty()) {
+    st.ui.messageBox({kTextUpgradeNeedsNoPassword, "Achtung!", MessageIcon::information, MessageButtons::ok});
+    return false;
+  }
+  std::string oldName = makeTempName(st.files());
+  if (oldName.empty() || !renameFile(st.files(), dataName, oldName)) return false;
+  installSettings(st.storage, settings);
+
+  FileHandle old = kNoHandle;
+  // A failed upgrade puts the old file back under its own name.
+  auto restore = [&] {
+    if (old != kNoHandle) st.fs.close(old);
+    abandonRecordFile(st.storage, data);
+    deleteFile(st.files(), dataName);
+    renameFile(st.files(), oldName, dataName);
+    return false;
+  };
+  if (runStep(st.storage, st.ui, dataName, [&] { createRecordFile(st.storage, data, dataName, kDataRecordSize); }) !=
+      StepResult::ok)
+    return restore();
+  std::uint64_t size = 0;
+  if (runFileStep(st.ui, oldName, [&] {
+        if (IoCode c = st.fs.open(oldName, OpenMode::readOnly, old)) return c;
+        return st.fs.fileSize(old, size);
+      }) != StepResult::ok)
+    return restore();
+  for (std::uint64_t at = kOldAppointmentRecordSize; at + kOldAppointmentRecordSize <= size;
+       at += kOldAppointmentRecordSize) {
+    RecordBuffer b{};
+    if (runFileStep(st.ui, oldName, [&] {
+          std::size_t done = 0;
+          IoCode c = st.fs.read(old, at, b.data(), kOldAppointmentRecordSize, done);
+          return c ? c : (done < kOldAppointmentRecordSize ? IoCode{100} : IoCode{0});
+        }) != StepResult::ok)
+      return restore();
+    if (getI32(b.data()) != 0) continue;  // deleted records are dropped
+    if (runStep(st.storage, st.ui, dataName, [&] { writeNewRecord(st.storage, data, b.data()); }) != StepResult::ok)
+      return restore();
+  }
+  if (runStep(st.storage, st.ui, dataName, [&] { closeRecordFile(st.storage, data); }) != StepResult::ok)
+    return restore();
+  st.fs.close(old);
+  old = kNoHandle;
+  deleteFile(st.files(), oldName);
+  if (st.fs.modificationTime(dataName, dataTime) != 0) dataTime = 0;
+  return true;
+}
+
+void AppointmentFile::dropSafetyCopies() {
+  if (!dataCopyName.empty()) deleteFile(store.files(), dataCopyName);
+  if (!indexCopyName.empty()) deleteFile(store.files(), indexCopyName);
+  dataCopyName.clear();
+  indexCopyName.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Index rebuild, open and close
+
+bool rebuildIndex(AppointmentFile& file) {
+  AppointmentStore& st = file.store;
+  Storage& s = st.storage;
+  closeFiles(file);
+  if (!readSettingsBlock(file, file.settings)) return false;
+  installSettings(s, file.settings);
+  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, file.dataName, kDataRecordSize); }) !=
+      StepResult::ok) {
+    abandonRecordFile(s, file.data);
+    return false;
+  }
+  auto fail = [&] {
+    abandonIndex(s, file.index);
+    abandonRecordFile(s, file.data);
+    deleteFile(st.files(), file.indexName);
+    return false;
+  };
+  if (runStep(s, st.ui, file.indexName, [&] { createIndexFile(s, file.index, file.indexName, kKeyLength, true); }) !=
+      StepResult::ok)
+    return fail();
+
+  WaitCursor hourglass(st.ui);
+  std::map<std::int32_t, std::int32_t> freeLinks;
+  for (std::int32_t n = 1; n < file.data.recordCount; ++n) {
+    RecordBuffer b{};
+    StepResult r = runStep(s, st.ui, file.dataName, [&] { loadRecord(s, file.data, n, b.data()); });
+    if (r == StepResult::failed) return fail();
+    if (r == StepResult::ignored) continue;
+    if (getI32(b.data()) != 0) {
+      freeLinks[n] = getI32(b.data());
+      continue;
+    }
+    scrambleRecord(b, file.settings.password);
+    std::string key = decodeRecord(b).key.normalized().bytes();
+    if (runStep(s, st.ui, file.indexName, [&] { insertKey(s, file.index, n, key); }) == StepResult::failed)
+      return fail();
+  }
+  if (!mendFreeChain(file, freeLinks)) return fail();
+  if (runStep(s, st.ui, file.dataName, [&] { closeRecordFile(s, file.data); }) != StepResult::ok) return fail();
+  if (runStep(s, st.ui, file.indexName, [&] { closeIndexFile(s, file.index); }) != StepResult::ok) return fail();
+  file.indexSuspect = false;
+  stampIndex(file);
+  return true;
+}
+
+bool ensureOpen(AppointmentFile& file) {
+  if (file.filesOpen) return true;
+  AppointmentStore& st = file.store;
+  Storage& s = st.storage;
+  closeAllFiles(st);
+  installSettings(s, file.settings);
+  bool rebuilt = false;
+  for (;;) {
+    openIndexFile(s, file.index, file.indexName, kKeyLength, true);
+    IoCode code = s.status.code;
+    if (code == 0) break;
+    abandonIndex(s, file.index);
+    // An index of the wrong shape, or one that has gone, is built anew from the data.
+    if ((code == 2 || (code >= kRecordSizeTooSmall && code <= kPageSizeMismatch)) && !rebuilt) {
+      rebuilt = true;
+      if (!rebuildIndex(file)) return false;
+      installSettings(s, file.settings);
+      continue;
+    }
+    if (code == kNoCacheMemory) {
+      reportOutOfMemory(st.ui);
+      return false;
+    }
+    if (reportIoError(st.ui, code, file.indexName) != RetryAnswer::retry) return false;
+  }
+  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, file.dataName, kDataRecordSize); }) !=
+      StepResult::ok) {
+    abandonRecordFile(s, file.data);
+    runStep(s, st.ui, file.indexName, [&] { closeIndexFile(s, file.index); });
+    abandonIndex(s, file.index);
+    return false;
+  }
+  file.filesOpen = true;
+  return true;
+}
+
+void closeFiles(AppointmentFile& file) {
+  if (!file.filesOpen) return;
+  installSettings(file.store.storage, file.settings);
+  if (!closePair(file)) file.indexSuspect = true;
+  file.filesOpen = false;
+  stampIndex(file);
+}
+
+void closeAllFiles(AppointmentStore& store) {
+  for (const auto& node : store.openFiles.nodes()) closeFiles(*node->file);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shared list
+
+OpenFileList::OpenFileList() = default;
+OpenFileList::~OpenFileList() { clear(); }
+
+OpenFileList::Node* OpenFileList::find(const std::string& dataName) {
+  for (auto& n : nodes_)
+    if (n->file->dataName == dataName) return n.get();
+  return nullptr;
+}
+
+OpenFileList::Node* OpenFileList::find(const AppointmentFile* file) {
+  for (auto& n : nodes_)
+    if (n->file.get() == file) return n.get();
+  return nullptr;
+}
+
+OpenFileList::Node& OpenFileList::add(std::unique_ptr<AppointmentFile> file) {
+  auto node = std::make_unique<Node>();
+  node->referenceCount = 1;
+  node->file = std::move(file);
+  nodes_.push_back(std::move(node));
+  return *nodes_.back();
+}
+
+std::unique_ptr<AppointmentFile> OpenFileList::remove(const AppointmentFile* file) {
+  for (auto it = nodes_.begin(); it != nodes_.end(); ++it) {
+    if ((*it)->file.get() != file) continue;
+    std::unique_ptr<AppointmentFile> f = std::move((*it)->file);
+    nodes_.erase(it);
+    return f;
+  }
+  return nullptr;
+}
+
+void OpenFileList::clear() {
+  while (!nodes_.empty()) {
+    std::unique_ptr<AppointmentFile> f = std::move(nodes_.back()->file);
+    nodes_.pop_back();
+    f.reset();
+  }
+}
+
+AppointmentFile* openAppointmentFile(AppointmentStore& store, const std::string& name, bool askCreate) {
+  std::string full = fullPath(store.files(), name);
+  if (full.empty()) return nullptr;
+  if (splitPath(full).extension.empty()) full += ".TQ4";
+  if (OpenFileList::Node* node = store.openFiles.find(full)) {
+    ++node->referenceCount;
+    return node->file.get();
+  }
+  auto file = std::make_unique<AppointmentFile>(store);
+  if (!file->open(full, askCreate, true)) return nullptr;
+  return store.openFiles.add(std::move(file)).file.get();
+}
+
+void releaseAppointmentFile(AppointmentFile* file) {
+  if (!file) return;
+  OpenFileList::Node* node = file->store.openFiles.find(file);
+  if (!node) return;
+  if (--node->referenceCount > 0) return;
+  std::unique_ptr<AppointmentFile> gone = file->store.openFiles.remove(file);
+  gone.reset();
+}
+
+int referenceCount(const AppointmentFile& file) {
+  OpenFileList::Node* node = file.store.openFiles.find(&file);
+  return node ? node->referenceCount : 0;
+}
+
+bool isLastUser(const AppointmentFile& file) { return referenceCount(file) <= 1; }
+
+}  // namespace q4

@@ -1,0 +1,119 @@
+// An appointment file: the data file (.TQ4, 312-byte records) and its index (.TDX, 6-byte
+// keys, duplicates allowed), with the lifecycle that keeps "nothing is lost": at the opening
+// the pair is validated (a format 1.00 file is upgraded after a question, an index whose
+// modification time differs from the data file's is rebuilt) and safety copies of both are
+// taken; every change then goes straight into the files; the closing decides with the person
+// whether the changes stay (the data copy becomes the .BAK file) or go (the copies are put
+// back).
+//
+// Only one appointment file has its operating-system files open at a time: every operation
+// starts with ensureOpen, which closes the files of every other appointment file. Closing gives
+// the index the data file's modification time; that equality is what marks an index as
+// consistent, so an index left by an interrupted run is rebuilt at the next opening.
+//
+// Every step that touches the disk runs in the retry loop of the I/O error report: Yes repeats,
+// Cancel fails the operation, No goes on as if the step had worked where that cannot lose or
+// corrupt data (elsewhere No fails like Cancel).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "appointments/appointment_record.h"
+#include "appointments/appointment_store.h"
+#include "appointments/file_settings.h"
+#include "appointments/list_entry.h"
+#include "storage/btree_index.h"
+#include "storage/record_file.h"
+
+namespace q4 {
+
+// Texts of this module.
+inline constexpr char kTextNotAnAppointmentFile[] = "%s: Keine g\xFCltige Termindatei!";
+inline constexpr char kTextCreateNewFile[] = "Neue Datei anlegen?";
+inline constexpr char kTextOverwriteFile[] = "Datei %s \xFC" "berschreiben?";
+inline constexpr char kTextSaveChanges[] = "\xC4nderungen in Datei %s speichern?";
+inline constexpr char kTextAlreadyLoaded[] =
+    "Datei ist bereits geladen und kann jetzt nicht \xFC" "berschrieben werden!";
+inline constexpr char kTextUpgradeFormat[] =
+    "%s: Dateiformat wird angepa\xDFt!\nFr\xFChere Programmversionen k\xF6nnen die Datei dann nicht mehr lesen!";
+inline constexpr char kTextUpgradeNeedsNoPassword[] =
+    "Sie m\xFCssen zun\xE4" "chst mit der alten Programmversion das Passwort l\xF6schen!";
+
+// Puts `name` in place of the "%s" of a message.
+std::string withName(const char* text, const std::string& name);
+
+class AppointmentFile {
+ public:
+  explicit AppointmentFile(AppointmentStore& store) : store(store) {}
+  // The last release: a file not yet closed is closed without asking.
+  ~AppointmentFile();
+  AppointmentFile(const AppointmentFile&) = delete;
+  AppointmentFile& operator=(const AppointmentFile&) = delete;
+
+  // Opens the object under `name` (see the file comment); false when the opening failed, the
+  // person refused, or the password check failed. The object is then closed.
+  bool open(const std::string& name, bool askCreate, bool askPassword);
+
+  AppointmentStore& store;
+  std::string dataName;       // full upper-case path of the .TQ4 file
+  std::string indexName;      // the .TDX file beside it
+  std::string dataCopyName;   // safety copy of the data file taken at opening; empty = none
+  std::string indexCopyName;  // safety copy of the index; empty = none
+  BTreeIndex index;
+  RecordFile data;
+  bool filesOpen = false;
+  bool modified = false;
+  bool closed = true;
+  bool isNew = false;
+  FileSettings settings;
+  // A step failed half-way (or its failure was ignored), so the index may not match the data:
+  // closing then leaves the index with a time of its own, and the next opening rebuilds it.
+  bool indexSuspect = false;
+
+ private:
+  bool openExisting();
+  bool createNew(bool askCreate);
+  bool upgradeFormat100(FileTime& dataTime);
+  void dropSafetyCopies();
+};
+
+// The shared list: opens or shares the file of that name; null on failure.
+AppointmentFile* openAppointmentFile(AppointmentStore& store, const std::string& name, bool askCreate);
+// One user fewer; the last release destroys the object.
+void releaseAppointmentFile(AppointmentFile* file);
+// True when at most one user holds the file.
+bool isLastUser(const AppointmentFile& file);
+int referenceCount(const AppointmentFile& file);
+
+bool ensureOpen(AppointmentFile& file);
+void closeFiles(AppointmentFile& file);
+void closeAllFiles(AppointmentStore& store);
+
+// False when the person cancelled (or a needed renaming failed).
+bool closeAppointmentFile(AppointmentFile& file, bool ask);
+// Keeps the changes made so far and takes fresh safety copies.
+bool saveAppointmentFile(AppointmentFile& file);
+// Asks for a new name and moves the pair there; false when cancelled or failed.
+bool saveAppointmentFileAs(AppointmentFile& file);
+// True for the untitled names "NEU" + four digits + ".TQ4".
+bool isUntitledName(const std::string& dataName);
+
+// Builds the index anew from the live records of the data file (and mends the free chain of
+// a data file whose header was not rewritten because a run was interrupted).
+bool rebuildIndex(AppointmentFile& file);
+
+// Record-level operations; each starts with ensureOpen.
+bool readRecord(AppointmentFile& file, std::int32_t recordNumber, AppointmentRecord& record);
+bool writeRecord(AppointmentFile& file, std::int32_t recordNumber, const AppointmentRecord& record);
+bool appendRecord(AppointmentFile& file, std::int32_t& recordNumber, const AppointmentRecord& record);
+bool removeRecord(AppointmentFile& file, std::int32_t recordNumber);
+// A key that is already present (add) or absent (remove) is not an error.
+bool addIndexKey(AppointmentFile& file, const AppointmentKey& key, std::int32_t recordNumber);
+bool removeIndexKey(AppointmentFile& file, const AppointmentKey& key, std::int32_t recordNumber);
+
+// Writes an entry back by its state and announces it (0x408 with the stored version before a
+// rewrite or removal, 0x407 with the entry as saved). On failure the state stays as it was.
+bool saveEntry(ListEntry& entry, AppointmentFile& file);
+
+}  // namespace q4

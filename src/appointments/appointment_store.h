@@ -1,0 +1,65 @@
+// The appointment store's share of the program-wide state: the services it runs on (files,
+// the person, the record layer, the event bus), the list of open appointment files and the raw
+// mode of the password change. The program creates one; tests create a fresh one per test.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appointments/event_bus.h"
+#include "platform/file_system.h"
+#include "platform/ui.h"
+#include "storage/file_utils.h"
+#include "storage/storage.h"
+
+namespace q4 {
+
+class AppointmentFile;
+
+// The shared appointment files with their reference counts, found by data file name.
+class OpenFileList {
+ public:
+  struct Node {
+    int referenceCount = 0;
+    std::unique_ptr<AppointmentFile> file;
+  };
+
+  OpenFileList();
+  ~OpenFileList();
+  OpenFileList(const OpenFileList&) = delete;
+  OpenFileList& operator=(const OpenFileList&) = delete;
+
+  Node* find(const std::string& dataName);
+  Node* find(const AppointmentFile* file);
+  Node& add(std::unique_ptr<AppointmentFile> file);
+  // Takes the node out; the caller destroys the file (which may still need the store).
+  std::unique_ptr<AppointmentFile> remove(const AppointmentFile* file);
+  const std::vector<std::unique_ptr<Node>>& nodes() const { return nodes_; }
+  // Destroys every file, last opened first.
+  void clear();
+
+ private:
+  std::vector<std::unique_ptr<Node>> nodes_;
+};
+
+struct AppointmentStore {
+  AppointmentStore(FileSystem& fileSystem, Ui& ui, Storage& storage, EventBus& events)
+      : fs(fileSystem), ui(ui), storage(storage), events(events) {}
+  ~AppointmentStore() { openFiles.clear(); }
+  AppointmentStore(const AppointmentStore&) = delete;
+  AppointmentStore& operator=(const AppointmentStore&) = delete;
+
+  FileContext files() const { return {fs, ui}; }
+
+  FileSystem& fs;
+  Ui& ui;
+  Storage& storage;
+  EventBus& events;
+  OpenFileList openFiles;
+  // On only while the password change rewrites the records: reading and writing then convert
+  // no character sets and adjust no fields.
+  bool rawMode = false;
+};
+
+}  // namespace q4

@@ -1,0 +1,27 @@
+// The check of an appointment file for `q4 pruefe` and the tests: the record layer's
+// structural checks of both files (header, signature, free chain, B-tree order and page fill),
+// then the appointment-level ones: every index entry points at a live record with the same key,
+// and every live record is indexed exactly once. Findings are German texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace q4 {
+
+class AppointmentFile;
+
+struct AppointmentCheck {
+  std::vector<std::string> findings;
+  std::int32_t liveRecords = 0;
+  std::int32_t freeRecords = 0;
+  std::int32_t indexEntries = 0;
+  std::int32_t indexPages = 0;
+
+  bool ok() const { return findings.empty(); }
+};
+
+AppointmentCheck checkAppointmentFile(AppointmentFile& file);
+
+}  // namespace q4

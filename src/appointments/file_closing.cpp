@@ -1,0 +1,156 @@
+// Closing, saving and saving under another name: where the safety copies taken at the opening
+// become the .BAK file, are put back, or are let go.
+#include <cctype>
+
+#include "appointments/appointment_file.h"
+#include "appointments/store_steps.h"
+#include "platform/codepage.h"
+#include "platform/dos_path.h"
+
+namespace q4 {
+
+namespace {
+
+// Puts a safety copy back in place of `target`. The copy is moved over the target in one step
+// where both live on one file system; across file systems it is copied over the target and
+// removed only when the copy is complete, so the copy survives a failure.
+bool restoreCopy(AppointmentFile& file, const std::string& copy, const std::string& target) {
+  AppointmentStore& st = file.store;
+  IoCode code = 0;
+  StepResult r = runFileStep(st.ui, copy, [&] {
+    code = st.fs.replace(copy, target);
+    return code == 17 ? IoCode{0} : code;
+  });
+  if (r != StepResult::ok) return false;
+  if (code == 17) {
+    if (!copyFile(st.files(), copy, target)) return false;
+    deleteFile(st.files(), copy);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool isUntitledName(const std::string& dataName) {
+  PathParts p = splitPath(dataName);
+  std::string base = upperAscii(p.name);
+  if (upperAscii(p.extension) != ".TQ4" || base.size() != 7 || base.compare(0, 3, "NEU") != 0) return false;
+  for (std::size_t i = 3; i < 7; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(base[i]))) return false;
+  return true;
+}
+
+bool closeAppointmentFile(AppointmentFile& file, bool ask) {
+  if (file.closed) return true;
+  AppointmentStore& st = file.store;
+  FileContext ctx = st.files();
+  closeFiles(file);
+
+  if (!file.modified) {
+    // A new file that was never changed disappears again.
+    if (file.isNew) {
+      deleteFile(ctx, file.dataName);
+      deleteFile(ctx, file.indexName);
+    }
+    if (!file.dataCopyName.empty()) deleteFile(ctx, file.dataCopyName);
+    if (!file.indexCopyName.empty()) deleteFile(ctx, file.indexCopyName);
+    file.dataCopyName.clear();
+    file.indexCopyName.clear();
+  } else if (ask) {
+    MessageAnswer a = askQuestion(st.ui, withName(kTextSaveChanges, file.dataName), MessageButtons::yesNoCancel);
+    if (a == MessageAnswer::yes) {
+      if (isUntitledName(file.dataName) && !saveAppointmentFileAs(file)) return false;
+      closeFiles(file);
+      if (!file.dataCopyName.empty()) {
+        PathParts p = splitPath(file.dataName);
+        std::string backup = p.directory + p.name + ".BAK";
+        deleteFile(ctx, backup);
+        // When the copy cannot become the backup it stays where it is rather than being lost.
+        if (renameFile(ctx, file.dataCopyName, backup)) file.dataCopyName.clear();
+      }
+      if (!file.indexCopyName.empty()) deleteFile(ctx, file.indexCopyName);
+      file.indexCopyName.clear();
+      file.dataCopyName.clear();
+    } else if (a == MessageAnswer::no) {
+      if (file.isNew) {
+        deleteFile(ctx, file.dataName);
+        deleteFile(ctx, file.indexName);
+      } else {
+        // The data copy is put back first; the index copy only after it, and without one the
+        // index goes, so that the next opening builds it from the restored data.
+        bool dataBack = !file.dataCopyName.empty() && restoreCopy(file, file.dataCopyName, file.dataName);
+        if (dataBack && !file.indexCopyName.empty() && restoreCopy(file, file.indexCopyName, file.indexName)) {
+          FileTime t = 0;
+          if (st.fs.modificationTime(file.dataName, t) == 0) st.fs.setModificationTime(file.indexName, t);
+        } else {
+          deleteFile(ctx, file.indexName);
+        }
+        if (dataBack) file.dataCopyName.clear();
+      }
+      if (!file.indexCopyName.empty()) deleteFile(ctx, file.indexCopyName);
+      if (file.isNew && !file.dataCopyName.empty()) deleteFile(ctx, file.dataCopyName);
+      file.indexCopyName.clear();
+      file.dataCopyName.clear();
+    } else {
+      return false;
+    }
+  }
+  file.closed = true;
+  return true;
+}
+
+bool saveAppointmentFile(AppointmentFile& file) {
+  std::string oldData = file.dataCopyName, oldIndex = file.indexCopyName;
+  if (!closeAppointmentFile(file, false)) return false;
+  // The state of the opening is superseded by the state now kept.
+  if (!oldData.empty()) deleteFile(file.store.files(), oldData);
+  if (!oldIndex.empty()) deleteFile(file.store.files(), oldIndex);
+  bool ok = file.open(file.dataName, false, false);
+  file.modified = false;
+  return ok;
+}
+
+bool saveAppointmentFileAs(AppointmentFile& file) {
+  AppointmentStore& st = file.store;
+  FileContext ctx = st.files();
+  closeFiles(file);
+  std::string target;
+  for (;;) {
+    FileDialogSpec spec;
+    spec.title = "Speichern unter";
+    spec.filters = {{"Termindateien (*.TQ4)", "*.TQ4"}};
+    spec.initialName = file.dataName;
+    std::optional<std::string> name = st.ui.saveFileName(spec);
+    if (!name) return false;
+    target = fullPath(ctx, *name);
+    if (target.empty()) continue;
+    if (splitPath(target).extension.empty()) target += ".TQ4";
+    if (!fileExists(ctx, target)) break;
+    if (st.openFiles.find(target) || target == file.dataName) {
+      st.ui.beep();
+      showError(st.ui, kTextAlreadyLoaded);
+      continue;
+    }
+    if (askQuestion(st.ui, withName(kTextOverwriteFile, target)) == MessageAnswer::yes) {
+      deleteFile(ctx, target);
+      break;
+    }
+  }
+  PathParts p = splitPath(target);
+  std::string targetIndex = p.directory + p.name + ".TDX";
+  deleteFile(ctx, targetIndex);
+  if (!renameFile(ctx, file.dataName, target)) return false;
+  std::string oldName = file.dataName;
+  bool indexMoved = renameFile(ctx, file.indexName, targetIndex);
+  if (!indexMoved) deleteFile(ctx, file.indexName);
+  file.dataName = target;
+  file.indexName = targetIndex;
+  if (!indexMoved && !rebuildIndex(file)) file.indexSuspect = true;
+  StoreEvent e{StoreMessage::fileRenamed, &file, nullptr, oldName, target};
+  st.events.send(e);
+  ensureOpen(file);
+  file.modified = true;
+  return true;
+}
+
+}  // namespace q4

@@ -1,0 +1,175 @@
+// The record-level operations of an appointment file and saveEntry, which writes an entry of
+// an appointment list back by its state and announces the change on the event bus.
+#include "appointments/appointment_file.h"
+#include "appointments/password.h"
+#include "appointments/store_steps.h"
+#include "platform/bytes.h"
+
+namespace q4 {
+
+namespace {
+
+// An ignored write leaves the data and the index possibly apart; the next opening mends that.
+bool goOnOrFail(AppointmentFile& file, StepResult r) {
+  if (r == StepResult::ignored) file.indexSuspect = true;
+  return r != StepResult::failed;
+}
+
+RecordBuffer toStored(const AppointmentFile& file, const AppointmentRecord& record) {
+  AppointmentRecord r = record;
+  r.inUseMark = 0;  // a live record; the record layer's free chain depends on it
+  if (!file.store.rawMode) convertBeforeWrite(r);
+  RecordBuffer b = encodeRecord(r);
+  scrambleRecord(b, file.settings.password);
+  return b;
+}
+
+}  // namespace
+
+bool readRecord(AppointmentFile& file, std::int32_t recordNumber, AppointmentRecord& record) {
+  if (!ensureOpen(file)) return false;
+  Storage& s = file.store.storage;
+  RecordBuffer b{};
+  // Going on after a failed read would hand out a record that was never read.
+  if (runStep(s, file.store.ui, file.dataName, [&] { loadRecord(s, file.data, recordNumber, b.data()); }) !=
+      StepResult::ok)
+    return false;
+  scrambleRecord(b, file.settings.password);
+  record = decodeRecord(b);
+  if (!file.store.rawMode) convertAfterRead(record);
+  return true;
+}
+
+bool writeRecord(AppointmentFile& file, std::int32_t recordNumber, const AppointmentRecord& record) {
+  if (!ensureOpen(file)) return false;
+  Storage& s = file.store.storage;
+  RecordBuffer b = toStored(file, record);
+  return goOnOrFail(file, runStep(s, file.store.ui, file.dataName,
+                                  [&] { storeRecord(s, file.data, recordNumber, b.data()); }));
+}
+
+bool appendRecord(AppointmentFile& file, std::int32_t& recordNumber, const AppointmentRecord& record) {
+  if (!ensureOpen(file)) return false;
+  Storage& s = file.store.storage;
+  Ui& ui = file.store.ui;
+  RecordBuffer b = toStored(file, record);
+  // The number is reserved once and the write retried on it, so a retry cannot leave a hole.
+  std::int32_t n = 0;
+  if (runStep(s, ui, file.dataName, [&] { n = reserveRecord(s, file.data); }) != StepResult::ok) return false;
+  if (runStep(s, ui, file.dataName, [&] { storeRecord(s, file.data, n, b.data()); }) != StepResult::ok) {
+    // Without the record there is nothing to index; the reserved number goes back to the chain.
+    freeRecord(s, file.data, n);
+    file.indexSuspect = true;
+    return false;
+  }
+  recordNumber = n;
+  return true;
+}
+
+bool removeRecord(AppointmentFile& file, std::int32_t recordNumber) {
+  if (!ensureOpen(file)) return false;
+  Storage& s = file.store.storage;
+  return goOnOrFail(file, runStep(s, file.store.ui, file.dataName,
+                                  [&] { freeRecord(s, file.data, recordNumber); }));
+}
+
+bool addIndexKey(AppointmentFile& file, const AppointmentKey& key, std::int32_t recordNumber) {
+  if (!ensureOpen(file)) return false;
+  Storage& s = file.store.storage;
+  std::string k = key.bytes();
+  return goOnOrFail(file, runStep(s, file.store.ui, file.indexName, [&] {
+                      std::string attempt = k;
+                      insertKey(s, file.index, recordNumber, attempt);
+                    }));
+}
+
+bool removeIndexKey(AppointmentFile& file, const AppointmentKey& key, std::int32_t recordNumber) {
+  if (!ensureOpen(file)) return false;
+  Storage& s = file.store.storage;
+  auto removeOne = [&](const std::string& k) {
+    bool found = false;
+    StepResult r = runStep(s, file.store.ui, file.indexName, [&] {
+      std::string attempt = k;
+      std::int32_t n = recordNumber;
+      removeKey(s, file.index, n, attempt);
+      found = s.status.noError && s.status.succeeded;
+    });
+    return std::make_pair(r, found);
+  };
+  auto [r, found] = removeOne(key.bytes());
+  // An index built elsewhere may hold an old record's date-only key.
+  if (r == StepResult::ok && !found && key.length == kAppointmentKeyLength && key.hour == kNoTime) {
+    AppointmentKey shortKey = key;
+    shortKey.length = 4;
+    r = removeOne(shortKey.bytes()).first;
+  }
+  return goOnOrFail(file, r);
+}
+
+bool saveEntry(ListEntry& entry, AppointmentFile& file) {
+  if (!ensureOpen(file)) return false;
+  ListEntry stored = entry;
+  const bool hadNumber = entry.recordNumber != 0;
+  if (hadNumber && !readRecord(file, entry.recordNumber, stored.record)) return false;
+
+  switch (entry.state) {
+    case kEntryDeleted:
+      if (hadNumber) {
+        if (!removeRecord(file, entry.recordNumber)) return false;
+        if (!removeIndexKey(file, stored.record.key, entry.recordNumber)) {
+          file.indexSuspect = true;
+          return false;
+        }
+      }
+      break;
+    case kEntryChanged:
+      if (hadNumber) {
+        if (!removeIndexKey(file, stored.record.key, entry.recordNumber)) return false;
+        if (!writeRecord(file, entry.recordNumber, entry.record)) {
+          // The record still holds its old key: give the index its entry back.
+          if (!addIndexKey(file, stored.record.key, entry.recordNumber)) file.indexSuspect = true;
+          return false;
+        }
+      } else {
+        std::int32_t n = 0;
+        if (!appendRecord(file, n, entry.record)) return false;
+        entry.recordNumber = n;
+      }
+      if (!addIndexKey(file, entry.record.key.normalized(), entry.recordNumber)) {
+        file.indexSuspect = true;
+        return false;
+      }
+      break;
+    default:
+      if (!hadNumber) {
+        std::int32_t n = 0;
+        if (!appendRecord(file, n, entry.record)) return false;
+        entry.recordNumber = n;
+        if (!addIndexKey(file, entry.record.key.normalized(), entry.recordNumber)) {
+          file.indexSuspect = true;
+          return false;
+        }
+      } else if (!writeRecord(file, entry.recordNumber, entry.record)) {
+        return false;
+      }
+      break;
+  }
+  // What is written reaches the device now, so that an interrupted run loses no appointment.
+  file.store.fs.flush(file.data.handle);
+
+  const std::uint8_t state = entry.state;
+  if (hadNumber) {
+    stored.state = state;
+    file.store.events.send({StoreMessage::entryRemoved, &file, &stored, {}, {}});
+    if (!ensureOpen(file)) return false;
+  }
+  if (state != kEntryDeleted) {
+    file.store.events.send({StoreMessage::entryWritten, &file, &entry, {}, {}});
+    if (!ensureOpen(file)) return false;
+  }
+  entry.state = kEntryUnchanged;
+  file.modified = true;
+  return true;
+}
+
+}  // namespace q4

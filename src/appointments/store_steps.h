@@ -1,0 +1,35 @@
+// Building blocks of the appointment file operations: a record-layer call inside the retry
+// loop of the I/O error report, with the person's last answer kept, so each caller can decide
+// what "No" (go on as if it had worked) may mean for its step.
+#pragma once
+
+#include <string>
+
+#include "storage/io_error.h"
+#include "storage/storage.h"
+
+namespace q4 {
+
+enum class StepResult { ok, ignored, failed };
+
+// Runs `op` (a record-layer call reporting through storage.status) until it works or the
+// answer is not Yes.
+template <class Op>
+StepResult runStep(Storage& storage, Ui& ui, const std::string& fileName, Op&& op) {
+  RetryOutcome o = withRetry(ui, fileName, [&] {
+    op();
+    return storage.status.noError ? IoCode{0} : IoCode{storage.status.code};
+  });
+  if (o.succeeded()) return StepResult::ok;
+  return o.ignored() ? StepResult::ignored : StepResult::failed;
+}
+
+// Runs a FileSystem call (answering an IoCode) in the retry loop.
+template <class Op>
+StepResult runFileStep(Ui& ui, const std::string& fileName, Op&& op) {
+  RetryOutcome o = withRetry(ui, fileName, op);
+  if (o.succeeded()) return StepResult::ok;
+  return o.ignored() ? StepResult::ignored : StepResult::failed;
+}
+
+}  // namespace q4

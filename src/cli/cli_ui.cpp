@@ -1,0 +1,126 @@
+#include "cli/cli_ui.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <iostream>
+
+#include "appointments/password.h"
+#include "platform/codepage.h"
+
+namespace q4::cli {
+
+namespace {
+
+// Texts of questions whose Yes throws data away (an existing file overwritten, something
+// deleted).
+const char* const kDiscardingParts[] = {"\xFC" "berschreiben?", "l\xF6schen?"};
+
+bool isRetryReport(const MessageBoxSpec& spec) {
+  return spec.icon == MessageIcon::stop && spec.buttons == MessageButtons::yesNoCancel;
+}
+
+}  // namespace
+
+CliUi::CliUi(CliIo& io, const CliArgs& args)
+    : io_(io), interactive_(args.interactive), password_(args.password) {
+  for (const char* p : kDiscardingParts) discarding_.emplace_back(p);
+}
+
+bool CliUi::discardsData(const std::string& text) const {
+  for (const auto& part : discarding_)
+    if (text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+std::string CliUi::readAnswerLine(bool hidden) {
+  termios saved{};
+  bool restore = false;
+  if (hidden && isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0) {
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    restore = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+  }
+  std::string line;
+  std::getline(io_.in, line);
+  if (restore) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    io_.err << '\n';
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return utf8ToAnsi(line);
+}
+
+MessageAnswer CliUi::messageBox(const MessageBoxSpec& spec) {
+  ++messageCount_;
+  std::string shown = spec.caption.empty() || spec.caption == "Achtung!" ? spec.text
+                                                                          : spec.caption + ": " + spec.text;
+  printError(io_, shown);
+  if (interactive_ && spec.buttons != MessageButtons::ok) {
+    const char* choices = spec.buttons == MessageButtons::okCancel  ? "[o]k/[a]bbrechen"
+                          : spec.buttons == MessageButtons::yesNo   ? "[j]a/[n]ein"
+                                                                    : "[j]a/[n]ein/[a]bbrechen";
+    for (;;) {
+      io_.err << choices << "? " << std::flush;
+      if (!io_.in) return spec.buttons == MessageButtons::yesNo ? MessageAnswer::no : MessageAnswer::cancel;
+      std::string a = readAnswerLine(false);
+      char c = a.empty() ? ' ' : static_cast<char>(a[0] | 0x20);
+      if (spec.buttons == MessageButtons::okCancel) {
+        if (c == 'o') return MessageAnswer::ok;
+        if (c == 'a') return MessageAnswer::cancel;
+      } else {
+        if (c == 'j') return MessageAnswer::yes;
+        if (c == 'n') return MessageAnswer::no;
+        if (c == 'a' && spec.buttons == MessageButtons::yesNoCancel) return MessageAnswer::cancel;
+      }
+    }
+  }
+  switch (spec.buttons) {
+    case MessageButtons::ok:
+    case MessageButtons::okCancel:
+      return MessageAnswer::ok;
+    case MessageButtons::yesNo:
+      return discardsData(spec.text) ? MessageAnswer::no : MessageAnswer::yes;
+    case MessageButtons::yesNoCancel:
+      if (isRetryReport(spec)) return MessageAnswer::cancel;
+      return discardsData(spec.text) ? MessageAnswer::no : MessageAnswer::yes;
+  }
+  return MessageAnswer::cancel;
+}
+
+std::optional<std::string> CliUi::openFileName(const FileDialogSpec&) { return std::nullopt; }
+std::optional<std::string> CliUi::saveFileName(const FileDialogSpec&) { return std::nullopt; }
+
+bool CliUi::inputLine(const InputLineSpec& spec, std::string& value) {
+  if (!interactive_) return true;
+  io_.err << ansiToUtf8(spec.caption.empty() ? spec.prompt : spec.caption + " - " + spec.prompt);
+  if (!spec.password) io_.err << " [" << ansiToUtf8(value) << "]";
+  io_.err << ": " << std::flush;
+  if (!io_.in) return false;
+  std::string line = readAnswerLine(spec.password);
+  if (!line.empty() || spec.password) value = line;
+  return true;
+}
+
+int CliUi::showDialog(DialogData& dialog) {
+  if (auto* pw = dynamic_cast<PasswordDialog*>(&dialog)) {
+    if (password_) {
+      pw->password = *password_;
+      password_.reset();  // a wrong password is not offered again
+      return kDialogOk;
+    }
+    if (!interactive_ || !io_.in) return kDialogCancel;
+    io_.err << "Passwort eingeben: " << std::flush;
+    pw->password = readAnswerLine(true);
+    return kDialogOk;
+  }
+  return kDialogOk;
+}
+
+Pointer CliUi::setPointer(Pointer pointer) {
+  Pointer previous = pointer_;
+  pointer_ = pointer;
+  return previous;
+}
+
+}  // namespace q4::cli

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include "platform/bytes.h"
+#include "store_fixture.h"
+
+namespace q4 {
+namespace {
+
+using testing::FakeFileSystem;
+using testing::indexTexts;
+using testing::makeEntry;
+using testing::ScriptedUi;
+using testing::StoreRig;
+
+constexpr std::int32_t kDay = 2451545;
+
+class AppointmentFileTest : public ::testing::Test {
+ protected:
+  AppointmentFileTest() { fs.putFile("/data/.keep", "x"); }
+
+  // A file with three appointments, closed again with its changes kept.
+  void makeFile(const std::string& name, std::vector<ListEntry> entries) {
+    StoreRig rig(fs, quiet);
+    AppointmentFile* f = openAppointmentFile(rig.store, name, false);
+    ASSERT_NE(f, nullptr);
+    for (auto& e : entries) ASSERT_TRUE(saveEntry(e, *f));
+    releaseAppointmentFile(f);
+  }
+  void makeStandardFile() {
+    makeFile("/data/t.tq4", {makeEntry(kDay, 9, 0, "b"), makeEntry(kDay, 8, 0, "a"), makeEntry(kDay + 1, 255, 255, "c")});
+  }
+
+  FakeFileSystem fs;
+  ScriptedUi quiet;  // expects nothing
+  ScriptedUi ui;
+};
+
+TEST_F(AppointmentFileTest, SharedByNameWithReferenceCounts) {
+  StoreRig rig(fs, ui);
+  ui.answer(MessageAnswer::yes);  // "Neue Datei anlegen?"
+  AppointmentFile* a = openAppointmentFile(rig.store, "/data/Privat", true);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->dataName, "/DATA/PRIVAT.TQ4");
+  EXPECT_EQ(a->indexName, "/DATA/PRIVAT.TDX");
+  EXPECT_TRUE(a->isNew);
+  EXPECT_EQ(ui.lastMessage()->text, "Neue Datei anlegen?");
+  EXPECT_EQ(ui.lastMessage()->caption, "Achtung!");
+  AppointmentFile* b = openAppointmentFile(rig.store, "/DATA/privat.tq4", true);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(referenceCount(*a), 2);
+  EXPECT_FALSE(isLastUser(*a));
+  releaseAppointmentFile(b);
+  EXPECT_EQ(rig.store.openFiles.nodes().size(), 1u);
+  EXPECT_TRUE(isLastUser(*a));
+  releaseAppointmentFile(a);
+  EXPECT_TRUE(rig.store.openFiles.nodes().empty());
+  // Never changed: the new file disappears with its last user.
+  EXPECT_FALSE(fs.fileContent("/data/privat.tq4"));
+  EXPECT_FALSE(fs.fileContent("/data/privat.tdx"));
+
+  ui.answer(MessageAnswer::no);
+  EXPECT_EQ(openAppointmentFile(rig.store, "/data/other", true), nullptr);
+  EXPECT_FALSE(fs.fileContent("/data/other.tq4"));
+}
+
+TEST_F(AppointmentFileTest, NewFileHeaderCarriesSignatureAndSettings) {
+  makeFile("/data/neu.tq4", {makeEntry(kDay, 8, 0, "x")});
+  std::string data = *fs.fileContent("/data/neu.tq4");
+  ASSERT_EQ(data.size(), 2 * 312u);
+  EXPECT_EQ(detectFormat(data), FileFormat::format200);
+  EXPECT_EQ(detectFormat(*fs.fileContent("/data/neu.tdx")), FileFormat::format200);
+}
+
+TEST_F(AppointmentFileTest, SaveEntryByStateWithItsEvents) {
+  StoreRig rig(fs, quiet);
+  AppointmentFile* f = openAppointmentFile(rig.store, "/data/t.tq4", false);
+  ASSERT_NE(f, nullptr);
+  std::vector<std::pair<StoreMessage, std::string>> seen;
+  rig.events.subscribe([&](const StoreEvent& e) {
+    seen.emplace_back(e.message, e.entry->record.text + "@" + std::to_string(e.entry->record.key.day));
+    // A window reacting may open another file; saveEntry must open its own again.
+    closeAllFiles(rig.store);
+  });
+
+  ListEntry late = makeEntry(kDay, 23, 59, "late");
+  ListEntry untimed = makeEntry(kDay, 255, 255, "untimed");
+  ListEntry early = makeEntry(kDay, 8, 0, "early");
+  ListEntry next = makeEntry(kDay + 1, 0, 0, "next");
+  for (ListEntry* e : {&untimed, &next, &late, &early}) ASSERT_TRUE(saveEntry(*e, *f));
+  EXPECT_EQ(indexTexts(*f), (std::vector<std::string>{"early", "late", "untimed", "next"}));
+  EXPECT_NE(early.recordNumber, 0);
+  EXPECT_EQ(seen.size(), 4u);
+  for (const auto& s : seen) EXPECT_EQ(s.first, StoreMessage::entryWritten);
+
+  // A changed entry whose date moved: old key out, record rewritten in place, new key in.
+  seen.clear();
+  std::int32_t number = early.recordNumber;
+  early.record.key.day = kDay + 2;
+  early.record.text = "moved";
+  early.state = kEntryChanged;
+  ASSERT_TRUE(saveEntry(early, *f));
+  EXPECT_EQ(early.recordNumber, number);
+  EXPECT_EQ(early.state, kEntryUnchanged);
+  EXPECT_EQ(indexTexts(*f), (std::vector<std::string>{"late", "untimed", "next", "moved"}));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::make_pair(StoreMessage::entryRemoved, "early@" + std::to_string(kDay)));
+  EXPECT_EQ(seen[1], std::make_pair(StoreMessage::entryWritten, "moved@" + std::to_string(kDay + 2)));
+
+  // An unchanged state with a record number rewrites the record only.
+  seen.clear();
+  late.record.text = "later";
+  ASSERT_TRUE(saveEntry(late, *f));
+  EXPECT_EQ(indexTexts(*f), (std::vector<std::string>{"later", "untimed", "next", "moved"}));
+  EXPECT_EQ(seen.size(), 2u);
+
+  // A deleted entry sends only 0x408, with the stored version.
+  seen.clear();
+  next.state = kEntryDeleted;
+  ASSERT_TRUE(saveEntry(next, *f));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].first, StoreMessage::entryRemoved);
+  EXPECT_EQ(indexTexts(*f), (std::vector<std::string>{"later", "untimed", "moved"}));
+  // A deleted entry that was never stored writes nothing.
+  ListEntry ghost = makeEntry(kDay, 1, 0, "ghost");
+  ghost.state = kEntryDeleted;
+  seen.clear();
+  ASSERT_TRUE(saveEntry(ghost, *f));
+  EXPECT_TRUE(seen.empty());
+
+  EXPECT_TRUE(f->modified);
+  AppointmentCheck check = checkAppointmentFile(*f);
+  EXPECT_TRUE(check.ok()) << check.findings.front();
+  EXPECT_EQ(check.liveRecords, 3);
+  EXPECT_EQ(check.freeRecords, 1);
+  // The freed record is reused by the next appointment.
+  ListEntry reuse = makeEntry(kDay, 12, 0, "reuse");
+  ASSERT_TRUE(saveEntry(reuse, *f));
+  EXPECT_EQ(reuse.recordNumber, next.recordNumber);
+  releaseAppointmentFile(f);
+}
+
+TEST_F(AppointmentFileTest, ClosingNoRestoresTheOpeningStateAndYesKeepsABackup) {
+  makeStandardFile();
+  const std::string dataAtOpening = *fs.fileContent("/data/t.tq4");
+  const std::string indexAtOpening = *fs.fileContent("/data/t.tdx");
+  fs.putFile("/data/t.bak", "an older backup");
+
+  for (MessageAnswer answer : {MessageAnswer::no, MessageAnswer::cancel, MessageAnswer::yes}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    StoreRig rig(fs, ui);
+    AppointmentFile* f = openAppointmentFile(rig.store, "/data/t.tq4", false);
+    ASSERT_NE(f, nullptr);
+    ListEntry e = makeEntry(kDay, 10, 0, "added");
+    ASSERT_TRUE(saveEntry(e, *f));
+    ui.answer(answer);
+    bool closed = closeAppointmentFile(*f, true);
+    EXPECT_EQ(ui.lastMessage()->text, "\xC4nderungen in Datei /DATA/T.TQ4 speichern?");
+    EXPECT_EQ(ui.lastMessage()->buttons, MessageButtons::yesNoCancel);
+    if (answer == MessageAnswer::cancel) {
+      EXPECT_FALSE(closed);
+      ui.answer(MessageAnswer::no);
+      ASSERT_TRUE(closeAppointmentFile(*f, true));
+    } else {
+      EXPECT_TRUE(closed);
+    }
+    releaseAppointmentFile(f);
+    if (answer != MessageAnswer::yes) {
+      EXPECT_EQ(*fs.fileContent("/data/t.tq4"), dataAtOpening);
+      EXPECT_EQ(*fs.fileContent("/data/t.tdx"), indexAtOpening);
+      EXPECT_EQ(*fs.fileContent("/data/t.bak"), "an older backup");
+    } else {
+      EXPECT_EQ(*fs.fileContent("/data/t.bak"), dataAtOpening);
+      StoreRig again(fs, quiet);
+      AppointmentFile* g = openAppointmentFile(again.store, "/data/t.tq4", false);
+      ASSERT_NE(g, nullptr);
+      EXPECT_EQ(indexTexts(*g), (std::vector<std::string>{"a", "b", "added", "c"}));
+      releaseAppointmentFile(g);
+    }
+    // No safety copy is left behind in the temporary directory.
+    for (const auto& name : fs.allFiles()) EXPECT_EQ(name.find("/tmp/JQ"), std::string::npos) << name;
+  }
+}
+
+TEST_F(AppointmentFileTest, AnIndexWithAnotherTimeIsRebuilt) {
+  makeStandardFile();
+  // An index from another moment: it holds nothing of the data.
+  fs.putFile("/data/t.tdx", fs.fileContent("/data/t.tdx")->substr(0, 1385), 12345);
+  std::string stale = *fs.fileContent("/data/t.tdx");
+  StoreRig rig(fs, quiet);
+  AppointmentFile* f = openAppointmentFile(rig.store, "/data/t.tq4", false);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(indexTexts(*f), (std::vector<std::string>{"a", "b", "c"}));
+  std::int32_t n = 0;
+  std::string key = AppointmentKey{kDay, 9, 0, 6}.bytes();
+  findExact(*rig.storage, f->index, n, key);
+  EXPECT_TRUE(rig.storage->status.succeeded);
+  AppointmentRecord r;
+  ASSERT_TRUE(readRecord(*f, n, r));
+  EXPECT_EQ(r.text, "b");
+  EXPECT_TRUE(checkAppointmentFile(*f).ok());
+  releaseAppointmentFile(f);
+}
+
+TEST_F(AppointmentFileTest, NotAnAppointmentFile) {
+  fs.putFile("/data/x.tq4", std::string(400, 'x'));
+  fs.putFile("/data/short.tq4", std::string(100, '\0'));
+  StoreRig rig(fs, ui);
+  ui.answer(MessageAnswer::ok);
+  EXPECT_EQ(openAppointmentFile(rig.store, "/data/x.tq4", true), nullptr);
+  EXPECT_EQ(ui.lastMessage()->text, "/DATA/X.TQ4: Keine g\xFCltige Termindatei!");
+  EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::exclamation);
+  // Shorter than a record: the read error, and giving up fails the opening.
+  ui.answer(MessageAnswer::cancel);
+  EXPECT_EQ(openAppointmentFile(rig.store, "/data/short.tq4", true), nullptr);
+  EXPECT_EQ(ui.lastMessage()->caption, "Fehler beim Lesen - Wiederholen?");
+  EXPECT_EQ(*fs.fileContent("/data/x.tq4"), std::string(400, 'x'));
+}
+
+TEST_F(AppointmentFileTest, SaveKeepsChangesAndTakesFreshCopies) {
+  makeStandardFile();
+  StoreRig rig(fs, ui);
+  AppointmentFile* f = openAppointmentFile(rig.store, "/data/t.tq4", false);
+  ASSERT_NE(f, nullptr);
+  ListEntry e = makeEntry(kDay, 10, 0, "kept");
+  ASSERT_TRUE(saveEntry(e, *f));
+  ASSERT_TRUE(saveAppointmentFile(*f));
+  EXPECT_FALSE(f->modified);
+  EXPECT_FALSE(f->closed);
+  ListEntry g = makeEntry(kDay, 11, 0, "dropped");
+  ASSERT_TRUE(saveEntry(g, *f));
+  ui.answer(MessageAnswer::no);
+  ASSERT_TRUE(closeAppointmentFile(*f, true));
+  releaseAppointmentFile(f);
+  StoreRig again(fs, quiet);
+  AppointmentFile* h = openAppointmentFile(again.store, "/data/t.tq4", false);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(indexTexts(*h), (std::vector<std::string>{"a", "b", "kept", "c"}));
+  releaseAppointmentFile(h);
+}
+
+TEST_F(AppointmentFileTest, SaveAsMovesThePairAndAnnouncesIt) {
+  makeStandardFile();
+  makeFile("/data/busy.tq4", {makeEntry(kDay, 1, 0, "busy")});
+  fs.putFile("/data/old.tq4", "to be replaced");
+  StoreRig rig(fs, ui);
+  AppointmentFile* busy = openAppointmentFile(rig.store, "/data/busy.tq4", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, "/data/t.tq4", false);
+  ASSERT_NE(f, nullptr);
+  std::vector<std::string> renames;
+  rig.events.subscribe([&](const StoreEvent& e) {
+    if (e.message == StoreMessage::fileRenamed) renames.push_back(e.oldName + ">" + e.newName);
+  });
+  ui.answerFile("/data/busy")          // loaded: refused, asked again
+      .answer(MessageAnswer::ok)
+      .answerFile("/data/old.tq4")     // exists: "überschreiben?" No, asked again
+      .answer(MessageAnswer::no)
+      .answerFile("/data/old.tq4")
+      .answer(MessageAnswer::yes);
+  ASSERT_TRUE(saveAppointmentFileAs(*f));
+  EXPECT_TRUE(ui.exhausted());
+  std::vector<std::string> texts = ui.messages();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], "Datei ist bereits geladen und kann jetzt nicht \xFC" "berschrieben werden!");
+  EXPECT_EQ(texts[1], "Datei /DATA/OLD.TQ4 \xFC" "berschreiben?");
+  EXPECT_EQ(renames, (std::vector<std::string>{"/DATA/T.TQ4>/DATA/OLD.TQ4"}));
+  EXPECT_EQ(f->dataName, "/DATA/OLD.TQ4");
+  EXPECT_EQ(f->indexName, "/DATA/OLD.TDX");
+  EXPECT_FALSE(fs.fileContent("/data/t.tq4"));
+  EXPECT_EQ(indexTexts(*f), (std::vector<std::string>{"a", "b", "c"}));
+  ui.answerFile(std::nullopt);
+  EXPECT_FALSE(saveAppointmentFileAs(*f));
+  releaseAppointmentFile(f);
+  releaseAppointmentFile(busy);
+}
+
+TEST_F(AppointmentFileTest, UntitledNames) {
+  EXPECT_TRUE(isUntitledName("/DATA/NEU0001.TQ4"));
+  EXPECT_FALSE(isUntitledName("/DATA/NEU001.TQ4"));
+  EXPECT_FALSE(isUntitledName("/DATA/NEUX001.TQ4"));
+  EXPECT_FALSE(isUntitledName("/DATA/NEU0001.TDX"));
+}
+
+TEST_F(AppointmentFileTest, ClosingAnUntitledFileWithYesAsksForAName) {
+  StoreRig rig(fs, ui);
+  AppointmentFile* f = openAppointmentFile(rig.store, "/data/neu0003.tq4", false);
+  ASSERT_NE(f, nullptr);
+  ListEntry e = makeEntry(kDay, 8, 0, "x");
+  ASSERT_TRUE(saveEntry(e, *f));
+  ui.answer(MessageAnswer::yes).answerFile(std::nullopt);
+  EXPECT_FALSE(closeAppointmentFile(*f, true));  // the naming was cancelled
+  ui.answer(MessageAnswer::yes).answerFile("/data/named");
+  EXPECT_TRUE(closeAppointmentFile(*f, true));
+  releaseAppointmentFile(f);
+  EXPECT_TRUE(fs.fileContent("/data/named.tq4"));
+  EXPECT_FALSE(fs.fileContent("/data/neu0003.tq4"));
+}
+
+}  // namespace
+}  // namespace q4

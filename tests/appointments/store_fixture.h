@@ -1,0 +1,99 @@
+// Shared pieces of the appointment store tests: a store over the fake file system, entries
+// made from a day, a time and a text, the texts an index walk reaches, and a Ui that answers by
+// policy (for fault-injection runs, where the number of retry reports is not known in advance).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "appointments/appointment_file.h"
+#include "appointments/file_check.h"
+#include "appointments/password.h"
+#include "fake_file_system.h"
+#include "scripted_ui.h"
+#include "storage/storage.h"
+
+namespace q4::testing {
+
+class PolicyUi : public Ui {
+ public:
+  MessageAnswer retryAnswer = MessageAnswer::cancel;  // for the I/O error report
+  MessageAnswer closeAnswer = MessageAnswer::yes;     // "Änderungen in Datei %s speichern?"
+  std::optional<std::string> password;
+  std::optional<std::string> inputText;
+  std::optional<std::string> saveName;
+  int retryReports = 0;
+  std::vector<std::string> messages;
+
+  MessageAnswer messageBox(const MessageBoxSpec& spec) override {
+    messages.push_back(spec.caption + "|" + spec.text);
+    if (spec.icon == MessageIcon::stop && spec.buttons == MessageButtons::yesNoCancel) {
+      ++retryReports;
+      // A Yes forever would loop on a persistent fault; after 50 reports the run gives up.
+      if (retryAnswer == MessageAnswer::yes && retryReports > 50) return MessageAnswer::cancel;
+      return retryAnswer;
+    }
+    if (spec.buttons == MessageButtons::yesNoCancel) return closeAnswer;
+    if (spec.buttons == MessageButtons::yesNo) return MessageAnswer::yes;
+    return MessageAnswer::ok;
+  }
+  std::optional<std::string> openFileName(const FileDialogSpec&) override { return std::nullopt; }
+  std::optional<std::string> saveFileName(const FileDialogSpec&) override {
+    auto n = saveName;
+    saveName.reset();
+    return n;
+  }
+  bool inputLine(const InputLineSpec&, std::string& value) override {
+    if (!inputText) return false;
+    value = *inputText;
+    return true;
+  }
+  int showDialog(DialogData& d) override {
+    if (auto* pw = dynamic_cast<PasswordDialog*>(&d); pw && password) {
+      pw->password = *password;
+      return kDialogOk;
+    }
+    return kDialogCancel;
+  }
+  void beep() override {}
+  Pointer setPointer(Pointer p) override { return p; }
+};
+
+// A store with its record layer over a given file system and Ui.
+struct StoreRig {
+  StoreRig(FileSystem& fs, Ui& ui) : storage(initStorage(fs)), store(fs, ui, *storage, events) {}
+  std::unique_ptr<Storage> storage;
+  EventBus events;
+  AppointmentStore store;
+};
+
+inline ListEntry makeEntry(std::int32_t day, int hour, int minute, const std::string& text) {
+  ListEntry e;
+  e.record.key = {day, static_cast<std::uint8_t>(hour), static_cast<std::uint8_t>(minute), 6};
+  e.record.text = text;
+  e.record.duration = 30;
+  e.state = kEntryUnchanged;
+  return e;
+}
+
+// The texts of the appointments in index order, read through the file.
+inline std::vector<std::string> indexTexts(AppointmentFile& file) {
+  std::vector<std::string> out;
+  if (!ensureOpen(file)) return out;
+  Storage& s = file.store.storage;
+  file.index.pathDepth = 0;
+  std::int32_t n = 0;
+  std::string key;
+  for (;;) {
+    stepForward(s, file.index, n, key);
+    if (!s.status.noError || !s.status.succeeded) break;
+    AppointmentRecord r;
+    if (!readRecord(file, n, r)) break;
+    out.push_back(r.text);
+  }
+  return out;
+}
+
+}  // namespace q4::testing

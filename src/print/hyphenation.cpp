@@ -63,21 +63,20 @@ class Analysis {
   bool isConsonant(int p) const { return kTables.kind[at(p)] == kLetter; }
 
   // The length of the first entry of `list` with which the word goes on at p, or 0. Entries
-  // are grouped by ascending first character, so the search ends at the first greater one;
-  // the end marker ends it in any case.
-  int match(std::string_view list, int p) const {
+  // are grouped by ascending first character and the search ends at the first greater one; the
+  // list's index says where in the stored entries that search can succeed at all.
+  int match(const lists::WordList& list, int p) const {
     if (p < 1) return 0;
-    unsigned char c = at(p);
-    std::size_t i = 0;
-    for (;;) {
-      auto first = static_cast<unsigned char>(list[i]);
-      if (list[i] == lists::kEndMarker || first > c) return 0;
+    const unsigned char c = at(p);
+    const std::string_view entries = list.entries;
+    for (std::size_t i = list.searchFrom[c], end = list.searchTo[c]; i < end;) {
       std::size_t k = 0;
-      while (list[i + k] != ' ' && static_cast<unsigned char>(list[i + k]) == at(p + static_cast<int>(k))) ++k;
-      if (list[i + k] == ' ') return static_cast<int>(k);
-      while (list[i] != ' ') ++i;
+      while (entries[i + k] != ' ' && static_cast<unsigned char>(entries[i + k]) == at(p + static_cast<int>(k))) ++k;
+      if (entries[i + k] == ' ') return static_cast<int>(k);
+      while (entries[i] != ' ') ++i;
       ++i;
     }
+    return 0;
   }
 
   bool canStartSyllable(int p) const {

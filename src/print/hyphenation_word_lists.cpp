@@ -56,6 +56,22 @@ struct StoredList {
   constexpr std::string_view view() const { return {text, size}; }
 };
 
+// Runs the linear search once for every possible text character.
+constexpr WordList indexed(std::string_view entries) {
+  WordList list{entries, {}, {}};
+  for (unsigned c = 0; c < 256; ++c) {
+    std::size_t from = entries.size(), i = 0;
+    while (entries[i] != kEndMarker && static_cast<unsigned char>(entries[i]) <= c) {
+      if (static_cast<unsigned char>(entries[i]) == c && from == entries.size()) from = i;
+      while (entries[i] != ' ') ++i;
+      ++i;
+    }
+    list.searchFrom[c] = static_cast<std::uint16_t>(from == entries.size() ? i : from);
+    list.searchTo[c] = static_cast<std::uint16_t>(i);
+  }
+  return list;
+}
+
 constexpr StoredList kNoPrefixWords{"ABER ANA ANI EINI DEST GEI INI INS NACHT UNIV"};
 constexpr StoredList kRepeatablePrefixes{"AB AN AUF AUS BANK NACH UN VER VOR"};
 constexpr StoredList kWordStems{
@@ -101,20 +117,20 @@ static_assert(kRepeatablePrefixes.firstCharactersAscending() && kWordStems.first
 
 }  // namespace
 
-const std::string_view noPrefixWords = kNoPrefixWords.view();
-const std::string_view repeatablePrefixes = kRepeatablePrefixes.view();
-const std::string_view wordStems = kWordStems.view();
-const std::string_view breakAfter5 = kBreakAfter5.view();
-const std::string_view breakAfter4 = kBreakAfter4.view();
-const std::string_view breakAfter3 = kBreakAfter3.view();
-const std::string_view breakAfter2 = kBreakAfter2.view();
-const std::string_view diphthongs = kDiphthongs.view();
-const std::string_view splitVowelPairs = kSplitVowelPairs.view();
-const std::string_view onsetClusters = kOnsetClusters.view();
-const std::string_view codaClusters = kCodaClusters.view();
-const std::string_view syllableEnds = kSyllableEnds.view();
-const std::string_view secondParts = kSecondParts.view();
-const std::string_view firstParts = kFirstParts.view();
-const std::string_view noOnsetAt = kNoOnsetAt.view();
+constinit const WordList noPrefixWords = indexed(kNoPrefixWords.view());
+constinit const WordList repeatablePrefixes = indexed(kRepeatablePrefixes.view());
+constinit const WordList wordStems = indexed(kWordStems.view());
+constinit const WordList breakAfter5 = indexed(kBreakAfter5.view());
+constinit const WordList breakAfter4 = indexed(kBreakAfter4.view());
+constinit const WordList breakAfter3 = indexed(kBreakAfter3.view());
+constinit const WordList breakAfter2 = indexed(kBreakAfter2.view());
+constinit const WordList diphthongs = indexed(kDiphthongs.view());
+constinit const WordList splitVowelPairs = indexed(kSplitVowelPairs.view());
+constinit const WordList onsetClusters = indexed(kOnsetClusters.view());
+constinit const WordList codaClusters = indexed(kCodaClusters.view());
+constinit const WordList syllableEnds = indexed(kSyllableEnds.view());
+constinit const WordList secondParts = indexed(kSecondParts.view());
+constinit const WordList firstParts = indexed(kFirstParts.view());
+constinit const WordList noOnsetAt = indexed(kNoOnsetAt.view());
 
 }  // namespace q4::word_lists

@@ -1,0 +1,1 @@
+q4_bench(hyphenation DEPS q4_print q4_platform)

@@ -26,6 +26,9 @@ function(q4_tests name)
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} q4_test_support GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
     Q4_BIN_DIR="${Q4_BIN_DIR}" Q4_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "Q4_HOME=${CMAKE_BINARY_DIR}/testhome;QT_QPA_PLATFORM=offscreen")
+  # The environment every test runs in, set through a launcher because a test property cannot
+  # carry a list of variables through test discovery.
+  set_target_properties(test_${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;Q4_HOME=${CMAKE_BINARY_DIR}/testhome;QT_QPA_PLATFORM=offscreen")
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST)
 endfunction()

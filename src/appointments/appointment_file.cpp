@@ -142,6 +142,8 @@ std::string withName(const char* text, const std::string& name) {
 AppointmentFile::~AppointmentFile() {
   if (!closed) closeAppointmentFile(*this, false);
   closeFiles(*this);
+  // Copies nobody can put back any more are only clutter in the temporary directory.
+  dropSafetyCopies();
 }
 
 bool AppointmentFile::open(const std::string& name, bool askCreate, bool askPassword) {

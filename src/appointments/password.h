@@ -32,7 +32,7 @@ struct PasswordDialog : DialogData {
 
 inline constexpr char kTextWrongPassword[] = "Falsches Passwort!";
 inline constexpr char kTextNoLuck[] = "Pech gehabt!";
-inline constexpr char kTextEncryptCaption[] = "Datei verschlüsseln";
+inline constexpr char kTextEncryptCaption[] = "Datei verschl\xFCsseln";
 inline constexpr char kTextPasswordPrompt[] = "Passwort";
 
 // Asks for the password up to three times; true when the masked entry equals the stored one

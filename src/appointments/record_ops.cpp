@@ -24,6 +24,21 @@ RecordBuffer toStored(const AppointmentFile& file, const AppointmentRecord& reco
   return b;
 }
 
+// Adds the entry's key; a failure leaves a record the index does not know, which the next
+// opening mends.
+bool indexEntry(ListEntry& entry, AppointmentFile& file) {
+  if (addIndexKey(file, entry.record.key.normalized(), entry.recordNumber)) return true;
+  file.indexSuspect = true;
+  return false;
+}
+
+bool appendAndIndex(ListEntry& entry, AppointmentFile& file) {
+  std::int32_t n = 0;
+  if (!appendRecord(file, n, entry.record)) return false;
+  entry.recordNumber = n;
+  return indexEntry(entry, file);
+}
+
 }  // namespace
 
 bool readRecord(AppointmentFile& file, std::int32_t recordNumber, AppointmentRecord& record) {
@@ -130,28 +145,14 @@ bool saveEntry(ListEntry& entry, AppointmentFile& file) {
           if (!addIndexKey(file, stored.record.key, entry.recordNumber)) file.indexSuspect = true;
           return false;
         }
-      } else {
-        std::int32_t n = 0;
-        if (!appendRecord(file, n, entry.record)) return false;
-        entry.recordNumber = n;
-      }
-      if (!addIndexKey(file, entry.record.key.normalized(), entry.recordNumber)) {
-        file.indexSuspect = true;
+        if (!indexEntry(entry, file)) return false;
+      } else if (!appendAndIndex(entry, file)) {
         return false;
       }
       break;
     default:
-      if (!hadNumber) {
-        std::int32_t n = 0;
-        if (!appendRecord(file, n, entry.record)) return false;
-        entry.recordNumber = n;
-        if (!addIndexKey(file, entry.record.key.normalized(), entry.recordNumber)) {
-          file.indexSuspect = true;
-          return false;
-        }
-      } else if (!writeRecord(file, entry.recordNumber, entry.record)) {
+      if (hadNumber ? !writeRecord(file, entry.recordNumber, entry.record) : !appendAndIndex(entry, file))
         return false;
-      }
       break;
   }
   // What is written reaches the device now, so that an interrupted run loses no appointment.

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include "platform/bytes.h"
+#include "platform/codepage.h"
+#include "store_fixture.h"
+
+namespace q4 {
+namespace {
+
+using testing::FakeFileSystem;
+using testing::indexTexts;
+using testing::makeEntry;
+using testing::ScriptedUi;
+using testing::StoreRig;
+
+constexpr std::int32_t kDay = 2450000;
+
+// A format 1.00 file: 296-byte header and records, the third one deleted, the second with a
+// date-only key as that generation wrote them.
+std::string format100File(const std::string& maskedPassword = "") {
+  std::string file(kOldAppointmentRecordSize, '\0');
+  auto* h = reinterpret_cast<std::uint8_t*>(file.data());
+  putI32(h, 3);
+  putI32(h + 4, 1);
+  putU16(h + 12, 296);
+  file.replace(kSignatureOffset, kSignatureWidth, signatureFormat100());
+  FileSettings settings;
+  settings.gridStep = 30;
+  settings.password = maskedPassword;
+  SettingsBlock b = encodeSettings(settings);
+  file.replace(kSettingsOffset, kSettingsSize, std::string(b.begin(), b.end()));
+  struct Old {
+    std::int32_t mark;
+    AppointmentKey key;
+    const char* text;
+  };
+  const Old records[] = {{0, {kDay, 14, 0, 6}, "Kaffee"},
+                         {0, {kDay, 0, 0, 4}, "Geburtstag J\xF6rg"},
+                         {-1, {kDay, 9, 0, 6}, "gel\xF6scht"},
+                         {0, {kDay - 3, 8, 15, 6}, "fr\xFCh"}};
+  for (const Old& o : records) {
+    AppointmentRecord r;
+    r.inUseMark = o.mark;
+    r.key = o.key;
+    r.text = ansiToOem(o.text);
+    r.duration = 0;
+    RecordBuffer full = encodeRecord(r);
+    std::fill(full.begin() + 296, full.end(), 0xEE);  // must not leak into the new records
+    file.append(reinterpret_cast<const char*>(full.data()), kOldAppointmentRecordSize);
+  }
+  return file;
+}
+
+class UpgradeTest : public ::testing::Test {
+ protected:
+  FakeFileSystem fs;
+  ScriptedUi ui;
+};
+
+TEST_F(UpgradeTest, Format100IsUpgradedAfterOk) {
+  fs.putFile("/d/alt.tq4", format100File());
+  fs.putFile("/d/alt.tdx", "an index of the old generation");
+  StoreRig rig(fs, ui);
+  ui.answer(MessageAnswer::ok);
+  AppointmentFile* f = openAppointmentFile(rig.store, "/d/alt.tq4", false);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(ui.lastMessage()->text,
+            "/D/ALT.TQ4: Dateiformat wird angepa\xDFt!\nFr\xFChere Programmversionen k\xF6nnen die Datei dann nicht mehr lesen!");
+  EXPECT_EQ(ui.lastMessage()->buttons, MessageButtons::okCancel);
+  EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::exclamation);
+  EXPECT_EQ(f->settings.gridStep, 30);
+  // Live records renumbered densely, in index order; the deleted one is gone.
+  EXPECT_EQ(indexTexts(*f), (std::vector<std::string>{"fr\xFCh", "Kaffee", "Geburtstag J\xF6rg"}));
+  AppointmentRecord r;
+  ASSERT_TRUE(readRecord(*f, 2, r));
+  EXPECT_EQ(r.key, (AppointmentKey{kDay, 255, 255, 6}));
+  EXPECT_EQ(r.noteNumber, 0);
+  EXPECT_EQ(r.duration, 1);
+  AppointmentCheck check = checkAppointmentFile(*f);
+  EXPECT_TRUE(check.ok()) << check.findings.front();
+  EXPECT_EQ(check.liveRecords, 3);
+  EXPECT_EQ(check.freeRecords, 0);
+  releaseAppointmentFile(f);
+
+  std::string data = *fs.fileContent("/d/alt.tq4");
+  EXPECT_EQ(data.size(), 4 * 312u);
+  EXPECT_EQ(detectFormat(data), FileFormat::format200);
+  for (std::size_t i = 300; i < 312; ++i) EXPECT_EQ(data[312 + i], 0) << i;
+  std::vector<std::string> names;
+  for (const auto& n : fs.allFiles()) names.push_back(upperAscii(n));
+  EXPECT_EQ(names, (std::vector<std::string>{"/D/ALT.TDX", "/D/ALT.TQ4"}));
+}
+
+TEST_F(UpgradeTest, RefusedForProtectedFilesAndOnCancel) {
+  const std::string original = format100File(maskPassword("x"));
+  fs.putFile("/d/alt.tq4", original);
+  StoreRig rig(fs, ui);
+  ui.answer(MessageAnswer::ok).answer(MessageAnswer::ok);
+  EXPECT_EQ(openAppointmentFile(rig.store, "/d/alt.tq4", false), nullptr);
+  EXPECT_EQ(ui.lastMessage()->text,
+            "Sie m\xFCssen zun\xE4" "chst mit der alten Programmversion das Passwort l\xF6schen!");
+  EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::information);
+  EXPECT_EQ(*fs.fileContent("/d/alt.tq4"), original);
+
+  fs.putFile("/d/frei.tq4", format100File());
+  ui.answer(MessageAnswer::cancel);
+  EXPECT_EQ(openAppointmentFile(rig.store, "/d/frei.tq4", false), nullptr);
+  EXPECT_EQ(*fs.fileContent("/d/frei.tq4"), format100File());
+}
+
+TEST_F(UpgradeTest, AFailedUpgradePutsTheOldFileBack) {
+  fs.putFile("/d/alt.tq4", format100File());
+  testing::Fault fault;
+  fault.atCall = 2;
+  fault.op = testing::FsOp::write;
+  fault.code = 101;
+  fs.addFault(fault);
+  StoreRig rig(fs, ui);
+  ui.answer(MessageAnswer::ok).answer(MessageAnswer::cancel);
+  EXPECT_EQ(openAppointmentFile(rig.store, "/d/alt.tq4", false), nullptr);
+  EXPECT_EQ(*fs.fileContent("/d/alt.tq4"), format100File());
+}
+
+class PasswordFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs.putFile("/d/.keep", "");
+    StoreRig rig(fs, quiet);
+    AppointmentFile* f = openAppointmentFile(rig.store, "/d/p.tq4", false);
+    ASSERT_NE(f, nullptr);
+    for (auto e : {makeEntry(kDay, 8, 0, "eins"), makeEntry(kDay, 9, 0, "zwei"), makeEntry(kDay, 10, 0, "drei")})
+      ASSERT_TRUE(saveEntry(e, *f));
+    ListEntry gone = makeEntry(kDay, 11, 0, "weg");
+    ASSERT_TRUE(saveEntry(gone, *f));
+    gone.state = kEntryDeleted;
+    ASSERT_TRUE(saveEntry(gone, *f));
+    releaseAppointmentFile(f);
+  }
+  // Opens with the given password typed once.
+  AppointmentFile* openWith(StoreRig& rig, ScriptedUi& u, const std::string& typed) {
+    u.answerDialogAs<PasswordDialog>([typed](PasswordDialog& d) {
+      d.password = typed;
+      return kDialogOk;
+    });
+    return openAppointmentFile(rig.store, "/d/p.tq4", false);
+  }
+
+  FakeFileSystem fs;
+  ScriptedUi quiet;
+  ScriptedUi ui;
+  const std::vector<std::string> all{"eins", "zwei", "drei"};
+};
+
+TEST_F(PasswordFileTest, SetChangeAndRemove) {
+  const std::string plain = *fs.fileContent("/d/p.tq4");
+  {
+    StoreRig rig(fs, ui);
+    AppointmentFile* f = openAppointmentFile(rig.store, "/d/p.tq4", false);
+    ui.answerInput("P");
+    ASSERT_TRUE(changePassword(*f));
+    EXPECT_EQ(ui.shown().back().caption, "Datei verschl\xFCsseln");
+    EXPECT_EQ(ui.shown().back().text, "Passwort");
+    EXPECT_TRUE(f->modified);
+    EXPECT_EQ(indexTexts(*f), all);
+    EXPECT_FALSE(rig.store.rawMode);
+    releaseAppointmentFile(f);
+  }
+  const std::string scrambled = *fs.fileContent("/d/p.tq4");
+  ASSERT_EQ(scrambled.size(), plain.size());
+  for (std::size_t r = 312; r < plain.size(); r += 312) {
+    EXPECT_EQ(scrambled.substr(r, 4), plain.substr(r, 4)) << "record " << r / 312;
+    EXPECT_NE(scrambled.substr(r + 4, 308), plain.substr(r + 4, 308));
+  }
+  {
+    StoreRig rig(fs, ui);
+    AppointmentFile* f = openWith(rig, ui, "P");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(checkAppointmentFile(*f).ok());
+    // The current password again: nothing is rewritten.
+    fs.resetCounts();
+    ui.answerInput("P");
+    EXPECT_FALSE(changePassword(*f));
+    EXPECT_EQ(fs.calls(testing::FsOp::write), 0);
+    ui.answerInput("Q");
+    ASSERT_TRUE(changePassword(*f));
+    releaseAppointmentFile(f);
+  }
+  {
+    StoreRig rig(fs, ui);
+    ui.answerDialogAs<PasswordDialog>([](PasswordDialog& d) {
+          d.password = "P";
+          return kDialogOk;
+        })
+        .answer(MessageAnswer::ok);
+    AppointmentFile* f = openWith(rig, ui, "Q");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ui.messages(), (std::vector<std::string>{"Falsches Passwort!"}));
+    EXPECT_EQ(indexTexts(*f), all);
+    ui.answerInput("");
+    ASSERT_TRUE(changePassword(*f));
+    EXPECT_TRUE(f->settings.password.empty());
+    releaseAppointmentFile(f);
+  }
+  StoreRig rig(fs, quiet);
+  AppointmentFile* f = openAppointmentFile(rig.store, "/d/p.tq4", false);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(indexTexts(*f), all);
+  releaseAppointmentFile(f);
+  // The records are back to their unprotected bytes.
+  EXPECT_EQ(fs.fileContent("/d/p.tq4")->substr(312), plain.substr(312));
+}
+
+TEST_F(PasswordFileTest, AnIndexRebuildReadsProtectedRecords) {
+  {
+    StoreRig rig(fs, ui);
+    AppointmentFile* f = openAppointmentFile(rig.store, "/d/p.tq4", false);
+    ui.answerInput("geheim");
+    ASSERT_TRUE(changePassword(*f));
+    releaseAppointmentFile(f);
+  }
+  fs.setModificationTime("/d/p.tdx", 1);
+  StoreRig rig(fs, ui);
+  AppointmentFile* f = openWith(rig, ui, "geheim");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(indexTexts(*f), all);
+  releaseAppointmentFile(f);
+}
+
+TEST_F(PasswordFileTest, ThreeWrongPasswordsKeepTheFileClosed) {
+  {
+    StoreRig rig(fs, ui);
+    AppointmentFile* f = openAppointmentFile(rig.store, "/d/p.tq4", false);
+    ui.answerInput("P");
+    ASSERT_TRUE(changePassword(*f));
+    releaseAppointmentFile(f);
+  }
+  StoreRig rig(fs, ui);
+  for (int i = 0; i < 3; ++i)
+    ui.answerDialogAs<PasswordDialog>([](PasswordDialog& d) {
+        d.password = "nein";
+        return kDialogOk;
+      }).answer(MessageAnswer::ok);
+  ui.answer(MessageAnswer::ok);
+  EXPECT_EQ(openAppointmentFile(rig.store, "/d/p.tq4", false), nullptr);
+  EXPECT_EQ(ui.lastMessage()->text, "Pech gehabt!");
+  EXPECT_TRUE(rig.store.openFiles.nodes().empty());
+  // No safety copies are left behind.
+  EXPECT_EQ(fs.allFiles(), (std::vector<std::string>{"/D/P.TDX", "/D/P.TQ4", "/d/.keep"}));
+}
+
+}  // namespace
+}  // namespace q4

@@ -77,17 +77,17 @@ TakenLine takeLine(WidthMeasure measure, std::string_view text, std::size_t& cur
   // A word does not fit. It begins after the last blank and runs to the next blank or the end
   // of the text, across a CR if need be.
   const std::size_t wordStart = lastBlank == 0 ? 0 : lastBlank + 1;
-  const int w0 = lastBlank == 0 ? 0 : measure(text.substr(start, lastBlank + 1));
-  const int h = measure("-");
-  // The search for the end starts after the word's first character: when no blank was met the
-  // first character may itself be a blank (after a double blank), and it belongs to the word.
-  std::size_t wordEnd = start + wordStart + 1;
-  while (charAt(text, wordEnd) != '\0' && charAt(text, wordEnd) != ' ') ++wordEnd;
-  const std::string_view word =
-      text.substr(start + wordStart, std::min(wordEnd - (start + wordStart), kMaxWordLength));
-
   if (hyphenate) {
+    // The search for the end starts after the word's first character: when no blank was met
+    // the first character may itself be a blank (after a double blank), and it belongs to the
+    // word.
+    std::size_t wordEnd = start + wordStart + 1;
+    while (charAt(text, wordEnd) != '\0' && charAt(text, wordEnd) != ' ') ++wordEnd;
+    const std::string_view word =
+        text.substr(start + wordStart, std::min(wordEnd - (start + wordStart), kMaxWordLength));
     const BreakList breaks = hyphenateWord(word);
+    const int w0 = breaks.count == 0 || lastBlank == 0 ? 0 : measure(text.substr(start, lastBlank + 1));
+    const int h = breaks.count == 0 ? 0 : measure("-");
     for (std::size_t k = breaks.count; k-- > 0;) {
       const std::size_t p = breaks.positions[k];
       // With a measure that grows with the text, every break that fits lies inside the scanned
@@ -96,7 +96,7 @@ TakenLine takeLine(WidthMeasure measure, std::string_view text, std::size_t& cur
       if (wordStart + p > n || w0 + h + measure(word.substr(0, p - 1)) > width) continue;
       copyLine(wordStart + p - 1);
       cursor = start + wordStart + p - 1;
-      char next = charAt(text, cursor);
+      const char next = charAt(text, cursor);
       char& last = line[result.length - 1];
       if ((next == 'k' || next == 'K') && (last == 'c' || last == 'C')) last = last == 'c' ? 'k' : 'K';
       line[result.length++] = '-';

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "print/hyphenation_word_lists.h"
 
 namespace q4 {
 namespace {
@@ -79,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"Verantwortung", {4, 7, 10}, "Ver-ant-wor-tung"},
         WordCase{"Hausaufgabe", {5, 8, 10}, "Haus-auf-ga-be"},
         WordCase{"Kindergarten", {4, 7, 10}, "Kin-der-gar-ten"},
-        WordCase{"Unterricht", {3, 6}, "Un-ter-richt"},
+        WordCase{"Unterricht", {3, 6}, "Un-ter-richt"}, WordCase{"Schreibtisch", {8}, "Schreib-tisch"},
+        // No syllable starts at "SEINGA", so the division moves behind the "S"; none starts at an
+        // onset cluster after a "C", so "KL" is divided after "CK".
+        WordCase{"Hauseingang", {5, 8}, "Haus-ein-gang"}, WordCase{"Hecklappe", {5, 8}, "Heck-lap-pe"},
         WordCase{"Destillation", {3, 7, 9}, "De-stil-la-tion"}));
 
 TEST(HyphenateWord, IgnoresLetterCase) {
@@ -117,6 +121,47 @@ TEST(HyphenateWord, LooksAtTheFirst255CharactersOnly) {
   longer += "Kasten";  // 255 characters exactly
   EXPECT_EQ(positions(longer), (std::vector<int>{252}));
   EXPECT_EQ(positions(longer + "Kasten"), (std::vector<int>{252}));
+}
+
+TEST(WordLists, AreStoredInWindowsCharactersWithTheEndMarker) {
+  EXPECT_EQ(ansiToUtf8(word_lists::breakAfter4.entries.substr(0, 25)), "DORT HOCH KNOBL ZEIT ÜBER");
+  EXPECT_EQ(word_lists::breakAfter4.entries.substr(21), "\xDC" "BER \xFF");
+  EXPECT_TRUE(word_lists::codaClusters.entries.ends_with(" Z \xDF \xFF"));
+}
+
+TEST(WordLists, SearchRangesGiveWhatALinearSearchGives) {
+  // The entries with first character c that a search from the start meets before it stops.
+  auto byLinearSearch = [](std::string_view entries, unsigned char c) {
+    std::vector<std::string_view> met;
+    for (std::size_t i = 0; entries[i] != word_lists::kEndMarker && static_cast<unsigned char>(entries[i]) <= c;) {
+      std::size_t blank = entries.find(' ', i);
+      if (static_cast<unsigned char>(entries[i]) == c) met.push_back(entries.substr(i, blank - i));
+      i = blank + 1;
+    }
+    return met;
+  };
+  auto byRange = [](const word_lists::WordList& list, unsigned char c) {
+    std::vector<std::string_view> met;
+    for (std::size_t i = list.searchFrom[c]; i < list.searchTo[c];) {
+      std::size_t blank = list.entries.find(' ', i);
+      if (static_cast<unsigned char>(list.entries[i]) == c) met.push_back(list.entries.substr(i, blank - i));
+      i = blank + 1;
+    }
+    return met;
+  };
+  for (const word_lists::WordList* list :
+       {&word_lists::noPrefixWords, &word_lists::repeatablePrefixes, &word_lists::wordStems, &word_lists::breakAfter5,
+        &word_lists::breakAfter4, &word_lists::breakAfter3, &word_lists::breakAfter2, &word_lists::diphthongs,
+        &word_lists::splitVowelPairs, &word_lists::onsetClusters, &word_lists::codaClusters,
+        &word_lists::syllableEnds, &word_lists::secondParts, &word_lists::firstParts, &word_lists::noOnsetAt}) {
+    for (unsigned c = 0; c < 256; ++c) {
+      auto ch = static_cast<unsigned char>(c);
+      ASSERT_EQ(byRange(*list, ch), byLinearSearch(list->entries, ch)) << list->entries << " at " << c;
+    }
+  }
+  // "DEST" stands behind "EINI", so a search at a "D" never reaches it.
+  EXPECT_TRUE(byRange(word_lists::noPrefixWords, 'D').empty());
+  EXPECT_EQ(byRange(word_lists::codaClusters, 'N').size(), 12u);  // NSCH ... N
 }
 
 }  // namespace

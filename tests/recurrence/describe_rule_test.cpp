@@ -11,25 +11,9 @@ using testing::greg;
 using testing::holidayRule;
 
 RecurrenceRule rule(int kind, int a, int b = 0, int c = 0, int handling = 0, int count = -1, char letter = 'G') {
-  RecurrenceRule r;
-  r.calendarLetter = letter;
-  r.remainingCount = static_cast<std::int16_t>(count);
-  r.holidayHandling = static_cast<std::int16_t>(handling);
-  r.recurrenceKind = static_cast<std::uint8_t>(kind);
-  r.a = static_cast<std::int16_t>(a);
-  r.b = static_cast<std::int16_t>(b);
-  r.c = static_cast<std::int16_t>(c);
-  return r;
+  return testing::testRule(kind, a, b, c, handling, count, letter);
 }
-
-RecurrenceRule holidayKind(const HolidayRule& h, int shift, char letter = 'G') {
-  RecurrenceRule r = rule(10, 0, 0, 0, 0, -1, letter);
-  auto bytes = encodeHolidayRule(h);
-  RuleHolidayBytes copy;
-  std::copy(bytes.begin(), bytes.end(), copy.begin());
-  setRuleHoliday(r, copy, static_cast<std::int16_t>(shift));
-  return r;
-}
+using testing::holidayKindRule;
 
 struct Case {
   RecurrenceRule rule;
@@ -55,9 +39,9 @@ TEST_F(DescribeRuleTest, EveryKindWithAGermanCalendar) {
       {rule(7, 24, 12, 1), "Jedes 1. Jahr am 24. 12. (exakt)   unbegrenzt G"},
       {rule(8, 2, 0), "Alle 2 Wochen Montag. (exakt)   unbegrenzt G"},
       {rule(9, 13, 4), "Wenn Freitag auf den 13. f\xe4llt (exakt)   unbegrenzt G"},
-      {holidayKind(holidayRule('O', 1), 3), "3 Tag(e) nach Ostermontag (exakt)   unbegrenzt G"},
-      {holidayKind(holidayRule('O', -2), -1), "1 Tag(e) vor Karfreitag (exakt)   unbegrenzt G"},
-      {holidayKind(holidayRule('D', 1), 0), "Neujahr (exakt)   unbegrenzt G"},
+      {holidayKindRule(holidayRule('O', 1), 3), "3 Tag(e) nach Ostermontag (exakt)   unbegrenzt G"},
+      {holidayKindRule(holidayRule('O', -2), -1), "1 Tag(e) vor Karfreitag (exakt)   unbegrenzt G"},
+      {holidayKindRule(holidayRule('D', 1), 0), "Neujahr (exakt)   unbegrenzt G"},
   };
   for (const Case& c : cases) EXPECT_EQ(describeRule(c.rule, german.get()), c.text);
 }
@@ -100,7 +84,7 @@ TEST_F(DescribeRuleTest, HolidayNotInTheListIsDescribedFromItsRule) {
       {holidayRule('H', 15), 0, 'H', false, "15. Tag"},
   };
   for (const HolidayCase& c : cases) {
-    RecurrenceRule r = holidayKind(c.holiday, c.shift, c.letter);
+    RecurrenceRule r = holidayKindRule(c.holiday, c.shift, c.letter);
     std::string tail = std::string(" (exakt)   unbegrenzt ") + c.letter;
     EXPECT_EQ(describeRule(r, c.withCalendar ? german.get() : nullptr), c.text + tail) << c.text;
   }
@@ -108,9 +92,9 @@ TEST_F(DescribeRuleTest, HolidayNotInTheListIsDescribedFromItsRule) {
 
 TEST_F(DescribeRuleTest, ChristianDatesOfOtherCalendarsAreGregorian) {
   auto islamic = testing::germanDefinition(clock, 'M');
-  RecurrenceRule r = holidayKind(holidayRule('D', 358), 0, 'M');
+  RecurrenceRule r = holidayKindRule(holidayRule('D', 358), 0, 'M');
   EXPECT_EQ(describeRule(r, islamic.get()), "chr. 24.12. (exakt)   unbegrenzt M");
-  r = holidayKind(holidayRule('M', 1), 0, 'M');
+  r = holidayKindRule(holidayRule('M', 1), 0, 'M');
   EXPECT_EQ(describeRule(r, islamic.get()), "1.1. (exakt)   unbegrenzt M");
 }
 

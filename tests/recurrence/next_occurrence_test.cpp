@@ -12,15 +12,7 @@ using testing::DaysOffCalendar;
 using testing::greg;
 
 RecurrenceRule makeRule(int kind, int a, int b = 0, int c = 0, int handling = 0) {
-  RecurrenceRule r;
-  r.calendarLetter = 'G';
-  r.remainingCount = -1;
-  r.recurrenceKind = static_cast<std::uint8_t>(kind);
-  r.a = static_cast<std::int16_t>(a);
-  r.b = static_cast<std::int16_t>(b);
-  r.c = static_cast<std::int16_t>(c);
-  r.holidayHandling = static_cast<std::int16_t>(handling);
-  return r;
+  return testing::testRule(kind, a, b, c, handling);
 }
 
 constexpr int kMon = 0, kWed = 2, kFri = 4;
@@ -89,16 +81,12 @@ TEST_F(NextOccurrenceTest, HolidayKindKeepsItsShiftAndMovesToTheNextYear) {
   easterMonday.kind = 'O';
   easterMonday.value = 1;
   easterMonday.lastYear = 2000;  // ignored: only the holiday's date counts
-  RecurrenceRule rule = makeRule(10, 0);
-  auto bytes = encodeHolidayRule(easterMonday);
-  RuleHolidayBytes holiday;
-  std::copy(bytes.begin(), bytes.end(), holiday.begin());
-  setRuleHoliday(rule, holiday, 3);
+  RecurrenceRule rule = testing::holidayKindRule(easterMonday, 3);
   // Easter Monday 2024 is 1 April, 2025 is 21 April.
   EXPECT_EQ(nextOccurrence(greg(1, 4, 2024), rule, main, &main), greg(4, 4, 2024));
   EXPECT_EQ(nextOccurrence(greg(4, 4, 2024), rule, main, &main), greg(24, 4, 2025));
   EXPECT_EQ(nextOccurrence(greg(1, 1, 2024), rule, main, &main), greg(4, 4, 2024));
-  setRuleHoliday(rule, holiday, -2);  // Saturday before Easter Monday, moved to Friday
+  rule = testing::holidayKindRule(easterMonday, -2);  // the Saturday before, moved to Friday
   rule.holidayHandling = -1;
   EXPECT_EQ(nextOccurrence(greg(1, 1, 2024), rule, main, &main), greg(29, 3, 2024));
 }

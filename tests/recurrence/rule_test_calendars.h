@@ -1,7 +1,9 @@
-// Calendars for the recurrence tests, built in code: a Gregorian system whose days off are
-// Saturday, Sunday and a chosen set of dates, standing in for a loaded main calendar.
+// Rules and calendars for the recurrence tests, built in code: rules from their parameters, a
+// Gregorian system whose days off are Saturday, Sunday and chosen dates (standing in for a
+// loaded main calendar), and a German definition with names and holidays.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -9,6 +11,7 @@
 #include "calendar/calendar_system.h"
 #include "calendar/dates.h"
 #include "platform/clock.h"
+#include "recurrence/recurrence_rule.h"
 
 namespace q4::testing {
 
@@ -32,6 +35,29 @@ inline HolidayRule holidayRule(char kind, int value, bool dayOff = true, int wee
   r.kind = kind;
   r.value = static_cast<std::int16_t>(value);
   r.weekday = static_cast<std::uint8_t>(weekday);
+  return r;
+}
+
+inline RecurrenceRule testRule(int kind, int a, int b = 0, int c = 0, int handling = 0, int count = -1,
+                               char letter = 'G') {
+  RecurrenceRule r;
+  r.calendarLetter = letter;
+  r.remainingCount = static_cast<std::int16_t>(count);
+  r.holidayHandling = static_cast<std::int16_t>(handling);
+  r.recurrenceKind = static_cast<std::uint8_t>(kind);
+  r.a = static_cast<std::int16_t>(a);
+  r.b = static_cast<std::int16_t>(b);
+  r.c = static_cast<std::int16_t>(c);
+  return r;
+}
+
+// A kind-10 rule for a holiday with its shift.
+inline RecurrenceRule holidayKindRule(const HolidayRule& h, int shift, char letter = 'G') {
+  RecurrenceRule r = testRule(10, 0, 0, 0, 0, -1, letter);
+  auto bytes = encodeHolidayRule(h);
+  RuleHolidayBytes copy;
+  std::copy(bytes.begin(), bytes.end(), copy.begin());
+  setRuleHoliday(r, copy, static_cast<std::int16_t>(shift));
   return r;
 }
 

@@ -79,6 +79,22 @@ void BM_HyphenateWord(benchmark::State& state) {
 }
 BENCHMARK(BM_HyphenateWord);
 
+// The same words copied into strings first, as an API answering std::string would: shows that
+// the counter sees allocations (at least one per word) when there are any.
+void BM_AllocationCounterCheck(benchmark::State& state) {
+  const std::vector<std::string> words = ansiWords();
+  long before = allocations.load();
+  for (auto _ : state) {
+    for (const std::string& w : words) {
+      std::string copy = w + "                ";
+      benchmark::DoNotOptimize(copy.data());
+    }
+  }
+  state.counters["allocations/word"] = static_cast<double>(allocations.load() - before) /
+                                       static_cast<double>(state.iterations() * static_cast<long>(words.size()));
+}
+BENCHMARK(BM_AllocationCounterCheck);
+
 int oneUnitPerCharacter(std::string_view s) { return static_cast<int>(s.size()); }
 
 // Widths as a proportional font answers them, with a per-call cost like a real text extent.

@@ -1,0 +1,88 @@
+// The calendar list: main and secondary calendar as definitions are added and removed, and the
+// look-ups by file name and type.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "calendar/calendar_list.h"
+#include "platform/clock.h"
+
+namespace q4 {
+namespace {
+
+struct CalendarListTest : ::testing::Test {
+  FixedClock clock{2451545};
+  CalendarList list;
+  std::vector<bool> commandStates;
+
+  CalendarDefinition* add(const std::string& name, char type = 'G') {
+    return &list.addCalendar(newDefinition(name, type, clock));
+  }
+  void SetUp() override {
+    list.onCommandsChanged = [this](bool any) { commandStates.push_back(any); };
+  }
+};
+
+TEST_F(CalendarListTest, AddingMakesTheNewestMainAndThePreviousMainSecondary) {
+  EXPECT_EQ(list.mainCalendar(), nullptr);
+  CalendarDefinition* a = add("/A.VR3");
+  EXPECT_EQ(list.mainCalendar(), a);
+  EXPECT_EQ(list.secondaryCalendar(), nullptr);
+  CalendarDefinition* b = add("/B.VR3");
+  CalendarDefinition* c = add("/C.VR3");
+  EXPECT_EQ(list.mainCalendar(), c);
+  EXPECT_EQ(list.secondaryCalendar(), b);
+  EXPECT_EQ(list.fileNames(), (std::vector<std::string>{"/A.VR3", "/B.VR3", "/C.VR3"}));
+  (void)a;
+}
+
+TEST_F(CalendarListTest, RemovalSequences) {
+  struct Step {
+    const char* remove;
+    const char* main;       // after the removal, "" = none
+    const char* secondary;
+  };
+  struct Sequence {
+    const char* preset;  // "" or main + secondary chosen after loading A, B, C
+    std::vector<Step> steps;
+  };
+  const Sequence sequences[] = {
+      {"", {{"C", "B", "A"}, {"B", "A", ""}, {"A", "", ""}}},
+      {"", {{"A", "C", "B"}}},                      // neither main nor secondary
+      {"", {{"B", "C", "A"}}},                      // the secondary: the first that is not main
+      {"CA", {{"C", "B", ""}}},                     // main C, secondary A chosen
+      {"BB", {{"B", "C", ""}}},                     // both the same definition
+      {"AC", {{"A", "C", "B"}}},                    // main A: the last, which was secondary
+  };
+  for (const Sequence& s : sequences) {
+    CalendarList l;
+    std::map<std::string, CalendarDefinition*> byName;
+    for (const char* n : {"A", "B", "C"}) byName[n] = &l.addCalendar(newDefinition(n, 'G', clock));
+    if (*s.preset) l.setMainAndSecondary(byName[std::string(1, s.preset[0])], byName[std::string(1, s.preset[1])]);
+    for (const Step& step : s.steps) {
+      l.removeCalendar(*byName[step.remove]);
+      const std::string main = l.mainCalendar() ? l.mainCalendar()->fileName() : "";
+      const std::string secondary = l.secondaryCalendar() ? l.secondaryCalendar()->fileName() : "";
+      EXPECT_EQ(main, step.main) << s.preset << " removing " << step.remove;
+      EXPECT_EQ(secondary, step.secondary) << s.preset << " removing " << step.remove;
+    }
+  }
+}
+
+TEST_F(CalendarListTest, LookUpsAndCommandEnabling) {
+  add("/K/A.VR3", 'G');
+  CalendarDefinition* j1 = add("/K/B.VR3", 'J');
+  CalendarDefinition* j2 = add("/K/C.VR3", 'J');
+  EXPECT_EQ(list.findByFileName("/k/b.vr3"), j1);
+  EXPECT_EQ(list.findByFileName("/K/D.VR3"), nullptr);
+  EXPECT_EQ(list.findByType('J'), j2);
+  EXPECT_EQ(list.findByType('H'), nullptr);
+  list.removeCalendar(*j2);
+  EXPECT_EQ(list.findByType('J'), j1);
+  list.removeCalendar(*j1);
+  list.removeCalendar(*list.findByFileName("/K/A.VR3"));
+  EXPECT_EQ(commandStates, (std::vector<bool>{true, true, true, true, true, false}));
+}
+
+}  // namespace
+}  // namespace q4

@@ -1,0 +1,199 @@
+// Calendar definition files: byte layout, load and save with the OEM/ANSI conversion of names,
+// the rejections before loading, new definitions and their file names.
+#include <gtest/gtest.h>
+
+#include "calendar/calendar_definition_file.h"
+#include "calendar/calendar_list.h"
+#include "fake_file_system.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "scripted_ui.h"
+
+namespace q4 {
+namespace {
+
+using testing::FakeFileSystem;
+using testing::ScriptedUi;
+
+// A small definition file with umlauts in the names (OEM code page in the file).
+std::string sampleFile(char type = 'G', std::string_view signature = kVr3Signature,
+                       int holidays = 2) {
+  DefinitionImage image;
+  image.header = makeDefinitionHeader(type, 7, 12);
+  std::copy(signature.begin(), signature.end(), image.header.signature.begin() + 1);
+  image.weekdayNames = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+  image.monthNames = {"Januar", ansiToOem("M\xE4rz"), "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
+  if (holidays > 0) {
+    HolidayRule r;
+    r.kind = 'O';
+    r.value = -2;
+    r.dayOff = 1;
+    r.reserved = {7, 9};
+    image.holidays.push_back({r, "Karfreitag"});
+  }
+  if (holidays > 1) {
+    HolidayRule r;
+    r.kind = 'A';
+    r.value = -11;
+    r.firstYear = 1995;
+    image.holidays.push_back({r, ansiToOem("Bu\xDF- und Bettag")});
+  }
+  const auto bytes = encodeDefinitionFile(image);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+struct DefinitionFileTest : ::testing::Test {
+  FakeFileSystem fs;
+  ScriptedUi ui;
+  FileContext ctx{fs, ui};
+  FixedClock clock{2451545};
+};
+
+TEST_F(DefinitionFileTest, HeaderBytesAtTheirOffsets) {
+  const std::string file = sampleFile();
+  ASSERT_GE(file.size(), kVr3HeaderSize);
+  EXPECT_EQ(static_cast<unsigned char>(file[0]), 65);
+  EXPECT_EQ(file[65], '\x1A');
+  EXPECT_EQ(file.substr(1, 65), std::string(kVr3Signature));
+  EXPECT_EQ(file[66], 'G');
+  EXPECT_EQ(file[67], 7);
+  EXPECT_EQ(file[68], 12);
+  EXPECT_EQ(file[69], 2);
+  EXPECT_EQ(file[70], 0);
+  EXPECT_EQ(std::string(file.begin() + 71, file.begin() + 75), std::string("\x05\x01\x06\x01", 4));
+  EXPECT_EQ(file.substr(75, 7), "\x06Montag");
+  // The rules come last, 11 bytes each.
+  EXPECT_EQ(file.substr(file.size() - 22, 11),
+            std::string("\x01\x00\x00\x00\x00O\xFE\xFF\x07\x09\x00", 11));
+}
+
+TEST_F(DefinitionFileTest, RoundTripIsByteIdenticalAndNamesAreAnsiInMemory) {
+  const std::string original = sampleFile();
+  fs.putFile("/K/TEST.VR3", original);
+  auto d = loadDefinition(ctx, clock, "/K/TEST.VR3");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->monthNames()[1], "M\xE4rz");
+  EXPECT_EQ(d->holidays()[1].name, "Bu\xDF- und Bettag");
+  EXPECT_EQ(d->holidays()[0].rule.reserved[1], 9);
+  EXPECT_FALSE(d->isModified());
+  EXPECT_TRUE(d->isLoaded());
+  EXPECT_EQ(d->currentDayNumber(), 2451545);
+  EXPECT_EQ(d->fileName(), "/K/TEST.VR3");
+
+  d->setModified(true);
+  EXPECT_TRUE(saveDefinition(ctx, *d, false));
+  EXPECT_FALSE(d->isModified());
+  EXPECT_EQ(fs.fileContent("/K/TEST.VR3"), original);
+  EXPECT_EQ(fs.fileContent("/K/TEST.BAK"), original);  // the old file kept as backup
+}
+
+TEST_F(DefinitionFileTest, NoHolidaysLoadsAndSaves) {
+  const std::string original = sampleFile('J', kVr3Signature, 0);
+  EXPECT_EQ(original.size(), kVr3HeaderSize + 60 + 35);  // header and the names only
+  fs.putFile("/EMPTY.VR3", original);
+  auto d = loadDefinition(ctx, clock, "/EMPTY.VR3");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->typeLetter(), 'J');
+  EXPECT_TRUE(d->holidays().empty());
+  EXPECT_TRUE(saveDefinition(ctx, *d, false));
+  EXPECT_EQ(fs.fileContent("/EMPTY.VR3"), original);
+}
+
+TEST_F(DefinitionFileTest, RejectionsShowTheirMessageAndLoadNothing) {
+  std::string badSignature(kVr3Signature);
+  badSignature[30] = 'x';
+  fs.putFile("/X.VR3", sampleFile('X'));
+  fs.putFile("/SIG.VR3", sampleFile('G', badSignature));
+  std::string truncated = sampleFile();
+  truncated.resize(truncated.size() - 3);
+  fs.putFile("/CUT.VR3", truncated);
+  fs.putFile("/A.VR3", sampleFile());
+
+  CalendarList list;
+  list.addCalendar(loadDefinition(ctx, clock, "/A.VR3"));
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"/X.VR3", "Ung\xFCltige Kalender-Definitionsdatei (/X.VR3)!"},
+      {"/SIG.VR3", "Ung\xFCltige Kalender-Definitionsdatei (/SIG.VR3)!"},
+      {"", "Datei  nicht gefunden!"},
+      {"/a.vr3", "Kalendarium /a.vr3 ist bereits geladen!"},
+  };
+  for (const Case& c : cases) {
+    ui.answer(MessageAnswer::ok);
+    EXPECT_FALSE(loadDefinition(ctx, clock, c.name, &list)) << c.name;
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text, c.message);
+    EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::exclamation);
+  }
+  // A file that ends inside its rules is a short read, reported by the I/O dialog (Cancel).
+  ui.answer(MessageAnswer::cancel);
+  EXPECT_FALSE(loadDefinition(ctx, clock, "/CUT.VR3", &list));
+  // A missing file: error 2 through the I/O dialog.
+  ui.answer(MessageAnswer::cancel);
+  EXPECT_FALSE(loadDefinition(ctx, clock, "/NONE.VR3", &list));
+  EXPECT_EQ(ui.lastMessage()->text, "/NONE.VR3");
+  EXPECT_EQ(list.count(), 1);
+  EXPECT_TRUE(ui.exhausted());
+}
+
+TEST_F(DefinitionFileTest, SaveWithQuestionAndAFailedWrite) {
+  fs.putFile("/A.VR3", sampleFile());
+  auto d = loadDefinition(ctx, clock, "/A.VR3");
+  ASSERT_TRUE(d);
+  d->setModified(true);
+  ui.answer(MessageAnswer::cancel);
+  EXPECT_FALSE(saveDefinition(ctx, *d, true));
+  EXPECT_EQ(ui.lastMessage()->text, "\xC4nderungen in Datei /A.VR3 speichern?");
+  EXPECT_EQ(ui.lastMessage()->caption, "Achtung!");
+  EXPECT_EQ(ui.lastMessage()->buttons, MessageButtons::yesNoCancel);
+  EXPECT_TRUE(d->isModified());
+  ui.answer(MessageAnswer::no);
+  EXPECT_TRUE(saveDefinition(ctx, *d, true));
+  EXPECT_FALSE(d->isModified());
+
+  d->setModified(true);
+  testing::Fault full;
+  full.op = testing::FsOp::write;
+  full.atCall = 1;
+  full.code = 101;
+  full.pathContains = "A.VR3";
+  fs.addFault(full);
+  ui.answer(MessageAnswer::yes).answer(MessageAnswer::cancel);
+  EXPECT_FALSE(saveDefinition(ctx, *d, true));
+  EXPECT_TRUE(d->isModified());
+}
+
+TEST_F(DefinitionFileTest, NewDefinitionDefaultsAndNames) {
+  auto f = newDefinition("/N.VR3", 'F', clock);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->weekdayNames().size(), 10u);
+  EXPECT_EQ(f->weekdayNames()[9], "10");
+  EXPECT_EQ(f->monthNames().size(), 12u);
+  EXPECT_EQ(f->firstWeekendDay(), 8);
+  EXPECT_EQ(f->secondWeekendDay(), 9);
+  EXPECT_EQ(f->maxWeeksPerMonth(), 4);
+  EXPECT_EQ(f->currentDate(), (CalendarDate{1, 1, 1}));
+  ASSERT_EQ(f->holidays().size(), 1u);
+  EXPECT_EQ(f->holidays()[0], (Holiday{HolidayRule{}, "unbenutzt"}));
+  EXPECT_TRUE(f->isModified());
+  EXPECT_EQ(newDefinition("/H.VR3", 'H', clock)->monthNames().size(), 13u);
+  EXPECT_FALSE(newDefinition("/Q.VR3", 'Q', clock));
+
+  // NEU0000, NEU0001, ... in the current directory, skipping loaded names and files.
+  CalendarList list;
+  EXPECT_EQ(nextNewDefinitionName(ctx, list), "/NEU0000.VR3");
+  list.addCalendar(newDefinition("/NEU0000.VR3", 'G', clock));
+  fs.putFile("/neu0001.vr3", "x");
+  EXPECT_EQ(nextNewDefinitionName(ctx, list), "/NEU0002.VR3");
+}
+
+TEST_F(DefinitionFileTest, PreparingANameAddsTheExtensionAndUpperCases) {
+  EXPECT_EQ(prepareDefinitionFileName(ctx, "/k/privat"), "/K/PRIVAT.VR3");
+  EXPECT_EQ(prepareDefinitionFileName(ctx, "/k/privat.vr2"), "/K/PRIVAT.VR2");
+}
+
+}  // namespace
+}  // namespace q4

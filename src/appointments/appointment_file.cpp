@@ -159,7 +159,17 @@ bool AppointmentFile::open(const std::string& name, bool askCreate, bool askPass
   indexCopyName.clear();
   indexSuspect = false;
 
-  if (fileExists(store.files(), dataName)) {
+  // Only a file that is known not to be there may be created: a failed existence test must
+  // never lead to a truncated data file.
+  bool exists = false;
+  if (runFileStep(store.ui, dataName, [&] {
+        DirectoryEntry entry;
+        IoCode c = store.fs.stat(dataName, entry);
+        exists = c == 0;
+        return c == 2 || c == 3 ? IoCode{0} : c;
+      }) != StepResult::ok)
+    return false;
+  if (exists) {
     isNew = false;
     if (!openExisting()) return false;
     if (askPassword && !settings.password.empty() && !checkPassword(store.ui, settings.password)) {
@@ -341,24 +351,29 @@ bool rebuildIndex(AppointmentFile& file) {
 
   WaitCursor hourglass(st.ui);
   std::map<std::int32_t, std::int32_t> freeLinks;
+  bool complete = true;
   for (std::int32_t n = 1; n < file.data.recordCount; ++n) {
     RecordBuffer b{};
     StepResult r = runStep(s, st.ui, file.dataName, [&] { loadRecord(s, file.data, n, b.data()); });
     if (r == StepResult::failed) return fail();
-    if (r == StepResult::ignored) continue;
+    if (r == StepResult::ignored) {
+      complete = false;  // the record is unknown now; the next opening tries again
+      continue;
+    }
     if (getI32(b.data()) != 0) {
       freeLinks[n] = getI32(b.data());
       continue;
     }
     scrambleRecord(b, file.settings.password);
     std::string key = decodeRecord(b).key.normalized().bytes();
-    if (runStep(s, st.ui, file.indexName, [&] { insertKey(s, file.index, n, key); }) == StepResult::failed)
-      return fail();
+    StepResult added = runStep(s, st.ui, file.indexName, [&] { insertKey(s, file.index, n, key); });
+    if (added == StepResult::failed) return fail();
+    if (added == StepResult::ignored) complete = false;
   }
   if (!mendFreeChain(file, freeLinks)) return fail();
   if (runStep(s, st.ui, file.dataName, [&] { closeRecordFile(s, file.data); }) != StepResult::ok) return fail();
   if (runStep(s, st.ui, file.indexName, [&] { closeIndexFile(s, file.index); }) != StepResult::ok) return fail();
-  file.indexSuspect = false;
+  file.indexSuspect = !complete;
   stampIndex(file);
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,31 @@ TEST(HyphenateWord, LooksAtTheFirst255CharactersOnly) {
   longer += "Kasten";  // 255 characters exactly
   EXPECT_EQ(positions(longer), (std::vector<int>{252}));
   EXPECT_EQ(positions(longer + "Kasten"), (std::vector<int>{252}));
+}
+
+TEST(HyphenateWord, EveryPartOfARandomWordKeepsTwoLetters) {
+  // Letters, umlauts, ß, é and a few non-letters, weighted towards the letters.
+  const std::string alphabet = utf8ToAnsi("aeiouybcdfghklmnprstzäöüßéAEIOUBCDKLMNRSTÄÖÜQ-.,1 è");
+  std::mt19937 random(4711);
+  auto isLetter = [](unsigned char c) {
+    c = (c >= 'a' && c <= 'z') ? c - 0x20 : c;
+    for (unsigned char l : {0xC1, 0xC4, 0xC9, 0xCD, 0xD6, 0xDA, 0xDC, 0xDF, 0xE1, 0xE4, 0xE9, 0xED, 0xF6, 0xFA, 0xFC})
+      if (c == l) return true;
+    return c >= 'A' && c <= 'Z';
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string word(std::uniform_int_distribution<int>(0, 300)(random), ' ');
+    for (char& c : word) c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+    BreakList breaks = hyphenateWord(word);
+    ASSERT_LE(breaks.count, BreakList::kMaxBreaks);
+    int previous = 0;
+    for (int p : breaks.view()) {
+      ASSERT_LE(p + 1, static_cast<int>(std::min<std::size_t>(word.size(), kMaxWordLength))) << word;
+      ASSERT_GE(p, previous + 2) << word;
+      for (int i = p - 2; i <= p + 1; ++i) ASSERT_TRUE(isLetter(word[i - 1])) << word << " at " << p;
+      previous = p;
+    }
+  }
 }
 
 TEST(WordLists, AreStoredInWindowsCharactersWithTheEndMarker) {

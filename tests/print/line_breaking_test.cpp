@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,46 @@ TEST(TakeLine, AnEmptyTextGivesAnEmptyLine) {
 TEST(TakeLine, HandlesWindowsCharacters) {
   EXPECT_EQ(breakText(utf8ToAnsi("Haustür öffnen"), 5, true),
             (std::vector<Line>{{"Haus-", false, 0}, {utf8ToAnsi("tür"), false, 1}, {utf8ToAnsi("öffnen"), false, 0}}));
+}
+
+TEST(TakeLine, RandomTextsComeBackWhole) {
+  // Every line is the text from the cursor, or a part of it with a hyphen (and perhaps "c"
+  // turned into "k"); between lines only blanks, CRs and LFs are dropped, and each call moves on.
+  const std::string alphabet = utf8ToAnsi("abcdefghiklmnoprstuzäöüßCK     \r\r\n");
+  std::mt19937 random(815);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(std::uniform_int_distribution<int>(0, 120)(random), ' ');
+    for (char& c : text) c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+    const int width = std::uniform_int_distribution<int>(-1, 25)(random);
+    const bool hyphenate = round % 2 == 0;
+    std::string buffer(text.size() + 1, '\0');
+    std::size_t cursor = 0;
+    while (!atEndOfText(text, cursor)) {
+      const std::size_t start = cursor;
+      TakenLine taken = takeLine(oneUnitPerCharacter, text, cursor, width, hyphenate, buffer);
+      ASSERT_GT(cursor, start) << text;
+      ASSERT_LE(taken.length, text.size() - start + 1);
+      std::string line = buffer.substr(0, taken.length);
+      ASSERT_EQ(line.find('\r'), std::string::npos) << text;
+      std::size_t takenChars = line.size();
+      if (hyphenate && !line.empty() && line.back() == '-' && text.compare(start, line.size(), line) != 0) {
+        line.pop_back();
+        takenChars = line.size();
+        std::string original = text.substr(start, takenChars);
+        if (original != line) {
+          ASSERT_EQ(original.substr(0, takenChars - 1), line.substr(0, takenChars - 1)) << text;
+          ASSERT_TRUE((original.back() == 'c' && line.back() == 'k') || (original.back() == 'C' && line.back() == 'K'))
+              << text;
+          ASSERT_TRUE(text[start + takenChars] == 'k' || text[start + takenChars] == 'K') << text;
+        }
+        ASSERT_EQ(cursor, start + takenChars) << text;
+      } else {
+        ASSERT_EQ(text.compare(start, line.size(), line), 0) << text;
+      }
+      for (std::size_t i = start + takenChars; i < cursor; ++i)
+        ASSERT_TRUE(text[i] == ' ' || text[i] == '\r' || text[i] == '\n') << text;
+    }
+  }
 }
 
 }  // namespace

@@ -115,7 +115,11 @@ int historicalYear(int julianPeriodYear) {
   return julianPeriodYear >= 4714 ? julianPeriodYear - 4713 : julianPeriodYear - 4714;
 }
 
-int julianPeriodYearOf(DayNumber dayNumber) { return (dayNumber * 100) / 36525 + 1; }
+// The products are taken in 64 bits so that any DayNumber (even a corrupt one read from a file)
+// gives a defined answer; within the valid range 32 bits would do.
+int julianPeriodYearOf(DayNumber dayNumber) {
+  return static_cast<int>(std::int64_t{dayNumber} * 100 / 36525) + 1;
+}
 
 DateTextParts formatDateParts(int day, int month, int year) {
   return {rightAligned(day, 2), rightAligned(month, 2), rightAligned(year, 5)};
@@ -158,10 +162,10 @@ DayNumber toDayNumber(int day, int month, int year) {
 }
 
 CalendarDate fromDayNumber(DayNumber dayNumber) {
-  int j = 4 * (dayNumber - 1721119) - 1;  // < 2^31 up to DayNumber 538 million
-  int c = j / 146097;
-  int d = (j % 146097) / 4;
-  j = 4 * d + 3;
+  std::int64_t j64 = 4 * (std::int64_t{dayNumber} - 1721119) - 1;
+  int c = static_cast<int>(j64 / 146097);
+  int d = static_cast<int>(j64 % 146097) / 4;
+  int j = 4 * d + 3;
   int y = j / 1461;
   d = ((j % 1461) + 4) / 4;
   int m = (5 * d - 3) / 153;
@@ -245,7 +249,8 @@ DayNumber toDayNumber(int day, int month, int year) {
 }
 
 CalendarDate fromDayNumber(DayNumber dayNumber) {
-  int k = (dayNumber * 100) / 36525;  // whole years of the Julian period before the day
+  // Whole years of the Julian period before the day.
+  int k = static_cast<int>(std::int64_t{dayNumber} * 100 / 36525);
   int year = historicalYear(k + 1);
   int n = dayNumber - 365 * k - (k + 3) / 4 + 1;
   return fromDayOfYear(n, year);

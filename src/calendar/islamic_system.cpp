@@ -16,14 +16,24 @@ constexpr DayNumber kCivilEpoch = 1948440;          // 1 Muharram 1 ('N')
 constexpr DayNumber kCivilBase = 1943123;           // the 'N' formula counts from 14 years before
 constexpr int kMaxYear = 1833;
 
+// Days in the first `years` years of the cycle formula, floor(years * 10631 / 30), in 64 bits
+// so that no DayNumber overflows (valid ones would fit 32).
+std::int64_t cycleDays(std::int64_t years) {
+  std::int64_t product = years * 10631;
+  return product / 30 - (product % 30 < 0 ? 1 : 0);
+}
+
 // 1 Muharram of year y in 'M': 354 days a year plus the leap days before y, counted for the set
 // {2, 5, 7, 10, 13, 16, 18, 21, 24, 26, 29} by floor((3 + 11y) / 30).
 DayNumber astronomicalYearStart(int year) {
-  return kAstronomicalEpoch + 354 * (year - 1) + floorDiv(3 + 11 * year, 30);
+  return static_cast<DayNumber>(kAstronomicalEpoch + 354 * (std::int64_t{year} - 1) +
+                                floorDiv(3 + 11 * year, 30));
 }
 
 // The day before year y of 'N' begins, by the cycle formula (set with year 15).
-DayNumber civilDayBefore(int year) { return floorDiv((year + 14) * 10631, 30) + kCivilBase + 1; }
+DayNumber civilDayBefore(int year) {
+  return static_cast<DayNumber>(cycleDays(year + 14) + kCivilBase + 1);
+}
 
 }  // namespace
 
@@ -42,7 +52,7 @@ DayNumber IslamicSystem::toDayNumber(int day, int month, int year) const {
 
 CalendarDate IslamicSystem::fromDayNumber(DayNumber dayNumber) const {
   // The estimate is exact or one year off; the loops settle it.
-  int year = floorDiv(30 * (dayNumber - kAstronomicalEpoch) + 10646, 10631);
+  int year = static_cast<int>((30 * (std::int64_t{dayNumber} - kAstronomicalEpoch) + 10646) / 10631);
   while (astronomicalYearStart(year + 1) <= dayNumber) ++year;
   while (astronomicalYearStart(year) > dayNumber) --year;
   return fromDayOfYear(dayNumber - astronomicalYearStart(year) + 1, year);
@@ -95,12 +105,13 @@ DayNumber CivilIslamicSystem::toDayNumber(int day, int month, int year) const {
 }
 
 CalendarDate CivilIslamicSystem::fromDayNumber(DayNumber dayNumber) const {
-  int t = dayNumber - 1 - kCivilBase;
-  int year = floorDiv(t * 30, 10631) - 14;
-  int n = t - floorDiv((year + 14) * 10631, 30);
+  std::int64_t t = std::int64_t{dayNumber} - 1 - kCivilBase;
+  std::int64_t cycles = t * 30 / 10631 - (t * 30 % 10631 < 0 ? 1 : 0);
+  int year = static_cast<int>(cycles) - 14;
+  auto n = static_cast<int>(t - cycleDays(year + 14));
   if (n < 1) {
     --year;
-    n = t - floorDiv((year + 14) * 10631, 30);
+    n = static_cast<int>(t - cycleDays(year + 14));
   }
   return fromDayOfYear(n, year);
 }

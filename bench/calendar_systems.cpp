@@ -34,46 +34,34 @@ std::vector<DayNumber> spreadDays(const CalendarSystem& s, bool sequential) {
   return days;
 }
 
-void label(benchmark::State& state, bool sequential) {
-  state.SetLabel(std::string(1, kLetters[state.range(0)]) + (sequential ? " sequential" : " spread"));
+// Runs one conversion per iteration over the 4096 prepared inputs and reports items per second.
+template <class Input, class Convert>
+void measure(benchmark::State& state, const std::vector<Input>& inputs, Convert convert) {
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(convert(inputs[i++ & 4095]));
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(std::string(1, kLetters[state.range(0)]) + (state.range(1) ? " sequential" : " spread"));
 }
 
 void BM_FromDayNumber(benchmark::State& state) {
   auto s = systemOf(state);
-  const bool sequential = state.range(1) != 0;
-  auto days = spreadDays(*s, sequential);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(s->fromDayNumber(days[i++ & 4095]));
-  }
-  state.SetItemsProcessed(state.iterations());
-  label(state, sequential);
+  measure(state, spreadDays(*s, state.range(1) != 0), [&](DayNumber d) { return s->fromDayNumber(d); });
 }
 
 void BM_ToDayNumber(benchmark::State& state) {
   auto s = systemOf(state);
-  const bool sequential = state.range(1) != 0;
   std::vector<CalendarDate> dates;
-  for (DayNumber d : spreadDays(*s, sequential)) dates.push_back(s->fromDayNumber(d));
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(s->dayNumberOf(dates[i++ & 4095]));
-  }
-  state.SetItemsProcessed(state.iterations());
-  label(state, sequential);
+  for (DayNumber d : spreadDays(*s, state.range(1) != 0)) dates.push_back(s->fromDayNumber(d));
+  measure(state, dates, [&](const CalendarDate& d) { return s->dayNumberOf(d); });
 }
 
+// The round trip with the validity check that month grids and day-off counts do per day.
 void BM_RoundTripChecked(benchmark::State& state) {
   auto s = systemOf(state);
-  const bool sequential = state.range(1) != 0;
-  auto days = spreadDays(*s, sequential);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    CalendarDate d = s->fromDayNumber(days[i++ & 4095]);
-    benchmark::DoNotOptimize(s->isDateValid(d) ? s->dayNumberOf(d) : 0);
-  }
-  state.SetItemsProcessed(state.iterations());
-  label(state, sequential);
+  measure(state, spreadDays(*s, state.range(1) != 0), [&](DayNumber n) {
+    CalendarDate d = s->fromDayNumber(n);
+    return s->isDateValid(d) ? s->dayNumberOf(d) : 0;
+  });
 }
 
 void systemsAndOrders(benchmark::internal::Benchmark* b) {

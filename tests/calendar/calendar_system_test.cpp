@@ -159,6 +159,27 @@ TEST_F(CalendarSystems, HebrewYearsAndMonths) {
   EXPECT_EQ(g->monthName(3, 2000), "");
 }
 
+// Gauss's Passover rule lays out the same years as the reckoning by the molad (the mean new
+// moon of Tishri with its postponements), computed here independently for every valid year.
+TEST_F(CalendarSystems, HebrewNewYearsAgreeWithTheMoladReckoning) {
+  auto monthsElapsed = [](long y) { return (235 * y - 234) / 19; };
+  auto elapsedDays = [&](long y) {
+    long m = monthsElapsed(y);
+    long parts = 12084 + 13753 * m;
+    long days = 29 * m + parts / 25920;
+    return (3 * (days + 1)) % 7 < 3 ? days + 1 : days;
+  };
+  auto newYear = [&](long y) {
+    long delay = elapsedDays(y + 1) - elapsedDays(y) == 356 ? 2
+                 : elapsedDays(y) - elapsedDays(y - 1) == 382 ? 1
+                                                              : 0;
+    return 347998 + elapsedDays(y) + delay;  // 347998: the DayNumber the elapsed days count from
+  };
+  auto h = make('H');
+  for (int year = h->minYear(); year <= h->maxYear(); ++year)
+    ASSERT_EQ(h->toDayNumber(1, 1, year), newYear(year)) << year;
+}
+
 TEST_F(CalendarSystems, FrenchRepublicanYears) {
   auto f = make('F');
   EXPECT_TRUE(f->isLeapYear(3));

@@ -11,7 +11,7 @@
 
 namespace q4 {
 
-std::string withName(const char* pattern, const std::string& value) {
+std::string definitionMessage(const char* pattern, const std::string& value) {
   std::string text = pattern;
   const std::size_t at = text.find("%s");
   if (at != std::string::npos) text.replace(at, 2, value);
@@ -67,7 +67,7 @@ char checkDefinitionFile(const FileContext& ctx, const std::string& fileName) {
   }
   const DefinitionHeader header = decodeDefinitionHeader(bytes);
   if (done != sizeof bytes || !isCalendarTypeLetter(header.typeLetter) || !hasVr3Signature(header)) {
-    showError(ctx.ui, withName(kInvalidDefinitionFileText, fileName));
+    showError(ctx.ui, definitionMessage(kInvalidDefinitionFileText, fileName));
     return 0;
   }
   return header.typeLetter;
@@ -77,11 +77,11 @@ std::unique_ptr<CalendarDefinition> loadDefinition(const FileContext& ctx, Clock
                                                    const std::string& fileName,
                                                    const CalendarList* loaded) {
   if (fileName.empty()) {
-    showError(ctx.ui, withName(kFileNotFoundText, fileName));
+    showError(ctx.ui, definitionMessage(kFileNotFoundText, fileName));
     return nullptr;
   }
   if (loaded != nullptr && loaded->findByFileName(fileName) != nullptr) {
-    showError(ctx.ui, withName(kAlreadyLoadedText, fileName));
+    showError(ctx.ui, definitionMessage(kAlreadyLoadedText, fileName));
     return nullptr;
   }
   if (checkDefinitionFile(ctx, fileName) == 0) return nullptr;
@@ -107,7 +107,7 @@ std::unique_ptr<CalendarDefinition> loadDefinition(const FileContext& ctx, Clock
     case DefinitionParseError::none: break;
     case DefinitionParseError::badType:
     case DefinitionParseError::badSignature:
-      showError(ctx.ui, withName(kFileInvalidText, fileName));
+      showError(ctx.ui, definitionMessage(kFileInvalidText, fileName));
       return nullptr;
     case DefinitionParseError::truncated:
       // The file ends inside its names or rules: a short read.
@@ -152,7 +152,7 @@ bool saveDefinition(const FileContext& ctx, CalendarDefinition& definition, bool
   const std::string& fileName = definition.fileName();
   if (ask) {
     MessageBoxSpec spec;
-    spec.text = withName(kSaveChangesQuestion, fileName);
+    spec.text = definitionMessage(kSaveChangesQuestion, fileName);
     spec.caption = kAttentionCaption;
     spec.icon = MessageIcon::question;
     spec.buttons = MessageButtons::yesNoCancel;

@@ -37,6 +37,20 @@ namespace {
 
 IoCode lastError() { return ioCodeFromErrno(errno); }
 
+// DOS tells a missing file (2) from a missing directory on the way to it (3); POSIX says
+// ENOENT for both.
+IoCode missingCode(const std::string& realPath) {
+  std::string parent = splitPath(realPath).directory;
+  if (parent.empty()) parent = ".";
+  struct stat st;
+  return ::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 2 : 3;
+}
+
+// lastError() for a call on `realPath`, with ENOENT told apart as DOS does.
+IoCode lastErrorOn(const std::string& realPath) {
+  return errno == ENOENT ? missingCode(realPath) : lastError();
+}
+
 FileTime toFileTime(const struct timespec& ts) {
   return static_cast<FileTime>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
@@ -53,7 +67,7 @@ IoCode PosixFileSystem::open(const std::string& path, OpenMode mode, FileHandle&
   }
   std::string real = resolveCaseInsensitive(path);
   int fd = ::open(real.c_str(), flags, 0644);
-  if (fd < 0) return lastError();
+  if (fd < 0) return lastErrorOn(real);
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -172,7 +186,10 @@ IoCode PosixFileSystem::rename(const std::string& from, const std::string& to) {
   // DOS refuses to rename onto an existing file; so do we.
   struct stat st;
   if (source != target && ::lstat(target.c_str(), &st) == 0) return 5;
-  if (::rename(source.c_str(), target.c_str()) != 0) return lastError();
+  if (::rename(source.c_str(), target.c_str()) != 0) {
+    if (errno == ENOENT && ::lstat(source.c_str(), &st) == 0) return missingCode(target);
+    return lastErrorOn(source);
+  }
   return 0;
 }
 
@@ -188,7 +205,8 @@ IoCode PosixFileSystem::remove(const std::string& path) {
 }
 
 IoCode PosixFileSystem::makeDirectory(const std::string& path) {
-  if (::mkdir(resolveCaseInsensitive(path).c_str(), 0755) != 0) return lastError();
+  std::string real = resolveCaseInsensitive(path);
+  if (::mkdir(real.c_str(), 0755) != 0) return errno == ENOENT ? 3 : lastError();
   return 0;
 }
 
@@ -202,7 +220,7 @@ IoCode PosixFileSystem::listDirectory(const std::string& directory, const std::s
   entries.clear();
   std::string dirPath = resolveCaseInsensitive(directory.empty() ? "." : directory);
   DIR* dir = ::opendir(dirPath.c_str());
-  if (!dir) return lastError();
+  if (!dir) return errno == ENOENT ? 3 : lastError();
   while (dirent* e = ::readdir(dir)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
@@ -274,7 +292,8 @@ std::string PosixFileSystem::currentDirectory() {
 }
 
 IoCode PosixFileSystem::setCurrentDirectory(const std::string& path) {
-  if (::chdir(resolveCaseInsensitive(path).c_str()) != 0) return lastError();
+  // A directory that is not there is a path not found, as on DOS.
+  if (::chdir(resolveCaseInsensitive(path).c_str()) != 0) return errno == ENOENT ? 3 : lastError();
   return 0;
 }
 

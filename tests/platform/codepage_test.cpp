@@ -17,8 +17,9 @@ TEST(Codepage, EveryCharacterBothSetsHaveRoundTrips) {
   for (int b = 0; b < 256; ++b) {
     char c = static_cast<char>(b);
     char oem = ansiToOem(c);
-    if (oemToUtf8(std::string(1, oem)) == ansiToUtf8(std::string(1, c)))
+    if (oemToUtf8(std::string(1, oem)) == ansiToUtf8(std::string(1, c))) {
       EXPECT_EQ(oemToAnsi(oem), c) << b;
+    }
   }
 }
 

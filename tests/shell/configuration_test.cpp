@@ -10,17 +10,9 @@ namespace q4 {
 namespace {
 
 using testing::FakeFileSystem;
-using testing::Fault;
+using testing::failAt;
 using testing::FsOp;
 using testing::ScriptedUi;
-
-Fault fault(long atCall, FsOp op, IoCode code) {
-  Fault f;
-  f.atCall = atCall;
-  f.op = op;
-  f.code = code;
-  return f;
-}
 
 class ConfigurationFile : public ::testing::Test {
  protected:
@@ -234,13 +226,13 @@ TEST_F(ConfigurationFile, ReadErrorsAreOfferedForRetry) {
   EXPECT_EQ(ui.shown()[0].text, "/HOME/ANNA/FEHLT.CFG");
 
   // Retrying a failed read goes on; No ends the reading like Cancel.
-  fs.addFault(fault(1, FsOp::read, 162));
+  fs.addFault(failAt(1, FsOp::read, 162));
   ui.clear();
   ui.answer(MessageAnswer::yes);
   EXPECT_TRUE(read("Voranzeige=3", config));
   EXPECT_EQ(config.advanceDays, 3);
 
-  fs.addFault(fault(1, FsOp::read, 162));
+  fs.addFault(failAt(1, FsOp::read, 162));
   ui.clear();
   ui.answer(MessageAnswer::no);
   EXPECT_FALSE(read("Voranzeige=3", config));
@@ -252,7 +244,7 @@ TEST_F(ConfigurationFile, GivingUpOnAWriteErrorKeepsTheOldFile) {
   Configuration config;
   config.configFileName = "/HOME/ANNA/PRIVAT.CFG";
   config.advanceDays = 7;
-  fs.addFault(fault(1, FsOp::write, 101));
+  fs.addFault(failAt(1, FsOp::write, 101));
   ui.answer(MessageAnswer::cancel);
   EXPECT_FALSE(writeConfiguration(ctx, config));
   EXPECT_EQ(ui.messages(), std::vector<std::string>{"/HOME/ANNA/PRIVAT.CFG"});
@@ -262,7 +254,7 @@ TEST_F(ConfigurationFile, GivingUpOnAWriteErrorKeepsTheOldFile) {
   EXPECT_EQ(fs.openHandles(), 0);
 
   // Retrying writes the whole file under the name it already had.
-  fs.addFault(fault(2, FsOp::write, 162));
+  fs.addFault(failAt(2, FsOp::write, 162));
   ui.answer(MessageAnswer::yes);
   EXPECT_TRUE(writeConfiguration(ctx, config));
   EXPECT_EQ(fs.fileContent("/home/anna/PRIVAT.CFG"), configurationText(config));

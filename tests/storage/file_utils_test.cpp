@@ -9,6 +9,7 @@ namespace q4 {
 namespace {
 
 using testing::Fault;
+using testing::failAt;
 using testing::FakeFileSystem;
 using testing::FsOp;
 using testing::ScriptedUi;
@@ -17,15 +18,6 @@ std::string pattern(std::size_t size) {
   std::string s(size, '\0');
   for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>('A' + (i * 7 + i / 997) % 26);
   return s;
-}
-
-Fault fault(long atCall, FsOp op, IoCode code, bool persistent = false) {
-  Fault f;
-  f.atCall = atCall;
-  f.op = op;
-  f.code = code;
-  f.persistent = persistent;
-  return f;
 }
 
 class FileUtils : public ::testing::Test {
@@ -131,8 +123,8 @@ TEST_F(FileUtils, CopyFailuresAreReportedOnTheFileTheyBelongTo) {
     FileContext ctx{fs, ui};
     fs.putFile("/q/QUELLE.DAT", data);
     fs.makeDirectory("/z");
-    fs.addFault(fault(1, FsOp::copyRange, 162, true));
-    fs.addFault(fault(2, c.op, 162));  // the second piece
+    fs.addFault(failAt(1, FsOp::copyRange, 162, true));
+    fs.addFault(failAt(2, c.op, 162));  // the second piece
     ui.answer(c.answer);
     EXPECT_EQ(copyFile(ctx, "/q/QUELLE.DAT", "/z/ZIEL.DAT"), c.copies);
     EXPECT_EQ(ui.messages(), std::vector<std::string>{c.reportedOn});
@@ -151,27 +143,35 @@ TEST_F(FileUtils, CopyFailuresAreReportedOnTheFileTheyBelongTo) {
 TEST_F(FileUtils, AnIgnoredReadCopiesThePieceAsZeros) {
   const std::string data = pattern(kCopyPieceSize + 100);
   fs.putFile("/q/Q.DAT", data);
-  fs.addFault(fault(1, FsOp::copyRange, 162));
-  fs.addFault(fault(1, FsOp::read, 154));
+  fs.addFault(failAt(1, FsOp::copyRange, 162));
+  fs.addFault(failAt(1, FsOp::read, 154));
   ui.answer(MessageAnswer::no);
   EXPECT_TRUE(copyFile(ctx, "/q/Q.DAT", "/q/Z.DAT"));
   std::string expected = std::string(kCopyPieceSize, '\0') + data.substr(kCopyPieceSize);
   EXPECT_EQ(fs.fileContent("/q/Z.DAT"), expected);
 }
 
-TEST_F(FileUtils, AShortKernelCopyIsCompletedByHand) {
+TEST_F(FileUtils, AFailedOrShortKernelCopyIsCompletedByHand) {
   const std::string data = pattern(5000);
-  fs.putFile("/q/Q.DAT", data);
-  fs.addFault(fault(1, FsOp::copyRange, 101));
-  EXPECT_TRUE(copyFile(ctx, "/q/Q.DAT", "/q/Z.DAT"));
-  EXPECT_EQ(fs.fileContent("/q/Z.DAT"), data);
-  EXPECT_TRUE(ui.shown().empty());
+  Fault failed = failAt(1, FsOp::copyRange, 101);
+  Fault silentlyShort = failAt(1, FsOp::copyRange, 0);
+  silentlyShort.shortBy = 1000;
+  for (const Fault& f : {failed, silentlyShort}) {
+    FakeFileSystem fs;
+    ScriptedUi ui;
+    FileContext ctx{fs, ui};
+    fs.putFile("/q/Q.DAT", data);
+    fs.addFault(f);
+    EXPECT_TRUE(copyFile(ctx, "/q/Q.DAT", "/q/Z.DAT"));
+    EXPECT_EQ(fs.fileContent("/q/Z.DAT"), data);
+    EXPECT_TRUE(ui.shown().empty());
+  }
 }
 
 TEST_F(FileUtils, RenameAcrossFileSystemsCopiesAndDeletes) {
   fs.putFile("/c/TERMINE.TQ4", "daten", kOld);
   fs.makeDirectory("/d");
-  fs.addFault(fault(1, FsOp::rename, 17));
+  fs.addFault(failAt(1, FsOp::rename, 17));
   EXPECT_TRUE(renameFile(ctx, "/c/TERMINE.TQ4", "/d/TERMINE.TQ4"));
   EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/d/TERMINE.TQ4"});
   EXPECT_EQ(fs.fileContent("/d/TERMINE.TQ4"), "daten");
@@ -184,22 +184,22 @@ TEST_F(FileUtils, RenameAcrossFileSystemsCopiesAndDeletes) {
 TEST_F(FileUtils, RenameAcrossFileSystemsNeverLeavesTwoFiles) {
   fs.putFile("/c/T.TQ4", "daten");
   fs.makeDirectory("/d");
-  fs.addFault(fault(1, FsOp::rename, 17));
-  fs.addFault(fault(1, FsOp::remove, 5));  // the source cannot go
+  fs.addFault(failAt(1, FsOp::rename, 17));
+  fs.addFault(failAt(1, FsOp::remove, 5));  // the source cannot go
   EXPECT_FALSE(renameFile(ctx, "/c/T.TQ4", "/d/T.TQ4"));
   EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/c/T.TQ4"});
 }
 
 TEST_F(FileUtils, OtherRenameErrorsGoThroughTheRetryLoopOnTheSourceName) {
   fs.putFile("/c/A.TQ4", "a");
-  fs.addFault(fault(1, FsOp::rename, 5));
+  fs.addFault(failAt(1, FsOp::rename, 5));
   ui.answer(MessageAnswer::yes);
   EXPECT_TRUE(renameFile(ctx, "/c/A.TQ4", "/c/B.TQ4"));
   EXPECT_EQ(ui.messages(), std::vector<std::string>{"/c/A.TQ4"});
   EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/c/B.TQ4"});
 
   for (MessageAnswer answer : {MessageAnswer::cancel, MessageAnswer::no}) {
-    fs.addFault(fault(1, FsOp::rename, 150, true));
+    fs.addFault(failAt(1, FsOp::rename, 150, true));
     ui.answer(answer);
     EXPECT_FALSE(renameFile(ctx, "/c/B.TQ4", "/c/C.TQ4"));
     fs.clearFaults();
@@ -242,7 +242,7 @@ TEST_F(FileUtils, BackupEdgeCases) {
   // Giving up on deleting the old backup fails and keeps both files.
   fs.putFile("/d/Z.DAT", "neu");
   fs.putFile("/d/Z.BAK", "alt");
-  fs.addFault(fault(1, FsOp::remove, 5));
+  fs.addFault(failAt(1, FsOp::remove, 5));
   ui.answer(MessageAnswer::cancel);
   EXPECT_FALSE(backupBeforeOverwrite(ctx, "/d/Z.DAT", false));
   EXPECT_EQ(ui.messages(), std::vector<std::string>{"/d/Z.BAK"});
@@ -256,7 +256,7 @@ TEST_F(FileUtils, TempNamesAreFreeNamesBeginningWithJQ) {
   EXPECT_EQ(a.rfind("/tmp/JQ", 0), 0u) << a;
   EXPECT_NE(a, b);
   EXPECT_TRUE(fs.allFiles().empty());
-  fs.addFault(fault(1, FsOp::createTempFile, 5));
+  fs.addFault(failAt(1, FsOp::createTempFile, 5));
   EXPECT_EQ(makeTempName(ctx), "");
 }
 

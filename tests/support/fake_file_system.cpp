@@ -208,13 +208,15 @@ IoCode FakeFileSystem::flush(FileHandle handle) {
 IoCode FakeFileSystem::copyRange(FileHandle source, std::uint64_t sourceOffset, FileHandle target,
                                  std::uint64_t targetOffset, std::size_t size, std::size_t& done) {
   done = 0;
-  if (const Fault* f = strike(FsOp::copyRange, handlePath(target))) return f->code ? f->code : 162;
+  const Fault* f = strike(FsOp::copyRange, handlePath(target));
+  if (f && f->shortBy == 0) return f->code ? f->code : 162;
   auto s = handles_.find(source);
   auto t = handles_.find(target);
   if (s == handles_.end() || t == handles_.end()) return 6;
   if (!t->second.writable) return 5;
   const std::string& from = s->second.file->data;
   std::size_t n = sourceOffset < from.size() ? std::min<std::size_t>(size, from.size() - sourceOffset) : 0;
+  if (f) n = n > f->shortBy ? n - f->shortBy : 0;
   std::string chunk = from.substr(sourceOffset < from.size() ? sourceOffset : 0, n);
   std::string& to = t->second.file->data;
   if (freeSpace_) {
@@ -226,7 +228,7 @@ IoCode FakeFileSystem::copyRange(FileHandle source, std::uint64_t sourceOffset, 
   std::memcpy(to.data() + targetOffset, chunk.data(), n);
   done = n;
   t->second.file->modified = tick();
-  return 0;
+  return f ? f->code : 0;
 }
 
 IoCode FakeFileSystem::modificationTime(const std::string& path, FileTime& time) {

@@ -27,9 +27,19 @@ struct Fault {
   FsOp op = FsOp::any;           // which calls count
   IoCode code = 162;             // the error reported (0 with shortBy: a silent short transfer)
   bool persistent = false;       // fail every matching call from then on
-  std::size_t shortBy = 0;       // for read/write: transfer this many bytes less instead
+  std::size_t shortBy = 0;       // for read/write/copyRange: transfer this many bytes less instead
   std::string pathContains;      // only calls on paths (or handles opened on paths) containing this
 };
+
+// Shorthand for the common fault: the n-th call of `op` fails with `code`.
+inline Fault failAt(long atCall, FsOp op, IoCode code = 162, bool persistent = false) {
+  Fault f;
+  f.atCall = atCall;
+  f.op = op;
+  f.code = code;
+  f.persistent = persistent;
+  return f;
+}
 
 class FakeFileSystem : public FileSystem {
  public:

@@ -1,0 +1,169 @@
+#include "platform/posix_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dos_path.h"
+
+namespace q4 {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// A fresh directory under the temporary directory, removed afterwards.
+class PosixFs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (stdfs::temp_directory_path() / "q4fsXXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    root = templ + "/";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    stdfs::remove_all(root, ignored);
+  }
+  void make(const std::string& relative, const std::string& content = "") {
+    stdfs::create_directories(stdfs::path(root + relative).parent_path());
+    std::ofstream(root + relative, std::ios::binary) << content;
+  }
+  std::string content(const std::string& relative) {
+    std::ifstream in(root + relative, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  std::string root;
+  PosixFileSystem fs;
+};
+
+TEST_F(PosixFs, ResolvesNamesWithoutLetterCase) {
+  make("Termine/Privat.tq4", "p");
+  EXPECT_EQ(resolveCaseInsensitive(root + "TERMINE/PRIVAT.TQ4"), root + "Termine/Privat.tq4");
+  // A missing component and everything after it stay as written.
+  EXPECT_EQ(resolveCaseInsensitive(root + "TERMINE/NEU/X.TQ4"), root + "Termine/NEU/X.TQ4");
+
+  // The exact spelling wins when both exist.
+  make("Termine/a.txt", "klein");
+  make("Termine/A.TXT", "gross");
+  EXPECT_EQ(resolveCaseInsensitive(root + "termine/A.TXT"), root + "Termine/A.TXT");
+  EXPECT_EQ(resolveCaseInsensitive(root + "termine/a.txt"), root + "Termine/a.txt");
+
+  // Reading through the upper-cased name finds the real file; a new file is created under the
+  // name as given, inside the real directory.
+  FileHandle h = kNoHandle;
+  ASSERT_EQ(fs.open(root + "TERMINE/PRIVAT.TQ4", OpenMode::readOnly, h), 0);
+  char c = 0;
+  std::size_t done = 0;
+  EXPECT_EQ(fs.read(h, 0, &c, 1, done), 0);
+  EXPECT_EQ(c, 'p');
+  EXPECT_EQ(fs.close(h), 0);
+  ASSERT_EQ(fs.open(root + "TERMINE/NEU.TQ4", OpenMode::create, h), 0);
+  fs.close(h);
+  EXPECT_TRUE(stdfs::exists(root + "Termine/NEU.TQ4"));
+  EXPECT_TRUE(fs.exists(root + "termine/neu.tq4"));
+}
+
+TEST_F(PosixFs, ErrorsHaveTheirDosCodes) {
+  make("datei", "x");
+  make("ordner/.keep");
+  FileHandle h = kNoHandle;
+  EXPECT_EQ(fs.open(root + "fehlt", OpenMode::readOnly, h), 2);
+  EXPECT_EQ(fs.open(root + "kein/ordner", OpenMode::readOnly, h), 3);
+  EXPECT_EQ(fs.open(root + "kein/ordner", OpenMode::create, h), 3);
+  EXPECT_EQ(fs.open(root + "ordner", OpenMode::readOnly, h), 5);
+  EXPECT_EQ(fs.open(root + "datei/unter", OpenMode::readOnly, h), 3);  // ENOTDIR
+  EXPECT_EQ(h, kNoHandle);
+  EXPECT_EQ(fs.setCurrentDirectory(root + "fehlt"), 3);
+  std::vector<DirectoryEntry> entries;
+  EXPECT_EQ(fs.listDirectory(root + "fehlt", "*", entries), 3);
+  EXPECT_EQ(fs.makeDirectory(root + "kein/neu"), 3);
+  EXPECT_EQ(fs.remove(root + "fehlt"), 2);
+  EXPECT_EQ(fs.rename(root + "fehlt", root + "neu"), 2);
+  EXPECT_EQ(fs.rename(root + "datei", root + "kein/neu"), 3);
+
+  // Writing through a handle opened for reading.
+  ASSERT_EQ(fs.open(root + "datei", OpenMode::readOnly, h), 0);
+  std::size_t done = 0;
+  EXPECT_EQ(fs.write(h, 0, "y", 1, done), 6);
+  fs.close(h);
+
+  const std::pair<int, IoCode> table[] = {
+      {0, 0},        {ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4},   {ENFILE, 4},  {EACCES, 5},
+      {EPERM, 5},    {EISDIR, 5}, {EBADF, 6},   {EXDEV, 17},   {ENOSPC, 101}, {EROFS, 150},
+      {EIO, 162},    {EEXIST, EEXIST},          {EDQUOT, EDQUOT},
+  };
+  for (const auto& [err, code] : table) EXPECT_EQ(ioCodeFromErrno(err), code) << err;
+}
+
+TEST_F(PosixFs, RenameRefusesAnExistingTargetAndReplaceDoesNot) {
+  make("a", "A");
+  make("b", "B");
+  EXPECT_EQ(fs.rename(root + "a", root + "B"), 5);
+  EXPECT_EQ(content("a"), "A");
+  EXPECT_EQ(fs.rename(root + "A", root + "c"), 0);
+  EXPECT_EQ(content("c"), "A");
+  EXPECT_EQ(fs.replace(root + "c", root + "B"), 0);
+  EXPECT_EQ(content("b"), "A");  // the existing spelling of the target is kept
+  EXPECT_FALSE(stdfs::exists(root + "c"));
+}
+
+TEST_F(PosixFs, CopyRangeCopiesAtOffsets) {
+  std::string data(300000, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31 % 251);
+  make("quelle", data);
+  FileHandle in = kNoHandle, out = kNoHandle;
+  ASSERT_EQ(fs.open(root + "quelle", OpenMode::readOnly, in), 0);
+  ASSERT_EQ(fs.open(root + "ziel", OpenMode::create, out), 0);
+  std::size_t done = 0;
+  EXPECT_EQ(fs.copyRange(in, 0, out, 0, 200000, done), 0);
+  EXPECT_EQ(done, 200000u);
+  EXPECT_EQ(fs.copyRange(in, 200000, out, 200000, 150000, done), 0);
+  EXPECT_EQ(done, 100000u);  // the source ends first
+  EXPECT_EQ(fs.copyRange(in, 10, out, 300000, 5, done), 0);
+  fs.close(in);
+  fs.close(out);
+  EXPECT_EQ(content("ziel"), data + data.substr(10, 5));
+}
+
+TEST_F(PosixFs, TimesListingsSpaceAndTemporaryFiles) {
+  make("Notizen/1.NTZ", "eins");
+  make("Notizen/2.ntz", "zwei");
+  make("Notizen/LIES.TXT");
+  const FileTime t = 1234567890123456789LL;
+  ASSERT_EQ(fs.setModificationTime(root + "NOTIZEN/1.ntz", t), 0);
+  FileTime back = 0;
+  ASSERT_EQ(fs.modificationTime(root + "notizen/1.NTZ", back), 0);
+  EXPECT_EQ(back, t);
+
+  std::vector<DirectoryEntry> entries;
+  ASSERT_EQ(fs.listDirectory(root + "NOTIZEN", "*.NTZ", entries), 0);
+  std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.name < b.name; });
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "1.NTZ");
+  EXPECT_EQ(entries[0].size, 4u);
+  EXPECT_EQ(entries[0].modified, t);
+  EXPECT_EQ(entries[1].name, "2.ntz");
+
+  std::uint64_t space = 0;
+  EXPECT_EQ(fs.freeSpace(root + "noch/nicht/da.tq4", space), 0);  // asks the nearest directory
+  EXPECT_GT(space, 0u);
+
+  std::string temp;
+  ASSERT_EQ(fs.createTempFile("JQ", temp), 0);
+  EXPECT_EQ(splitPath(temp).name.rfind("JQ", 0), 0u) << temp;
+  EXPECT_TRUE(stdfs::exists(temp));
+  EXPECT_EQ(fs.remove(temp), 0);
+
+  std::string previous = fs.currentDirectory();
+  EXPECT_EQ(previous.back(), '/');
+  ASSERT_EQ(fs.setCurrentDirectory(root + "NOTIZEN"), 0);
+  EXPECT_EQ(fs.currentDirectory(), stdfs::canonical(root + "Notizen").string() + "/");
+  EXPECT_TRUE(fs.exists("lies.txt"));
+  ASSERT_EQ(fs.setCurrentDirectory(previous), 0);
+}
+
+}  // namespace
+}  // namespace q4

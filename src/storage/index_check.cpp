@@ -1,0 +1,247 @@
+#include "storage/index_check.h"
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "storage/index_page.h"
+#include "storage/page_cache.h"
+
+namespace q4 {
+
+namespace {
+
+std::string str(long v) { return std::to_string(v); }
+
+// Reads `size` bytes of record n straight from the file; false (with a finding) on failure.
+bool readRaw(Storage& s, RecordFile& file, std::int32_t n, std::uint8_t* out, std::size_t size,
+             StorageCheck& check) {
+  std::size_t done = 0;
+  IoCode c = s.fs.read(file.handle, static_cast<std::uint64_t>(n) * file.recordSize, out, size, done);
+  if (c == 0 && done < size) c = kReadNothing;
+  if (c != 0) {
+    check.findings.push_back("Lesefehler " + str(c) + " bei Satz " + str(n));
+    return false;
+  }
+  return true;
+}
+
+void checkHeaderAndChain(Storage& s, RecordFile& file, StorageCheck& check,
+                         std::set<std::int32_t>& freeSet) {
+  check.records = file.recordCount;
+  std::vector<std::uint8_t> header(file.recordSize);
+  if (file.recordSize < kHeaderOwnBytes || !readRaw(s, file, 0, header.data(), header.size(), check))
+    return;
+  if (getU16(header.data() + kHeaderRecordSize) != file.recordSize)
+    check.findings.push_back("Kopfsatz: Satzlänge " + str(getU16(header.data() + kHeaderRecordSize)) +
+                             " statt " + str(file.recordSize));
+  if (header.size() >= kHeaderSignature + 1 + kFileSignature.size() &&
+      (header[kHeaderSignature] != kFileSignature.size() ||
+       std::memcmp(header.data() + kHeaderSignature + 1, kFileSignature.data(), kFileSignature.size()) != 0))
+    check.findings.push_back("Kopfsatz: Signatur fehlt oder ist falsch");
+  std::uint64_t size = 0;
+  if (s.fs.fileSize(file.handle, size) == 0 && size % file.recordSize != 0)
+    check.findings.push_back("Dateilänge ist kein Vielfaches der Satzlänge");
+
+  std::int32_t n = file.freeHead;
+  while (n != -1) {
+    if (n < 1 || n >= file.recordCount) {
+      check.findings.push_back("Freiliste: Satz " + str(n) + " liegt außerhalb der Datei");
+      break;
+    }
+    if (!freeSet.insert(n).second) {
+      check.findings.push_back("Freiliste: Satz " + str(n) + " kommt zweimal vor");
+      break;
+    }
+    std::uint8_t link[4];
+    if (!readRaw(s, file, n, link, sizeof link, check)) break;
+    n = getI32(link);
+  }
+  check.freeRecords = static_cast<std::int32_t>(freeSet.size());
+  if (check.freeRecords != file.freeCount)
+    check.findings.push_back("Freiliste: " + str(check.freeRecords) + " Sätze, gezählt sind " +
+                             str(file.freeCount));
+}
+
+class TreeCheck {
+ public:
+  TreeCheck(Storage& s, BTreeIndex& index, StorageCheck& check, const std::set<std::int32_t>& freeSet)
+      : s_(s), ix_(index), check_(check), free_(freeSet) {}
+
+  void run() {
+    if (ix_.root == 0) return;
+    std::uint8_t none[kItemBytes] = {};
+    walk(ix_.root, 1, none, false, none, false);
+    check_.height = leafDepth_;
+    std::int32_t unaccounted = ix_.file.recordCount - 1 - check_.pages - check_.freeRecords;
+    if (unaccounted != 0)
+      check_.findings.push_back(str(unaccounted) + " Indexseiten weder im Baum noch in der Freiliste");
+  }
+
+ private:
+  // The page in wide form: the cached copy if there is one, else from the file.
+  bool fetch(std::int32_t page, std::vector<std::uint8_t>& wide) {
+    wide.assign(kPageBytes, 0);
+    int slot = s_.cache ? s_.cache->find(ix_.cacheId, page) : -1;
+    if (slot >= 0) {
+      std::memcpy(wide.data(), s_.cache->slot(slot).page.data(), kPageBytes);
+      return true;
+    }
+    std::vector<std::uint8_t> narrow(ix_.file.recordSize);
+    if (!readRaw(s_, ix_.file, page, narrow.data(), narrow.size(), check_)) return false;
+    unpackPage(narrow.data(), wide.data(), ix_.keyLength);
+    return true;
+  }
+
+  // `lower`/`upper` are item images bounding the subtree (when the flags are set).
+  void walk(std::int32_t page, int depth, const std::uint8_t* lower, bool hasLower,
+            const std::uint8_t* upper, bool hasUpper) {
+    std::string name = "Indexseite " + str(page);
+    if (depth > kMaxTreeHeight) {
+      if (!tooDeep_) check_.findings.push_back("Baum tiefer als 4 Ebenen");
+      tooDeep_ = true;
+      return;
+    }
+    if (page < 1 || page >= ix_.file.recordCount || page > kMaxPageNumber) {
+      check_.findings.push_back(name + " liegt außerhalb der Datei");
+      return;
+    }
+    if (!seen_.insert(page).second) {
+      check_.findings.push_back(name + " kommt im Baum mehrfach vor");
+      return;
+    }
+    if (free_.count(page)) check_.findings.push_back(name + " ist zugleich in der Freiliste");
+    ++check_.pages;
+    std::vector<std::uint8_t> bytes;
+    if (!fetch(page, bytes)) return;
+    PageView v(bytes.data());
+    int n = bytes[0];
+    int least = depth == 1 ? 1 : kOrder;
+    if (n < least || n > kPageCapacity) {
+      check_.findings.push_back(name + ": " + str(n) + " Einträge (erlaubt " + str(least) + " bis 92)");
+      if (n > kPageCapacity || n == 0) return;
+    }
+    check_.entries += n;
+    bool leaf = v.leftChild() == 0;
+    for (int i = 1; i <= n; ++i) {
+      if ((v.rightChild(i) == 0) != leaf) {
+        check_.findings.push_back(name + ": Blatt und Zweig vermischt");
+        break;
+      }
+    }
+    auto before = [&](const std::uint8_t* a, const std::uint8_t* b) {
+      return compareEntries(a + 8, getI32(a), b + 8, getI32(b), ix_.allowDuplicates) < 0;
+    };
+    bool ordered = true;
+    for (int i = 1; i <= n && ordered; ++i) {
+      const std::uint8_t* it = v.item(i);
+      if (it[8] > ix_.keyLength) ordered = false;
+      if (i > 1 && !before(v.item(i - 1), it)) ordered = false;
+      if (hasLower && !before(lower, it)) ordered = false;
+      if (hasUpper && !before(it, upper)) ordered = false;
+    }
+    if (!ordered) check_.findings.push_back(name + ": Schlüssel nicht in aufsteigender Folge");
+    if (leaf) {
+      if (leafDepth_ == 0) leafDepth_ = depth;
+      if (leafDepth_ != depth && !unevenReported_) {
+        check_.findings.push_back("Blätter in verschiedener Tiefe");
+        unevenReported_ = true;
+      }
+      return;
+    }
+    // Copies: the page buffer is reused by the recursion's own fetches.
+    std::vector<std::uint8_t> items(bytes);
+    PageView w(items.data());
+    for (int i = 0; i <= n; ++i) {
+      const std::uint8_t* lo = i == 0 ? lower : w.item(i);
+      bool hasLo = i == 0 ? hasLower : true;
+      const std::uint8_t* hi = i == n ? upper : w.item(i + 1);
+      bool hasHi = i == n ? hasUpper : true;
+      walk(w.childAt(i), depth + 1, lo, hasLo, hi, hasHi);
+    }
+  }
+
+  Storage& s_;
+  BTreeIndex& ix_;
+  StorageCheck& check_;
+  const std::set<std::int32_t>& free_;
+  std::set<std::int32_t> seen_;
+  int leafDepth_ = 0;
+  bool tooDeep_ = false;
+  bool unevenReported_ = false;
+};
+
+// Both cursor walks must see exactly the entries of the tree, in order.
+void checkWalks(Storage& s, BTreeIndex& index, StorageCheck& check) {
+  std::int32_t savedDepth = index.pathDepth;
+  auto savedPath = index.path;
+  StorageStatus savedStatus = s.status;
+  for (int direction = 0; direction < 2; ++direction) {
+    const char* name = direction == 0 ? "Vorwärtslauf" : "Rückwärtslauf";
+    index.pathDepth = 0;
+    std::int32_t seen = 0;
+    bool ordered = true;
+    std::string prevKey;
+    std::int32_t prevRec = 0;
+    std::int32_t limit = check.entries + 1;
+    for (;;) {
+      std::string key;
+      std::int32_t rec = 0;
+      if (direction == 0) stepForward(s, index, rec, key);
+      else stepBackward(s, index, rec, key);
+      if (!s.status.noError) {
+        check.findings.push_back(std::string(name) + ": E/A-Fehler " + str(s.status.code));
+        break;
+      }
+      if (!s.status.succeeded) break;
+      if (seen > 0) {
+        int c = key.compare(prevKey);
+        if (c == 0 && index.allowDuplicates) c = rec < prevRec ? -1 : (rec > prevRec ? 1 : 0);
+        if (direction == 1) c = -c;
+        if (c <= 0) ordered = false;
+      }
+      prevKey = key;
+      prevRec = rec;
+      if (++seen > limit) break;
+    }
+    if (!ordered) check.findings.push_back(std::string(name) + ": Reihenfolge verletzt");
+    if (seen != check.entries)
+      check.findings.push_back(std::string(name) + ": " + str(seen) + " Einträge statt " +
+                               str(check.entries));
+  }
+  index.pathDepth = savedDepth;
+  index.path = savedPath;
+  s.status = savedStatus;
+}
+
+// Header and chain of an open file; answers false (with a finding) for a closed one.
+bool checkFile(Storage& s, RecordFile& file, StorageCheck& check, std::set<std::int32_t>& freeSet) {
+  if (!file.isOpen()) {
+    check.findings.push_back("Datei ist nicht geöffnet");
+    return false;
+  }
+  checkHeaderAndChain(s, file, check, freeSet);
+  return true;
+}
+
+}  // namespace
+
+StorageCheck checkRecordFile(Storage& s, RecordFile& file) {
+  StorageCheck check;
+  std::set<std::int32_t> freeSet;
+  checkFile(s, file, check, freeSet);
+  return check;
+}
+
+StorageCheck checkIndexFile(Storage& s, BTreeIndex& index) {
+  StorageCheck check;
+  std::set<std::int32_t> freeSet;
+  if (!checkFile(s, index.file, check, freeSet)) return check;
+  std::size_t before = check.findings.size();
+  TreeCheck(s, index, check, freeSet).run();
+  // The walks are only meaningful on a tree whose pages all hang together.
+  if (check.findings.size() == before) checkWalks(s, index, check);
+  return check;
+}
+
+}  // namespace q4

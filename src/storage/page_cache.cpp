@@ -1,0 +1,162 @@
+#include "storage/page_cache.h"
+
+#include <algorithm>
+
+namespace q4 {
+
+PageCache::PageCache() {
+  for (int i = 0; i < kSlots; ++i) order_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+}
+
+void PageCache::attach(BTreeIndex& index) {
+  if (std::find(indexes_.begin(), indexes_.end(), &index) == indexes_.end()) indexes_.push_back(&index);
+}
+
+void PageCache::detach(const BTreeIndex& index) {
+  indexes_.erase(std::remove(indexes_.begin(), indexes_.end(), &index), indexes_.end());
+}
+
+BTreeIndex* PageCache::indexFor(std::uint32_t id) const {
+  for (BTreeIndex* index : indexes_)
+    if (index->cacheId == id) return index;
+  return nullptr;
+}
+
+int PageCache::find(std::uint32_t owner, std::int32_t pageNumber) const {
+  for (int i = 0; i < kSlots; ++i) {
+    const CacheSlot& c = slots_[static_cast<std::size_t>(i)];
+    if (c.pageNumber == pageNumber && c.owner == owner) return i;
+  }
+  return -1;
+}
+
+void PageCache::touch(int slot) {
+  auto it = std::find(order_.begin(), order_.end(), static_cast<std::uint8_t>(slot));
+  std::rotate(it, it + 1, order_.end());
+}
+
+namespace page_cache {
+
+bool writeBack(Storage& s, CacheSlot& slot) {
+  if (!slot.dirty || slot.owner == 0) return true;
+  BTreeIndex* index = s.cache->indexFor(slot.owner);
+  if (!index) {  // an index that vanished without closing; its page has nowhere to go
+    slot.dirty = false;
+    slot.owner = 0;
+    return true;
+  }
+  const std::uint8_t* bytes = slot.page.data();
+  if (index->keyLength != kMaxKeyLength) {
+    packPage(slot.page.data(), s.cache->ioBuffer(), index->keyLength);
+    bytes = s.cache->ioBuffer();
+  }
+  if (!record_io::writeRecord(s, index->file, slot.pageNumber, bytes)) return false;
+  ++s.cache->pageWrites;
+  slot.dirty = false;
+  return true;
+}
+
+namespace {
+
+// The least recently used slot, written back and freed for a new owner.
+CacheSlot* takeSlot(Storage& s, int& slotIndex) {
+  slotIndex = s.cache->leastRecent();
+  CacheSlot& c = s.cache->slot(slotIndex);
+  if (!writeBack(s, c)) return nullptr;
+  c.owner = 0;
+  c.pageNumber = 0;
+  return &c;
+}
+
+bool validPageNumber(Storage& s, std::int32_t n) {
+  if (n >= 1 && n <= kMaxPageNumber) return true;
+  // A page number no index can hold: only a damaged file leads here.
+  s.status.setCode(kReadNothing);
+  return false;
+}
+
+}  // namespace
+
+CacheSlot* getPage(Storage& s, BTreeIndex& index, std::int32_t pageNumber) {
+  if (!validPageNumber(s, pageNumber)) return nullptr;
+  int i = s.cache->find(index.cacheId, pageNumber);
+  if (i >= 0) {
+    s.cache->touch(i);
+    return &s.cache->slot(i);
+  }
+  CacheSlot* c = takeSlot(s, i);
+  if (!c) return nullptr;
+  if (index.keyLength == kMaxKeyLength) {
+    if (!record_io::readRecord(s, index.file, pageNumber, c->page.data())) return nullptr;
+  } else {
+    if (!record_io::readRecord(s, index.file, pageNumber, s.cache->ioBuffer())) return nullptr;
+    unpackPage(s.cache->ioBuffer(), c->page.data(), index.keyLength);
+  }
+  ++s.cache->pageReads;
+  c->owner = index.cacheId;
+  c->pageNumber = pageNumber;
+  c->dirty = false;
+  s.cache->touch(i);
+  return c;
+}
+
+CacheSlot* newPage(Storage& s, BTreeIndex& index, std::int32_t number) {
+  int i = 0;
+  CacheSlot* c = takeSlot(s, i);
+  if (!c) return nullptr;
+  if (number == 0) {
+    number = record_io::reserve(s, index.file);
+    if (s.status.failed()) return nullptr;
+  }
+  c->page.fill(0);
+  c->owner = index.cacheId;
+  c->pageNumber = number;
+  c->dirty = false;
+  s.cache->touch(i);
+  return c;
+}
+
+bool returnPage(Storage& s, BTreeIndex& index, std::int32_t pageNumber) {
+  bool ok = record_io::release(s, index.file, pageNumber);
+  int i = s.cache->find(index.cacheId, pageNumber);
+  if (i >= 0) {
+    CacheSlot& c = s.cache->slot(i);
+    c.owner = 0;
+    c.pageNumber = 0;
+    c.dirty = false;
+  }
+  return ok;
+}
+
+bool cleanLeastRecent(Storage& s, int count) {
+  for (int rank = 0; rank < count && rank < PageCache::kSlots; ++rank)
+    if (!writeBack(s, s.cache->slot(s.cache->leastRecent(rank)))) return false;
+  return true;
+}
+
+bool flushIndex(Storage& s, BTreeIndex& index) {
+  for (int i = 0; i < PageCache::kSlots; ++i) {
+    CacheSlot& c = s.cache->slot(i);
+    if (c.owner != index.cacheId) continue;
+    // The slot is given up only once its page is on disk, so a failed close can be repeated
+    // without losing the page.
+    if (!writeBack(s, c)) return false;
+    c.owner = 0;
+    c.pageNumber = 0;
+  }
+  return true;
+}
+
+void dropIndex(Storage& s, BTreeIndex& index) {
+  for (int i = 0; i < PageCache::kSlots; ++i) {
+    CacheSlot& c = s.cache->slot(i);
+    if (c.owner != index.cacheId) continue;
+    c.owner = 0;
+    c.pageNumber = 0;
+    c.dirty = false;
+  }
+}
+
+}  // namespace page_cache
+
+}  // namespace q4

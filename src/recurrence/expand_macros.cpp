@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "appointments/appointment_record.h"
 #include "calendar/holiday_rule.h"
 #include "platform/codepage.h"
 #include "recurrence/describe_rule.h"
@@ -249,6 +250,17 @@ std::string MacroExpansion::run(std::string_view text) const {
 }
 
 }  // namespace
+
+MacroAppointment macroAppointmentOf(const AppointmentRecord& record) {
+  MacroAppointment a;
+  a.date = record.key.day;
+  a.hour = record.key.hour;
+  a.minute = record.key.hasTime() ? record.key.minute : 0;
+  a.duration = record.duration;
+  a.rule = decodeRule(record.recurrence.data());
+  a.text = record.text;
+  return a;
+}
 
 std::string expandMacros(std::string_view text, const MacroAppointment& appointment,
                          const CalendarList& calendars, Clock& clock, MacroSource source) {

@@ -32,6 +32,10 @@ struct MacroAppointment {
   bool hasRule() const { return rule.recurrenceKind != kRuleNone; }
 };
 
+struct AppointmentRecord;
+// The macro fields of a stored appointment (date and time from its key).
+MacroAppointment macroAppointmentOf(const AppointmentRecord& record);
+
 // Whether the text being expanded is the appointment's own text (then %TERMIN stays as it is,
 // since it would stand for itself).
 enum class MacroSource { ownText, otherText };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "appointments/appointment_record.h"
 #include "recurrence/describe_rule.h"
 #include "rule_test_calendars.h"
 
@@ -163,6 +164,29 @@ TEST(ExpandMacrosEndTimeTest, HoursRunToMidnightAndWrapAfterIt) {
     a.duration = static_cast<std::int16_t>(c.duration);
     EXPECT_EQ(expandMacros("%ZEIT2", a, calendars, clock), c.end) << c.hour << ":" << c.minute << "+" << c.duration;
   }
+}
+
+TEST(MacroAppointmentTest, FieldsComeFromTheStoredRecord) {
+  AppointmentRecord record;
+  record.key.day = greg(6, 3, 2023);
+  record.key.hour = 9;
+  record.key.minute = 5;
+  record.duration = 45;
+  RecurrenceRule rule = testing::testRule(8, 1, 0, 0, 0, 5);
+  rule.macroStart = greg(20, 2, 2023);
+  encodeRule(rule, record.recurrence.data());
+  record.text = "Text";
+  MacroAppointment a = macroAppointmentOf(record);
+  EXPECT_EQ(a.date, greg(6, 3, 2023));
+  EXPECT_TRUE(a.hasTime());
+  EXPECT_EQ(a.hour, 9);
+  EXPECT_EQ(a.minute, 5);
+  EXPECT_EQ(a.duration, 45);
+  EXPECT_EQ(a.rule, rule);
+  EXPECT_EQ(a.text, "Text");
+  record.key.hour = kNoTime;
+  record.key.minute = kNoTime;
+  EXPECT_FALSE(macroAppointmentOf(record).hasTime());
 }
 
 TEST(ExpandMacrosYearsTest, NoYearZeroBetweenEras) {

@@ -58,8 +58,8 @@ TEST_P(EveryDay, ConvertsBackAndFollowsOnByOneDate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSystems, EveryDay, ::testing::Values('G', 'E', 'J', 'M', 'N', 'H', 'F'),
-                         [](const ::testing::TestParamInfo<char>& info) {
-                           return std::string(1, info.param);
+                         [](const ::testing::TestParamInfo<char>& letter) {
+                           return std::string(1, letter.param);
                          });
 
 }  // namespace

@@ -16,7 +16,8 @@
 // - goldenNumber has no meaning in 'H' and 'F': asking it there is a programming error and
 //   throws std::logic_error (test hasGoldenNumber() first).
 // - Stepping and navigation answer false / leave the value unchanged when a step would leave
-//   the valid years.
+//   the valid years; navigation of the current date also keeps it within the valid DayNumbers
+//   (the first and last valid years of some systems are cut by those limits).
 // - A system holds no state besides its current date, its names and its loaded flag; the
 //   Hebrew computations keep one-entry caches shared by all Hebrew systems of a thread.
 //

@@ -1,0 +1,91 @@
+// The calendar list commands of the main menu; see calendar_definition_commands.h.
+#include "calendar/calendar_definition_commands.h"
+
+#include "calendar/calendar_dialogs.h"
+#include "platform/codepage.h"
+
+namespace q4 {
+
+namespace {
+
+FileDialogSpec definitionFileDialog(const std::string& initialName) {
+  FileDialogSpec spec;
+  spec.filters = {{"Kalendarien (*.VR3)", "*.VR3"}};
+  spec.initialName = initialName;
+  return spec;
+}
+
+}  // namespace
+
+bool loadCalendarCommand(CalendarCommandContext& ctx) {
+  std::optional<std::string> chosen = ctx.files.ui.openFileName(definitionFileDialog(""));
+  if (!chosen) return false;
+  const std::string name = prepareDefinitionFileName(ctx.files, *chosen);
+  auto definition = loadDefinition(ctx.files, ctx.clock, name, &ctx.list);
+  if (!definition) return false;
+  ctx.list.addCalendar(std::move(definition));
+  return true;
+}
+
+bool removeCalendarWithSave(CalendarCommandContext& ctx, CalendarDefinition& definition) {
+  if (definition.isModified() && !saveDefinition(ctx.files, definition, true)) return false;
+  if (ctx.closeWindows) ctx.closeWindows(definition);
+  ctx.list.removeCalendar(definition);
+  return true;
+}
+
+bool removeCalendarCommand(CalendarCommandContext& ctx) {
+  if (ctx.list.empty()) {
+    showError(ctx.files.ui, kNothingLoadedText);
+    return false;
+  }
+  CalendarDefinition* definition = chooseCalendar(ctx.files.ui, ctx.list);
+  return definition != nullptr && removeCalendarWithSave(ctx, *definition);
+}
+
+bool newCalendarCommand(CalendarCommandContext& ctx) {
+  std::optional<char> type = chooseCalendarType(ctx.files.ui);
+  if (!type) return false;
+  const std::string name = nextNewDefinitionName(ctx.files, ctx.list);
+  if (name.empty()) return false;
+  auto definition = newDefinition(name, *type, ctx.clock);
+  if (!definition) return false;
+  ctx.list.addCalendar(std::move(definition));
+  MessageBoxSpec spec;
+  spec.text = definitionMessage(kDefinitionCreatedText, name);
+  spec.caption = kInformationCaption;
+  spec.icon = MessageIcon::information;
+  ctx.files.ui.messageBox(spec);
+  return true;
+}
+
+bool saveCalendarCommand(CalendarCommandContext& ctx) {
+  CalendarDefinition* definition = chooseCalendar(ctx.files.ui, ctx.list);
+  return definition != nullptr && saveDefinition(ctx.files, *definition, false);
+}
+
+bool saveCalendarAsCommand(CalendarCommandContext& ctx) {
+  CalendarDefinition* definition = chooseCalendar(ctx.files.ui, ctx.list);
+  if (definition == nullptr) return false;
+  std::optional<std::string> chosen =
+      ctx.files.ui.saveFileName(definitionFileDialog(definition->fileName()));
+  if (!chosen) return false;
+  const std::string name = upperAscii(fullPath(ctx.files, *chosen));
+  if (fileExists(ctx.files, name) &&
+      askQuestion(ctx.files.ui, definitionMessage(kOverwriteQuestion18, name)) != MessageAnswer::yes) {
+    return false;
+  }
+  definition->setFileName(name);
+  if (ctx.renamed) ctx.renamed(*definition);
+  return saveDefinition(ctx.files, *definition, false);
+}
+
+bool saveAllCalendarsCommand(CalendarCommandContext& ctx) {
+  bool all = true;
+  for (int i = 0; i < ctx.list.count(); ++i) {
+    if (!saveDefinition(ctx.files, ctx.list.at(i), false)) all = false;
+  }
+  return all;
+}
+
+}  // namespace q4

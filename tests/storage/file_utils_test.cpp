@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "fake_file_system.h"
+#include "platform/posix_file_system.h"
 #include "scripted_ui.h"
 
 namespace q4 {
 namespace {
+
+constexpr FileTime kOldTime = 1234567890LL * 1000000000LL;
 
 using testing::Fault;
 using testing::failAt;
@@ -25,7 +32,6 @@ class FileUtils : public ::testing::Test {
   FakeFileSystem fs;
   ScriptedUi ui;
   FileContext ctx{fs, ui};
-  static constexpr FileTime kOld = 1234567890LL * 1000000000LL;
 };
 
 TEST_F(FileUtils, FileExistsFindsFilesNotDirectories) {
@@ -41,12 +47,12 @@ TEST_F(FileUtils, FileExistsFindsFilesNotDirectories) {
 
 TEST_F(FileUtils, CopyMovesEveryPieceAndKeepsTheModificationTime) {
   const std::string data = pattern(3 * kCopyPieceSize + 123);
-  fs.putFile("/a/QUELLE.TQ4", data, kOld);
+  fs.putFile("/a/QUELLE.TQ4", data, kOldTime);
   EXPECT_TRUE(copyFile(ctx, "/a/QUELLE.TQ4", "/a/ZIEL.TQ4"));
   EXPECT_EQ(fs.fileContent("/a/ZIEL.TQ4"), data);
   FileTime t = 0;
   ASSERT_EQ(fs.modificationTime("/a/ZIEL.TQ4", t), 0);
-  EXPECT_EQ(t, kOld);
+  EXPECT_EQ(t, kOldTime);
   EXPECT_EQ(fs.calls(FsOp::copyRange), 4);  // the kernel copies, piece by piece
   EXPECT_EQ(fs.openHandles(), 0);
   EXPECT_EQ(ui.hourglassCount(), 1);
@@ -61,7 +67,7 @@ TEST_F(FileUtils, CopyNeedsTheSizeRoundedDownTo512Plus1024BytesFree) {
     bool copies;
   };
   const Case cases[] = {
-      {1000, 1535, false}, {1000, 1536, true}, {511, 1023, false},
+      {1000, 1511, false}, {1000, 1535, false}, {1000, 1536, true}, {511, 1023, false},
       {511, 1024, true},   {100000, 99839 + 1024, false}, {100000, 99840 + 1024, true},
   };
   for (const auto& c : cases) {
@@ -169,7 +175,7 @@ TEST_F(FileUtils, AFailedOrShortKernelCopyIsCompletedByHand) {
 }
 
 TEST_F(FileUtils, RenameAcrossFileSystemsCopiesAndDeletes) {
-  fs.putFile("/c/TERMINE.TQ4", "daten", kOld);
+  fs.putFile("/c/TERMINE.TQ4", "daten", kOldTime);
   fs.makeDirectory("/d");
   fs.addFault(failAt(1, FsOp::rename, 17));
   EXPECT_TRUE(renameFile(ctx, "/c/TERMINE.TQ4", "/d/TERMINE.TQ4"));
@@ -177,7 +183,7 @@ TEST_F(FileUtils, RenameAcrossFileSystemsCopiesAndDeletes) {
   EXPECT_EQ(fs.fileContent("/d/TERMINE.TQ4"), "daten");
   FileTime t = 0;
   fs.modificationTime("/d/TERMINE.TQ4", t);
-  EXPECT_EQ(t, kOld);
+  EXPECT_EQ(t, kOldTime);
   EXPECT_TRUE(ui.shown().empty());
 }
 
@@ -318,6 +324,35 @@ TEST_F(FileUtils, CheckDirectoryReturnsToThePreviousDirectory) {
   EXPECT_EQ(ui.lastMessage()->caption, "Pfad nicht gefunden - Wiederholen?");
   EXPECT_EQ(ui.lastMessage()->text, "/fehlt");
   EXPECT_EQ(fs.currentDirectory(), "/start/");
+}
+
+// The same utilities on the real file system, through upper-cased full names.
+TEST(FileUtilsOnDisk, CopyBackupAndSearchThroughUpperCasedNames) {
+  namespace stdfs = std::filesystem;
+  std::string templ = (stdfs::temp_directory_path() / "q4fuXXXXXX").string();
+  ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+  const std::string root = templ + "/";
+  PosixFileSystem fs;
+  ScriptedUi ui;
+  FileContext ctx{fs, ui};
+  const std::string data = pattern(200000);
+  stdfs::create_directory(root + "Daten");
+  std::ofstream(root + "Daten/Privat.tq4", std::ios::binary) << data;
+  const std::string upper = fullPath(ctx, root + "Daten/Privat.tq4");
+  ASSERT_EQ(fs.setModificationTime(upper, kOldTime), 0);
+
+  EXPECT_TRUE(copyFile(ctx, upper, fullPath(ctx, root + "Daten/Kopie.tq4")));
+  FileTime t = 0;
+  fs.modificationTime(root + "Daten/KOPIE.TQ4", t);
+  EXPECT_EQ(t, kOldTime);
+  EXPECT_EQ(stdfs::file_size(root + "Daten/KOPIE.TQ4"), data.size());
+
+  EXPECT_TRUE(backupBeforeOverwrite(ctx, upper, false));
+  EXPECT_FALSE(stdfs::exists(root + "Daten/Privat.tq4"));
+  EXPECT_EQ(stdfs::file_size(root + "Daten/PRIVAT.BAK"), data.size());  // new names as given
+  EXPECT_EQ(findOnPath(ctx, "PRIVAT.BAK", "/nirgends:" + root + "DATEN"), upper.substr(0, upper.size() - 4) + ".BAK");
+  EXPECT_TRUE(ui.shown().empty());
+  stdfs::remove_all(root);
 }
 
 TEST(PathList, SplitsOnColonsAndDropsEmptyEntries) {

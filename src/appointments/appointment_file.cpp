@@ -43,25 +43,6 @@ bool readSettingsBlock(AppointmentFile& file, FileSettings& settings) {
   return true;
 }
 
-// Lets go of an index whose closing failed and was given up: its cached pages are dropped and
-// its handle is released, so nothing of it lingers in the shared cache.
-void abandonIndex(Storage& s, BTreeIndex& index) {
-  if (!index.isOpen()) return;
-  if (s.cache) {
-    page_cache::dropIndex(s, index);
-    s.cache->detach(index);
-  }
-  s.fs.close(index.file.handle);
-  index.file.handle = kNoHandle;
-  index.cacheId = 0;
-}
-
-void abandonRecordFile(Storage& s, RecordFile& file) {
-  if (!file.isOpen()) return;
-  s.fs.close(file.handle);
-  file.handle = kNoHandle;
-}
-
 // Closes data and index after a rebuild or creation; false when either close failed.
 bool closePair(AppointmentFile& file) {
   AppointmentStore& st = file.store;
@@ -129,6 +110,33 @@ bool mendFreeChain(AppointmentFile& file, const std::map<std::int32_t, std::int3
 
 }  // namespace
 
+void abandonIndex(Storage& s, BTreeIndex& index) {
+  if (!index.isOpen()) return;
+  if (s.cache) {
+    page_cache::dropIndex(s, index);
+    s.cache->detach(index);
+  }
+  s.fs.close(index.file.handle);
+  index.file.handle = kNoHandle;
+  index.cacheId = 0;
+}
+
+void abandonRecordFile(Storage& s, RecordFile& file) {
+  if (!file.isOpen()) return;
+  s.fs.close(file.handle);
+  file.handle = kNoHandle;
+}
+
+void appointmentFileNames(const FileContext& ctx, const std::string& name, std::string& dataName,
+                          std::string& indexName) {
+  dataName = fullPath(ctx, name);
+  indexName.clear();
+  if (dataName.empty()) return;
+  if (splitPath(dataName).extension.empty()) dataName += ".TQ4";
+  PathParts parts = splitPath(dataName);
+  indexName = parts.directory + parts.name + ".TDX";
+}
+
 std::string withName(const char* text, const std::string& name) {
   std::string s = text;
   std::size_t p = s.find("%s");
@@ -149,12 +157,8 @@ AppointmentFile::~AppointmentFile() {
 bool AppointmentFile::open(const std::string& name, bool askCreate, bool askPassword) {
   closeAllFiles(store);
   closed = true;
-  std::string full = fullPath(store.files(), name);
-  if (full.empty()) return false;
-  if (splitPath(full).extension.empty()) full += ".TQ4";
-  PathParts parts = splitPath(full);
-  dataName = full;
-  indexName = parts.directory + parts.name + ".TDX";
+  appointmentFileNames(store.files(), name, dataName, indexName);
+  if (dataName.empty()) return false;
   dataCopyName.clear();
   indexCopyName.clear();
   indexSuspect = false;
@@ -471,9 +475,9 @@ void OpenFileList::clear() {
 }
 
 AppointmentFile* openAppointmentFile(AppointmentStore& store, const std::string& name, bool askCreate) {
-  std::string full = fullPath(store.files(), name);
+  std::string full, index;
+  appointmentFileNames(store.files(), name, full, index);
   if (full.empty()) return nullptr;
-  if (splitPath(full).extension.empty()) full += ".TQ4";
   if (OpenFileList::Node* node = store.openFiles.find(full)) {
     ++node->referenceCount;
     return node->file.get();

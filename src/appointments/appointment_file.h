@@ -40,6 +40,11 @@ inline constexpr char kTextUpgradeFormat[] =
 inline constexpr char kTextUpgradeNeedsNoPassword[] =
     "Sie m\xFCssen zun\xE4" "chst mit der alten Programmversion das Passwort l\xF6schen!";
 
+// The full upper-case names of the pair: ".TQ4" added when the name has no extension, the
+// index beside it with ".TDX". Both empty when the name is.
+void appointmentFileNames(const FileContext& ctx, const std::string& name, std::string& dataName,
+                          std::string& indexName);
+
 // Puts `name` in place of the "%s" of a message.
 std::string withName(const char* text, const std::string& name);
 

@@ -4,17 +4,17 @@
 
 #include "appointments/appointment_file.h"
 #include "appointments/password.h"
+#include "appointments/store_steps.h"
 #include "platform/bytes.h"
 #include "storage/index_check.h"
 
 namespace q4 {
 
-AppointmentCheck checkAppointmentFile(AppointmentFile& file) {
-  AppointmentCheck out;
-  if (!ensureOpen(file)) {
-    out.findings.push_back("Datei kann nicht ge\xF6" "ffnet werden");
-    return out;
-  }
+namespace {
+
+std::string str(long v) { return std::to_string(v); }
+
+void checkOpenPair(AppointmentFile& file, AppointmentCheck& out) {
   Storage& s = file.store.storage;
   StorageCheck data = checkRecordFile(s, file.data);
   for (const auto& f : data.findings) out.findings.push_back("Termindatei: " + f);
@@ -28,7 +28,7 @@ AppointmentCheck checkAppointmentFile(AppointmentFile& file) {
     RecordBuffer b{};
     loadRecord(s, file.data, n, b.data());
     if (!s.status.noError) {
-      out.findings.push_back("Satz " + std::to_string(n) + " nicht lesbar");
+      out.findings.push_back("Satz " + str(n) + " nicht lesbar");
       continue;
     }
     if (getI32(b.data()) != 0) {
@@ -65,6 +65,73 @@ AppointmentCheck checkAppointmentFile(AppointmentFile& file) {
     else if (it->second > 1)
       out.findings.push_back("Satz " + std::to_string(record) + " steht mehrfach im Index");
   }
+}
+
+}  // namespace
+
+AppointmentCheck checkAppointmentFile(AppointmentFile& file) {
+  AppointmentCheck out;
+  if (!ensureOpen(file)) {
+    out.findings.push_back("Datei kann nicht ge\xF6" "ffnet werden");
+    return out;
+  }
+  checkOpenPair(file, out);
+  return out;
+}
+
+AppointmentCheck checkAppointmentPair(AppointmentStore& store, const std::string& name) {
+  AppointmentCheck out;
+  AppointmentFile file(store);
+  appointmentFileNames(store.files(), name, file.dataName, file.indexName);
+  FileSystem& fs = store.fs;
+  Storage& s = store.storage;
+
+  RecordBuffer header{};
+  FileHandle h = kNoHandle;
+  IoCode code = fs.open(file.dataName, OpenMode::readOnly, h);
+  std::size_t done = 0;
+  if (code == 0) {
+    code = fs.read(h, 0, header.data(), header.size(), done);
+    fs.close(h);
+  }
+  if (code != 0) {
+    out.findings.push_back("Termindatei: " + ioErrorText(code));
+    return out;
+  }
+  switch (detectFormat(std::string_view(reinterpret_cast<const char*>(header.data()), done))) {
+    case FileFormat::format200:
+      break;
+    case FileFormat::format100:
+      out.findings.push_back("Termindatei im Format 1.00 (wird beim \xD6" "ffnen angepa\xDFt)");
+      return out;
+    case FileFormat::invalid:
+      out.findings.push_back(withName(kTextNotAnAppointmentFile, file.dataName));
+      return out;
+  }
+  file.settings = decodeSettings(header.data() + kSettingsOffset);
+  FileTime dataTime = 0, indexTime = 0;
+  if (fs.modificationTime(file.dataName, dataTime) == 0 && fs.modificationTime(file.indexName, indexTime) == 0 &&
+      dataTime != indexTime)
+    out.remarks.push_back("Indexdatei ist nicht auf dem Stand der Termindatei (wird beim \xD6" "ffnen neu aufgebaut)");
+
+  SettingsBlock block = encodeSettings(file.settings);
+  installSettingsBlock(s, block.data(), block.size());
+  openRecordFile(s, file.data, file.dataName, static_cast<int>(kAppointmentRecordSize));
+  if (!s.status.noError) {
+    out.findings.push_back("Termindatei: " + ioErrorText(s.status.code));
+    abandonRecordFile(s, file.data);
+    return out;
+  }
+  openIndexFile(s, file.index, file.indexName, static_cast<int>(kAppointmentKeyLength), true);
+  if (!s.status.noError) {
+    out.findings.push_back("Indexdatei: " + ioErrorText(s.status.code));
+    abandonIndex(s, file.index);
+    abandonRecordFile(s, file.data);
+    return out;
+  }
+  checkOpenPair(file, out);
+  abandonIndex(s, file.index);
+  abandonRecordFile(s, file.data);
   return out;
 }
 

@@ -11,9 +11,11 @@
 namespace q4 {
 
 class AppointmentFile;
+struct AppointmentStore;
 
 struct AppointmentCheck {
   std::vector<std::string> findings;
+  std::vector<std::string> remarks;  // worth knowing, but nothing is wrong
   std::int32_t liveRecords = 0;
   std::int32_t freeRecords = 0;
   std::int32_t indexEntries = 0;
@@ -22,6 +24,11 @@ struct AppointmentCheck {
   bool ok() const { return findings.empty(); }
 };
 
+// Checks an open appointment file (through ensureOpen).
 AppointmentCheck checkAppointmentFile(AppointmentFile& file);
+
+// Checks the pair of files of that name as they lie on disk, without the opening's rebuild,
+// upgrade and safety copies, and without writing anything.
+AppointmentCheck checkAppointmentPair(AppointmentStore& store, const std::string& name);
 
 }  // namespace q4

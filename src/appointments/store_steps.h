@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "storage/btree_index.h"
 #include "storage/io_error.h"
+#include "storage/record_file.h"
 #include "storage/storage.h"
 
 namespace q4 {
@@ -31,5 +33,11 @@ StepResult runFileStep(Ui& ui, const std::string& fileName, Op&& op) {
   if (o.succeeded()) return StepResult::ok;
   return o.ignored() ? StepResult::ignored : StepResult::failed;
 }
+
+// Lets go of an index or record file without writing anything more (after a close that failed
+// and was given up, or after a check that must not change the files): cached pages are dropped
+// and the handle is released, so nothing of it lingers in the shared cache.
+void abandonIndex(Storage& s, BTreeIndex& index);
+void abandonRecordFile(Storage& s, RecordFile& file);
 
 }  // namespace q4

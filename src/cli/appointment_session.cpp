@@ -1,0 +1,29 @@
+#include "cli/appointment_session.h"
+
+#include "storage/io_error.h"
+
+namespace q4::cli {
+
+AppointmentSession::AppointmentSession(CliIo& io, const CliArgs& args)
+    : io(io), ui(io, args), storage(initStorage(fs, &ui)) {
+  store = std::make_unique<AppointmentStore>(fs, ui, *storage, events);
+}
+
+AppointmentSession::~AppointmentSession() {
+  if (file) releaseAppointmentFile(file);
+  store.reset();
+}
+
+bool AppointmentSession::open(const std::string& name, bool create) {
+  std::string dataName, indexName;
+  appointmentFileNames(store->files(), name, dataName, indexName);
+  if (dataName.empty()) return false;
+  if (!create && !fs.exists(dataName)) {
+    printError(io, dataName + ": " + ioErrorText(2));
+    return false;
+  }
+  file = openAppointmentFile(*store, dataName, false);
+  return file && ensureOpen(*file);
+}
+
+}  // namespace q4::cli

@@ -1,0 +1,211 @@
+// q4 termine, pruefe and status on appointment files built byte by byte here, after the file
+// layouts: a data file of 312-byte records and an index of one leaf page (key length 6, page
+// size 1385), with the index given the data file's modification time as a closed file has.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+
+#include "platform/bytes.h"
+#include "platform/codepage.h"
+#include "run_program.h"
+
+namespace q4 {
+namespace {
+
+using testing::runProgram;
+namespace fsys = std::filesystem;
+
+constexpr std::size_t kRecord = 312;
+constexpr std::size_t kPage = 1385;
+const std::string kSignature = std::string("\x20Q4 Termindatei Format 2.00     \x1A", 33);
+const std::uint8_t kMask[20] = {0x4B, 0x9D, 0x27, 0xE1, 0x68, 0x3F, 0xB2, 0x15, 0xD6, 0x7A,
+                                0x0C, 0xC3, 0x59, 0xAE, 0x31, 0xF4, 0x86, 0x6B, 0x1D, 0xE8};
+
+struct Appointment {
+  std::int32_t day;
+  std::uint8_t hour, minute;
+  std::string text;  // Windows-1252
+  bool deleted = false;
+};
+
+struct Damage {
+  bool unorderedPage = false;
+  bool brokenFreeChain = false;
+  bool unindexedRecord = false;
+};
+
+std::string keyOf(const Appointment& a) {
+  std::string k(6, '\0');
+  putU32BE(reinterpret_cast<std::uint8_t*>(k.data()), static_cast<std::uint32_t>(a.day));
+  k[4] = static_cast<char>(a.hour);
+  k[5] = static_cast<char>(a.minute);
+  return k;
+}
+
+std::string header(std::size_t size, std::int32_t freeHead, std::int32_t freeCount, std::int32_t root,
+                   const std::string& maskedPassword) {
+  std::string h(size, '\0');
+  auto* p = reinterpret_cast<std::uint8_t*>(h.data());
+  putI32(p, freeHead);
+  putI32(p + 4, freeCount);
+  putI32(p + 8, root);
+  putU16(p + 12, static_cast<std::uint16_t>(size));
+  h.replace(19, 33, kSignature);
+  putPString(p + 60 + 13, 21, maskedPassword);
+  return h;
+}
+
+// Writes NAME.TQ4 and NAME.TDX into dir.
+void buildFile(const fsys::path& dir, const std::string& name, const std::vector<Appointment>& list,
+               const std::string& password = "", Damage damage = {}) {
+  std::string masked = password;
+  for (std::size_t i = 0; i < masked.size(); ++i) masked[i] = static_cast<char>(masked[i] ^ kMask[i]);
+  std::vector<std::int32_t> freeRecords;
+  std::string records;
+  std::vector<std::tuple<std::string, std::int32_t>> entries;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Appointment& a = list[i];
+    std::int32_t n = static_cast<std::int32_t>(i + 1);
+    std::string r(kRecord, '\0');
+    auto* p = reinterpret_cast<std::uint8_t*>(r.data());
+    r[4] = 6;
+    r.replace(5, 6, keyOf(a));
+    putI16(p + 36, 30);
+    putPString(p + 40, 256, ansiToOem(a.text));
+    for (std::size_t k = 4; !masked.empty() && k < kRecord; ++k) p[k] ^= static_cast<std::uint8_t>(masked[(k - 4) % masked.size()]);
+    if (a.deleted) {
+      putI32(p, freeRecords.empty() ? -1 : freeRecords.back());
+      freeRecords.push_back(n);
+    } else {
+      entries.emplace_back(keyOf(a), n);
+    }
+    records += r;
+  }
+  std::int32_t freeHead = freeRecords.empty() ? -1 : freeRecords.back();
+  if (damage.brokenFreeChain) freeHead = 99;
+  std::string data = header(kRecord, freeHead, static_cast<std::int32_t>(freeRecords.size()), 0, masked) + records;
+
+  std::sort(entries.begin(), entries.end());
+  if (damage.unindexedRecord) entries.pop_back();
+  if (damage.unorderedPage) std::swap(entries.front(), entries.back());
+  std::string page(kPage, '\0');
+  auto* pg = reinterpret_cast<std::uint8_t*>(page.data());
+  pg[0] = static_cast<std::uint8_t>(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    std::uint8_t* item = pg + 5 + 15 * i;
+    putI32(item, std::get<1>(entries[i]));
+    item[8] = 6;
+    std::copy_n(std::get<0>(entries[i]).data(), 6, item + 9);
+  }
+  std::string index = header(kPage, -1, 0, entries.empty() ? 0 : 1, masked) + (entries.empty() ? "" : page);
+
+  std::ofstream(dir / (name + ".TQ4"), std::ios::binary) << data;
+  std::ofstream(dir / (name + ".TDX"), std::ios::binary) << index;
+  fsys::last_write_time(dir / (name + ".TDX"), fsys::last_write_time(dir / (name + ".TQ4")));
+}
+
+class AppointmentsCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char t[] = "/tmp/q4clitermXXXXXX";
+    ASSERT_NE(mkdtemp(t), nullptr);
+    dir = t;
+  }
+  void TearDown() override { fsys::remove_all(dir); }
+
+  testing::ProgramResult q4(std::vector<std::string> args) {
+    return runProgram("q4", args, "", {{"TMPDIR", dir.string()}});
+  }
+  std::string path(const std::string& name) { return (dir / name).string(); }
+  // Nothing but the named files is left in the directory (no safety copies).
+  std::vector<std::string> filesInDir() {
+    std::vector<std::string> out;
+    for (const auto& e : fsys::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  fsys::path dir;
+  const std::vector<Appointment> standard{
+      {2451546, 255, 255, "ohne Zeit"},
+      {2451545, 14, 30, "Z\xFCrich anrufen"},
+      {2451545, 8, 0, "gel\xF6scht", true},
+      {2451545, 8, 0, "Fr\xFChst\xFC" "ck"},
+  };
+};
+
+TEST_F(AppointmentsCliTest, TermineListsInKeyOrder) {
+  buildFile(dir, "T", standard);
+  auto r = q4({"termine", path("t")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out,
+            " 1. 1. 2000\t08:00\tFr\xC3\xBChst\xC3\xBC" "ck\n"
+            " 1. 1. 2000\t14:30\tZ\xC3\xBCrich anrufen\n"
+            " 2. 1. 2000\t\tohne Zeit\n");
+  EXPECT_EQ(filesInDir(), (std::vector<std::string>{"T.TDX", "T.TQ4"}));
+  EXPECT_EQ(q4({"pruefe", path("t.tq4")}).exitCode, 0);
+}
+
+TEST_F(AppointmentsCliTest, TermineOfAnEmptyOrMissingFile) {
+  buildFile(dir, "LEER", {});
+  EXPECT_EQ(q4({"termine", path("leer")}).exitCode, 1);
+  auto r = q4({"termine", path("fehlt.tq4")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Datei nicht gefunden"), std::string::npos) << r.err;
+  EXPECT_FALSE(fsys::exists(dir / "FEHLT.TQ4"));
+  EXPECT_EQ(q4({"termine"}).exitCode, 2);
+}
+
+TEST_F(AppointmentsCliTest, PasswordFromTheCommandLine) {
+  buildFile(dir, "GEHEIM", standard, "abc");
+  auto r = q4({"termine", path("geheim"), "--passwort", "abc"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("Z\xC3\xBCrich anrufen"), std::string::npos);
+  auto wrong = q4({"termine", path("geheim"), "--passwort", "abd"});
+  EXPECT_EQ(wrong.exitCode, 1);
+  EXPECT_NE(wrong.err.find("Falsches Passwort!"), std::string::npos) << wrong.err;
+  EXPECT_NE(wrong.err.find("Pech gehabt!"), std::string::npos);
+  EXPECT_EQ(q4({"termine", path("geheim")}).exitCode, 1);
+  // The check needs no password: it looks at keys, which the scrambling leaves readable to it.
+  EXPECT_EQ(q4({"pruefe", path("geheim")}).exitCode, 0);
+}
+
+TEST_F(AppointmentsCliTest, StatusTexts) {
+  buildFile(dir, "S", standard);
+  auto r = q4({"status", path("s")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::string upperDir = upperAscii(dir.string());
+  EXPECT_EQ(r.out, upperDir + "/S.TQ4\n"
+                   "enth\xC3\xA4lt 3 Datens\xC3\xA4tze und 1 gel\xC3\xB6schte S\xC3\xA4tze\n"
+                   "Termindatei: 1560 Bytes, Indexdatei 2770 Bytes\n");
+}
+
+TEST_F(AppointmentsCliTest, PruefeFindsEachDamage) {
+  buildFile(dir, "GUT", standard);
+  auto good = q4({"pruefe", path("gut")});
+  EXPECT_EQ(good.exitCode, 0) << good.out;
+  EXPECT_NE(good.out.find("3 belegt, 1 gel"), std::string::npos) << good.out;
+
+  struct Case {
+    const char* name;
+    Damage damage;
+    const char* finding;
+  };
+  const Case cases[] = {
+      {"SEITE", {true, false, false}, "Schl"},        // keys out of order in the page
+      {"KETTE", {false, true, false}, "Freiliste"},   // free chain leads out of the file
+      {"LUECKE", {false, false, true}, "fehlt im Index"},
+  };
+  for (const Case& c : cases) {
+    buildFile(dir, c.name, standard, "", c.damage);
+    auto r = q4({"pruefe", path(c.name)});
+    EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.finding), std::string::npos) << c.name << "\n" << r.out;
+  }
+}
+
+}  // namespace
+}  // namespace q4

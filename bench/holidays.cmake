@@ -1,0 +1,1 @@
+q4_bench(holidays DEPS q4_calendar)

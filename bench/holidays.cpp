@@ -1,0 +1,95 @@
+// Speed of the holiday machinery: building a year's holiday table (the German holidays of the
+// default definition, in several calendar systems), the day-off test over a year once the
+// table is built, working days over ten years, and the moon phases of a month.
+#include <benchmark/benchmark.h>
+
+#include "calendar/calendar_definition.h"
+#include "calendar/moon_phases.h"
+#include "platform/clock.h"
+
+namespace {
+
+using namespace q4;
+
+HolidayRule rule(char kind, int value, int dayOff, int first = 0, int last = 0, int weekday = 0) {
+  HolidayRule r;
+  r.kind = kind;
+  r.value = static_cast<std::int16_t>(value);
+  r.dayOff = static_cast<std::uint8_t>(dayOff);
+  r.firstYear = static_cast<std::int16_t>(first);
+  r.lastYear = static_cast<std::int16_t>(last);
+  r.weekday = static_cast<std::uint8_t>(weekday);
+  return r;
+}
+
+// The 22 holidays of V_Kal.VR3.
+std::vector<Holiday> germanHolidays() {
+  return {{rule('D', 1, 1), "Neujahr"},          {rule('D', 6, 0), "Heilige Drei K\xF6nige"},
+          {rule('O', -2, 1), "Karfreitag"},      {rule('O', 0, 1), "Ostersonntag"},
+          {rule('O', 1, 1), "Ostermontag"},      {rule('D', 121, 1), "1. Mai"},
+          {rule('W', 128, 0, 0, 0, 6), "Muttertag"}, {rule('O', 39, 1), "Christi Himmelfahrt"},
+          {rule('O', 49, 1), "Pfingstsonntag"},  {rule('O', 50, 1), "Pfingstmontag"},
+          {rule('O', 60, 0), "Fronleichnam"},    {rule('D', 168, 1, 1954, 1990), "17. Juni"},
+          {rule('D', 227, 0), "Mari\xE4 Himmelfahrt"}, {rule('D', 276, 1, 1990), "Tag der Deutschen Einheit"},
+          {rule('D', 304, 0), "Reformationstag"}, {rule('D', 305, 0), "Allerheiligen"},
+          {rule('A', -11, 1, 0, 1994), "Bu\xDF- und Bettag"}, {rule('A', -11, 0, 1995), "Bu\xDF- und Bettag"},
+          {rule('D', 358, 0), "Heiligabend"},    {rule('D', 359, 1), "1. Weihnachtstag"},
+          {rule('D', 360, 1), "2. Weihnachtstag"}, {rule('D', 365, 0), "Silvester"}};
+}
+
+std::unique_ptr<CalendarDefinition> definition(char type) {
+  FixedClock clock(2451545);
+  auto d = newDefinition("/BENCH.VR3", type, clock);
+  d->setHolidays(germanHolidays());
+  return d;
+}
+
+// Asking two years in turn rebuilds the table on every question.
+void BM_BuildYearTable(benchmark::State& state) {
+  const char type = static_cast<char>(state.range(0));
+  auto d = definition(type);
+  const int year = d->currentDate().year;
+  int y = year;
+  for (auto _ : state) {
+    y = (y == year) ? year + 1 : year;
+    benchmark::DoNotOptimize(d->holidaysOnDay(100, y));
+  }
+  state.SetLabel(std::string(1, type));
+}
+BENCHMARK(BM_BuildYearTable)->Arg('G')->Arg('E')->Arg('J')->Arg('N')->Arg('H');
+
+// Every day of a year through isDayOffDate with the table built.
+void BM_DayOffOverAYear(benchmark::State& state) {
+  const char type = static_cast<char>(state.range(0));
+  auto d = definition(type);
+  const DayNumber first = d->toDayNumber(1, 1, d->currentDate().year);
+  for (auto _ : state) {
+    int off = 0;
+    for (DayNumber dn = first; dn < first + 354; ++dn) off += d->isDayOffDate(dn) ? 1 : 0;
+    benchmark::DoNotOptimize(off);
+  }
+  state.SetLabel(std::string(1, type));
+}
+BENCHMARK(BM_DayOffOverAYear)->Arg('G')->Arg('E')->Arg('H');
+
+void BM_WorkingDaysOverTenYears(benchmark::State& state) {
+  auto d = definition('G');
+  const DayNumber a = d->toDayNumber(15, 3, 2000);
+  const DayNumber b = d->toDayNumber(15, 3, 2010);
+  for (auto _ : state) benchmark::DoNotOptimize(d->workingDaysBetween(a, b));
+}
+BENCHMARK(BM_WorkingDaysOverTenYears);
+
+void BM_MoonPhasesOfAMonth(benchmark::State& state) {
+  auto d = definition('G');
+  int month = 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(d->moonPhases(month, 2000));
+    month = month % 12 + 1;
+  }
+}
+BENCHMARK(BM_MoonPhasesOfAMonth);
+
+}  // namespace
+
+BENCHMARK_MAIN();

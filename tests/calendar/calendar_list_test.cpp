@@ -5,6 +5,9 @@
 #include <map>
 
 #include "calendar/calendar_list.h"
+#include "calendar/calendar_list_desktop.h"
+#include "fake_file_system.h"
+#include "scripted_ui.h"
 #include "platform/clock.h"
 
 namespace q4 {
@@ -82,6 +85,55 @@ TEST_F(CalendarListTest, LookUpsAndCommandEnabling) {
   list.removeCalendar(*j1);
   list.removeCalendar(*list.findByFileName("/K/A.VR3"));
   EXPECT_EQ(commandStates, (std::vector<bool>{true, true, true, true, true, false}));
+}
+
+}  // namespace
+}  // namespace q4
+
+namespace q4 {
+namespace {
+
+TEST(CalendarListDesktop, ItemsRoundTripAndRestoreMainAndSecondary) {
+  const CalendarDesktopItem item{"/K/A.VR3", 2451545};
+  const auto bytes = encodeCalendarDesktopItem(item);
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{8, '/', 'K', '/', 'A', '.', 'V', 'R', '3', 0x59,
+                                              0x68, 0x25, 0x00}));
+  std::size_t pos = 0;
+  EXPECT_EQ(decodeCalendarDesktopItem(bytes, pos), item);
+  EXPECT_EQ(pos, bytes.size());
+  std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 1);
+  pos = 0;
+  EXPECT_FALSE(decodeCalendarDesktopItem(cut, pos));
+
+  testing::FakeFileSystem fs;
+  testing::ScriptedUi ui;
+  FileContext ctx{fs, ui};
+  FixedClock clock(2451545);
+  for (const char* name : {"/A.VR3", "/B.VR3", "/C.VR3"}) {
+    auto d = newDefinition(name, 'G', clock);
+    ASSERT_TRUE(saveDefinition(ctx, *d, false));
+  }
+  CalendarList list;
+  const std::vector<CalendarDesktopItem> items = {
+      {"/A.VR3", 2451000}, {"/MISSING.VR3", 2451000}, {"/C.VR3", 2452000}, {"/B.VR3", 2453000}};
+  ui.answer(MessageAnswer::cancel);  // the I/O report on the missing file
+  EXPECT_EQ(restoreCalendarList(ctx, clock, items, list), 3);
+  EXPECT_EQ(list.mainCalendar()->fileName(), "/B.VR3");
+  EXPECT_EQ(list.secondaryCalendar()->fileName(), "/C.VR3");
+  EXPECT_EQ(list.findByFileName("/A.VR3")->currentDayNumber(), 2451000);
+  EXPECT_EQ(calendarDesktopItems(list).back(), (CalendarDesktopItem{"/B.VR3", 2453000}));
+
+  CalendarList single;
+  EXPECT_EQ(restoreCalendarList(ctx, clock, {{"/A.VR3", 2451000}}, single), 1);
+  EXPECT_EQ(single.mainCalendar(), single.secondaryCalendar());
+
+  // Dropping the list: modified ones are asked about; Cancel stops.
+  list.findByFileName("/C.VR3")->setModified(true);
+  ui.answer(MessageAnswer::cancel);
+  EXPECT_FALSE(saveModifiedDefinitions(ctx, list));
+  ui.answer(MessageAnswer::no);
+  EXPECT_TRUE(saveModifiedDefinitions(ctx, list));
+  EXPECT_TRUE(ui.exhausted());
 }
 
 }  // namespace

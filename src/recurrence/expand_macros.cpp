@@ -172,7 +172,10 @@ std::optional<std::string> MacroExpansion::appointmentValue(int macro) const {
     case wdvart:
       if (!a_.hasRule()) return std::nullopt;
       return describeRule(a_.rule, calendars_.findByType(a_.rule.calendarLetter));
-    case zwt: return std::to_string(cal_->workingDaysBetween(s, dd));
+    case zwt:
+      // Working days exist only within the calendar's range.
+      if (!cal_->isDayNumberValid(s) || !cal_->isDayNumberValid(dd)) return std::nullopt;
+      return std::to_string(cal_->workingDaysBetween(s, dd));
     case zt: return std::to_string(static_cast<long>(dd) - s);
     case zw: return std::to_string(std::labs(static_cast<long>(dd) - s) / cal_->weekdaysPerWeek());
     case zm: return std::to_string(wholeMonthsBetween(s, dd));

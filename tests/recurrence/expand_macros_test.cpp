@@ -200,5 +200,30 @@ TEST(ExpandMacrosYearsTest, NoYearZeroBetweenEras) {
   EXPECT_EQ(expandMacros("%ZJ %EJ", a, calendars, clock), "1 -1");
 }
 
+// Every macro in every system, for dates inside and outside the system's range: each expansion
+// must end and stay within 255 characters.
+TEST(ExpandMacrosSystemsTest, EveryMacroEndsInEverySystem) {
+  const std::string all =
+      "%AWTDM %DWTDJ %EWNR %NTIJ %DMT %DMZ %DWT %DJD %DJJ %DT %DJ %WDVREST %WDVANZ %WDVART %ZWT %ZT "
+      "%ZW %ZM %ZJ %ZEIT2 %MINUTEN %ZEIT %TERMIN";
+  FixedClock clock{greg(1, 6, 2023)};
+  for (char letter : std::string("GEJMNHF")) {
+    CalendarList calendars;
+    CalendarDefinition& cal = calendars.addCalendar(testing::germanDefinition(clock, letter));
+    for (DayNumber date : {cal.currentDayNumber() + 40, cal.maxDayNumber() + 1, DayNumber{100}}) {
+      for (int kind = 0; kind <= 10; ++kind) {
+        MacroAppointment a;
+        a.date = date;
+        a.hour = 12;
+        a.rule = testing::testRule(kind, 1, 1, 1, 1, -1, letter);
+        a.rule.macroStart = kind == 10 ? 0 : cal.currentDayNumber();
+        a.text = all;
+        std::string out = expandMacros(all, a, calendars, clock, MacroSource::otherText);
+        EXPECT_LE(out.size(), 255u) << letter << " " << kind;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace q4

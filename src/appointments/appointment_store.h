@@ -60,6 +60,10 @@ struct AppointmentStore {
   // On only while the password change rewrites the records: reading and writing then convert
   // no character sets and adjust no fields.
   bool rawMode = false;
+  // saveEntry forces each appointment to the device before it announces it, so that a power
+  // cut loses nothing already shown as saved. Bulk writers (import, planning) may switch this
+  // off for their run; an interrupted run is still mended at the next opening.
+  bool durableSaves = true;
 };
 
 }  // namespace q4

@@ -156,7 +156,7 @@ bool saveEntry(ListEntry& entry, AppointmentFile& file) {
       break;
   }
   // What is written reaches the device now, so that an interrupted run loses no appointment.
-  file.store.fs.flush(file.data.handle);
+  if (file.store.durableSaves) file.store.fs.flush(file.data.handle);
 
   const std::uint8_t state = entry.state;
   if (hadNumber) {

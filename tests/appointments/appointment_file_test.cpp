@@ -295,5 +295,101 @@ TEST_F(AppointmentFileTest, ClosingAnUntitledFileWithYesAsksForAName) {
   EXPECT_FALSE(fs.fileContent("/data/neu0003.tq4"));
 }
 
+TEST(EventBusTest, DeliversInSubscriptionOrderWhileHandlersComeAndGo) {
+  EventBus bus;
+  std::vector<int> calls;
+  EventBus::Token second = 0;
+  bus.subscribe([&](const StoreEvent&) {
+    calls.push_back(1);
+    bus.unsubscribe(second);                                     // not called any more
+    bus.subscribe([&](const StoreEvent&) { calls.push_back(9); });  // only from the next event on
+  });
+  second = bus.subscribe([&](const StoreEvent&) { calls.push_back(2); });
+  bus.subscribe([&](const StoreEvent&) { calls.push_back(3); });
+  StoreEvent e;
+  e.message = StoreMessage::entryWritten;
+  bus.send(e);
+  EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+}
+
+class OneOpenFileTest : public ::testing::Test {
+ protected:
+  OneOpenFileTest() { fs.putFile("/d/.keep", ""); }
+  FakeFileSystem fs;
+  ScriptedUi ui;
+};
+
+TEST_F(OneOpenFileTest, OnlyOneFileHasItsFilesOpen) {
+  StoreRig rig(fs, ui);
+  AppointmentFile* a = openAppointmentFile(rig.store, "/d/a", false);
+  AppointmentFile* b = openAppointmentFile(rig.store, "/d/b", false);
+  ASSERT_TRUE(a && b);
+  for (int i = 0; i < 5; ++i) {
+    ListEntry ea = makeEntry(2451545, 8, i, "a" + std::to_string(i));
+    ASSERT_TRUE(saveEntry(ea, *a));
+    EXPECT_TRUE(a->filesOpen);
+    EXPECT_FALSE(b->filesOpen);
+    ListEntry eb = makeEntry(2451545, 9, i, "b" + std::to_string(i));
+    ASSERT_TRUE(saveEntry(eb, *b));
+    EXPECT_FALSE(a->filesOpen);
+    EXPECT_EQ(fs.openHandles(), 2);
+  }
+  EXPECT_EQ(indexTexts(*a), (std::vector<std::string>{"a0", "a1", "a2", "a3", "a4"}));
+  EXPECT_EQ(indexTexts(*b), (std::vector<std::string>{"b0", "b1", "b2", "b3", "b4"}));
+  closeAllFiles(rig.store);
+  EXPECT_EQ(fs.openHandles(), 0);
+  // Closed files carry equal times: the next opening takes the index as it is.
+  FileTime data = 0, index = 0;
+  fs.modificationTime("/d/a.tq4", data);
+  fs.modificationTime("/d/a.tdx", index);
+  EXPECT_EQ(data, index);
+  releaseAppointmentFile(a);
+  releaseAppointmentFile(b);
+}
+
+TEST_F(OneOpenFileTest, AnIndexOfTheWrongShapeIsRebuiltWhenOpened) {
+  {
+    StoreRig rig(fs, ui);
+    AppointmentFile* f = openAppointmentFile(rig.store, "/d/a", false);
+    ListEntry e = makeEntry(2451545, 8, 0, "eins");
+    ASSERT_TRUE(saveEntry(e, *f));
+    releaseAppointmentFile(f);
+  }
+  // An index written for another key length, with the data file's time.
+  std::string bad = *fs.fileContent("/d/a.tdx");
+  bad[12] = static_cast<char>(0xE8);  // record size 1512 instead of 1385
+  FileTime t = 0;
+  fs.modificationTime("/d/a.tq4", t);
+  fs.putFile("/d/a.tdx", bad, t);
+  StoreRig rig(fs, ui);
+  AppointmentFile* f = openAppointmentFile(rig.store, "/d/a", false);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(indexTexts(*f), (std::vector<std::string>{"eins"}));
+  EXPECT_TRUE(checkAppointmentFile(*f).ok());
+  releaseAppointmentFile(f);
+}
+
+TEST_F(OneOpenFileTest, DateOnlyKeysOfOldRecordsAreFoundForRemoval) {
+  StoreRig rig(fs, ui);
+  AppointmentFile* f = openAppointmentFile(rig.store, "/d/a", false);
+  // A record of the old generation, indexed under its 4-byte key as an older index holds it.
+  AppointmentRecord old;
+  old.key = {2451545, 0, 0, 4};
+  old.text = "alt";
+  std::int32_t n = 0;
+  ASSERT_TRUE(appendRecord(*f, n, old));
+  ASSERT_TRUE(addIndexKey(*f, old.key, n));
+  ListEntry e;
+  e.recordNumber = n;
+  ASSERT_TRUE(readRecord(*f, n, e.record));
+  EXPECT_EQ(e.record.key, (AppointmentKey{2451545, 255, 255, 6}));
+  e.state = kEntryDeleted;
+  ASSERT_TRUE(saveEntry(e, *f));
+  AppointmentCheck check = checkAppointmentFile(*f);
+  EXPECT_TRUE(check.ok()) << check.findings.front();
+  EXPECT_EQ(check.indexEntries, 0);
+  releaseAppointmentFile(f);
+}
+
 }  // namespace
 }  // namespace q4

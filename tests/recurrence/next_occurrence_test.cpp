@@ -139,5 +139,30 @@ TEST(NextOccurrenceSystemsTest, JulianYearsSkipYearZero) {
   EXPECT_EQ(nextOccurrence(from, makeRule(7, 1, 3, 1), *julian, nullptr), julian->toDayNumber(1, 3, 1));
 }
 
+// Rules with any parameters, as a damaged file may hold them, in every system: each answer comes
+// and is 0 or a day of the calendar.
+TEST(NextOccurrenceSystemsTest, AnyParametersEndInEverySystem) {
+  std::uint32_t seed = 12345;
+  auto random = [&seed](int low, int high) {
+    seed = seed * 1103515245u + 12345u;
+    return low + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(high - low + 1));
+  };
+  for (char letter : std::string("GEJMNHF")) {
+    DaysOffCalendar cal(letter);
+    for (int round = 0; round < 300; ++round) {
+      RecurrenceRule r = testing::testRule(random(0, 11), random(-40, 40), random(-40, 40), random(-12, 12),
+                                           random(-1, 1), -1, letter);
+      if (round % 3 == 0) r.a = static_cast<std::int16_t>(random(-32768, 32767));
+      if (r.recurrenceKind == kRuleHoliday) {
+        HolidayRule h = testing::holidayRule("AODWSFHMN"[random(0, 8)], random(-400, 400));
+        r = testing::holidayKindRule(h, random(-99, 99), letter);
+      }
+      DayNumber from = random(cal.minDayNumber() - 5, cal.maxDayNumber() + 5);
+      DayNumber next = nextOccurrence(from, r, cal, &cal);
+      EXPECT_TRUE(next == 0 || cal.isDayNumberValid(next)) << letter << " kind " << int(r.recurrenceKind);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace q4

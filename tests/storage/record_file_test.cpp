@@ -70,6 +70,11 @@ TEST_F(RecordFileTest, OpenChecksStoredSizeAndReportsMissingFile) {
   EXPECT_EQ(f.recordCount, 1);
   closeRecordFile(st(), f);
 
+  fs.putFile("/SHORT.TQ4", std::string(13, '\0'));  // not even the layer's own header bytes
+  openRecordFile(st(), f, "/SHORT.TQ4", 312);
+  EXPECT_EQ(status().code, 100);
+  EXPECT_FALSE(f.isOpen());
+
   openRecordFile(st(), f, "/NOPE.TQ4", 312);
   EXPECT_EQ(status().code, 2);
   EXPECT_FALSE(status().succeeded);

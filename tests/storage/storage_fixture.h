@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "fake_file_system.h"
 #include "platform/bytes.h"
@@ -26,6 +28,10 @@ inline std::string key6(std::uint32_t n, std::uint16_t low = 0) {
   k[5] = static_cast<char>(low & 0xFF);
   return k;
 }
+
+// An index entry as the ordered models of the tests hold it: key, record number.
+using Entry = std::pair<std::string, std::int32_t>;
+using EntrySet = std::set<Entry>;
 
 inline std::int32_t i32At(const std::string& bytes, std::size_t offset) {
   return getI32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset);

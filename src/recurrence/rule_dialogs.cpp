@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "recurrence/recurrence_texts.h"
 
@@ -33,7 +34,7 @@ struct EditCheck {
   bool zeroSilent = false;
 };
 
-RuleDialogCheck run(const RuleDialogData& d, std::initializer_list<EditCheck> edits) {
+RuleDialogCheck checkEdits(const RuleDialogData& d, std::initializer_list<EditCheck> edits) {
   int value = 0;
   if (!d.unlimited && (!readEditNumber(d.count, value) || value < 0 || value > 999))
     return {false, texts::kBadCount151};
@@ -48,20 +49,20 @@ RuleDialogCheck run(const RuleDialogData& d, std::initializer_list<EditCheck> ed
 
 RuleDialogCheck checkRuleDialog(const RuleDialogData& dialog) {
   auto interval = [](const std::string& t) { return EditCheck{&t, 1, 999, texts::kBadInterval152}; };
-  if (auto* d = dynamic_cast<const DailyRuleDialog*>(&dialog)) return run(*d, {interval(d->interval)});
+  if (auto* d = dynamic_cast<const DailyRuleDialog*>(&dialog)) return checkEdits(*d, {interval(d->interval)});
   if (auto* d = dynamic_cast<const MonthlyDateRuleDialog*>(&dialog))
-    return run(*d, {interval(d->interval), {&d->day, -36, 36, texts::kBadDay153, true}});
+    return checkEdits(*d, {interval(d->interval), {&d->day, -36, 36, texts::kBadDay153, true}});
   if (auto* d = dynamic_cast<const MonthlyWeekRuleDialog*>(&dialog))
-    return run(*d, {interval(d->interval), {&d->week, -5, 5, texts::kBadWeek154, true}});
+    return checkEdits(*d, {interval(d->interval), {&d->week, -5, 5, texts::kBadWeek154, true}});
   if (auto* d = dynamic_cast<const MonthlyWeekdayRuleDialog*>(&dialog))
-    return run(*d, {interval(d->interval), {&d->number, -5, 5, texts::kBadWeek154, true}});
-  if (auto* d = dynamic_cast<const YearlyRuleDialog*>(&dialog)) return run(*d, {interval(d->interval)});
-  if (auto* d = dynamic_cast<const WeeklyRuleDialog*>(&dialog)) return run(*d, {interval(d->interval)});
+    return checkEdits(*d, {interval(d->interval), {&d->number, -5, 5, texts::kBadWeek154, true}});
+  if (auto* d = dynamic_cast<const YearlyRuleDialog*>(&dialog)) return checkEdits(*d, {interval(d->interval)});
+  if (auto* d = dynamic_cast<const WeeklyRuleDialog*>(&dialog)) return checkEdits(*d, {interval(d->interval)});
   if (auto* d = dynamic_cast<const DateWeekdayRuleDialog*>(&dialog))
-    return run(*d, {{&d->day, 1, 36, texts::kBadDay153}});
+    return checkEdits(*d, {{&d->day, 1, 36, texts::kBadDay153}});
   if (auto* d = dynamic_cast<const HolidayRuleDialog*>(&dialog))
-    return run(*d, {{&d->shift, -99, 99, texts::kBadShift155}});
-  return run(dialog, {});
+    return checkEdits(*d, {{&d->shift, -99, 99, texts::kBadShift155}});
+  return checkEdits(dialog, {});
 }
 
 }  // namespace q4

@@ -26,7 +26,7 @@ int runRegel(const CliArgs& args, CliIo& io) {
   CalendarSession session(io, args);
   if (!loadCalendars(session, args, io)) return kExitEmpty;
   if (text) {
-    printLine(io, describeRule(*rule, session.calendars.findByType(rule->calendarLetter)));
+    printLine(io, describeRule(*rule, session.calendars));
     return kExitOk;
   }
   std::optional<DayNumber> start = parseDateArgument(*from, session.main());

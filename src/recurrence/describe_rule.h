@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calendar/calendar_definition.h"
+#include "calendar/calendar_list.h"
 #include "recurrence/recurrence_rule.h"
 
 namespace q4 {
@@ -14,5 +15,9 @@ namespace q4 {
 // names and holidays are missing, and the wording falls back to its "Tag" forms and describes a
 // kind-10 holiday from its rule. At most 255 characters.
 std::string describeRule(const RecurrenceRule& rule, const CalendarDefinition* calendar);
+// The same with the most recently loaded definition of the rule's letter.
+inline std::string describeRule(const RecurrenceRule& rule, const CalendarList& calendars) {
+  return describeRule(rule, calendars.findByType(rule.calendarLetter));
+}
 
 }  // namespace q4

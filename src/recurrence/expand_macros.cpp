@@ -171,7 +171,7 @@ std::optional<std::string> MacroExpansion::appointmentValue(int macro) const {
       return occurrenceCount();
     case wdvart:
       if (!a_.hasRule()) return std::nullopt;
-      return describeRule(a_.rule, calendars_.findByType(a_.rule.calendarLetter));
+      return describeRule(a_.rule, calendars_);
     case zwt:
       // Working days exist only within the calendar's range.
       if (!cal_->isDayNumberValid(s) || !cal_->isDayNumberValid(dd)) return std::nullopt;

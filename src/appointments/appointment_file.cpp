@@ -278,46 +278,48 @@ bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
     st.ui.messageBox({kTextUpgradeNeedsNoPassword, "Achtung!", MessageIcon::information, MessageButtons::ok});
     return false;
   }
-  std::string oldName = makeTempName(st.files());
-  if (oldName.empty() || !renameFile(st.files(), dataName, oldName)) return false;
+  // The new file is built beside the old one and takes its place in one step when complete,
+  // so a failure on the way leaves the old file as it was, under its own name.
+  PathParts parts = splitPath(dataName);
+  const std::string work = parts.directory + parts.name + ".UP$";
+  deleteFile(st.files(), work);
   installSettings(st.storage, settings);
 
   FileHandle old = kNoHandle;
-  // A failed upgrade puts the old file back under its own name.
-  auto restore = [&] {
+  auto fail = [&] {
     if (old != kNoHandle) st.fs.close(old);
     abandonRecordFile(st.storage, data);
-    deleteFile(st.files(), dataName);
-    renameFile(st.files(), oldName, dataName);
+    deleteFile(st.files(), work);
     return false;
   };
-  if (runStep(st.storage, st.ui, dataName, [&] { createRecordFile(st.storage, data, dataName, kDataRecordSize); }) !=
+  if (runStep(st.storage, st.ui, work, [&] { createRecordFile(st.storage, data, work, kDataRecordSize); }) !=
       StepResult::ok)
-    return restore();
+    return fail();
   std::uint64_t size = 0;
-  if (runFileStep(st.ui, oldName, [&] {
-        if (IoCode c = st.fs.open(oldName, OpenMode::readOnly, old)) return c;
+  if (runFileStep(st.ui, dataName, [&] {
+        if (old == kNoHandle)
+          if (IoCode c = st.fs.open(dataName, OpenMode::readOnly, old)) return c;
         return st.fs.fileSize(old, size);
       }) != StepResult::ok)
-    return restore();
+    return fail();
   for (std::uint64_t at = kOldAppointmentRecordSize; at + kOldAppointmentRecordSize <= size;
        at += kOldAppointmentRecordSize) {
     RecordBuffer b{};
-    if (runFileStep(st.ui, oldName, [&] {
+    if (runFileStep(st.ui, dataName, [&] {
           std::size_t done = 0;
           IoCode c = st.fs.read(old, at, b.data(), kOldAppointmentRecordSize, done);
           return c ? c : (done < kOldAppointmentRecordSize ? IoCode{100} : IoCode{0});
         }) != StepResult::ok)
-      return restore();
+      return fail();
     if (getI32(b.data()) != 0) continue;  // deleted records are dropped
-    if (runStep(st.storage, st.ui, dataName, [&] { writeNewRecord(st.storage, data, b.data()); }) != StepResult::ok)
-      return restore();
+    if (runStep(st.storage, st.ui, work, [&] { writeNewRecord(st.storage, data, b.data()); }) != StepResult::ok)
+      return fail();
   }
-  if (runStep(st.storage, st.ui, dataName, [&] { closeRecordFile(st.storage, data); }) != StepResult::ok)
-    return restore();
+  if (runStep(st.storage, st.ui, work, [&] { closeRecordFile(st.storage, data); }) != StepResult::ok)
+    return fail();
   st.fs.close(old);
   old = kNoHandle;
-  deleteFile(st.files(), oldName);
+  if (runFileStep(st.ui, dataName, [&] { return st.fs.replace(work, dataName); }) != StepResult::ok) return fail();
   if (st.fs.modificationTime(dataName, dataTime) != 0) dataTime = 0;
   return true;
 }

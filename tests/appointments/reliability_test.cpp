@@ -210,3 +210,40 @@ TEST(ReliabilityTest, Opening) {
 
 }  // namespace
 }  // namespace q4
+
+namespace q4 {
+namespace {
+
+TEST(ReliabilityTest, UpgradingAFormat100File) {
+  const Outcome want{{"Kaffee", "Geburtstag J\xF6rg", "fr\xFCh"}, {}};
+  for (MessageAnswer policy : {MessageAnswer::yes, MessageAnswer::no, MessageAnswer::cancel}) {
+    for (bool persistent : {false, true}) {
+      for (long n = 1;; ++n) {
+        std::string trace = "upgrade answer " + std::to_string(static_cast<int>(policy)) +
+                            (persistent ? " persistent" : " once") + " at call " + std::to_string(n);
+        testing::FakeFileSystem fs;
+        fs.putFile(kName, testing::format100File());
+        bool struck = false;
+        {
+          PolicyUi ui;
+          ui.retryAnswer = policy;
+          StoreRig rig(fs, ui);
+          Fault fault;
+          fault.atCall = n;
+          fault.persistent = persistent;
+          fs.addFault(fault);
+          AppointmentFile* f = openAppointmentFile(rig.store, kName, false);
+          struck = fs.faultStruck();
+          fs.clearFaults();
+          releaseAppointmentFile(f);
+        }
+        EXPECT_EQ(fs.openHandles(), 0) << trace;
+        verify(fs, want, false, trace);
+        if (::testing::Test::HasFailure() || !struck) break;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace q4

@@ -12,6 +12,8 @@
 #include "appointments/file_check.h"
 #include "appointments/password.h"
 #include "fake_file_system.h"
+#include "platform/bytes.h"
+#include "platform/codepage.h"
 #include "scripted_ui.h"
 #include "storage/storage.h"
 
@@ -94,6 +96,44 @@ inline std::vector<std::string> indexTexts(AppointmentFile& file) {
     out.push_back(r.text);
   }
   return out;
+}
+
+constexpr std::int32_t kOldFileDay = 2450000;
+
+// A format 1.00 file: 296-byte header and records, the third one deleted, the second with a
+// date-only key as that generation wrote them.
+inline std::string format100File(const std::string& maskedPassword = "") {
+  std::string file(kOldAppointmentRecordSize, '\0');
+  auto* h = reinterpret_cast<std::uint8_t*>(file.data());
+  putI32(h, 3);
+  putI32(h + 4, 1);
+  putU16(h + 12, 296);
+  file.replace(kSignatureOffset, kSignatureWidth, signatureFormat100());
+  FileSettings settings;
+  settings.gridStep = 30;
+  settings.password = maskedPassword;
+  SettingsBlock b = encodeSettings(settings);
+  file.replace(kSettingsOffset, kSettingsSize, std::string(b.begin(), b.end()));
+  struct Old {
+    std::int32_t mark;
+    AppointmentKey key;
+    const char* text;
+  };
+  const Old records[] = {{0, {kOldFileDay, 14, 0, 6}, "Kaffee"},
+                         {0, {kOldFileDay, 0, 0, 4}, "Geburtstag J\xF6rg"},
+                         {-1, {kOldFileDay, 9, 0, 6}, "gel\xF6scht"},
+                         {0, {kOldFileDay - 3, 8, 15, 6}, "fr\xFCh"}};
+  for (const Old& o : records) {
+    AppointmentRecord r;
+    r.inUseMark = o.mark;
+    r.key = o.key;
+    r.text = ansiToOem(o.text);
+    r.duration = 0;
+    RecordBuffer full = encodeRecord(r);
+    std::fill(full.begin() + 296, full.end(), 0xEE);  // must not leak into the new records
+    file.append(reinterpret_cast<const char*>(full.data()), kOldAppointmentRecordSize);
+  }
+  return file;
 }
 
 }  // namespace q4::testing

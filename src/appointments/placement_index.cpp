@@ -1,0 +1,75 @@
+#include "appointments/placement_index.h"
+
+#include "appointments/store_steps.h"
+
+namespace q4 {
+
+namespace {
+
+using IndexOp = void (*)(Storage&, BTreeIndex&, std::int32_t&, std::string&);
+
+bool runIndexOp(AppointmentFile& file, IndexOp op, const std::string& start, IndexHit& hit) {
+  if (!ensureOpen(file)) return false;
+  Storage& s = file.store.storage;
+  std::string key;
+  std::int32_t n = 0;
+  bool found = false;
+  StepResult r = runStep(s, file.store.ui, file.indexName, [&] {
+    key = start;
+    n = 0;
+    op(s, file.index, n, key);
+    found = s.status.succeeded;
+  });
+  if (r != StepResult::ok) return false;
+  hit.found = found;
+  if (found) {
+    hit.recordNumber = n;
+    hit.rawLength = static_cast<std::uint8_t>(key.size());
+    hit.key = AppointmentKey::fromBytes(key).normalized();
+  }
+  return true;
+}
+
+}  // namespace
+
+bool indexFindAtLeast(AppointmentFile& file, const AppointmentKey& key, IndexHit& hit) {
+  return runIndexOp(file, &findAtLeast, key.bytes(), hit);
+}
+
+bool indexStepForward(AppointmentFile& file, IndexHit& hit) {
+  return runIndexOp(file, &stepForward, std::string(), hit);
+}
+
+bool indexStepBackward(AppointmentFile& file, IndexHit& hit) {
+  return runIndexOp(file, &stepBackward, std::string(), hit);
+}
+
+bool indexFirst(AppointmentFile& file, IndexHit& hit) {
+  if (!ensureOpen(file)) return false;
+  file.index.pathDepth = 0;
+  return indexStepForward(file, hit);
+}
+
+bool indexLast(AppointmentFile& file, IndexHit& hit) {
+  if (!ensureOpen(file)) return false;
+  file.index.pathDepth = 0;
+  return indexStepBackward(file, hit);
+}
+
+bool findOtherAt(AppointmentFile& file, const AppointmentKey& key, std::int32_t exclude,
+                 std::int32_t& occupant) {
+  occupant = 0;
+  const AppointmentKey wanted = key.normalized();
+  IndexHit hit;
+  if (!indexFindAtLeast(file, wanted, hit)) return false;
+  while (hit.found && hit.key == wanted) {
+    if (hit.recordNumber != exclude) {
+      occupant = hit.recordNumber;
+      return true;
+    }
+    if (!indexStepForward(file, hit)) return false;
+  }
+  return true;
+}
+
+}  // namespace q4

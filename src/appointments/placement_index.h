@@ -1,0 +1,34 @@
+// Steps through the key index of an appointment file inside the retry loop of the I/O error
+// report, for the placement, the time-grid check, the list selection and the planning. Each
+// step starts with ensureOpen (a handler of an earlier event may have opened another file).
+// A failed step answers false after the person gave up; "go on" is no answer a read can
+// honour, so it fails as well. A write to the index clears its position: walkers search again
+// after writing.
+#pragma once
+
+#include <cstdint>
+
+#include "appointments/appointment_file.h"
+
+namespace q4 {
+
+struct IndexHit {
+  bool found = false;
+  std::int32_t recordNumber = 0;
+  AppointmentKey key;       // as found, length included (4 for the date-only keys of old files)
+  std::uint8_t rawLength = 0;  // the stored key length
+};
+
+bool indexFindAtLeast(AppointmentFile& file, const AppointmentKey& key, IndexHit& hit);
+bool indexStepForward(AppointmentFile& file, IndexHit& hit);
+bool indexStepBackward(AppointmentFile& file, IndexHit& hit);
+// From no position the first (last) entry.
+bool indexFirst(AppointmentFile& file, IndexHit& hit);
+bool indexLast(AppointmentFile& file, IndexHit& hit);
+
+// The first appointment with exactly `key` other than record `exclude` (0: none excluded);
+// `occupant` is 0 when there is none.
+bool findOtherAt(AppointmentFile& file, const AppointmentKey& key, std::int32_t exclude,
+                 std::int32_t& occupant);
+
+}  // namespace q4

@@ -45,6 +45,8 @@ TEST_F(NextOccurrenceTest, KindsFromTheirTypicalStart) {
       {"last day, same month", makeRule(3, 1, -1), greg(15, 1, 2023), greg(31, 1, 2023)},
       {"last day, from the last day", makeRule(3, 1, -1), greg(31, 1, 2023), greg(28, 2, 2023)},
       {"third day from the end", makeRule(3, 2, -3), greg(30, 1, 2024), greg(29, 3, 2024)},
+      // 1 October 2023 is a Sunday: moved back it lands on the start, so a month later is tried.
+      {"day 1 moved back onto the start", makeRule(3, 1, 1, 0, -1), greg(29, 9, 2023), greg(1, 11, 2023)},
       {"day 15 always moves on n months", makeRule(3, 1, 15), greg(10, 1, 2024), greg(15, 2, 2024)},
       {"first working day over Sunday and holiday", makeRule(4, 1, 1), greg(15, 3, 2018),
        greg(3, 4, 2018)},

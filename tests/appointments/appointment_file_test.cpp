@@ -19,13 +19,7 @@ class AppointmentFileTest : public ::testing::Test {
   AppointmentFileTest() { fs.putFile("/data/.keep", "x"); }
 
   // A file with three appointments, closed again with its changes kept.
-  void makeFile(const std::string& name, std::vector<ListEntry> entries) {
-    StoreRig rig(fs, quiet);
-    AppointmentFile* f = openAppointmentFile(rig.store, name, false);
-    ASSERT_NE(f, nullptr);
-    for (auto& e : entries) ASSERT_TRUE(saveEntry(e, *f));
-    releaseAppointmentFile(f);
-  }
+  void makeFile(const std::string& name, std::vector<ListEntry> entries) { testing::writeFile(fs, name, entries); }
   void makeStandardFile() {
     makeFile("/data/t.tq4", {makeEntry(kDay, 9, 0, "b"), makeEntry(kDay, 8, 0, "a"), makeEntry(kDay + 1, 255, 255, "c")});
   }

@@ -40,13 +40,7 @@ struct Scenario {
 
 void buildBase(FakeFileSystem& fs) {
   fs.putFile("/d/.keep", "");
-  PolicyUi ui;
-  StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, kName, false);
-  ASSERT_NE(f, nullptr);
-  for (auto e : {makeEntry(kDay, 8, 0, "a"), makeEntry(kDay, 9, 0, "b"), makeEntry(kDay + 1, 255, 255, "c")})
-    ASSERT_TRUE(saveEntry(e, *f));
-  releaseAppointmentFile(f);
+  testing::writeFile(fs, kName, {makeEntry(kDay, 8, 0, "a"), makeEntry(kDay, 9, 0, "b"), makeEntry(kDay + 1, 255, 255, "c")});
 }
 
 // Opens the file the way a fresh start would, finding which password it has.

@@ -22,12 +22,7 @@ class RetryAnswersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs.putFile("/d/.keep", "");
-    StoreRig rig(fs, ui);
-    AppointmentFile* f = openAppointmentFile(rig.store, "/d/r", false);
-    ASSERT_NE(f, nullptr);
-    ListEntry e = makeEntry(kDay, 8, 0, "da");
-    ASSERT_TRUE(saveEntry(e, *f));
-    releaseAppointmentFile(f);
+    testing::writeFile(fs, "/d/r", {makeEntry(kDay, 8, 0, "da")});
   }
   void failOnce(FsOp op, const std::string& path, long atCall = 1) {
     Fault f;

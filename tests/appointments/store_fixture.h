@@ -80,6 +80,30 @@ inline ListEntry makeEntry(std::int32_t day, int hour, int minute, const std::st
   return e;
 }
 
+// Writes a file with these appointments and closes it with its changes kept; an entry given in
+// state kEntryDeleted is saved and deleted again, leaving a free record.
+inline void writeFile(FakeFileSystem& fs, const std::string& name, std::vector<ListEntry> entries) {
+  PolicyUi ui;
+  StoreRig rig(fs, ui);
+  AppointmentFile* f = openAppointmentFile(rig.store, name, false);
+  ASSERT_NE(f, nullptr);
+  for (auto& e : entries) {
+    const bool deleteAgain = e.state == kEntryDeleted;
+    e.state = kEntryUnchanged;
+    ASSERT_TRUE(saveEntry(e, *f));
+    if (deleteAgain) {
+      e.state = kEntryDeleted;
+      ASSERT_TRUE(saveEntry(e, *f));
+    }
+  }
+  releaseAppointmentFile(f);
+}
+
+inline ListEntry deletedEntry(ListEntry e) {
+  e.state = kEntryDeleted;
+  return e;
+}
+
 // The texts of the appointments in index order, read through the file.
 inline std::vector<std::string> indexTexts(AppointmentFile& file) {
   std::vector<std::string> out;

@@ -90,16 +90,9 @@ class PasswordFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs.putFile("/d/.keep", "");
-    StoreRig rig(fs, quiet);
-    AppointmentFile* f = openAppointmentFile(rig.store, "/d/p.tq4", false);
-    ASSERT_NE(f, nullptr);
-    for (auto e : {makeEntry(kDay, 8, 0, "eins"), makeEntry(kDay, 9, 0, "zwei"), makeEntry(kDay, 10, 0, "drei")})
-      ASSERT_TRUE(saveEntry(e, *f));
-    ListEntry gone = makeEntry(kDay, 11, 0, "weg");
-    ASSERT_TRUE(saveEntry(gone, *f));
-    gone.state = kEntryDeleted;
-    ASSERT_TRUE(saveEntry(gone, *f));
-    releaseAppointmentFile(f);
+    testing::writeFile(fs, "/d/p.tq4",
+                       {makeEntry(kDay, 8, 0, "eins"), makeEntry(kDay, 9, 0, "zwei"), makeEntry(kDay, 10, 0, "drei"),
+                        testing::deletedEntry(makeEntry(kDay, 11, 0, "weg"))});
   }
   // Opens with the given password typed once.
   AppointmentFile* openWith(StoreRig& rig, ScriptedUi& u, const std::string& typed) {

@@ -1,0 +1,136 @@
+#include "appointments/packing.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "appointments/password.h"
+#include "appointments/placement_dialogs.h"
+#include "appointments/store_steps.h"
+#include "platform/bytes.h"
+#include "platform/dos_path.h"
+
+namespace q4 {
+
+namespace {
+
+constexpr int kDataRecordSize = static_cast<int>(kAppointmentRecordSize);
+constexpr std::size_t kRecordsPerRead = 210;  // 65520 bytes a read
+constexpr char kParkedExtension[] = ".#~$";
+
+std::string withExtension(const std::string& path, const std::string& extension) {
+  PathParts p = splitPath(path);
+  return p.directory + p.name + extension;
+}
+
+}  // namespace
+
+std::string noteDirectoryOf(const std::string& dataName) {
+  PathParts p = splitPath(dataName);
+  return p.directory + p.name + "/";
+}
+
+std::string noteFileNameOf(const std::string& noteDirectory, std::int32_t number) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08d", static_cast<int>(number));
+  return noteDirectory + buf + ".NTZ";
+}
+
+void deleteUnusedNoteFiles(const FileContext& ctx, const std::string& dir, const std::vector<std::int32_t>& used) {
+  FileSystem& fs = ctx.fs;
+  // The notes still in use step aside under another extension while every .NTZ file goes.
+  std::vector<std::string> parked;
+  for (std::int32_t n : used) {
+    std::string name = noteFileNameOf(dir, n);
+    if (!fs.exists(name)) continue;
+    std::string aside = withExtension(name, kParkedExtension);
+    if (runFileStep(ctx.ui, name, [&] { return fs.rename(name, aside); }) == StepResult::ok) parked.push_back(aside);
+  }
+  std::vector<DirectoryEntry> notes;
+  if (fs.listDirectory(dir, "*.NTZ", notes) == 0)
+    for (const DirectoryEntry& e : notes)
+      if (!e.isDirectory) deleteFile(ctx, dir + e.name);
+  for (const std::string& aside : parked) {
+    std::string back = withExtension(aside, ".NTZ");
+    runFileStep(ctx.ui, aside, [&] { return fs.rename(aside, back); });
+  }
+}
+
+bool packAppointmentFile(AppointmentFile& file) {
+  AppointmentStore& st = file.store;
+  Storage& s = st.storage;
+  FileSystem& fs = st.fs;
+  Ui& ui = st.ui;
+  if (!ensureOpen(file)) return false;
+  if (liveRecords(file.data) + 1 == totalRecords(file.data)) {
+    showError(ui, kTextPackingNotNeeded);
+    return false;
+  }
+  const std::int32_t total = totalRecords(file.data);
+  closeFiles(file);
+  WaitCursor wait(ui);
+
+  FileHandle in = kNoHandle;
+  if (runFileStep(ui, file.dataName, [&] { return fs.open(file.dataName, OpenMode::readOnly, in); }) !=
+      StepResult::ok)
+    return false;
+  const std::string tempName = makeTempName(st.files());
+  RecordFile packed;
+  auto giveUp = [&] {
+    if (in != kNoHandle) fs.close(in);
+    if (packed.isOpen()) abandonRecordFile(s, packed);
+    if (!tempName.empty()) deleteFile(st.files(), tempName);
+    return false;
+  };
+  if (tempName.empty()) return giveUp();
+  SettingsBlock settings = encodeSettings(file.settings);
+  installSettingsBlock(s, settings.data(), settings.size());
+  if (runStep(s, ui, tempName, [&] { createRecordFile(s, packed, tempName, kDataRecordSize); }) != StepResult::ok)
+    return giveUp();
+
+  std::vector<std::int32_t> noteNumbers;
+  std::vector<std::uint8_t> chunk(kRecordsPerRead * kAppointmentRecordSize);
+  for (std::int32_t first = 1; first < total; first += static_cast<std::int32_t>(kRecordsPerRead)) {
+    const std::size_t count = std::min<std::size_t>(kRecordsPerRead, static_cast<std::size_t>(total - first));
+    const std::size_t want = count * kAppointmentRecordSize;
+    if (runFileStep(ui, file.dataName, [&] {
+          std::size_t done = 0;
+          IoCode c = fs.read(in, static_cast<std::uint64_t>(first) * kAppointmentRecordSize, chunk.data(), want, done);
+          return c ? c : (done < want ? IoCode{100} : IoCode{0});
+        }) != StepResult::ok)
+      return giveUp();
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint8_t* rec = chunk.data() + i * kAppointmentRecordSize;
+      if (getI32(rec) != 0) continue;  // in the free chain
+      if (runStep(s, ui, tempName, [&] { writeNewRecord(s, packed, rec); }) != StepResult::ok) return giveUp();
+      RecordBuffer plain;
+      std::copy_n(rec, plain.size(), plain.begin());
+      scrambleRecord(plain, file.settings.password);
+      std::int32_t note = decodeRecord(plain).noteNumber;
+      if (note != 0) noteNumbers.push_back(note);
+    }
+  }
+  installSettingsBlock(s, settings.data(), settings.size());
+  if (runStep(s, ui, tempName, [&] { closeRecordFile(s, packed); }) != StepResult::ok) return giveUp();
+  fs.close(in);
+  in = kNoHandle;
+
+  // The packed file takes the old one's place in one step: there is no moment at which the
+  // appointments exist under neither name.
+  const std::string beside = withExtension(file.dataName, ".PK$");
+  if (!renameFile(st.files(), tempName, beside)) return giveUp();
+  if (runFileStep(ui, file.dataName, [&] { return fs.replace(beside, file.dataName); }) != StepResult::ok) {
+    deleteFile(st.files(), beside);
+    return false;
+  }
+  file.modified = true;
+  deleteFile(st.files(), file.indexName);
+  const bool indexed = rebuildIndex(file);
+  st.events.send({StoreMessage::filePacked, &file, nullptr, {}, {}});
+
+  if (!noteNumbers.empty() &&
+      ui.messageBox({kTextDeleteUnusedNotes, "", MessageIcon::question, MessageButtons::yesNo}) == MessageAnswer::yes)
+    deleteUnusedNoteFiles(st.files(), noteDirectoryOf(file.dataName), noteNumbers);
+  return indexed;
+}
+
+}  // namespace q4

@@ -116,7 +116,7 @@ int runCli(int argc, char** argv, CliIo& io) {
     } else if (a == "-i") {
       args.interactive = true;
     } else if (a == "--passwort") {
-      if (!next(v)) return usageError(io, name, "--passwort erwartet ein Paßwort");
+      if (!next(v)) return usageError(io, name, "--passwort erwartet ein Pa\xDFwort");
       args.password = v;
     } else if (std::find(spec.valueOptions.begin(), spec.valueOptions.end(), a) != spec.valueOptions.end()) {
       if (!next(v)) return usageError(io, name, a + " erwartet einen Wert");

@@ -35,10 +35,24 @@ class Inserter {
   Inserter(Storage& s, BTreeIndex& index, const std::string& key, std::int32_t recordNumber)
       : s_(s), ix_(index), key_(key), recordNumber_(recordNumber) {}
 
+  // The recursion of the insertion, unrolled: the descent of phase one found the position in
+  // every page of the path; coming back up, each page is fetched again by its number and takes
+  // the item that comes out of the page below, until one has room.
   void run() {
     if (!prepare()) return;
     std::uint8_t up[kItemBytes];
-    if (!insertInto(ix_.root, up)) return;
+    makeItem(up, std::string(reinterpret_cast<const char*>(key_.bytes + 1), key_.bytes[0]), recordNumber_, 0);
+    bool carrying = true;
+    for (int level = depth_ - 1; level >= 0; --level) {
+      CacheSlot* c = page_cache::getPage(s_, ix_, path_[level].page);
+      if (!c) return;
+      if (!carrying) continue;
+      std::uint8_t in[kItemBytes];
+      std::memcpy(in, up, kItemBytes);
+      carrying = insertAfter(*c, path_[level].index, in, up);
+      if (s_.status.failed()) return;
+    }
+    if (!carrying) return;
     CacheSlot* r = page_cache::newPage(s_, ix_, nextReserved());
     if (!r) return;
     PageView v = r->view();
@@ -53,11 +67,10 @@ class Inserter {
   // Phase one: the descent (a hit ends the insertion), the slots the new pages will take made
   // clean, and their numbers reserved.
   bool prepare() {
-    int counts[kMaxTreeHeight] = {};
-    int depth = 0;
     std::int32_t page = ix_.root;
+    int counts[kMaxTreeHeight] = {};
     while (page != 0) {
-      if (depth == kMaxTreeHeight) {
+      if (depth_ == kMaxTreeHeight) {
         damaged(s_);
         return false;
       }
@@ -69,13 +82,14 @@ class Inserter {
         s_.status.succeeded = false;
         return false;
       }
-      counts[depth++] = v.count();
+      path_[depth_] = {page, ps.r};
+      counts[depth_++] = v.count();
       page = v.childAt(ps.r);
     }
     int need = 0;
-    while (need < depth && counts[depth - 1 - need] >= kPageCapacity) ++need;
-    if (need == depth) {
-      if (depth == kMaxTreeHeight) {  // a fifth level does not fit the cursor path
+    while (need < depth_ && counts[depth_ - 1 - need] >= kPageCapacity) ++need;
+    if (need == depth_) {
+      if (depth_ == kMaxTreeHeight) {  // a fifth level does not fit the cursor path
         s_.status.setCode(kWriteNothing);
         return false;
       }
@@ -92,29 +106,12 @@ class Inserter {
         ix_.file.recordCount = before.recordCount;
         return false;
       }
-      reserved_.push_back(n);
+      reserved_[reservedCount_++] = n;
     }
     return true;
   }
 
-  std::int32_t nextReserved() { return reserved_.at(used_++); }
-
-  // Answers true when an item comes up out of `page` into `up`.
-  bool insertInto(std::int32_t page, std::uint8_t* up) {
-    if (page == 0) {
-      makeItem(up, std::string(reinterpret_cast<const char*>(key_.bytes + 1), key_.bytes[0]),
-               recordNumber_, 0);
-      return true;
-    }
-    CacheSlot* c = page_cache::getPage(s_, ix_, page);
-    if (!c) return false;
-    PageSearch ps = searchPage(c->view(), key_, recordNumber_, ix_.allowDuplicates);
-    std::uint8_t u[kItemBytes];
-    if (!insertInto(c->view().childAt(ps.r), u)) return false;
-    c = page_cache::getPage(s_, ix_, page);
-    if (!c) return false;
-    return insertAfter(*c, ps.r, u, up);
-  }
+  std::int32_t nextReserved() { return reserved_[static_cast<std::size_t>(used_++)]; }
 
   // Puts item u after position r of the page; a full page splits and its middle item goes up.
   bool insertAfter(CacheSlot& a, int r, const std::uint8_t* u, std::uint8_t* up) {
@@ -123,7 +120,7 @@ class Inserter {
     a.dirty = true;
     if (m < kPageCapacity) {
       av.setCount(m + 1);
-      for (int i = m + 1; i >= r + 2; --i) av.copyItem(i, av, i - 1);
+      av.moveItems(r + 2, av, r + 1, m - r);
       av.copyItemFrom(r + 1, u);
       return false;
     }
@@ -135,16 +132,16 @@ class Inserter {
         std::memcpy(up, u, kItemBytes);
       } else {
         std::memcpy(up, av.item(kHalf), kItemBytes);
-        for (int i = kHalf; i >= r + 2; --i) av.copyItem(i, av, i - 1);
+        av.moveItems(r + 2, av, r + 1, kHalf - 1 - r);
         av.copyItemFrom(r + 1, u);
       }
-      for (int i = 1; i <= kHalf; ++i) bv.copyItem(i, av, i + kHalf);
+      bv.moveItems(1, av, kHalf + 1, kHalf);
     } else {
       r -= kHalf;
       std::memcpy(up, av.item(kHalf + 1), kItemBytes);
-      for (int i = 1; i <= r - 1; ++i) bv.copyItem(i, av, i + kHalf + 1);
+      bv.moveItems(1, av, kHalf + 2, r - 1);
       bv.copyItemFrom(r, u);
-      for (int i = r + 1; i <= kHalf; ++i) bv.copyItem(i, av, i + kHalf);
+      bv.moveItems(r + 1, av, r + kHalf + 1, kHalf - r);
     }
     av.setCount(kHalf);
     bv.setCount(kHalf);
@@ -158,8 +155,11 @@ class Inserter {
   BTreeIndex& ix_;
   bd::SearchKey key_;
   std::int32_t recordNumber_;
-  std::vector<std::int32_t> reserved_;
-  std::size_t used_ = 0;
+  PathEntry path_[kMaxTreeHeight];
+  int depth_ = 0;
+  std::int32_t reserved_[kMaxTreeHeight + 1] = {};
+  int reservedCount_ = 0;
+  int used_ = 0;
 };
 
 // ---- deletion ----
@@ -195,11 +195,7 @@ class Remover {
     }
     for (std::int32_t page : returned_) {
       int i = s_.cache->find(ix_.cacheId, page);
-      if (i < 0) continue;
-      CacheSlot& c = s_.cache->slot(i);
-      c.owner = 0;
-      c.pageNumber = 0;
-      c.dirty = false;
+      if (i >= 0) s_.cache->release(i);
     }
     removed = removedRecord_;
   }
@@ -305,7 +301,7 @@ class Remover {
       if (x == 0) {
         int m = a.count() - 1;
         a.setCount(m);
-        for (int i = ps.k; i <= m; ++i) a.copyItem(i, a, i + 1);
+        a.moveItems(ps.k, a, ps.k + 1, m - ps.k + 1);
         markDirty(page);
         return m < kHalf;
       }
@@ -362,18 +358,18 @@ class Remover {
       av.copyItem(kHalf, c, s);
       av.setRightChild(kHalf, bv.leftChild());
       if (k > 0) {
-        for (int i = 1; i <= k - 1; ++i) av.copyItem(i + kHalf, bv, i);
+        av.moveItems(kHalf + 1, bv, 1, k - 1);
         c.copyItem(s, bv, k);
         c.setRightChild(s, b);
         bv.setLeftChild(bv.rightChild(k));
         mb -= k;
-        for (int i = 1; i <= mb; ++i) bv.copyItem(i, bv, i + k);
+        bv.moveItems(1, bv, k + 1, mb);
         bv.setCount(mb);
         av.setCount(kHalf - 1 + k);
         markDirty(b);
       } else {
-        for (int i = 1; i <= kHalf; ++i) av.copyItem(i + kHalf, bv, i);
-        for (int i = s; i <= mc - 1; ++i) c.copyItem(i, c, i + 1);
+        av.moveItems(kHalf + 1, bv, 1, kHalf);
+        c.moveItems(s, c, s + 1, mc - s);
         av.setCount(kPageCapacity);
         c.setCount(mc - 1);
         h = mc - 1 < kHalf;
@@ -386,11 +382,11 @@ class Remover {
       int mb = bv.count() + 1;
       int k = (mb - kHalf) / 2;
       if (k > 0) {
-        for (int i = kHalf - 1; i >= 1; --i) av.copyItem(i + k, av, i);
+        av.moveItems(k + 1, av, 1, kHalf - 1);
         av.copyItem(k, c, s);
         av.setRightChild(k, av.leftChild());
         mb -= k;
-        for (int i = k - 1; i >= 1; --i) av.copyItem(i, bv, i + mb);
+        av.moveItems(1, bv, mb + 1, k - 1);
         av.setLeftChild(bv.rightChild(mb));
         c.copyItem(s, bv, mb);
         c.setRightChild(s, a);
@@ -400,7 +396,7 @@ class Remover {
       } else {
         bv.copyItem(mb, c, s);
         bv.setRightChild(mb, av.leftChild());
-        for (int i = 1; i <= kHalf - 1; ++i) bv.copyItem(i + mb, av, i);
+        bv.moveItems(mb + 1, av, 1, kHalf - 1);
         bv.setCount(kPageCapacity);
         c.setCount(mc - 1);
         h = mc - 1 < kHalf;

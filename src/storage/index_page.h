@@ -60,6 +60,11 @@ class PageView {
     std::memmove(item(to), from.item(fromIndex), kItemBytes);
   }
   void copyItemFrom(int to, const std::uint8_t* raw) { std::memmove(item(to), raw, kItemBytes); }
+  // Items from..from+count-1 of `source` to to..to+count-1, as an item-by-item copy in the
+  // direction that does not overwrite its own source would leave them.
+  void moveItems(int to, const PageView& source, int from, int count) {
+    if (count > 0) std::memmove(item(to), source.item(from), kItemBytes * static_cast<std::size_t>(count));
+  }
 
  private:
   std::uint8_t* p_;
@@ -79,6 +84,11 @@ inline void makeItem(std::uint8_t* out, const std::string& key, std::int32_t rec
 // Byte-string order: unsigned bytes, a prefix before the longer key. `a` and `b` point at
 // length bytes.
 inline int compareKeys(const std::uint8_t* a, const std::uint8_t* b) {
+  if (a[0] == kMaxKeyLength && b[0] == kMaxKeyLength) {  // the usual case: full keys
+    for (int i = 1; i <= kMaxKeyLength; ++i)
+      if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return 0;
+  }
   std::size_t na = a[0] > kMaxKeyLength ? kMaxKeyLength : a[0];
   std::size_t nb = b[0] > kMaxKeyLength ? kMaxKeyLength : b[0];
   std::size_t n = na < nb ? na : nb;

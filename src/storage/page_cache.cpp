@@ -23,11 +23,19 @@ BTreeIndex* PageCache::indexFor(std::uint32_t id) const {
 }
 
 int PageCache::find(std::uint32_t owner, std::int32_t pageNumber) const {
-  for (int i = 0; i < kSlots; ++i) {
-    const CacheSlot& c = slots_[static_cast<std::size_t>(i)];
-    if (c.pageNumber == pageNumber && c.owner == owner) return i;
-  }
+  if (owner == 0) return -1;
+  std::uint64_t t = tag(owner, pageNumber);
+  for (int i = 0; i < kSlots; ++i)
+    if (tags_[static_cast<std::size_t>(i)] == t) return i;
   return -1;
+}
+
+void PageCache::assign(int slot, std::uint32_t owner, std::int32_t pageNumber) {
+  CacheSlot& c = slots_[static_cast<std::size_t>(slot)];
+  c.owner = owner;
+  c.pageNumber = pageNumber;
+  c.dirty = false;
+  tags_[static_cast<std::size_t>(slot)] = owner ? tag(owner, pageNumber) : 0;
 }
 
 void PageCache::touch(int slot) {
@@ -41,8 +49,7 @@ bool writeBack(Storage& s, CacheSlot& slot) {
   if (!slot.dirty || slot.owner == 0) return true;
   BTreeIndex* index = s.cache->indexFor(slot.owner);
   if (!index) {  // an index that vanished without closing; its page has nowhere to go
-    slot.dirty = false;
-    slot.owner = 0;
+    s.cache->release(s.cache->indexOf(slot));
     return true;
   }
   const std::uint8_t* bytes = slot.page.data();
@@ -63,8 +70,7 @@ CacheSlot* takeSlot(Storage& s, int& slotIndex) {
   slotIndex = s.cache->leastRecent();
   CacheSlot& c = s.cache->slot(slotIndex);
   if (!writeBack(s, c)) return nullptr;
-  c.owner = 0;
-  c.pageNumber = 0;
+  s.cache->release(slotIndex);
   return &c;
 }
 
@@ -93,9 +99,7 @@ CacheSlot* getPage(Storage& s, BTreeIndex& index, std::int32_t pageNumber) {
     unpackPage(s.cache->ioBuffer(), c->page.data(), index.keyLength);
   }
   ++s.cache->pageReads;
-  c->owner = index.cacheId;
-  c->pageNumber = pageNumber;
-  c->dirty = false;
+  s.cache->assign(i, index.cacheId, pageNumber);
   s.cache->touch(i);
   return c;
 }
@@ -109,9 +113,7 @@ CacheSlot* newPage(Storage& s, BTreeIndex& index, std::int32_t number) {
     if (s.status.failed()) return nullptr;
   }
   c->page.fill(0);
-  c->owner = index.cacheId;
-  c->pageNumber = number;
-  c->dirty = false;
+  s.cache->assign(i, index.cacheId, number);
   s.cache->touch(i);
   return c;
 }
@@ -119,12 +121,7 @@ CacheSlot* newPage(Storage& s, BTreeIndex& index, std::int32_t number) {
 bool returnPage(Storage& s, BTreeIndex& index, std::int32_t pageNumber) {
   bool ok = record_io::release(s, index.file, pageNumber);
   int i = s.cache->find(index.cacheId, pageNumber);
-  if (i >= 0) {
-    CacheSlot& c = s.cache->slot(i);
-    c.owner = 0;
-    c.pageNumber = 0;
-    c.dirty = false;
-  }
+  if (i >= 0) s.cache->release(i);
   return ok;
 }
 
@@ -141,8 +138,7 @@ bool flushIndex(Storage& s, BTreeIndex& index) {
     // The slot is given up only once its page is on disk, so a failed close can be repeated
     // without losing the page.
     if (!writeBack(s, c)) return false;
-    c.owner = 0;
-    c.pageNumber = 0;
+    s.cache->release(i);
   }
   return true;
 }
@@ -150,10 +146,7 @@ bool flushIndex(Storage& s, BTreeIndex& index) {
 void dropIndex(Storage& s, BTreeIndex& index) {
   for (int i = 0; i < PageCache::kSlots; ++i) {
     CacheSlot& c = s.cache->slot(i);
-    if (c.owner != index.cacheId) continue;
-    c.owner = 0;
-    c.pageNumber = 0;
-    c.dirty = false;
+    if (c.owner == index.cacheId) s.cache->release(i);
   }
 }
 

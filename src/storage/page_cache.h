@@ -16,6 +16,7 @@ namespace q4 {
 
 struct CacheSlot {
   std::array<std::uint8_t, kPageBytes> page{};
+  // Set only through PageCache::assign and PageCache::release, which keep the search tags.
   std::uint32_t owner = 0;  // cacheId of the owning index, 0 = free
   std::int32_t pageNumber = 0;
   bool dirty = false;
@@ -36,6 +37,11 @@ class PageCache {
   // The slot holding the page, or -1; does not change the order.
   int find(std::uint32_t owner, std::int32_t pageNumber) const;
   CacheSlot& slot(int i) { return slots_[static_cast<std::size_t>(i)]; }
+  int indexOf(const CacheSlot& c) const { return static_cast<int>(&c - slots_.data()); }
+  // Gives the slot to a page of an index, clean; release makes it free (keeping its place in
+  // the order).
+  void assign(int slot, std::uint32_t owner, std::int32_t pageNumber);
+  void release(int slot) { assign(slot, 0, 0); }
   // The slot at `rank` in least-recently-used order (0 = the next to be reused).
   int leastRecent(int rank = 0) const { return order_[static_cast<std::size_t>(rank)]; }
   // Makes the slot the most recently used.
@@ -48,7 +54,12 @@ class PageCache {
   std::uint64_t pageWrites = 0;
 
  private:
+  static std::uint64_t tag(std::uint32_t owner, std::int32_t pageNumber) {
+    return (static_cast<std::uint64_t>(owner) << 32) | static_cast<std::uint32_t>(pageNumber);
+  }
+
   std::array<CacheSlot, kSlots> slots_;
+  std::array<std::uint64_t, kSlots> tags_{};  // owner and page of each slot, compact for find
   std::array<std::uint8_t, kSlots> order_;
   std::vector<BTreeIndex*> indexes_;
   std::array<std::uint8_t, kPageBytes> ioBuffer_{};  // narrow form of a page in transit

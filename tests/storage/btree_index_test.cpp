@@ -392,6 +392,12 @@ TEST_F(BTreeTest, SameOperationsGiveTheSameFile) {
   std::string b = run("/B.TDX");
   closeIndexFile(st(), other);
   EXPECT_EQ(a, b);
+  // The bytes themselves are pinned: any change to the order of item moves, splits, merges or
+  // the free chain shows here, since files written before must stay what they are.
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : a) h = (h ^ c) * 1099511628211ull;
+  EXPECT_EQ(a.size(), 24u * 1385);
+  EXPECT_EQ(h, 0x46ae0743effc401ull) << std::hex << h;
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// Reading typed dates: numbers, month names and abbreviations, two-digit years, errors.
+#include "calwin/parse_date.h"
+
+#include <gtest/gtest.h>
+
+#include "calwin_fixture.h"
+
+namespace q4 {
+namespace {
+
+using testing::loadDefaultDefinition;
+using testing::plainDefinition;
+
+TEST(ParseDate, ReadsNumbersNamesAndShortYears) {
+  auto g = loadDefaultDefinition(2449719);  // 1 January 1995
+  auto j = plainDefinition('J');
+  j->setMonthNames(g->monthNames());
+  ASSERT_TRUE(g);
+  struct Case {
+    const CalendarSystem* calendar;
+    const char* text;
+    std::optional<CalendarDate> date;
+  } cases[] = {
+      {g.get(), "24.12.", CalendarDate{24, 12, 1995}},
+      {g.get(), "24.12", CalendarDate{24, 12, 1995}},
+      {g.get(), "1 M\xE4rz 95", CalendarDate{1, 3, 1995}},
+      {g.get(), "1 m\xE4r 2001", CalendarDate{1, 3, 2001}},
+      {g.get(), "3 ju", CalendarDate{3, 6, 1995}},  // the first month containing it
+      {g.get(), "1.1.95", CalendarDate{1, 1, 1995}},
+      {g.get(), "1.1.79", CalendarDate{1, 1, 2079}},
+      {g.get(), "1.1.80", CalendarDate{1, 1, 1980}},
+      {g.get(), "1/2/2000", CalendarDate{1, 2, 2000}},
+      {j.get(), "1.1.95", CalendarDate{1, 1, 95}},
+      {j.get(), "1.1.-44", CalendarDate{1, 1, -44}},
+      {g.get(), "31.2.2000", std::nullopt},
+      {g.get(), "1 Brumaire", std::nullopt},
+      {g.get(), "", std::nullopt},
+      {g.get(), "x.1.2000", std::nullopt},
+      {g.get(), "1.1.2000x", std::nullopt},
+      {g.get(), "1.1.00", std::nullopt},       // year 0 is not read as 2000
+      {g.get(), "1.1.99999", std::nullopt},
+      {g.get(), "99999999999.1.2000", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(readDate(c.text, *c.calendar), c.date) << c.text;
+}
+
+TEST(ParseDate, SetsTheCurrentDateOrShowsTheError) {
+  auto g = loadDefaultDefinition();
+  testing::ScriptedUi ui;
+  EXPECT_TRUE(parseDate(ui, "1 M\xE4rz 95", *g));
+  EXPECT_EQ(g->currentDate(), (CalendarDate{1, 3, 1995}));
+  ui.answer(MessageAnswer::ok);
+  EXPECT_FALSE(parseDate(ui, "31.2.2000", *g));
+  EXPECT_EQ(g->currentDate(), (CalendarDate{1, 3, 1995}));
+  ASSERT_EQ(ui.messages(), (std::vector<std::string>{"Datum ung\xFCltig!"}));
+  EXPECT_EQ(ui.lastMessage()->caption, "Fehler!");
+}
+
+}  // namespace
+}  // namespace q4

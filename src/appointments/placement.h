@@ -15,10 +15,9 @@
 #include "appointments/appointment_file.h"
 #include "appointments/list_entry.h"
 #include "appointments/time_grid.h"
+#include "calendar/calendar_definition.h"
 
 namespace q4 {
-
-class CalendarDefinition;
 
 using PlacementResult = std::int8_t;
 constexpr PlacementResult kPlaced = 0;

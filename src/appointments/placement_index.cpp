@@ -1,5 +1,7 @@
 #include "appointments/placement_index.h"
 
+#include <algorithm>
+
 #include "appointments/store_steps.h"
 
 namespace q4 {
@@ -31,6 +33,27 @@ bool runIndexOp(AppointmentFile& file, IndexOp op, const std::string& start, Ind
 }
 
 }  // namespace
+
+int compareStoredBytes(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+
+int compareKeys(const AppointmentKey& a, const AppointmentKey& b) {
+  if (a.length != kAppointmentKeyLength || b.length != kAppointmentKeyLength) return compareStoredBytes(a.bytes(), b.bytes());
+  // The stored bytes of the day are its two's-complement form, most significant first.
+  const auto da = static_cast<std::uint32_t>(a.day), db = static_cast<std::uint32_t>(b.day);
+  if (da != db) return da < db ? -1 : 1;
+  if (a.hour != b.hour) return a.hour < b.hour ? -1 : 1;
+  if (a.minute != b.minute) return a.minute < b.minute ? -1 : 1;
+  return 0;
+}
 
 bool indexFindAtLeast(AppointmentFile& file, const AppointmentKey& key, IndexHit& hit) {
   return runIndexOp(file, &findAtLeast, key.bytes(), hit);

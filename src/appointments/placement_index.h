@@ -19,6 +19,12 @@ struct IndexHit {
   std::uint8_t rawLength = 0;  // the stored key length
 };
 
+// Length-prefixed strings as the index orders them: byte by byte, unsigned, on a common prefix
+// the shorter first. Negative, 0 or positive.
+int compareStoredBytes(const std::string& a, const std::string& b);
+// Keys in the order of their stored bytes.
+int compareKeys(const AppointmentKey& a, const AppointmentKey& b);
+
 bool indexFindAtLeast(AppointmentFile& file, const AppointmentKey& key, IndexHit& hit);
 bool indexStepForward(AppointmentFile& file, IndexHit& hit);
 bool indexStepBackward(AppointmentFile& file, IndexHit& hit);

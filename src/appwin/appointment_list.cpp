@@ -1,0 +1,60 @@
+#include "appwin/appointment_list.h"
+
+#include <algorithm>
+
+#include "appointments/placement_index.h"
+
+namespace q4 {
+
+bool entryBefore(const ListEntry& a, const ListEntry& b) {
+  if (int c = compareKeys(a.record.key, b.record.key)) return c < 0;
+  if (a.record.priority != b.record.priority) return a.record.priority > b.record.priority;
+  return compareStoredBytes(a.record.text, b.record.text) < 0;
+}
+
+AppointmentList::AppointmentList(AppointmentFile* file) : file_(file) { entries_.reserve(limit); }
+
+AppointmentList::~AppointmentList() {
+  entries_.clear();
+  releaseAppointmentFile(file_);
+}
+
+const std::string& AppointmentList::fileName() const {
+  static const std::string none;
+  return file_ ? file_->dataName : none;
+}
+
+std::size_t AppointmentList::insert(std::unique_ptr<ListEntry> entry) {
+  auto at = std::upper_bound(entries_.begin(), entries_.end(), entry,
+                             [](const std::unique_ptr<ListEntry>& a, const std::unique_ptr<ListEntry>& b) {
+                               return entryBefore(*a, *b);
+                             });
+  auto pos = entries_.insert(at, std::move(entry));
+  return static_cast<std::size_t>(pos - entries_.begin());
+}
+
+void AppointmentList::removeAt(std::size_t index) {
+  entries_.erase(entries_.begin() + static_cast<long>(index));
+}
+
+long AppointmentList::findRecord(std::int32_t recordNumber) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i]->recordNumber == recordNumber) return static_cast<long>(i);
+  return -1;
+}
+
+void AppointmentList::setFilter(std::string text, bool ignore) {
+  searchText = std::move(text);
+  ignoreCase = ignore;
+}
+
+bool AppointmentList::passesFilter(const std::string& text) const {
+  if (!filter_ || filterText_ != searchText || filterIgnoreCase_ != ignoreCase) {
+    filter_ = std::make_unique<TextFilter>(searchText, ignoreCase);
+    filterText_ = searchText;
+    filterIgnoreCase_ = ignoreCase;
+  }
+  return filter_->passes(text);
+}
+
+}  // namespace q4

@@ -33,7 +33,7 @@ void checkHeaderAndChain(Storage& s, RecordFile& file, StorageCheck& check,
   if (file.recordSize < kHeaderOwnBytes || !readRaw(s, file, 0, header.data(), header.size(), check))
     return;
   if (getU16(header.data() + kHeaderRecordSize) != file.recordSize)
-    check.findings.push_back("Kopfsatz: Satzlänge " + str(getU16(header.data() + kHeaderRecordSize)) +
+    check.findings.push_back("Kopfsatz: Satzl\xE4nge " + str(getU16(header.data() + kHeaderRecordSize)) +
                              " statt " + str(file.recordSize));
   if (header.size() >= kHeaderSignature + 1 + kFileSignature.size() &&
       (header[kHeaderSignature] != kFileSignature.size() ||
@@ -41,12 +41,12 @@ void checkHeaderAndChain(Storage& s, RecordFile& file, StorageCheck& check,
     check.findings.push_back("Kopfsatz: Signatur fehlt oder ist falsch");
   std::uint64_t size = 0;
   if (s.fs.fileSize(file.handle, size) == 0 && size % file.recordSize != 0)
-    check.findings.push_back("Dateilänge ist kein Vielfaches der Satzlänge");
+    check.findings.push_back("Dateil\xE4nge ist kein Vielfaches der Satzl\xE4nge");
 
   std::int32_t n = file.freeHead;
   while (n != -1) {
     if (n < 1 || n >= file.recordCount) {
-      check.findings.push_back("Freiliste: Satz " + str(n) + " liegt außerhalb der Datei");
+      check.findings.push_back("Freiliste: Satz " + str(n) + " liegt au\xDF" "erhalb der Datei");
       break;
     }
     if (!freeSet.insert(n).second) {
@@ -59,7 +59,7 @@ void checkHeaderAndChain(Storage& s, RecordFile& file, StorageCheck& check,
   }
   check.freeRecords = static_cast<std::int32_t>(freeSet.size());
   if (check.freeRecords != file.freeCount)
-    check.findings.push_back("Freiliste: " + str(check.freeRecords) + " Sätze, gezählt sind " +
+    check.findings.push_back("Freiliste: " + str(check.freeRecords) + " S\xE4tze, gez\xE4hlt sind " +
                              str(file.freeCount));
 }
 
@@ -103,7 +103,7 @@ class TreeCheck {
       return;
     }
     if (page < 1 || page >= ix_.file.recordCount || page > kMaxPageNumber) {
-      check_.findings.push_back(name + " liegt außerhalb der Datei");
+      check_.findings.push_back(name + " liegt au\xDF" "erhalb der Datei");
       return;
     }
     if (!seen_.insert(page).second) {
@@ -118,7 +118,7 @@ class TreeCheck {
     int n = bytes[0];
     int least = depth == 1 ? 1 : kOrder;
     if (n < least || n > kPageCapacity) {
-      check_.findings.push_back(name + ": " + str(n) + " Einträge (erlaubt " + str(least) + " bis 92)");
+      check_.findings.push_back(name + ": " + str(n) + " Eintr\xE4ge (erlaubt " + str(least) + " bis 92)");
       if (n > kPageCapacity || n == 0) return;
     }
     check_.entries += n;
@@ -140,11 +140,11 @@ class TreeCheck {
       if (hasLower && !before(lower, it)) ordered = false;
       if (hasUpper && !before(it, upper)) ordered = false;
     }
-    if (!ordered) check_.findings.push_back(name + ": Schlüssel nicht in aufsteigender Folge");
+    if (!ordered) check_.findings.push_back(name + ": Schl\xFCssel nicht in aufsteigender Folge");
     if (leaf) {
       if (leafDepth_ == 0) leafDepth_ = depth;
       if (leafDepth_ != depth && !unevenReported_) {
-        check_.findings.push_back("Blätter in verschiedener Tiefe");
+        check_.findings.push_back("Bl\xE4tter in verschiedener Tiefe");
         unevenReported_ = true;
       }
       return;
@@ -177,7 +177,7 @@ void checkWalks(Storage& s, BTreeIndex& index, StorageCheck& check) {
   auto savedPath = index.path;
   StorageStatus savedStatus = s.status;
   for (int direction = 0; direction < 2; ++direction) {
-    const char* name = direction == 0 ? "Vorwärtslauf" : "Rückwärtslauf";
+    const char* name = direction == 0 ? "Vorw\xE4rtslauf" : "R\xFC" "ckw\xE4rtslauf";
     index.pathDepth = 0;
     std::int32_t seen = 0;
     bool ordered = true;
@@ -206,7 +206,7 @@ void checkWalks(Storage& s, BTreeIndex& index, StorageCheck& check) {
     }
     if (!ordered) check.findings.push_back(std::string(name) + ": Reihenfolge verletzt");
     if (seen != check.entries)
-      check.findings.push_back(std::string(name) + ": " + str(seen) + " Einträge statt " +
+      check.findings.push_back(std::string(name) + ": " + str(seen) + " Eintr\xE4ge statt " +
                                str(check.entries));
   }
   index.pathDepth = savedDepth;
@@ -217,7 +217,7 @@ void checkWalks(Storage& s, BTreeIndex& index, StorageCheck& check) {
 // Header and chain of an open file; answers false (with a finding) for a closed one.
 bool checkFile(Storage& s, RecordFile& file, StorageCheck& check, std::set<std::int32_t>& freeSet) {
   if (!file.isOpen()) {
-    check.findings.push_back("Datei ist nicht geöffnet");
+    check.findings.push_back("Datei ist nicht ge\xF6" "ffnet");
     return false;
   }
   checkHeaderAndChain(s, file, check, freeSet);

@@ -353,7 +353,7 @@ TEST_F(BTreeTest, CheckerFindsDamagedPages) {
   openIndexFile(st(), ix, "/I.TDX", 6, true);
   StorageCheck c = checkIndexFile(st(), ix);
   ASSERT_FALSE(c.ok());
-  EXPECT_EQ(c.findings[0], "Indexseite 2: 40 Einträge (erlaubt 46 bis 92)");
+  EXPECT_EQ(c.findings[0], "Indexseite 2: 40 Eintr\xE4ge (erlaubt 46 bis 92)");
   closeIndexFile(st(), ix);
   // Two keys of one page out of order.
   b = *fs.fileContent("/I.TDX");
@@ -363,7 +363,7 @@ TEST_F(BTreeTest, CheckerFindsDamagedPages) {
   openIndexFile(st(), ix, "/I.TDX", 6, true);
   c = checkIndexFile(st(), ix);
   ASSERT_FALSE(c.ok());
-  EXPECT_EQ(c.findings[0], "Indexseite 2: Schlüssel nicht in aufsteigender Folge");
+  EXPECT_EQ(c.findings[0], "Indexseite 2: Schl\xFCssel nicht in aufsteigender Folge");
 }
 
 TEST_F(BTreeTest, SameOperationsGiveTheSameFile) {

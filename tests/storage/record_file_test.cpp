@@ -156,8 +156,8 @@ TEST_F(RecordFileTest, CheckerFindsBrokenChain) {
   storeRecord(st(), f, 2, rec.data());
   c = checkRecordFile(st(), f);
   ASSERT_EQ(c.findings.size(), 2u) << checkText(c);
-  EXPECT_EQ(c.findings[0], "Freiliste: Satz 99 liegt außerhalb der Datei");
-  EXPECT_EQ(c.findings[1], "Freiliste: 2 Sätze, gezählt sind 5");
+  EXPECT_EQ(c.findings[0], "Freiliste: Satz 99 liegt au\xDF" "erhalb der Datei");
+  EXPECT_EQ(c.findings[1], "Freiliste: 2 S\xE4tze, gez\xE4hlt sind 5");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // JQW: the windowed program "Q4 für Windows".
 #include <QApplication>
 
+#include "qt/calendar_commands_view.h"
 #include "qt/main_frame.h"
 #include "qt/qt_ui.h"
 #include "shell/main_window_model.h"
@@ -14,5 +15,7 @@ int main(int argc, char** argv) {
   q4::MainFrame frame(model);
   ui.setParentWidget(&frame);
   frame.show();
+  // A fresh frame starts with the default calendar definition.
+  q4::loadDefaultCalendar(frame);
   return QApplication::exec();
 }

@@ -1,0 +1,140 @@
+// Packing: nothing to do without deleted records; otherwise the live records renumbered in
+// their old order, the index rebuilt, the windows told, unused note files offered for deletion;
+// a failure given up leaves the file as it was.
+#include <gtest/gtest.h>
+
+#include "appointments/packing.h"
+#include "appointments/placement_index.h"
+#include "store_fixture.h"
+
+namespace q4 {
+namespace {
+
+using testing::FakeFileSystem;
+using testing::ScriptedUi;
+using testing::StoreRig;
+
+class PackingTest : public ::testing::Test {
+ protected:
+  PackingTest() {
+    fs.makeDirectory("/D");
+    fs.makeDirectory("/D/PLAN");
+    rig.events.subscribe([this](const StoreEvent& e) {
+      if (e.message == StoreMessage::filePacked) ++packedEvents;
+    });
+  }
+  void SetUp() override {
+    file = openAppointmentFile(rig.store, "/D/PLAN.TQ4", false);
+    ASSERT_NE(file, nullptr);
+    packedEvents = 0;
+  }
+  void TearDown() override {
+    releaseAppointmentFile(file);
+    EXPECT_TRUE(ui.exhausted());
+  }
+  std::int32_t add(const std::string& text, std::int32_t note = 0) {
+    ListEntry e = testing::makeEntry(2451545 + static_cast<int>(text.size()), 9, 0, text);
+    e.record.noteNumber = note;
+    e.state = kEntryChanged;
+    EXPECT_TRUE(saveEntry(e, *file));
+    return e.recordNumber;
+  }
+  void remove(std::int32_t n) {
+    ListEntry e;
+    e.recordNumber = n;
+    e.state = kEntryDeleted;
+    ASSERT_TRUE(saveEntry(e, *file));
+  }
+  // "number:text" in index order.
+  std::vector<std::string> records() {
+    std::vector<std::string> out;
+    IndexHit hit;
+    indexFirst(*file, hit);
+    while (hit.found) {
+      AppointmentRecord r;
+      readRecord(*file, hit.recordNumber, r);
+      out.push_back(std::to_string(hit.recordNumber) + ":" + r.text);
+      indexStepForward(*file, hit);
+    }
+    return out;
+  }
+
+  FakeFileSystem fs;
+  ScriptedUi ui;
+  StoreRig rig{fs, ui};
+  AppointmentFile* file = nullptr;
+  int packedEvents = 0;
+};
+
+TEST(NoteFiles, NamesInTheDirectoryOfTheFilesBaseName) {
+  EXPECT_EQ(noteDirectoryOf("/A/TERMINE.TQ4"), "/A/TERMINE/");
+  EXPECT_EQ(noteFileNameOf("/A/TERMINE/", 7), "/A/TERMINE/00000007.NTZ");
+}
+
+TEST_F(PackingTest, AFileWithoutDeletedRecordsIsLeftAsItIs) {
+  add("a");
+  ui.answer(MessageAnswer::ok);
+  EXPECT_FALSE(packAppointmentFile(*file));
+  EXPECT_EQ(ui.messages(), (std::vector<std::string>{"Packen nicht erforderlich!"}));
+  EXPECT_EQ(packedEvents, 0);
+}
+
+TEST_F(PackingTest, LiveRecordsAreRenumberedAndUnusedNotesMayGo) {
+  for (MessageAnswer answer : {MessageAnswer::no, MessageAnswer::yes}) {
+    SCOPED_TRACE(answer == MessageAnswer::yes ? "yes" : "no");
+    TearDown();
+    fs.remove("/D/PLAN.TQ4");
+    fs.remove("/D/PLAN.TDX");
+    SetUp();
+    for (int n : {1, 2, 3}) fs.putFile(noteFileNameOf("/D/PLAN/", n), "Notiz");
+    std::int32_t gone = add("weg", 3);
+    add("bb", 1);
+    std::int32_t alsoGone = add("cccc");
+    add("ddddd", 2);
+    remove(gone);
+    remove(alsoGone);
+    ui.answer(answer);
+    EXPECT_TRUE(packAppointmentFile(*file));
+    EXPECT_EQ(ui.lastMessage()->text, "Unbenutzte Notiz-Dateien l\xF6schen?");
+    EXPECT_EQ(ui.lastMessage()->caption, "");
+    EXPECT_EQ(records(), (std::vector<std::string>{"1:bb", "2:ddddd"}));
+    EXPECT_EQ(totalRecords(file->data), 3);
+    EXPECT_EQ(packedEvents, 1);
+    EXPECT_TRUE(fs.exists("/D/PLAN/00000001.NTZ"));
+    EXPECT_TRUE(fs.exists("/D/PLAN/00000002.NTZ"));
+    EXPECT_EQ(fs.exists("/D/PLAN/00000003.NTZ"), answer == MessageAnswer::no);
+    for (const std::string& f : fs.allFiles()) EXPECT_EQ(f.find("#~$"), std::string::npos) << f;
+  }
+}
+
+TEST_F(PackingTest, AProtectedFileStaysReadable) {
+  file->settings.password = maskPassword("geheim");
+  add("a");
+  std::int32_t gone = add("bb");
+  add("ccc");
+  remove(gone);
+  EXPECT_TRUE(packAppointmentFile(*file));
+  EXPECT_EQ(records(), (std::vector<std::string>{"1:a", "2:ccc"}));
+}
+
+TEST_F(PackingTest, AReadErrorGivenUpLeavesTheFileAsItWas) {
+  add("a");
+  std::int32_t gone = add("bb");
+  add("ccc");
+  remove(gone);
+  closeFiles(*file);
+  const std::optional<std::string> before = fs.fileContent("/D/PLAN.TQ4");
+  testing::Fault f = testing::failAt(1, testing::FsOp::read, 162, true);
+  f.pathContains = "PLAN.TQ4";
+  fs.addFault(f);
+  ui.answer(MessageAnswer::cancel);
+  EXPECT_FALSE(packAppointmentFile(*file));
+  fs.clearFaults();
+  EXPECT_EQ(fs.fileContent("/D/PLAN.TQ4"), before);
+  EXPECT_EQ(packedEvents, 0);
+  EXPECT_EQ(records(), (std::vector<std::string>{"1:a", "3:ccc"}));
+  for (const std::string& name : fs.allFiles()) EXPECT_EQ(name.find(".PK$"), std::string::npos) << name;
+}
+
+}  // namespace
+}  // namespace q4

@@ -1,0 +1,113 @@
+// Import and export of appointments between an appointment window's file and the outside:
+// another appointment file (.TQ4), the predecessor program's record file, dBase III+ tables
+// (.DBF), the line-per-appointment text format (.TXT) and iCalendar (.ICS).
+//
+// Every imported appointment is placed through the time grid of the window's file (one call,
+// in ImportRun::add), so the grid and collision rules apply to it; the person may skip single
+// appointments or cancel the run. Exports walk the file in key order. Dates outside the files
+// are Gregorian. Every file step runs in the retry loop of the I/O error report; giving up ends
+// the run and keeps what was placed or written so far.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "appointments/appointment_file.h"
+#include "appointments/placement.h"
+#include "platform/clock.h"
+#include "platform/ui.h"
+
+namespace q4 {
+
+class CalendarSystem;
+
+// Texts of import and export.
+inline constexpr char kTextOwnFileImport[] = "Aktuelle Datei kann nicht importiert werden!";
+inline constexpr char kTextUnknownFormat[] = "Unbekanntes Dateiformat!";
+inline constexpr char kTextNoDbaseFile[] = "Keine g\xFCltige dBase III+ - Datei!";
+inline constexpr char kTextDbaseStructure[] = "Fehler in dBase-Dateistruktur!";
+inline constexpr char kTextFieldNotFound[] = "Feld \"%s\" nicht gefunden!";
+inline constexpr char kTextAsciiError[] = "Fehler in ASCII-Datei!";
+inline constexpr char kTextFileEmpty[] = "Datei ist leer!";
+inline constexpr char kTextImported[] = "%ld Termine eingelesen!";
+inline constexpr char kTextExported[] = "%ld Termine exportiert!";
+inline constexpr char kTextInformation[] = "Information";
+
+// What detectImportFormat recognises from the first 100 bytes of a file; the tests run in the
+// order of the values 0 to 3, then iCalendar.
+enum class ImportFormat : int {
+  appointmentFile = 0,
+  predecessor = 1,
+  dbase = 2,
+  ascii = 3,
+  unknown = 4,
+  unreadable = 5,  // reading failed and the person gave up
+  icalendar = 6,
+};
+
+enum class ExportFormat { appointmentFile, dbase, ascii, icalendar };
+
+// The window an import or export runs for: its file and main calendar (the placement target)
+// and the clock that dates a dBase header and an iCalendar stamp.
+struct ExchangeWindow {
+  PlacementTarget target;
+  Clock& clock;
+};
+
+// What an import did. `read` counts every appointment handed to the placement, also those the
+// person skipped there. The other counters say what could not be taken over exactly, so that
+// the closing message never hides a loss.
+struct ImportStats {
+  long read = 0;
+  long rulesNotMapped = 0;      // iCalendar recurrences kept as single appointments
+  long rulesApproximated = 0;   // iCalendar recurrences taken as a rule of nearly the same dates
+  long exceptionsDropped = 0;   // EXDATE/RDATE values and changed instances not expressible
+  long charactersReplaced = 0;  // characters without a Windows-1252 form ('?')
+  long textsShortened = 0;      // texts cut to 255 characters, events of several days to one
+  long invalidDates = 0;        // records whose date could not be read (not imported)
+};
+
+struct ImportResult {
+  bool ran = false;  // the records were read (the count message belongs to the run)
+  ImportStats stats;
+};
+
+struct ExportResult {
+  bool ran = false;
+  long count = 0;
+};
+
+// The format of a file; 5 after the person gave up on a read error.
+ImportFormat detectImportFormat(const FileContext& ctx, const std::string& fileName,
+                                const CalendarSystem* mainCalendar);
+
+// The import from `source` into the window's file, without the file dialog and without the
+// count message: the own-file refusal, the detection (with "Unbekanntes Dateiformat!") and the
+// import by the format.
+ImportResult importFromFile(ExchangeWindow& window, const std::string& source);
+
+// The export into `target` in `format`, without the dialogs and without the count message.
+ExportResult exportToFile(ExchangeWindow& window, const std::string& target, ExportFormat format);
+
+// "%ld Termine eingelesen!" with the number read, and a line for each kind of loss.
+std::string importCountMessage(const ImportStats& stats);
+std::string exportCountMessage(long count);
+
+// Dialog 106 "Gewünschtes Dateiformat eingeben": the format of an export whose name has none
+// of the known extensions.
+struct ExportFormatDialog : DialogData {
+  static constexpr int kId = 106;
+  enum Choice { appointmentFile = 101, dbase = 102, ascii = 103 };
+  int choice = appointmentFile;
+  int dialogId() const override { return kId; }
+};
+
+// The format an export name's extension asks for; none for other extensions.
+bool exportFormatOfName(const std::string& name, ExportFormat& format);
+
+// The commands "&Import..." and "&Export..." of an appointment window.
+void importAppointments(ExchangeWindow& window);
+void exportAppointments(ExchangeWindow& window);
+
+}  // namespace q4

@@ -1,0 +1,175 @@
+// The commands "&Import..." and "&Export..." of an appointment window: the file dialogs, the
+// refusal of the window's own file, the overwrite question, the format by detection or by the
+// name's extension (dialog 106 for other names), and the count messages.
+#include <cstdio>
+#include <cstring>
+
+#include "appointments/exchange.h"
+#include "appointments/exchange_filters.h"
+#include "appointments/exchange_run.h"
+#include "calendar/calendar_system.h"
+#include "calendar/dates.h"
+#include "platform/codepage.h"
+#include "platform/dos_path.h"
+
+namespace q4 {
+
+namespace {
+
+constexpr std::size_t kDetectBytes = 100;
+
+std::string formatCount(const char* text, long n) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, text, n);
+  return buf;
+}
+
+bool isDateOfCalendar(const CalendarSystem* calendar, int day, int month, int year) {
+  if (calendar) return calendar->isDateValid(day, month, year);
+  return gregorian::isDateValid(day, month, year);
+}
+
+void showInformation(Ui& ui, const std::string& text) {
+  ui.messageBox({text, kTextInformation, MessageIcon::information, MessageButtons::ok});
+}
+
+}  // namespace
+
+ImportFormat detectImportFormat(const FileContext& ctx, const std::string& fileName,
+                                const CalendarSystem* mainCalendar) {
+  std::string head(kDetectBytes, '\0');
+  std::size_t got = 0;
+  FileHandle h = kNoHandle;
+  if (!withRetry(ctx.ui, fileName, [&] { return ctx.fs.open(fileName, OpenMode::readOnly, h); }).succeeded())
+    return ImportFormat::unreadable;
+  RetryOutcome read = withRetry(ctx.ui, fileName, [&] {
+    got = 0;
+    return ctx.fs.read(h, 0, head.data(), head.size(), got);
+  });
+  ctx.fs.close(h);
+  if (!read.succeeded()) return ImportFormat::unreadable;
+  head.resize(got);
+  auto byte = [&](std::size_t i) { return i < head.size() ? static_cast<std::uint8_t>(head[i]) : 0; };
+
+  if (head.size() >= kSignatureOffset + kSignatureWidth &&
+      head.compare(kSignatureOffset, kSignatureWidth, signatureFormat200()) == 0)
+    return ImportFormat::appointmentFile;
+  if (head.size() >= 15 && head.compare(1, 11, "WARNZELM V ") == 0 && head.compare(12, 3, "3.4") >= 0)
+    return ImportFormat::predecessor;
+  if ((byte(0) == 0x03 || byte(0) == 0x83 || byte(0) == 0x8B) && head.size() >= 4 &&
+      isDateOfCalendar(mainCalendar, byte(3), byte(2), byte(1) + 1900))
+    return ImportFormat::dbase;
+  int digits = 0;
+  if (head.size() >= 10 && readDigits(head, 0, 8, digits) && head[8] == ',' && head[9] == '"')
+    return ImportFormat::ascii;
+  std::string_view body(head);
+  if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+  if (body.size() >= 15 && upperAscii(body.substr(0, 15)) == "BEGIN:VCALENDAR") return ImportFormat::icalendar;
+  return ImportFormat::unknown;
+}
+
+ImportResult importFromFile(ExchangeWindow& window, const std::string& source) {
+  AppointmentFile& file = window.target.file;
+  FileContext ctx = file.store.files();
+  std::string name = fullPath(ctx, source);
+  if (name.empty()) return {};
+  if (name == file.dataName) {
+    showError(ctx.ui, kTextOwnFileImport);
+    return {};
+  }
+  ImportFormat format = detectImportFormat(ctx, name, window.target.mainCalendar);
+  if (format == ImportFormat::unknown) {
+    showError(ctx.ui, kTextUnknownFormat);
+    return {};
+  }
+  if (format == ImportFormat::unreadable) return {};
+  WaitCursor wait(ctx.ui);
+  ImportRun run(window);
+  bool ran = false;
+  switch (format) {
+    case ImportFormat::appointmentFile: ran = importAppointmentFile(run, name); break;
+    case ImportFormat::predecessor: ran = importPredecessorFile(run, name); break;
+    case ImportFormat::dbase: ran = importDbaseTable(run, name); break;
+    case ImportFormat::ascii: ran = importAsciiFile(run, name); break;
+    case ImportFormat::icalendar: ran = importIcalendarFile(run, name); break;
+    default: break;
+  }
+  return {ran, run.stats};
+}
+
+ExportResult exportToFile(ExchangeWindow& window, const std::string& target, ExportFormat format) {
+  std::string name = fullPath(window.target.file.store.files(), target);
+  if (name.empty()) return {};
+  switch (format) {
+    case ExportFormat::appointmentFile: return exportAppointmentFile(window, name);
+    case ExportFormat::dbase: return exportDbaseTable(window, name);
+    case ExportFormat::ascii: return exportAsciiFile(window, name);
+    case ExportFormat::icalendar: return exportIcalendarFile(window, name);
+  }
+  return {};
+}
+
+std::string importCountMessage(const ImportStats& s) {
+  std::string text = formatCount(kTextImported, s.read);
+  auto line = [&](long n, const char* what) {
+    if (n > 0) text += "\n" + formatCount(what, n);
+  };
+  line(s.rulesNotMapped, "%ld Wiederholungen nicht \xFC" "bertragbar (nur der erste Termin eingelesen)");
+  line(s.rulesApproximated, "%ld Wiederholungen angen\xE4hert \xFC" "bernommen");
+  line(s.exceptionsDropped, "%ld Ausnahmen von Wiederholungen nicht \xFC" "bernommen");
+  line(s.charactersReplaced, "%ld Zeichen ohne Entsprechung durch \"?\" ersetzt");
+  line(s.textsShortened, "%ld Termine gek\xFCrzt");
+  line(s.invalidDates, "%ld Datens\xE4tze ohne g\xFCltiges Datum \xFC" "bergangen");
+  return text;
+}
+
+std::string exportCountMessage(long count) { return formatCount(kTextExported, count); }
+
+bool exportFormatOfName(const std::string& name, ExportFormat& format) {
+  std::string ext = upperAscii(splitPath(name).extension);
+  if (ext == ".TQ4") format = ExportFormat::appointmentFile;
+  else if (ext == ".DBF") format = ExportFormat::dbase;
+  else if (ext == ".TXT") format = ExportFormat::ascii;
+  else if (ext == ".ICS") format = ExportFormat::icalendar;
+  else return false;
+  return true;
+}
+
+void importAppointments(ExchangeWindow& window) {
+  Ui& ui = window.target.file.store.ui;
+  FileDialogSpec spec;
+  spec.title = "Import";
+  spec.filters = importFileFilters();
+  std::optional<std::string> name = ui.openFileName(spec);
+  if (!name) return;
+  ImportResult r = importFromFile(window, *name);
+  if (r.ran) showInformation(ui, importCountMessage(r.stats));
+}
+
+void exportAppointments(ExchangeWindow& window) {
+  AppointmentFile& file = window.target.file;
+  FileContext ctx = file.store.files();
+  FileDialogSpec spec;
+  spec.title = "Export";
+  spec.filters = exportFileFilters();
+  std::optional<std::string> chosen = ctx.ui.saveFileName(spec);
+  if (!chosen) return;
+  std::string name = fullPath(ctx, *chosen);
+  if (name.empty()) return;
+  if (ctx.fs.exists(name)) {
+    if (file.store.openFiles.find(name)) return;
+    if (askQuestion(ctx.ui, withName(kTextOverwriteFile, name)) != MessageAnswer::yes) return;
+  }
+  ExportFormat format;
+  if (!exportFormatOfName(name, format)) {
+    ExportFormatDialog dialog;
+    if (ctx.ui.showDialog(dialog) != kDialogOk) return;
+    format = dialog.choice == ExportFormatDialog::dbase   ? ExportFormat::dbase
+             : dialog.choice == ExportFormatDialog::ascii ? ExportFormat::ascii
+                                                           : ExportFormat::appointmentFile;
+  }
+  ExportResult r = exportToFile(window, name, format);
+  if (r.ran) showInformation(ctx.ui, exportCountMessage(r.count));
+}
+
+}  // namespace q4

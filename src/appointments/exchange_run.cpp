@@ -1,0 +1,127 @@
+// The running import (placement and note copying), the key-order walk of a file, and the
+// small date and digit helpers of the exchange formats.
+#include <cstdio>
+
+#include "appointments/exchange_run.h"
+#include "appointments/store_steps.h"
+#include "calendar/dates.h"
+
+namespace q4 {
+
+ImportRun::ImportRun(ExchangeWindow& w) : window(w), file(w.target.file) {
+  // One flush per appointment would make a large import crawl; an interrupted import is still
+  // mended at the next opening (the index is rebuilt when its time differs).
+  previousDurable_ = file.store.durableSaves;
+  file.store.durableSaves = false;
+}
+
+ImportRun::~ImportRun() { file.store.durableSaves = previousDurable_; }
+
+PlacementResult placeImported(const ListEntry& entry, const AppointmentKey& key, const PlacementTarget& target) {
+  return placeAppointment(entry, key, false, target);
+}
+
+bool ImportRun::openTargetNotes() {
+  if (!targetNotesTried_) {
+    targetNotesTried_ = true;
+    if (!openNoteDirectory(file.store.files(), file.dataName, targetNotes_)) targetNotes_.clear();
+  }
+  return !targetNotes_.empty();
+}
+
+std::int32_t ImportRun::addNote(const std::string& text) {
+  if (!openTargetNotes()) return 0;
+  FileContext ctx = file.store.files();
+  std::int32_t number = firstFreeNoteNumber(ctx, targetNotes_, nextFreeNote_);
+  ExchangeWriter writer(ctx);
+  if (!writer.create(noteFileNameOf(targetNotes_, number))) return 0;
+  writer.append(text);
+  if (!writer.close()) return 0;
+  // Nothing frees note numbers while the import runs, so the search goes on from here.
+  nextFreeNote_ = number + 1;
+  return number;
+}
+
+std::int32_t ImportRun::copyNote(std::int32_t sourceNumber) {
+  FileContext ctx = file.store.files();
+  std::string source = noteFileNameOf(sourceNotes_, sourceNumber);
+  if (!ctx.fs.exists(source)) return 0;
+  std::string text;
+  if (!readWholeFile(ctx, source, text)) return 0;
+  return addNote(text);
+}
+
+bool ImportRun::add(AppointmentRecord record) {
+  record.inUseMark = 0;
+  record.key = record.key.normalized();
+  if (record.duration <= 0) record.duration = 1;
+  if (record.noteNumber != 0) {
+    // A number whose note is not there would name an unrelated note of the window's file.
+    record.noteNumber = sourceNotes_.empty() ? 0 : copyNote(record.noteNumber);
+  }
+  ListEntry entry;
+  entry.record = record;
+  entry.file = &file;
+  entry.state = kEntryChanged;
+  PlacementResult r = placeImported(entry, record.key, window.target);
+  if (r == kPlaced || r == kPlacementSkipped) {
+    ++stats.read;
+    return true;
+  }
+  return false;
+}
+
+bool walkInKeyOrder(AppointmentFile& file,
+                    const std::function<bool(std::int32_t, const AppointmentRecord&)>& visit) {
+  if (!ensureOpen(file)) return false;
+  Storage& s = file.store.storage;
+  Ui& ui = file.store.ui;
+  std::string key(kAppointmentKeyLength, '\0');
+  std::int32_t n = 0;
+  bool first = true;
+  for (;;) {
+    bool found = false;
+    StepResult step = runStep(s, ui, file.indexName, [&] {
+      if (first)
+        findAtLeast(s, file.index, n, key);
+      else
+        stepForward(s, file.index, n, key);
+      found = s.status.succeeded;
+    });
+    first = false;
+    if (step == StepResult::failed) return false;
+    if (step == StepResult::ignored || !found) return true;
+    AppointmentRecord r;
+    if (!readRecord(file, n, r)) return false;
+    if (!visit(n, r)) return true;
+    // A visitor may have opened another file (a note, a window's message): the index position
+    // lives in the descriptor and stays, but the files must be ours again.
+    if (!file.filesOpen && !ensureOpen(file)) return false;
+  }
+}
+
+bool readDigits(std::string_view text, std::size_t pos, std::size_t digits, int& value) {
+  if (pos + digits > text.size()) return false;
+  value = 0;
+  for (std::size_t i = 0; i < digits; ++i) {
+    char c = text[pos + i];
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+bool gregorianDay(int year, int month, int day, std::int32_t& dayNumber) {
+  if (!gregorian::isDateValid(day, month, year)) return false;
+  dayNumber = gregorian::toDayNumber(day, month, year);
+  return true;
+}
+
+std::string dateDigits(std::int32_t dayNumber) {
+  CalendarDate d = gregorian::fromDayNumber(dayNumber);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day);
+  return buf;
+}
+
+}  // namespace q4

@@ -1,0 +1,107 @@
+// The pieces the import and export formats share: whole-file reads and streamed writes inside
+// the retry loop, the running import that places each appointment and copies its note, the
+// key-order walk of the window's file, and the readers and writers of each format.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "appointments/exchange.h"
+#include "appointments/exchange_notes.h"
+
+namespace q4 {
+
+// Reads the whole file; false when a step failed and was not retried to success.
+bool readWholeFile(const FileContext& ctx, const std::string& name, std::string& content);
+
+// A file written front to back (or patched at an offset), every step in the retry loop. A step
+// answered "ignore" goes on as if it had worked; "give up" makes every later call fail.
+class ExchangeWriter {
+ public:
+  explicit ExchangeWriter(const FileContext& ctx) : ctx_(ctx) {}
+  ~ExchangeWriter();
+  ExchangeWriter(const ExchangeWriter&) = delete;
+  ExchangeWriter& operator=(const ExchangeWriter&) = delete;
+
+  bool create(const std::string& name);
+  // Appends through a buffer (flushed at 64 KiB and at close).
+  bool append(std::string_view bytes);
+  // Writes at an offset at once (the buffer is flushed first).
+  bool writeAt(std::uint64_t offset, std::string_view bytes);
+  bool close();
+  bool ok() const { return ok_; }
+  std::uint64_t size() const { return end_ + buffer_.size(); }
+
+ private:
+  bool flush();
+  // Writes every byte at the offset, a short transfer continued, in the retry loop.
+  RetryOutcome writeAll(std::uint64_t offset, std::string_view bytes);
+  FileContext ctx_;
+  std::string name_;
+  FileHandle handle_ = kNoHandle;
+  std::string buffer_;
+  std::uint64_t end_ = 0;
+  bool ok_ = true;
+};
+
+// One import into the window's file: each appointment goes to the placement, with its note
+// copied first from the source's note directory (under the first free number of the window's).
+class ImportRun {
+ public:
+  explicit ImportRun(ExchangeWindow& window);
+  ~ImportRun();
+
+  // Where notes of the source are found; empty: the source has none.
+  void setSourceNoteDirectory(std::string directory) { sourceNotes_ = std::move(directory); }
+  // Places one appointment (record number 0, its own key, noSkip off). False when the run must
+  // end (cancelled, or a placement failed); a skipped appointment goes on.
+  bool add(AppointmentRecord record);
+  // Stores `text` as a new note of the window's file and answers its number (0 on failure).
+  std::int32_t addNote(const std::string& text);
+
+  ExchangeWindow& window;
+  AppointmentFile& file;
+  ImportStats stats;
+
+ private:
+  bool openTargetNotes();
+  std::int32_t copyNote(std::int32_t sourceNumber);
+
+  std::string sourceNotes_;
+  std::string targetNotes_;
+  bool targetNotesTried_ = false;
+  std::int32_t nextFreeNote_ = 1;
+  bool previousDurable_ = true;
+};
+
+// The single placement step of every import.
+PlacementResult placeImported(const ListEntry& entry, const AppointmentKey& key,
+                              const PlacementTarget& target);
+
+// Walks the window's file in key order; `visit` answers false to stop. False when the walk
+// failed (a step given up).
+bool walkInKeyOrder(AppointmentFile& file,
+                    const std::function<bool(std::int32_t, const AppointmentRecord&)>& visit);
+
+// The formats. Imports answer whether they read records (the count message then follows).
+bool importAppointmentFile(ImportRun& run, const std::string& source);
+bool importPredecessorFile(ImportRun& run, const std::string& source);
+bool importDbaseTable(ImportRun& run, const std::string& source);
+bool importAsciiFile(ImportRun& run, const std::string& source);
+bool importIcalendarFile(ImportRun& run, const std::string& source);
+
+ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& target);
+ExportResult exportDbaseTable(ExchangeWindow& window, const std::string& target);
+ExportResult exportAsciiFile(ExchangeWindow& window, const std::string& target);
+ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& target);
+
+// Small helpers of the text formats: a number of `digits` decimal digits at `p` (false when a
+// character is not a digit), and the Gregorian date of the digits, when valid.
+bool readDigits(std::string_view text, std::size_t pos, std::size_t digits, int& value);
+bool gregorianDay(int year, int month, int day, std::int32_t& dayNumber);
+// The eight digits YYYYMMDD of a Gregorian day.
+std::string dateDigits(std::int32_t dayNumber);
+
+}  // namespace q4

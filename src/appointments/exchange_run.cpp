@@ -51,11 +51,11 @@ std::int32_t ImportRun::copyNote(std::int32_t sourceNumber) {
   return addNote(text);
 }
 
-bool ImportRun::add(AppointmentRecord record) {
+bool ImportRun::add(AppointmentRecord record, bool ownNote) {
   record.inUseMark = 0;
   record.key = record.key.normalized();
   if (record.duration <= 0) record.duration = 1;
-  if (record.noteNumber != 0) {
+  if (record.noteNumber != 0 && !ownNote) {
     // A number whose note is not there would name an unrelated note of the window's file.
     record.noteNumber = sourceNotes_.empty() ? 0 : copyNote(record.noteNumber);
   }

@@ -56,8 +56,9 @@ class ImportRun {
   // Where notes of the source are found; empty: the source has none.
   void setSourceNoteDirectory(std::string directory) { sourceNotes_ = std::move(directory); }
   // Places one appointment (record number 0, its own key, noSkip off). False when the run must
-  // end (cancelled, or a placement failed); a skipped appointment goes on.
-  bool add(AppointmentRecord record);
+  // end (cancelled, or a placement failed); a skipped appointment goes on. The note number
+  // names a note of the source, unless `ownNote` says it was made with addNote.
+  bool add(AppointmentRecord record, bool ownNote = false);
   // Stores `text` as a new note of the window's file and answers its number (0 on failure).
   std::int32_t addNote(const std::string& text);
 

@@ -178,7 +178,7 @@ bool importEvent(ImportRun& run, icalcomponent* ev) {
     }
     r.noteNumber = run.addNote(note);
   }
-  return run.add(r);
+  return run.add(r, true);
 }
 
 }  // namespace

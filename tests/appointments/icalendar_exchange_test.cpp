@@ -1,0 +1,212 @@
+// iCalendar: the round trip of every rule kind through our own export and import, the RRULE
+// translation, and events in the shapes other calendar programs write (time zones, UTC,
+// all-day, weekly and monthly rules, rules and exceptions without a rule kind).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "appointments/icalendar_rules.h"
+#include "import_export_fixture.h"
+
+namespace q4 {
+namespace {
+
+using testing::entryAt;
+using testing::ExchangeTest;
+using testing::kMarch15;
+
+// Runs a test in a fixed local time zone (POSIX rule, no zone files needed).
+class LocalZone {
+ public:
+  explicit LocalZone(const char* tz) {
+    const char* old = std::getenv("TZ");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~LocalZone() {
+    if (had_) setenv("TZ", old_.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+std::string calendar(const std::string& body) {
+  return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Anderer//Kalender//EN\r\n" + body + "END:VCALENDAR\r\n";
+}
+
+TEST_F(ExchangeTest, IcalendarRoundTripOfEveryRuleKind) {
+  // 15 March 2024 is a Friday (weekday 4), the third Friday of its month.
+  std::vector<StoredRule> rules = {
+      {},
+      storedRule(1, 3, 0, 0, 0, 5),
+      storedRule(2, 2, 0, 0),
+      storedRule(3, 1, 15, 0, 0, 10),
+      storedRule(4, 1, 3, 0),
+      storedRule(5, 1, 3, 4),
+      storedRule(6, 1, 3, 4),
+      storedRule(7, 15, 3, 2),
+      storedRule(8, 2, 4, 0),
+      storedRule(9, 15, 4, 0),
+      storedRule(10, 0, 0, 0),
+      storedRule(1, 1, 0, 0, 1),  // holiday handling: no RRULE
+  };
+  rules[10][6] = 3;  // some holiday bytes of a kind-10 rule
+  rules[10][9] = 'O';
+  std::vector<ListEntry> entries;
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    ListEntry e = entryAt(kMarch15, 8 + static_cast<int>(i), 15, "Regel " + std::to_string(i), 45);
+    e.record.recurrence = rules[i];
+    e.record.priority = static_cast<std::uint16_t>(1000 + i);
+    e.record.advanceNotice = static_cast<std::int16_t>(i);
+    e.record.advanceInWorkingDays = i % 2;
+    e.record.moveAllowed = 1;
+    e.record.alarmFlags = i % 4;
+    entries.push_back(e);
+  }
+  entries.push_back(entryAt(kMarch15 + 1, 255, 255, "Ganzt\xE4gig \xDF", 1));
+  add(entries);
+  ExportResult e = exportToFile(*window, "/d/aus.ics", ExportFormat::icalendar);
+  EXPECT_EQ(e.count, static_cast<long>(entries.size()));
+  std::string text = *fs.fileContent("/d/aus.ics");
+  // libical writes the parts in its own order.
+  EXPECT_NE(text.find("RRULE:FREQ=DAILY;COUNT=6;INTERVAL=3"), std::string::npos);
+  EXPECT_NE(text.find("RRULE:FREQ=MONTHLY;COUNT=11;BYMONTHDAY=15"), std::string::npos);
+  EXPECT_NE(text.find("RRULE:FREQ=MONTHLY;BYDAY=3FR"), std::string::npos);
+  EXPECT_NE(text.find("RRULE:FREQ=YEARLY;INTERVAL=2;BYMONTHDAY=15;BYMONTH=3"), std::string::npos);
+  EXPECT_NE(text.find("RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=FR"), std::string::npos);
+  EXPECT_NE(text.find("RRULE:FREQ=MONTHLY;BYDAY=FR;BYMONTHDAY=15"), std::string::npos);
+  EXPECT_NE(text.find("DTSTART:20240315T081500"), std::string::npos);  // floating local time
+  EXPECT_NE(text.find("DTSTART;VALUE=DATE:20240316"), std::string::npos);
+  EXPECT_NE(text.find("DURATION:PT45M"), std::string::npos);
+  EXPECT_NE(text.find("BEGIN:VALARM"), std::string::npos);
+  EXPECT_NE(text.find("SUMMARY:Ganzt\xC3\xA4gig \xC3\x9F"), std::string::npos);  // UTF-8
+  // Working days, weeks of a month, holidays and holiday handling have no RRULE.
+  std::size_t rrules = 0;
+  for (std::size_t p = text.find("RRULE:"); p != std::string::npos; p = text.find("RRULE:", p + 1)) ++rrules;
+  EXPECT_EQ(rrules, 6u);
+
+  auto other = otherFile("/d/zurueck.tq4");
+  ImportResult r = importFromFile(*other.window, "/d/aus.ics");
+  EXPECT_EQ(r.stats.read, static_cast<long>(entries.size()));
+  EXPECT_EQ(importCountMessage(r.stats), "13 Termine eingelesen!");
+  auto back = recordsOf(*other.file);
+  auto orig = records();
+  ASSERT_EQ(back.size(), orig.size());
+  for (std::size_t i = 0; i < back.size(); ++i) {
+    AppointmentRecord o = orig[i];
+    EXPECT_EQ(back[i], o) << i;
+  }
+  releaseAppointmentFile(other.file);
+}
+
+TEST(IcalendarRules, TranslationBothWays) {
+  // Exact both ways, with the appointment on the rule's pattern.
+  struct Case {
+    StoredRule rule;
+    std::int32_t start;
+    const char* rrule;
+  } cases[] = {
+      {storedRule(1, 1, 0, 0), kMarch15, "FREQ=DAILY;INTERVAL=1"},
+      {storedRule(3, 2, -1, 0), kMarch15 + 16, "FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=-1"},
+      {storedRule(3, 1, 31, 0), kMarch15 + 16, "FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=28,29,30,31;BYSETPOS=-1"},
+      {storedRule(6, 1, -1, 4), kMarch15 + 14, "FREQ=MONTHLY;INTERVAL=1;BYDAY=-1FR"},
+      {storedRule(7, 29, 2, 1), kMarch15 - 15, "FREQ=YEARLY;INTERVAL=1;BYMONTH=2;BYMONTHDAY=28,29;BYSETPOS=-1"},
+      {storedRule(8, 1, 4, 0, 0, 3), kMarch15, "FREQ=WEEKLY;INTERVAL=1;BYDAY=FR;COUNT=4"},
+  };
+  for (const Case& c : cases) {
+    auto r = rruleOfRule(c.rule, c.start);
+    ASSERT_TRUE(r) << c.rrule;
+    EXPECT_EQ(*r, c.rrule);
+    MappedRule back = ruleOfRrule(c.rrule, c.start);
+    EXPECT_EQ(back.mapping, RuleMapping::exact) << c.rrule;
+    EXPECT_EQ(back.rule, c.rule) << c.rrule;
+  }
+  // Off the pattern (a weekly Friday rule on a Thursday), or used up: no RRULE.
+  EXPECT_FALSE(rruleOfRule(storedRule(8, 1, 4, 0), kMarch15 - 1));
+  EXPECT_FALSE(rruleOfRule(storedRule(8, 1, 4, 0, 0, 0), kMarch15));
+  // RRULEs of other programs.
+  EXPECT_EQ(ruleOfRrule("FREQ=YEARLY;BYMONTH=5;BYDAY=2SU", kMarch15 + 58).rule, storedRule(6, 12, 2, 6));
+  EXPECT_EQ(ruleOfRrule("FREQ=MONTHLY", kMarch15).rule, storedRule(3, 1, 15, 0));
+  EXPECT_EQ(ruleOfRrule("FREQ=MONTHLY;BYMONTHDAY=31", kMarch15 + 16).mapping, RuleMapping::approximate);
+  EXPECT_EQ(ruleOfRrule("FREQ=WEEKLY;UNTIL=20240405", kMarch15).rule, storedRule(8, 1, 4, 0, 0, 3));
+  for (const char* none : {"FREQ=WEEKLY;BYDAY=MO,WE", "FREQ=HOURLY", "FREQ=DAILY;BYHOUR=9", "FREQ=YEARLY;BYWEEKNO=20"})
+    EXPECT_EQ(ruleOfRrule(none, kMarch15).mapping, RuleMapping::none) << none;
+}
+
+TEST_F(ExchangeTest, IcalendarFromOtherPrograms) {
+  LocalZone zone("UTC0");
+  const std::string berlin =
+      "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
+      "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nTZNAME:CEST\r\nDTSTART:19700329T020000\r\n"
+      "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\n"
+      "BEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nTZNAME:CET\r\nDTSTART:19701025T030000\r\n"
+      "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+  fs.putFile("/d/fremd.ics",
+             calendar(berlin +
+                      "BEGIN:VEVENT\r\nUID:1\r\nDTSTAMP:20240301T000000Z\r\nDTSTART;TZID=Europe/Berlin:20240315T100000\r\n"
+                      "DTEND;TZID=Europe/Berlin:20240315T113000\r\nSUMMARY:Zone\r\nEND:VEVENT\r\n"
+                      "BEGIN:VEVENT\r\nUID:2\r\nDTSTAMP:20240301T000000Z\r\nDTSTART:20240316T233000Z\r\n"
+                      "DURATION:PT1H\r\nSUMMARY:UTC\r\nDESCRIPTION:Zeile 1\\nZeile 2\r\n"
+                      "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nDESCRIPTION:x\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+                      "BEGIN:VEVENT\r\nUID:3\r\nDTSTAMP:20240301T000000Z\r\nDTSTART;VALUE=DATE:20240320\r\n"
+                      "DTEND;VALUE=DATE:20240321\r\nSUMMARY:Ganzer Tag\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\nEND:VEVENT\r\n"
+                      "BEGIN:VEVENT\r\nUID:4\r\nDTSTAMP:20240301T000000Z\r\nDTSTART:20240319T090000\r\n"
+                      "SUMMARY:Zweiter Dienstag?\r\nRRULE:FREQ=MONTHLY;BYDAY=3TU\r\nEXDATE:20240416T090000\r\nEND:VEVENT\r\n"
+                      "BEGIN:VEVENT\r\nUID:5\r\nDTSTAMP:20240301T000000Z\r\nDTSTART:20240318T070000\r\n"
+                      "SUMMARY:Mo und Mi \xE2\x98\x95\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE\r\nEND:VEVENT\r\n"
+                      "BEGIN:VEVENT\r\nUID:6\r\nDTSTAMP:20240301T000000Z\r\nDTSTART;VALUE=DATE:20240401\r\n"
+                      "DTEND;VALUE=DATE:20240404\r\nSUMMARY:Urlaub\r\nEND:VEVENT\r\n"));
+  ui.answerDialog([](DialogData&) { return kDialogOk; });  // the hint before the first note
+  ImportResult r = importFromFile(*window, "/d/fremd.ics");
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.stats.read, 6);
+  EXPECT_EQ(r.stats.rulesNotMapped, 1);     // MO,WE
+  EXPECT_EQ(r.stats.exceptionsDropped, 1);  // the EXDATE
+  EXPECT_EQ(r.stats.charactersReplaced, 1); // the cup of coffee
+  EXPECT_EQ(r.stats.textsShortened, 1);     // three days of holiday on the first one
+  EXPECT_EQ(importCountMessage(r.stats),
+            "6 Termine eingelesen!\n1 Wiederholungen nicht \xFC" "bertragbar (nur der erste Termin eingelesen)\n"
+            "1 Ausnahmen von Wiederholungen nicht \xFC" "bernommen\n1 Zeichen ohne Entsprechung durch \"?\" ersetzt\n"
+            "1 Termine gek\xFCrzt");
+  auto got = records();
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(got[0].text, "Zone");
+  EXPECT_EQ(got[0].key, (AppointmentKey{kMarch15, 9, 0, 6}));  // 10:00 CET is 09:00 UTC
+  EXPECT_EQ(got[0].duration, 90);
+  EXPECT_EQ(got[1].text, "UTC");
+  EXPECT_EQ(got[1].key, (AppointmentKey{kMarch15 + 1, 23, 30, 6}));
+  EXPECT_EQ(got[1].duration, 60);
+  EXPECT_EQ(got[1].alarmFlags, kAlarmWakeUp);
+  ASSERT_NE(got[1].noteNumber, 0);
+  EXPECT_EQ(*fs.fileContent(noteFileNameOf("/D/ZIEL/", got[1].noteNumber)), "Zeile 1\r\nZeile 2");
+  EXPECT_EQ(got[2].text, "Mo und Mi ?");
+  EXPECT_EQ(got[2].recurrence, StoredRule{});
+  EXPECT_EQ(got[3].text, "Zweiter Dienstag?");
+  EXPECT_EQ(got[3].recurrence, storedRule(6, 1, 3, 1));
+  EXPECT_EQ(got[4].key, (AppointmentKey{kMarch15 + 5, 255, 255, 6}));
+  EXPECT_EQ(got[4].recurrence, storedRule(8, 1, 2, 0, 0, 3));
+  EXPECT_EQ(got[5].key, (AppointmentKey{kMarch15 + 17, 255, 255, 6}));
+}
+
+TEST_F(ExchangeTest, IcalendarUtcTimeBecomesLocalTime) {
+  LocalZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  fs.putFile("/d/utc.ics", calendar("BEGIN:VEVENT\r\nUID:1\r\nDTSTAMP:20240301T000000Z\r\n"
+                                    "DTSTART:20240315T233000Z\r\nSUMMARY:spaet\r\nEND:VEVENT\r\n"
+                                    "BEGIN:VEVENT\r\nUID:2\r\nDTSTAMP:20240301T000000Z\r\n"
+                                    "DTSTART:20240715T120000Z\r\nSUMMARY:Sommer\r\nEND:VEVENT\r\n"));
+  importFromFile(*window, "/d/utc.ics");
+  auto got = records();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].key, (AppointmentKey{kMarch15 + 1, 0, 30, 6}));  // the next day in winter time
+  EXPECT_EQ(got[1].key, (AppointmentKey{kMarch15 + 122, 14, 0, 6}));  // two hours in summer
+}
+
+}  // namespace
+}  // namespace q4

@@ -1,46 +1,41 @@
-// q4 termine: the appointments of a file in key order, one line each: date, time and text,
-// separated by TABs.
-#include <cstdio>
-
-#include "calendar/dates.h"
-#include "cli/appointment_session.h"
+// q4 termine: the appointments of a file in list order, each as the appointment window's list
+// line (day, month, year, time and text in five TAB-separated columns, macros expanded),
+// optionally only a date range and only texts passing the list's text filter.
+#include "appwin/selection.h"
+#include "cli/list_session.h"
 
 namespace q4::cli {
 namespace {
 
-std::string timeText(const AppointmentKey& key) {
-  if (!key.hasTime()) return "";
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d:%02d", key.hour % 100, key.minute % 100);
-  return buf;
-}
-
 int runTermine(const CliArgs& args, CliIo& io) {
   if (args.positional.size() != 1) return usageError(io, "termine", "eine Termindatei erwartet");
-  AppointmentSession session(io, args);
-  if (!session.open(args.positional[0])) return kExitEmpty;
-  AppointmentFile& file = *session.file;
-  Storage& s = *session.storage;
-  file.index.pathDepth = 0;
-  int count = 0;
-  for (;;) {
-    std::int32_t n = 0;
-    std::string key;
-    stepForward(s, file.index, n, key);
-    if (!s.status.noError) {
-      printError(io, file.indexName + ": " + ioErrorText(s.status.code));
-      return kExitEmpty;
-    }
-    if (!s.status.succeeded) break;
-    AppointmentRecord r;
-    if (!readRecord(file, n, r)) return kExitEmpty;
-    printLine(io, formatDate(r.key.day) + "\t" + timeText(r.key) + "\t" + r.text);
-    ++count;
+  ListSession session(io, args);
+  DayNumber from = 0, to = kLastDay;
+  if (auto v = args.value("--von")) {
+    auto d = session.date(*v);
+    if (!d) return kExitEmpty;
+    from = *d;
   }
-  return count ? kExitOk : kExitEmpty;
+  if (auto v = args.value("--bis")) {
+    auto d = session.date(*v);
+    if (!d) return kExitEmpty;
+    to = *d;
+  }
+  AppointmentFile* file = session.openForList(args.positional[0]);
+  if (!file) return kExitEmpty;
+  AppointmentList list(file);
+  if (auto text = args.value("--text")) list.setFilter(*text, !args.has("--gross"));
+  if (!selectAppointments(list, from, to)) return kExitEmpty;
+  session.print(list);
+  return list.empty() ? kExitEmpty : kExitOk;
 }
 
-const CliCommand termine({"termine", "termine DATEI [--passwort TEXT]", {}, {}, runTermine});
+const CliCommand termine({"termine",
+                          "termine DATEI [--von DATUM] [--bis DATUM] [--text MUSTER] [--gross] [-k DATEI]... "
+                          "[--passwort TEXT]",
+                          {"--von", "--bis", "--text"},
+                          {"--gross"},
+                          runTermine});
 
 }  // namespace
 }  // namespace q4::cli

@@ -89,34 +89,35 @@ bool collectLiveRules(AppointmentFile& file, const AppointmentKey& below, std::v
 
 namespace {
 
-void planNumbers(const std::vector<std::int32_t>& numbers, const PlanningTarget& target, DayNumber limit) {
+int planNumbers(const std::vector<std::int32_t>& numbers, const PlanningTarget& target, DayNumber limit) {
   Ui& ui = target.placement.file.store.ui;
   if (numbers.empty()) {
     ui.messageBox({kTextNothingToPlan161, "Achtung!", MessageIcon::exclamation, MessageButtons::ok});
-    return;
+    return 0;
   }
   planAppointments(numbers, target, limit, false);
+  return static_cast<int>(numbers.size());
 }
 
 }  // namespace
 
-void planFile(const PlanningTarget& target, const PlanningDateInput& askDate) {
+int planFile(const PlanningTarget& target, const PlanningDateInput& askDate) {
   std::optional<DayNumber> limit = askDate(kTextPlanUntil);
-  if (!limit) return;
+  if (!limit) return -1;
   std::vector<std::int32_t> numbers;
   numbers.reserve(1000);
-  if (!collectLiveRules(target.placement.file, lastKeyOfDay(*limit), numbers)) return;
-  planNumbers(numbers, target, *limit);
+  if (!collectLiveRules(target.placement.file, lastKeyOfDay(*limit), numbers)) return -1;
+  return planNumbers(numbers, target, *limit);
 }
 
-void planEntries(const std::vector<const ListEntry*>& entries, const PlanningTarget& target,
-                 const PlanningDateInput& askDate) {
+int planEntries(const std::vector<const ListEntry*>& entries, const PlanningTarget& target,
+                const PlanningDateInput& askDate) {
   std::optional<DayNumber> limit = askDate(kTextPlanUntil);
-  if (!limit) return;
+  if (!limit) return -1;
   std::vector<std::int32_t> numbers;
   for (const ListEntry* e : entries)
     if (e->recordNumber != 0 && isRuleLive(ruleOf(e->record))) numbers.push_back(e->recordNumber);
-  planNumbers(numbers, target, *limit);
+  return planNumbers(numbers, target, *limit);
 }
 
 std::optional<std::string> previewText(const RecurrenceRule& rule, DayNumber from, const CalendarList& calendars) {

@@ -42,11 +42,12 @@ int planAppointments(const std::vector<std::int32_t>& numbers, const PlanningTar
 using PlanningDateInput = std::function<std::optional<DayNumber>(const std::string& caption)>;
 
 // "&Datei..." (165): every appointment of the file dated up to the limit (those without time on
-// the limit date excepted) with a live rule, in key order.
-void planFile(const PlanningTarget& target, const PlanningDateInput& askDate);
+// the limit date excepted) with a live rule, in key order. Both commands answer how many
+// appointments were planned (0: none qualified, -1: cancelled or the file could not be read).
+int planFile(const PlanningTarget& target, const PlanningDateInput& askDate);
 // "&Markierte..." (166) and "&Liste..." (167): the given entries of the list (the selected or
 // focused ones, or all), in list order, whose rule as the list holds it is live.
-void planEntries(const std::vector<const ListEntry*>& entries, const PlanningTarget& target,
+int planEntries(const std::vector<const ListEntry*>& entries, const PlanningTarget& target,
                  const PlanningDateInput& askDate);
 
 // The record numbers of the file's appointments with a live rule whose key is below `below`,

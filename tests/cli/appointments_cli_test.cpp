@@ -142,9 +142,9 @@ TEST_F(AppointmentsCliTest, TermineListsInKeyOrder) {
   auto r = q4({"termine", path("t")});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out,
-            " 1. 1. 2000\t08:00\tFr\xC3\xBChst\xC3\xBC" "ck\n"
-            " 1. 1. 2000\t14:30\tZ\xC3\xBCrich anrufen\n"
-            " 2. 1. 2000\t\tohne Zeit\n");
+            " 1.\t 1.\t 2000\t08:00\tFr\xC3\xBChst\xC3\xBC" "ck\n"
+            " 1.\t 1.\t 2000\t14:30\tZ\xC3\xBCrich anrufen\n"
+            " 2.\t 1.\t 2000\t\tohne Zeit\n");
   EXPECT_EQ(filesInDir(), (std::vector<std::string>{"T.TDX", "T.TQ4"}));
   EXPECT_EQ(q4({"pruefe", path("t.tq4")}).exitCode, 0);
 }

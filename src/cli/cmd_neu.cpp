@@ -1,0 +1,58 @@
+// q4 neu: adds one appointment with the defaults of a new appointment (the file's default
+// priority and move permission, duration 1), placed through placeAppointment with the file's
+// time grid and collision rules; the dialogs take their preselected answers. Creates the file
+// when it does not exist.
+#include "appointments/placement.h"
+#include "cli/list_session.h"
+#include "recurrence/expand_macros.h"
+
+namespace q4::cli {
+namespace {
+
+bool parseTime(const std::string& text, int& hour, int& minute) {
+  if (text.size() < 4 || text.size() > 5) return false;
+  std::size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 3 != text.size()) return false;
+  long h = 0, m = 0;
+  if (!parseInteger(text.substr(0, colon), h) || !parseInteger(text.substr(colon + 1), m)) return false;
+  if (h < 0 || h > 23 || m < 0 || m > 59) return false;
+  hour = static_cast<int>(h);
+  minute = static_cast<int>(m);
+  return true;
+}
+
+int runNeu(const CliArgs& args, CliIo& io) {
+  const auto& p = args.positional;
+  if (p.size() != 3 && p.size() != 4) return usageError(io, "neu", "DATEI DATUM [HH:MM] TEXT erwartet");
+  int hour = kNoTime, minute = kNoTime;
+  if (p.size() == 4 && !parseTime(p[2], hour, minute)) return usageError(io, "neu", p[2] + ": keine Uhrzeit HH:MM");
+  const std::string& text = p.back();
+  if (text.size() > 255) return usageError(io, "neu", "der Text hat mehr als 255 Zeichen");
+  ListSession session(io, args);
+  auto day = session.date(p[1]);
+  if (!day) return kExitEmpty;
+  if (!session.files.open(p[0], true)) return kExitEmpty;
+  AppointmentFile& file = *session.files.file;
+
+  ListEntry entry;
+  entry.file = &file;
+  entry.record.key = {*day, static_cast<std::uint8_t>(hour), static_cast<std::uint8_t>(minute), kAppointmentKeyLength};
+  entry.record.priority = file.settings.defaultPriority;
+  entry.record.moveAllowed = file.settings.defaultMoveAllowed;
+  entry.record.duration = 1;
+  entry.record.text = text;
+  CalendarList& calendars = session.calendar.calendars;
+  Clock& clock = session.calendar.clock;
+  PlacementTarget target{file, calendars.mainCalendar(), [&](const AppointmentRecord& r) {
+                           return expandMacros(r.text, macroAppointmentOf(r), calendars, clock);
+                         }};
+  PlacementResult r = placeAppointment(entry, entry.record.key, true, target);
+  if (r == kPlaced) return kExitOk;
+  if (r == kPlacementSkipped) printError(io, "Termin nicht eingetragen");
+  return kExitEmpty;
+}
+
+const CliCommand neu({"neu", "neu DATEI DATUM [HH:MM] TEXT [-k DATEI]... [--passwort TEXT]", {}, {}, runNeu});
+
+}  // namespace
+}  // namespace q4::cli

@@ -1,0 +1,34 @@
+// q4 export: the export of the appointment file DATEI into ZIEL, in the format of ZIEL's
+// extension (.TQ4, .DBF, .TXT, .ICS); an existing ZIEL is overwritten only when the question
+// is answered Yes (with -i). Prints the count message.
+#include "appointments/exchange.h"
+#include "cli/appointment_session.h"
+#include "platform/clock.h"
+
+namespace q4::cli {
+namespace {
+
+int runExport(const CliArgs& args, CliIo& io) {
+  if (args.positional.size() != 2) return usageError(io, "export", "Termindatei und Ziel erwartet");
+  ExportFormat format;
+  if (!exportFormatOfName(args.positional[1], format))
+    return usageError(io, "export", "Ziel mit der Endung .TQ4, .DBF, .TXT oder .ICS erwartet");
+  AppointmentSession session(io, args);
+  if (!session.open(args.positional[0])) return kExitEmpty;
+  std::string target = fullPath(session.store->files(), args.positional[1]);
+  if (session.fs.exists(target)) {
+    if (session.store->openFiles.find(target)) return kExitEmpty;
+    if (askQuestion(session.ui, withName(kTextOverwriteFile, target)) != MessageAnswer::yes) return kExitEmpty;
+  }
+  SystemClock clock;
+  ExchangeWindow window{PlacementTarget{*session.file, nullptr, {}}, clock};
+  ExportResult r = exportToFile(window, target, format);
+  if (!r.ran) return kExitEmpty;
+  printLine(io, exportCountMessage(r.count));
+  return kExitOk;
+}
+
+const CliCommand exportCommand({"export", "export DATEI ZIEL [--passwort TEXT] [-i]", {}, {}, runExport});
+
+}  // namespace
+}  // namespace q4::cli

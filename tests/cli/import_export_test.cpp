@@ -1,0 +1,76 @@
+// q4 import and q4 export: a text file imported into a new appointment file, exported into
+// every format and imported back, the count messages on standard output, and the refusals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "run_program.h"
+
+namespace q4 {
+namespace {
+
+using testing::runProgram;
+namespace fsys = std::filesystem;
+
+class ImportExportCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char t[] = "/tmp/q4cliimpexXXXXXX";
+    ASSERT_NE(mkdtemp(t), nullptr);
+    dir = t;
+  }
+  void TearDown() override { fsys::remove_all(dir); }
+  testing::ProgramResult q4(std::vector<std::string> args) {
+    return runProgram("q4", args, "", {{"TMPDIR", dir.string()}, {"TZ", "UTC0"}});
+  }
+  std::string path(const std::string& name) { return (dir / name).string(); }
+  std::string content(const std::string& name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fsys::path dir;
+};
+
+TEST_F(ImportExportCliTest, RoundTripThroughEveryFormat) {
+  std::ofstream(dir / "in.txt", std::ios::binary) << "20240315,\"09:05\",\"Zahnarzt\"\r\n20240316,\"\",\"M\x81hle\"\r\n";
+  auto r = q4({"import", path("a.tq4"), path("in.txt")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "2 Termine eingelesen!\n");
+  const std::string listing = q4({"termine", path("a.tq4")}).out;
+  EXPECT_NE(listing.find("M\xC3\xBChle"), std::string::npos);
+  for (const char* ext : {"TQ4", "DBF", "TXT", "ICS"}) {
+    std::string out = std::string("aus.") + ext;
+    r = q4({"export", path("a.tq4"), path(out)});
+    EXPECT_EQ(r.exitCode, 0) << ext << r.err;
+    EXPECT_EQ(r.out, "2 Termine exportiert!\n");
+    std::string back = std::string("zurueck_") + ext + ".tq4";
+    r = q4({"import", path(back), path(out)});
+    EXPECT_EQ(r.out, "2 Termine eingelesen!\n") << ext << r.err;
+    EXPECT_EQ(q4({"termine", path(back)}).out, listing) << ext;
+  }
+  // Names the program writes are upper-case full paths.
+  EXPECT_EQ(content("AUS.TXT"), content("in.txt"));
+}
+
+TEST_F(ImportExportCliTest, Refusals) {
+  std::ofstream(dir / "in.txt", std::ios::binary) << "20240315,\"\",\"x\"\r\n";
+  ASSERT_EQ(q4({"import", path("a.tq4"), path("in.txt")}).exitCode, 0);
+  auto r = q4({"export", path("a.tq4"), path("in.txt")});  // exists: not overwritten without -i
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("\xC3\xBC" "berschreiben?"), std::string::npos);
+  EXPECT_EQ(q4({"export", path("a.tq4"), path("aus.xyz")}).exitCode, 2);
+  r = q4({"import", path("a.tq4"), path("a.tq4")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Aktuelle Datei kann nicht importiert werden!"), std::string::npos);
+  std::ofstream(dir / "x.bin", std::ios::binary) << "unbekannt";
+  r = q4({"import", path("a.tq4"), path("x.bin")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Unbekanntes Dateiformat!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace q4

@@ -1,0 +1,20 @@
+#include "platform/alarm_channel.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+namespace q4 {
+
+std::string alarmServerPath() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && runtime[0] == '/') {
+    struct stat st {};
+    std::string path = std::string(runtime) + "/" + kAlarmServerName;
+    // A socket path must fit the 108 bytes of the socket address.
+    if (::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && path.size() < 100) return path;
+  }
+  return kAlarmServerName;
+}
+
+}  // namespace q4

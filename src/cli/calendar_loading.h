@@ -37,9 +37,10 @@ bool loadCalendars(CalendarSession& session, const CliArgs& args, CliIo& io);
 // Where the default definition is: the program directory, else searchFile; empty if nowhere.
 std::string findDefaultDefinition(const FileContext& ctx);
 
-// A date argument: a DayNumber (all digits) or a numeric date d.m.y (or d.m. for the year of
-// the calendar's current date; in 'G' and 'E' a year 1..99 is 2000 + year below 80, else
-// 1900 + year). None when the text is not a date or the date is not valid in `calendar`.
+// A date argument: a DayNumber (all digits) or a date text as parseDate reads it: d.m.y, d.m.
+// for the year of the calendar's current date, a month name or part of one ("1 März 95"); in
+// 'G' and 'E' a year 1..99 is 2000 + year below 80, else 1900 + year. None when the text is
+// not a date or the date is not valid in `calendar`.
 std::optional<DayNumber> parseDateArgument(const std::string& text, const CalendarSystem& calendar);
 
 // Reads every positional date; on the first one that fails prints "<text> ungültig" on

@@ -1,0 +1,371 @@
+// Byte layouts of the overview settings and the printer-settings file; see printer_settings.h.
+#include "print/printer_settings.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/bytes.h"
+
+namespace q4 {
+
+namespace {
+
+// The headers are the program's own texts, written as they are held in memory.
+constexpr char kHeader[] = "Drucker-Einstellungen f\xFCr Q4 V2\x1A";
+constexpr char kOldHeader[] = "Drucker-Einstellungen f\xFCr Q4\x1A";
+static_assert(sizeof(kHeader) - 1 == kPrinterSettingsHeaderSize);
+static_assert(sizeof(kOldHeader) - 1 == kOldPrinterSettingsHeaderSize);
+
+HolidayMode holidayModeOf(std::uint8_t value) {
+  return value <= 2 ? static_cast<HolidayMode>(value) : HolidayMode::all;
+}
+
+std::string replacePercentS(const char* pattern, const std::string& value) {
+  std::string text = pattern;
+  const std::size_t pos = text.find("%s");
+  if (pos != std::string::npos) text.replace(pos, 2, value);
+  return text;
+}
+
+}  // namespace
+
+// ---- YearOverviewSettings ----
+
+void encodeYearOverviewSettings(const YearOverviewSettings& s, std::uint8_t* b) {
+  std::fill(b, b + kYearOverviewSettingsSize, std::uint8_t{0});
+  putI16(b + 0, s.frame);
+  putI16(b + 2, s.reserved);
+  putI16(b + 4, s.weekNumbers);
+  putI16(b + 6, s.threePerRow);
+  b[8] = static_cast<std::uint8_t>(s.holidayMode);
+  putI16(b + 9, s.oneColumnList);
+  putI16(b + 11, s.blankLines);
+  putI16(b + 13, s.marginLeft);
+  putI16(b + 15, s.marginRight);
+  putI16(b + 17, s.marginTop);
+  putI16(b + 19, s.marginBottom);
+  b[21] = s.holidayStyle;
+  b[22] = s.holidayListStyle;
+  b[23] = s.firstWeekendStyle;
+  b[24] = s.secondWeekendStyle;
+  b[25] = s.weekNumberStyle;
+  b[26] = s.monthNameStyle;
+  b[27] = s.weekdayStyle;
+  putI16(b + 28, s.year);
+  encodeLogicalFont(s.tableFont, b + 30);
+  encodeLogicalFont(s.titleFont, b + 80);
+}
+
+YearOverviewSettings decodeYearOverviewSettings(const std::uint8_t* b) {
+  YearOverviewSettings s;
+  s.frame = getI16(b + 0);
+  s.reserved = getI16(b + 2);
+  s.weekNumbers = getI16(b + 4);
+  s.threePerRow = getI16(b + 6);
+  s.holidayMode = holidayModeOf(b[8]);
+  s.oneColumnList = getI16(b + 9);
+  s.blankLines = getI16(b + 11);
+  s.marginLeft = getI16(b + 13);
+  s.marginRight = getI16(b + 15);
+  s.marginTop = getI16(b + 17);
+  s.marginBottom = getI16(b + 19);
+  s.holidayStyle = b[21];
+  s.holidayListStyle = b[22];
+  s.firstWeekendStyle = b[23];
+  s.secondWeekendStyle = b[24];
+  s.weekNumberStyle = b[25];
+  s.monthNameStyle = b[26];
+  s.weekdayStyle = b[27];
+  s.year = getI16(b + 28);
+  s.tableFont = decodeLogicalFont(b + 30);
+  s.titleFont = decodeLogicalFont(b + 80);
+  return s;
+}
+
+// ---- CalendarInfoSettings and DayOverviewSettings ----
+
+CalendarInfoSettings CalendarInfoSettings::mainDefaults() {
+  CalendarInfoSettings s;
+  s.items = 0x02 | 0x10;  // weekday, day of the year
+  return s;
+}
+
+CalendarInfoSettings CalendarInfoSettings::otherDefaults() {
+  CalendarInfoSettings s;
+  s.items = 0x01 | 0x04 | 0x10;  // month and year, letter, day of the year
+  s.dateStyle = kStyleBold | kStyleItalic;
+  return s;
+}
+
+namespace {
+
+void encodeInfo(const CalendarInfoSettings& s, std::uint8_t* b) {
+  b[0] = s.items;
+  std::copy(s.itemStyles.begin(), s.itemStyles.end(), b + 1);
+  b[8] = s.dateStyle;
+  b[9] = s.monthAsDigits;
+  b[10] = static_cast<std::uint8_t>(s.holidays);
+  b[11] = s.holidayStyle;
+  b[12] = s.weekNumber;
+  b[13] = s.weekNumberStyle;
+}
+
+CalendarInfoSettings decodeInfo(const std::uint8_t* b) {
+  CalendarInfoSettings s;
+  s.items = b[0];
+  std::copy(b + 1, b + 8, s.itemStyles.begin());
+  s.dateStyle = b[8];
+  s.monthAsDigits = b[9];
+  s.holidays = holidayModeOf(b[10]);
+  s.holidayStyle = b[11];
+  s.weekNumber = b[12];
+  s.weekNumberStyle = b[13];
+  return s;
+}
+
+}  // namespace
+
+void encodeDayOverviewSettings(const DayOverviewSettings& s, std::uint8_t* b) {
+  std::fill(b, b + kDayOverviewSettingsSize, std::uint8_t{0});
+  putI32(b + 0, s.startDate);
+  putI32(b + 4, s.endDate);
+  putI16(b + 8, s.marginLeft);
+  putI16(b + 10, s.marginRight);
+  putI16(b + 12, s.marginTop);
+  putI16(b + 14, s.marginBottom);
+  b[16] = s.pageFeed;
+  b[17] = s.calendars;
+  b[18] = s.headerWhen;
+  b[19] = s.headerAtPageStart;
+  b[20] = s.headerPieces;
+  std::copy(s.headerStyles.begin(), s.headerStyles.end(), b + 21);
+  b[27] = s.headerMonthAsDigits;
+  b[28] = s.leapYearAlways;
+  b[29] = s.headerRule;
+  b[30] = s.reserved30;
+  putI16(b + 31, s.headerBlankLines);
+  putI16(b + 33, s.writingLines);
+  b[35] = s.writingLineRule;
+  putI16(b + 36, s.ruleDistance);
+  b[38] = s.dayRule;
+  b[39] = s.insertAppointments;
+  putPString(b + 40, kAppointmentFileNameField, s.appointmentFile);
+  b[120] = s.reserved120;
+  b[121] = s.justified;
+  b[122] = s.hyphenation;
+  putI16(b + 123, s.leftIndent);
+  encodeInfo(s.mainInfo, b + 125);
+  encodeInfo(s.otherInfo, b + 139);
+  encodeLogicalFont(s.baseFont, b + 153);
+  encodeLogicalFont(s.mainDateFont, b + 203);
+  encodeLogicalFont(s.otherDateFont, b + 253);
+  encodeLogicalFont(s.headerFont, b + 303);
+  b[353] = s.insertNotes;
+}
+
+DayOverviewSettings decodeDayOverviewSettings(const std::uint8_t* b) {
+  DayOverviewSettings s;
+  s.startDate = getI32(b + 0);
+  s.endDate = getI32(b + 4);
+  s.marginLeft = getI16(b + 8);
+  s.marginRight = getI16(b + 10);
+  s.marginTop = getI16(b + 12);
+  s.marginBottom = getI16(b + 14);
+  s.pageFeed = b[16];
+  s.calendars = b[17];
+  s.headerWhen = b[18];
+  s.headerAtPageStart = b[19];
+  s.headerPieces = b[20];
+  std::copy(b + 21, b + 27, s.headerStyles.begin());
+  s.headerMonthAsDigits = b[27];
+  s.leapYearAlways = b[28];
+  s.headerRule = b[29];
+  s.reserved30 = b[30];
+  s.headerBlankLines = getI16(b + 31);
+  s.writingLines = getI16(b + 33);
+  s.writingLineRule = b[35];
+  s.ruleDistance = getI16(b + 36);
+  s.dayRule = b[38];
+  s.insertAppointments = b[39];
+  s.appointmentFile = getPString(b + 40, kAppointmentFileNameField);
+  s.reserved120 = b[120];
+  s.justified = b[121];
+  s.hyphenation = b[122];
+  s.leftIndent = getI16(b + 123);
+  s.mainInfo = decodeInfo(b + 125);
+  s.otherInfo = decodeInfo(b + 139);
+  s.baseFont = decodeLogicalFont(b + 153);
+  s.mainDateFont = decodeLogicalFont(b + 203);
+  s.otherDateFont = decodeLogicalFont(b + 253);
+  s.headerFont = decodeLogicalFont(b + 303);
+  s.insertNotes = b[353];
+  return s;
+}
+
+// ---- The file ----
+
+std::vector<std::uint8_t> encodePrinterSettingsFile(const PrinterSettings& settings) {
+  std::vector<std::uint8_t> bytes(kPrinterSettingsFileSize);
+  std::memcpy(bytes.data(), kHeader, kPrinterSettingsHeaderSize);
+  encodeYearOverviewSettings(settings.year, bytes.data() + kPrinterSettingsHeaderSize);
+  encodeDayOverviewSettings(settings.day,
+                            bytes.data() + kPrinterSettingsHeaderSize + kYearOverviewSettingsSize);
+  return bytes;
+}
+
+namespace {
+
+// One read of exactly `size` bytes at `offset` (a short read is code 100).
+IoCode readExactly(FileSystem& fs, FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
+                   std::size_t size) {
+  std::size_t done = 0;
+  IoCode code = fs.read(handle, offset, buffer, size, done);
+  if (code == 0 && done != size) code = 100;
+  return code;
+}
+
+IoCode writeExactly(FileSystem& fs, FileHandle handle, std::uint64_t offset,
+                    const std::uint8_t* buffer, std::size_t size) {
+  std::size_t done = 0;
+  IoCode code = fs.write(handle, offset, buffer, size, done);
+  if (code == 0 && done != size) code = 101;
+  return code;
+}
+
+class OpenFile {
+ public:
+  explicit OpenFile(FileSystem& fs) : fs_(fs) {}
+  ~OpenFile() {
+    if (handle != kNoHandle) fs_.close(handle);
+  }
+  FileHandle handle = kNoHandle;
+
+ private:
+  FileSystem& fs_;
+};
+
+}  // namespace
+
+SettingsLoad loadPrinterSettings(const FileContext& ctx, const std::string& name,
+                                 PrinterSettings& settings) {
+  OpenFile file(ctx.fs);
+  if (!withRetry(ctx.ui, name, [&] { return ctx.fs.open(name, OpenMode::readOnly, file.handle); })
+           .succeeded())
+    return SettingsLoad::ioFailed;
+
+  // A file shorter than a header is simply not a settings file.
+  std::uint64_t size = 0;
+  if (!withRetry(ctx.ui, name, [&] { return ctx.fs.fileSize(file.handle, size); }).succeeded())
+    return SettingsLoad::ioFailed;
+  std::uint8_t header[kPrinterSettingsHeaderSize] = {};
+  const std::size_t headerBytes =
+      static_cast<std::size_t>(std::min<std::uint64_t>(size, kPrinterSettingsHeaderSize));
+  if (!withRetry(ctx.ui, name, [&] { return readExactly(ctx.fs, file.handle, 0, header, headerBytes); })
+           .succeeded())
+    return SettingsLoad::ioFailed;
+
+  std::uint64_t offset;
+  std::size_t dayBytes;
+  if (headerBytes == kPrinterSettingsHeaderSize &&
+      std::memcmp(header, kHeader, kPrinterSettingsHeaderSize) == 0) {
+    offset = kPrinterSettingsHeaderSize;
+    dayBytes = kDayOverviewSettingsSize;
+  } else if (headerBytes >= kOldPrinterSettingsHeaderSize &&
+             std::memcmp(header, kOldHeader, kOldPrinterSettingsHeaderSize) == 0) {
+    offset = kOldPrinterSettingsHeaderSize;
+    dayBytes = kDayOverviewSettingsSize - 1;
+  } else {
+    ctx.ui.beep();
+    ctx.ui.messageBox({name, kInvalidPrinterSettingsCaption72, MessageIcon::exclamation,
+                       MessageButtons::ok});
+    return SettingsLoad::invalid;
+  }
+
+  std::uint8_t year[kYearOverviewSettingsSize];
+  if (!withRetry(ctx.ui, name, [&] {
+         return readExactly(ctx.fs, file.handle, offset, year, kYearOverviewSettingsSize);
+       }).succeeded())
+    return SettingsLoad::ioFailed;
+  settings.year = decodeYearOverviewSettings(year);
+
+  std::uint8_t day[kDayOverviewSettingsSize] = {};
+  if (!withRetry(ctx.ui, name, [&] {
+         return readExactly(ctx.fs, file.handle, offset + kYearOverviewSettingsSize, day, dayBytes);
+       }).succeeded())
+    return SettingsLoad::ioFailed;
+  // The older generation had no "insert notes" switch; notes were always printed.
+  if (dayBytes < kDayOverviewSettingsSize) day[kDayOverviewSettingsSize - 1] = 1;
+  settings.day = decodeDayOverviewSettings(day);
+  return SettingsLoad::loaded;
+}
+
+bool savePrinterSettings(const FileContext& ctx, const std::string& name,
+                         const PrinterSettings& settings) {
+  const std::vector<std::uint8_t> bytes = encodePrinterSettingsFile(settings);
+  OpenFile file(ctx.fs);
+  if (!withRetry(ctx.ui, name, [&] { return ctx.fs.open(name, OpenMode::create, file.handle); })
+           .succeeded())
+    return false;
+  // Written block by block, as the file is laid out; each block has its own retry.
+  const std::size_t blocks[][2] = {
+      {0, kPrinterSettingsHeaderSize},
+      {kPrinterSettingsHeaderSize, kYearOverviewSettingsSize},
+      {kPrinterSettingsHeaderSize + kYearOverviewSettingsSize, kDayOverviewSettingsSize}};
+  for (const auto& block : blocks) {
+    const RetryOutcome outcome = withRetry(ctx.ui, name, [&] {
+      return writeExactly(ctx.fs, file.handle, block[0], bytes.data() + block[0], block[1]);
+    });
+    if (outcome.gaveUp()) return false;
+  }
+  return true;
+}
+
+std::string printerSettingsMenuText(const std::string& currentText, const std::string& name) {
+  std::string text = currentText;
+  const std::size_t paren = text.find('(');
+  if (paren != std::string::npos) {
+    text.erase(paren);
+  } else {
+    text += ' ';
+  }
+  return text + "(" + name + ")";
+}
+
+// ---- Commands ----
+
+void PrinterSettingsCommands::setPrinterSettingsName(const std::string& name) {
+  name_ = name;
+  if (menuText && setMenuText) setMenuText(printerSettingsMenuText(menuText(), name));
+}
+
+void PrinterSettingsCommands::save() {
+  FileDialogSpec spec;
+  spec.filters = {{kPrinterSettingsFilter, kPrinterSettingsFilter}};
+  spec.initialName = name_;
+  const std::optional<std::string> answer = ui_.saveFileName(spec);
+  if (!answer || answer->empty()) return;
+  const std::string name = fullPath(files(), *answer);
+  if (fileExists(files(), name)) {
+    const MessageAnswer a = ui_.messageBox({replacePercentS(kOverwriteQuestion18, name), "Achtung!",
+                                            MessageIcon::stop, MessageButtons::yesNo});
+    if (a != MessageAnswer::yes) return;
+  }
+  if (savePrinterSettings(files(), name, settings_)) setPrinterSettingsName(name);
+}
+
+void PrinterSettingsCommands::load() {
+  FileDialogSpec spec;
+  spec.filters = {{kPrinterSettingsFilter, kPrinterSettingsFilter}};
+  const std::optional<std::string> answer = ui_.openFileName(spec);
+  if (!answer || answer->empty()) return;
+  loadByName(*answer);
+}
+
+bool PrinterSettingsCommands::loadByName(const std::string& name) {
+  const std::string full = fullPath(files(), name);
+  if (loadPrinterSettings(files(), full, settings_) != SettingsLoad::loaded) return false;
+  setPrinterSettingsName(full);
+  return true;
+}
+
+}  // namespace q4

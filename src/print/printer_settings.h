@@ -1,0 +1,179 @@
+// The settings of the year and day overviews and the printer-settings files (".PDF") that
+// store them: the two blocks byte for byte with their defaults, the file of the current
+// generation (516 bytes) and the older one (512 bytes, read only), loading and saving with the
+// I/O retry loop, and the two menu commands that save and load a file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "print/print_device.h"
+#include "storage/file_utils.h"
+
+namespace q4 {
+
+// ---- Year overview ----
+
+enum class HolidayMode : std::uint8_t { all = 0, onlyActive = 1, none = 2 };
+
+constexpr std::size_t kYearOverviewSettingsSize = 130;
+
+struct YearOverviewSettings {
+  std::int16_t frame = 1;
+  std::int16_t reserved = 0;
+  std::int16_t weekNumbers = 1;
+  std::int16_t threePerRow = 1;  // 0: four months per row
+  HolidayMode holidayMode = HolidayMode::all;
+  std::int16_t oneColumnList = 0;  // 0: two columns
+  std::int16_t blankLines = 0;     // 0..5 between holiday lines
+  std::int16_t marginLeft = 5;     // millimetres, 0..99
+  std::int16_t marginRight = 5;
+  std::int16_t marginTop = 5;
+  std::int16_t marginBottom = 5;
+  HighlightStyle holidayStyle = kStyleItalic;
+  HighlightStyle holidayListStyle = 0;
+  HighlightStyle firstWeekendStyle = 0;
+  HighlightStyle secondWeekendStyle = kStyleItalic;
+  HighlightStyle weekNumberStyle = kStyleBold;
+  HighlightStyle monthNameStyle = kStyleBold | kStyleUnderline;
+  HighlightStyle weekdayStyle = kStyleBold;
+  std::int16_t year = 0;  // 0: not yet set
+  LogicalFont tableFont;
+  LogicalFont titleFont;
+
+  int monthsPerRow() const { return threePerRow ? 3 : 4; }
+  friend bool operator==(const YearOverviewSettings&, const YearOverviewSettings&) = default;
+};
+
+void encodeYearOverviewSettings(const YearOverviewSettings& s, std::uint8_t* bytes);
+YearOverviewSettings decodeYearOverviewSettings(const std::uint8_t* bytes);
+
+// ---- Day overview ----
+
+constexpr std::size_t kCalendarInfoSettingsSize = 14;
+
+struct CalendarInfoSettings {
+  std::uint8_t items = 0;  // bit 0 month and year .. bit 6 working day of the year
+  std::array<HighlightStyle, 7> itemStyles{0, kStyleBold, 0, 0, 0, 0, 0};
+  HighlightStyle dateStyle = kStyleBold;
+  std::uint8_t monthAsDigits = 0;
+  HolidayMode holidays = HolidayMode::all;
+  HighlightStyle holidayStyle = kStyleItalic;
+  std::uint8_t weekNumber = 1;  // 0 daily, 1 on the first day of the week, 2 never
+  HighlightStyle weekNumberStyle = 0;
+
+  static CalendarInfoSettings mainDefaults();
+  static CalendarInfoSettings otherDefaults();
+  friend bool operator==(const CalendarInfoSettings&, const CalendarInfoSettings&) = default;
+};
+
+constexpr std::size_t kDayOverviewSettingsSize = 354;
+constexpr std::size_t kAppointmentFileNameField = 80;  // length byte + 79 characters
+
+struct DayOverviewSettings {
+  std::int32_t startDate = 0;  // DayNumber, 0 = not set
+  std::int32_t endDate = 0;
+  std::int16_t marginLeft = 5;
+  std::int16_t marginRight = 5;
+  std::int16_t marginTop = 5;
+  std::int16_t marginBottom = 5;
+  std::uint8_t pageFeed = 3;        // 0 page end only, 1 daily, 2 weekly, 3 monthly
+  std::uint8_t calendars = 0;       // 0 main only, 1 main and secondary, 2 all
+  std::uint8_t headerWhen = 2;      // 0 never, 1 weekly, 2 monthly
+  std::uint8_t headerAtPageStart = 1;
+  std::uint8_t headerPieces = 0x0B;  // month, year, leap year
+  std::array<HighlightStyle, 6> headerStyles{kStyleBold, kStyleBold, 0, kStyleBold, 0, 0};
+  std::uint8_t headerMonthAsDigits = 0;
+  std::uint8_t leapYearAlways = 1;
+  std::uint8_t headerRule = 1;  // 0 full, 1 half, 2 double, 3 single, 4 none
+  std::uint8_t reserved30 = 1;
+  std::int16_t headerBlankLines = 1;
+  std::int16_t writingLines = 3;
+  std::uint8_t writingLineRule = 3;
+  std::int16_t ruleDistance = 2;
+  std::uint8_t dayRule = 2;
+  std::uint8_t insertAppointments = 1;
+  std::string appointmentFile;  // at most 79 characters
+  std::uint8_t reserved120 = 0;
+  std::uint8_t justified = 1;
+  std::uint8_t hyphenation = 1;
+  std::int16_t leftIndent = 5;
+  CalendarInfoSettings mainInfo = CalendarInfoSettings::mainDefaults();
+  CalendarInfoSettings otherInfo = CalendarInfoSettings::otherDefaults();
+  LogicalFont baseFont;
+  LogicalFont mainDateFont;
+  LogicalFont otherDateFont;
+  LogicalFont headerFont;
+  std::uint8_t insertNotes = 1;
+
+  friend bool operator==(const DayOverviewSettings&, const DayOverviewSettings&) = default;
+};
+
+void encodeDayOverviewSettings(const DayOverviewSettings& s, std::uint8_t* bytes);
+DayOverviewSettings decodeDayOverviewSettings(const std::uint8_t* bytes);
+
+// ---- The printer-settings file ----
+
+struct PrinterSettings {
+  YearOverviewSettings year;
+  DayOverviewSettings day;
+};
+
+constexpr std::size_t kPrinterSettingsHeaderSize = 32;     // current generation
+constexpr std::size_t kOldPrinterSettingsHeaderSize = 29;  // older generation
+constexpr std::size_t kPrinterSettingsFileSize =
+    kPrinterSettingsHeaderSize + kYearOverviewSettingsSize + kDayOverviewSettingsSize;
+
+inline constexpr const char* kInvalidPrinterSettingsCaption72 = "Ung\xFCltige Druckereinstellung!";
+inline constexpr const char* kPrinterSettingsFilter = "*.PDF";
+
+// The file of the current generation.
+std::vector<std::uint8_t> encodePrinterSettingsFile(const PrinterSettings& settings);
+
+enum class SettingsLoad { loaded, invalid, ioFailed };
+
+// Reads the file into `settings`: the current generation whole, the older one with the last
+// byte of the day overview settings set to 1. A file of neither generation gives the beep and
+// the message box with the file name and "Ungültige Druckereinstellung!" and changes nothing;
+// giving up on an I/O error leaves the blocks read so far in place.
+SettingsLoad loadPrinterSettings(const FileContext& ctx, const std::string& name,
+                                 PrinterSettings& settings);
+// Writes the file of the current generation (no question asked); false when a write was
+// given up on.
+bool savePrinterSettings(const FileContext& ctx, const std::string& name,
+                         const PrinterSettings& settings);
+
+// The menu text of "Einstellungen l&aden..." with the loaded file's name: the text is cut
+// before its first "(" (or gets a blank), then "(" name ")" follows.
+std::string printerSettingsMenuText(const std::string& currentText, const std::string& name);
+
+// Commands 137 "Einstellungen &speichern..." and 138 "Einstellungen l&aden..." and loading by
+// name, over the process-wide settings and `printerSettingsName`.
+class PrinterSettingsCommands {
+ public:
+  PrinterSettingsCommands(FileSystem& fs, Ui& ui, PrinterSettings& settings)
+      : fs_(fs), ui_(ui), settings_(settings) {}
+
+  void save();
+  void load();
+  bool loadByName(const std::string& name);
+
+  const std::string& printerSettingsName() const { return name_; }
+  void setPrinterSettingsName(const std::string& name);
+  // The frame's menu: the current text of item 138 and where its new text goes.
+  std::function<std::string()> menuText;
+  std::function<void(const std::string&)> setMenuText;
+
+ private:
+  FileContext files() const { return FileContext{fs_, ui_}; }
+
+  FileSystem& fs_;
+  Ui& ui_;
+  PrinterSettings& settings_;
+  std::string name_;
+};
+
+}  // namespace q4

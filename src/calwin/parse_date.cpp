@@ -65,26 +65,31 @@ std::optional<CalendarDate> readDate(const std::string& text, const CalendarSyst
   if (!toDatePart(takeRun(text, pos), day)) return std::nullopt;
   if (pos < text.size()) ++pos;  // the separator after the day
 
-  const int currentYear = calendar.currentDate().year;
   int month = 0;
+  std::string monthWord;
   if (pos < text.size() && isNumberChar(text[pos])) {
     if (!toDatePart(takeRun(text, pos), month)) return std::nullopt;
     if (pos < text.size()) ++pos;  // the separator after the month
   } else {
     const std::size_t blank = text.find(' ', pos);
-    const std::string word = text.substr(pos, blank == std::string::npos ? std::string::npos : blank - pos);
-    // Names are looked up in the current year's months (the Hebrew leap month needs a year).
-    month = findMonthByName(word, calendar, currentYear);
-    if (month == 0) return std::nullopt;
+    monthWord = text.substr(pos, blank == std::string::npos ? std::string::npos : blank - pos);
+    if (monthWord.empty()) return std::nullopt;
     pos = blank == std::string::npos ? text.size() : blank + 1;
   }
 
-  int year = currentYear;
+  int year = calendar.currentDate().year;
   if (pos < text.size()) {
     const std::string run = takeRun(text, pos);
     if (!toDatePart(run, year) || pos != text.size()) return std::nullopt;
     const char type = calendar.typeLetter();
     if ((type == 'G' || type == 'E') && year >= 1 && year <= 99) year += year < 80 ? 2000 : 1900;
+  }
+  // A name is looked up among the months of the year meant (the Hebrew leap month moves the
+  // names of the later months).
+  if (!monthWord.empty()) {
+    if (!calendar.isYearValid(year)) return std::nullopt;
+    month = findMonthByName(monthWord, calendar, year);
+    if (month == 0) return std::nullopt;
   }
   if (!calendar.isDateValid(day, month, year)) return std::nullopt;
   CalendarDate date;

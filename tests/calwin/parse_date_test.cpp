@@ -44,6 +44,16 @@ TEST(ParseDate, ReadsNumbersNamesAndShortYears) {
   for (const Case& c : cases) EXPECT_EQ(readDate(c.text, *c.calendar), c.date) << c.text;
 }
 
+TEST(ParseDate, HebrewMonthNamesFollowTheTypedYear) {
+  auto h = plainDefinition('H');  // current date in 5760, a leap year
+  h->setMonthNames({"Tischri", "Cheschwan", "Kislew", "Tewet", "Schewat", "Adar I", "Adar II",
+                    "Nisan", "Ijjar", "Siwan", "Tammus", "Aw", "Elul"});
+  EXPECT_EQ(readDate("1 Nisan 5760", *h), (CalendarDate{1, 8, 5760}));
+  EXPECT_EQ(readDate("1 Nisan 5761", *h), (CalendarDate{1, 7, 5761}));
+  EXPECT_EQ(readDate("1 Nisan", *h), (CalendarDate{1, 8, 5760}));
+  EXPECT_EQ(readDate("1 Nisan 9999", *h), std::nullopt);
+}
+
 TEST(ParseDate, SetsTheCurrentDateOrShowsTheError) {
   auto g = loadDefaultDefinition();
   testing::ScriptedUi ui;

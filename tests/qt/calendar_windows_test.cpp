@@ -139,10 +139,18 @@ TEST_F(CalendarWindowsTest, InfoAndCalculationWindowsShowTheirLines) {
   EXPECT_FALSE(frame.action(cmd::calendarShow)->isEnabled());
 }
 
-TEST_F(CalendarWindowsTest, ClosingAViewClosesItsModel) {
+TEST_F(CalendarWindowsTest, MinimizingAndClosingAView) {
   CalendarWindowView* view = open(cmd::calendarShow);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(desk->windows().count(), 1);
+  auto* sub = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  EXPECT_FALSE(frame.action(cmd::windowArrangeIcons)->isEnabled());
+  sub->showMinimized();
+  EXPECT_TRUE(view->model()->isMinimized());
+  EXPECT_TRUE(frame.action(cmd::windowArrangeIcons)->isEnabled());
+  sub->showNormal();
+  EXPECT_FALSE(frame.action(cmd::windowArrangeIcons)->isEnabled());
   frame.mdiArea()->closeAllSubWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(desk->windows().count(), 0);

@@ -74,6 +74,12 @@ void CalendarWindow::press(NavButton button) {
   navigator_.press(button);
 }
 
+KeyResult CalendarWindow::key(GridKey key, bool ctrl) {
+  const KeyResult result = navigator_.key(key, ctrl);
+  if (result == KeyResult::help && list_.onHelp) list_.onHelp(helpContext());
+  return result;
+}
+
 bool CalendarWindow::click(int x, int y, int columnWidth, int rowHeight, int titleBand) {
   grid_.refresh();
   const std::optional<int> day = grid_.dayAt(x, y, columnWidth, rowHeight, titleBand);

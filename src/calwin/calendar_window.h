@@ -55,7 +55,8 @@ class CalendarWindow {
   // A navigation button: the date steps, "Dat&um ändern" (the input line, then parseDate and
   // a broadcast) and, in calculation windows, "&Startdatum".
   void press(NavButton button);
-  KeyResult key(GridKey key, bool ctrl) { return navigator_.key(key, ctrl); }
+  // A key of the grid or display; F1 asks the list's help hook for the window's context.
+  KeyResult key(GridKey key, bool ctrl);
   // A click in the month grid at a pixel position; true when it picked a day.
   bool click(int x, int y, int columnWidth, int rowHeight, int titleBand = kGridTitleBand);
 
@@ -121,6 +122,8 @@ class CalendarWindowList {
 
   // Called for every window made by open(), before its first broadcast.
   std::function<void(CalendarWindow&)> onOpened;
+  // F1 in a calendar window: show this help context.
+  std::function<void(int helpContext)> onHelp;
   // Minimized calendar windows appeared (true) or the last one was restored (false).
   std::function<void(bool iconsPresent)> onIconsPresent;
 

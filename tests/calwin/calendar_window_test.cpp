@@ -84,11 +84,14 @@ TEST_F(CalendarWindowTest, ButtonsAndKeysMoveTheDateAndBroadcastIt) {
       {GridKey::help, false, {1, 1, 2000}, {1, 1, 2000}, KeyResult::help},
       {GridKey::other, true, {1, 1, 2000}, {1, 1, 2000}, KeyResult::passOn},
   };
+  std::vector<int> help;
+  windows.onHelp = [&](int context) { help.push_back(context); };
   for (const Case& c : cases) {
     g->setCurrent(c.from.day, c.from.month, c.from.year);
     EXPECT_EQ(w.key(c.key, c.ctrl), c.result) << static_cast<int>(c.key);
     EXPECT_EQ(date(), c.to) << static_cast<int>(c.key);
   }
+  EXPECT_EQ(help, (std::vector<int>{72}));
 }
 
 TEST_F(CalendarWindowTest, HomeBroadcastReachesOtherSystemsWhereTheDayIsValid) {

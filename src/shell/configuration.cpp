@@ -76,7 +76,9 @@ std::string resolveListName(const FileContext& ctx, const SearchPlaces& places, 
                             const char* defaultExtension, bool plusIsMark) {
   bool plus = plusIsMark && !name.empty() && name.back() == '+';
   if (plus) name.pop_back();
-  if (name.empty()) return {};
+  // A name ending in '/' names a directory, never a file; given the default extension it
+  // would become a hidden file's name and grow by the extension at every reading.
+  if (name.empty() || name.back() == '/') return {};
   if (splitPath(name).extension.empty()) name += defaultExtension;
   std::string found;
   if (hasDirectoryPart(name)) {

@@ -1,0 +1,37 @@
+// Inputs the fuzzer found that once broke the configuration file's reading.
+#include <gtest/gtest.h>
+
+#include "fake_file_system.h"
+#include "scripted_ui.h"
+#include "shell/configuration.h"
+
+namespace q4 {
+namespace {
+
+// A list entry that names a directory ("DATEN/") is not a file: it used to be kept as
+// "DATEN/.TQ4", which the next reading took for a name without extension and stored as
+// "DATEN/.TQ4.TQ4", so every save changed the file further.
+TEST(ConfigurationFuzzRegression, AnEntryNamingADirectoryIsDropped) {
+  testing::FakeFileSystem fs;
+  testing::ScriptedUi ui;
+  FileContext ctx{fs, ui};
+  fs.putFile("/A.TQ4", "");
+  fs.putFile("/Q4.CFG", "TermineHeute=daten/+\r\nTermineGlobal=/daten/\r\nZeigeKalender=x/\r\nTermineHeute=/a\r\n");
+  Configuration config;
+  config.configFileName = "/Q4.CFG";
+  ASSERT_TRUE(readConfiguration(ctx, config, SearchPlaces{}));
+  EXPECT_EQ(config.todayFiles, std::vector<std::string>{"/A.TQ4"});
+  EXPECT_TRUE(config.wholeFiles.empty());
+  EXPECT_TRUE(config.shownCalendars.empty());
+
+  // What was read is what a second reading of the written file gives.
+  config.configFileName = "/COPY.CFG";
+  ASSERT_TRUE(writeConfiguration(ctx, config));
+  Configuration again;
+  again.configFileName = "/COPY.CFG";
+  ASSERT_TRUE(readConfiguration(ctx, again, SearchPlaces{}));
+  EXPECT_EQ(configurationText(again), configurationText(config));
+}
+
+}  // namespace
+}  // namespace q4

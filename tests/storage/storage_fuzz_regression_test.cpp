@@ -1,0 +1,61 @@
+// Damaged index files the fuzzer found that the record layer does not yet handle. Both tests
+// are disabled until the faults are mended; each names the fault it shows.
+#include <gtest/gtest.h>
+
+#include "storage_fixture.h"
+
+namespace q4::testing {
+namespace {
+
+using StorageFuzzRegression = StorageTest;
+
+// An index whose root holds no items but points at a child, from a file with one key: page 1
+// becomes the empty root above a copy of the old root as page 2.
+std::string emptyRootAboveLeaf(FakeFileSystem& fs, Storage& s, const std::string& key) {
+  BTreeIndex ix;
+  createIndexFile(s, ix, "/E.TDX", 6, true);
+  std::string k = key;
+  insertKey(s, ix, 7, k);
+  closeIndexFile(s, ix);
+  std::string bytes = *fs.fileContent("/E.TDX");
+  std::string leaf = bytes.substr(1385, 1385);
+  bytes[1385] = 0;                               // no items
+  putI32(reinterpret_cast<std::uint8_t*>(bytes.data()) + 1385 + 1, 2);  // leftChild = page 2
+  return bytes + leaf;
+}
+
+// Fault: removeKey looks for the sibling of the child left of item 0 of a page without items
+// (Remover::partnerOf asks for childAt(-1)) and so reads 25 bytes before the page; the
+// sanitizers report a pointer overflow in PageView::item. Sound: the damaged page ends the
+// removal with a status code, as other damage does.
+TEST_F(StorageFuzzRegression, DISABLED_RemovingBelowAnEmptyInnerPageStaysInThePage) {
+  const std::string key = key6(5);
+  fs.putFile("/E.TDX", emptyRootAboveLeaf(fs, st(), key));
+  BTreeIndex ix;
+  openIndexFile(st(), ix, "/E.TDX", 6, true);
+  ASSERT_TRUE(status().noError);
+  std::int32_t rec = 7;
+  std::string k = key;
+  removeKey(st(), ix, rec, k);
+  EXPECT_FALSE(status().noError && status().succeeded);
+  closeIndexFile(st(), ix);
+  if (!status().noError) discardIndexFile(st(), ix);
+  EXPECT_EQ(fs.openHandles(), 0);
+}
+
+// Fault: the check counts pages that are neither in the tree nor free only when the tree has
+// a root, so an empty index with a lost page passes; the first insertion then makes the
+// same file fail the check ("1 Indexseiten weder im Baum noch in der Freiliste").
+TEST_F(StorageFuzzRegression, DISABLED_AnEmptyIndexWithALostPageFailsTheCheck) {
+  BTreeIndex ix;
+  createIndexFile(st(), ix, "/L.TDX", 6, false);
+  closeIndexFile(st(), ix);
+  fs.putFile("/L.TDX", *fs.fileContent("/L.TDX") + std::string(1385, '\0'));  // page 1, unlinked
+  openIndexFile(st(), ix, "/L.TDX", 6, false);
+  ASSERT_TRUE(status().noError);
+  EXPECT_FALSE(checkIndexFile(st(), ix).ok());
+  closeIndexFile(st(), ix);
+}
+
+}  // namespace
+}  // namespace q4::testing

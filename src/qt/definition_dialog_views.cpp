@@ -176,6 +176,7 @@ int showRule(DialogData& data, QWidget* parent) {
   };
   auto* name = edit(rule.name, 255, "edit111");
   name->setReadOnly(true);
+  name->setFocusPolicy(Qt::NoFocus);
   form->addRow(name);
   QLineEdit* first = edit(rule.firstYear, 6, "edit101");
   QLineEdit* last = edit(rule.lastYear, 6, "edit102");

@@ -1,0 +1,122 @@
+#include "alarm/alarm_app.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+#include "alarm/alarm_command.h"
+#include "appointments/appointment_record.h"
+#include "platform/codepage.h"
+
+namespace q4 {
+
+namespace {
+
+QString fromAnsi(const std::string& text) { return QString::fromStdString(ansiToUtf8(text)); }
+
+QString timeText(const AlarmRecord& alarm) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02u:%02u", unsigned{alarm.hour}, unsigned{alarm.minute});
+  return QString::fromLatin1(buf);
+}
+
+}  // namespace
+
+AlarmApp::AlarmApp(Clock& clock, QString serverName, QObject* parent)
+    : QObject(parent), clock_(clock), server_(std::move(serverName)) {
+  connect(&server_, &AlarmServer::recordsTaken, this, [this](const std::vector<AlarmRecord>& records) {
+    schedule_.add(records, clock_.today());
+  });
+  connect(&server_, &AlarmServer::handOverComplete, this, [this] {
+    handedOver_ = true;
+    idle_.stop();
+    check();
+  });
+  tick_.setInterval(1000);
+  connect(&tick_, &QTimer::timeout, this, &AlarmApp::check);
+  idle_.setSingleShot(true);
+  idle_.setInterval(60 * 1000);
+  connect(&idle_, &QTimer::timeout, this, [this] {
+    handedOver_ = true;  // nothing came: as done as after an empty hand-over
+    finishIfDone();
+  });
+}
+
+bool AlarmApp::start() {
+  if (!server_.listen()) return false;
+  tick_.start();
+  idle_.start();
+  return true;
+}
+
+void AlarmApp::check() {
+  for (const AlarmRecord& alarm : schedule_.takeDue(clock_.today(), clock_.now())) ring(alarm);
+  finishIfDone();
+}
+
+void AlarmApp::ring(const AlarmRecord& alarm) {
+  if (alarm.flags & kAlarmWakeUp) {
+    QApplication::beep();
+    showWindow(kTextWakeUpTitle, alarm, QString());
+  }
+  if (alarm.flags & kAlarmRunProgram) {
+    const char* path = std::getenv("PATH");
+    std::optional<AlarmCommand> cmd = safeAlarmCommand(ansiToUtf8(alarm.text), path ? path : "");
+    bool started = false;
+    if (cmd) {
+      const QString program = QString::fromStdString(cmd->program);
+      QStringList arguments;
+      for (const std::string& a : cmd->arguments) arguments << QString::fromStdString(a);
+      started = QProcess::startDetached(program, arguments, QDir::homePath());
+      if (started) emit commandStarted(program, arguments);
+    }
+    if (!started) showWindow(kTextRunTitle, alarm, fromAnsi(kTextCannotRun));
+  }
+}
+
+void AlarmApp::showWindow(const char* title, const AlarmRecord& alarm, const QString& note) {
+  auto* window = new QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowTitle(fromAnsi(title));
+  auto* layout = new QVBoxLayout(window);
+  auto* when = new QLabel(timeText(alarm), window);
+  QFont bold = when->font();
+  bold.setBold(true);
+  bold.setPointSizeF(bold.pointSizeF() * 1.5);
+  when->setFont(bold);
+  layout->addWidget(when);
+  auto* text = new QLabel(fromAnsi(alarm.text), window);
+  text->setWordWrap(true);
+  text->setTextFormat(Qt::PlainText);  // appointment texts are never markup
+  layout->addWidget(text);
+  if (!note.isEmpty()) layout->addWidget(new QLabel(note, window));
+  auto* ok = new QPushButton(QStringLiteral("O&k"), window);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, window, &QWidget::close);
+  layout->addWidget(ok, 0, Qt::AlignHCenter);
+  ++openWindows_;
+  connect(window, &QObject::destroyed, this, [this] {
+    --openWindows_;
+    finishIfDone();
+  });
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void AlarmApp::finishIfDone() {
+  if (done_ || !handedOver_ || !schedule_.empty() || openWindows_ > 0) return;
+  done_ = true;
+  // No hand-over may arrive at a buzo on its way out; the next one starts a fresh buzo.
+  server_.close();
+  tick_.stop();
+  emit allDone();
+}
+
+}  // namespace q4

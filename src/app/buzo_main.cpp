@@ -1,0 +1,30 @@
+// buzo: the alarm program that takes the day's alarm appointments from JQW and tells the
+// person at their time. Options: --server NAME, the socket to listen under (JQW passes the
+// one it looks for). A second buzo for the same socket ends at once.
+#include <QApplication>
+#include <QStringList>
+
+#include "alarm/alarm_app.h"
+#include "alarm/alarm_server.h"
+#include "platform/alarm_channel.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("buzo"));
+  // buzo ends when its alarms are done, not when the person closes the last alarm window.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  QString server = QString::fromStdString(q4::alarmServerPath());
+  const QStringList args = QApplication::arguments();
+  const qsizetype at = args.indexOf(QStringLiteral("--server"));
+  if (at >= 0 && at + 1 < args.size()) server = args[at + 1];
+
+  std::unique_ptr<QLockFile> lock = q4::lockAlarmInstance(server);
+  if (!lock) return 0;
+
+  q4::SystemClock clock;
+  q4::AlarmApp alarms(clock, server);
+  if (!alarms.start()) return 1;
+  QObject::connect(&alarms, &q4::AlarmApp::allDone, &app, &QApplication::quit);
+  return QApplication::exec();
+}

@@ -82,6 +82,10 @@ RecordBuffer encodeRecord(const AppointmentRecord& r) {
   return b;
 }
 
+StoredNotice storedNotice(const RecordBuffer& buffer) {
+  return {getI16(buffer.data() + kOffAdvance), getU8(buffer.data() + kOffAdvanceWorking) != 0};
+}
+
 AppointmentRecord decodeRecord(const RecordBuffer& b) {
   const std::uint8_t* p = b.data();
   AppointmentRecord r;

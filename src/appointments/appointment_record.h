@@ -68,6 +68,14 @@ constexpr std::uint8_t kAlarmRunProgram = 0x02;
 RecordBuffer encodeRecord(const AppointmentRecord& record);
 AppointmentRecord decodeRecord(const RecordBuffer& buffer);
 
+// The advance-notice fields of a stored record (unscrambled), read without decoding the rest:
+// walks that test many records and keep few look at these first.
+struct StoredNotice {
+  std::int16_t advanceNotice = 0;
+  bool inWorkingDays = false;
+};
+StoredNotice storedNotice(const RecordBuffer& buffer);
+
 // What reading does after the bytes are decoded (unless in raw mode): the text from the file's
 // character set to the in-memory one, a short key widened to 6 bytes without time, the minute
 // of an untimed appointment set to 255, and a duration of 0 made 1.

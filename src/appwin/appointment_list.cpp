@@ -33,6 +33,19 @@ std::size_t AppointmentList::insert(std::unique_ptr<ListEntry> entry) {
   return static_cast<std::size_t>(pos - entries_.begin());
 }
 
+void AppointmentList::insertAll(std::vector<std::unique_ptr<ListEntry>> batch) {
+  auto before = [](const std::unique_ptr<ListEntry>& a, const std::unique_ptr<ListEntry>& b) {
+    return entryBefore(*a, *b);
+  };
+  const auto old = static_cast<long>(entries_.size());
+  entries_.reserve(entries_.size() + batch.size());
+  for (auto& e : batch)
+    if (e) entries_.push_back(std::move(e));
+  auto middle = entries_.begin() + old;
+  std::stable_sort(middle, entries_.end(), before);
+  std::inplace_merge(entries_.begin(), middle, entries_.end(), before);
+}
+
 void AppointmentList::removeAt(std::size_t index) {
   entries_.erase(entries_.begin() + static_cast<long>(index));
 }

@@ -40,6 +40,9 @@ class AppointmentList {
 
   // Inserts at the sorted place, after equal entries; answers the index.
   std::size_t insert(std::unique_ptr<ListEntry> entry);
+  // Inserts many at once (in index order, so that equal ones keep it), each at its sorted
+  // place after equal entries already there; null entries are passed over.
+  void insertAll(std::vector<std::unique_ptr<ListEntry>> batch);
   void removeAt(std::size_t index);
   void clear() { entries_.clear(); }
   std::size_t size() const { return entries_.size(); }

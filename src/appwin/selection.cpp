@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "appointments/placement_index.h"
+#include "appwin/record_reader.h"
 #include "recurrence/next_occurrence.h"
 #include "storage/io_error.h"
 
@@ -11,15 +12,42 @@ namespace q4 {
 
 namespace {
 
-// Reads the record a walk found into a fresh entry of the list's file.
-std::unique_ptr<ListEntry> readEntry(AppointmentFile& file, const IndexHit& hit) {
-  auto e = std::make_unique<ListEntry>();
-  e->file = &file;
-  e->recordNumber = hit.recordNumber;
-  if (!readRecord(file, hit.recordNumber, e->record)) return nullptr;
-  // Old date-only keys come widened from reading; the entry remembers that it was converted.
-  if (hit.rawLength < 5) e->state = kEntryKeyConverted;
-  return e;
+// What a walk found in the index: the entries it may add, in index order.
+struct Found {
+  std::vector<std::int32_t> numbers;
+  std::vector<std::uint8_t> rawLengths;
+
+  void add(const IndexHit& hit) {
+    numbers.push_back(hit.recordNumber);
+    rawLengths.push_back(hit.rawLength);
+  }
+};
+
+// Reads the records of a walk; `keep` decides for each (by its position, from the stored
+// bytes or the decoded record) whether it joins the list. The entries join in index order.
+// Decides from the stored bytes alone, before anything is decoded.
+using PreKeep = std::function<bool(std::size_t position, const RecordBuffer& stored)>;
+
+bool readAndInsert(AppointmentList& list, const Found& found, const PreKeep& preKeep,
+                   const std::function<bool(const AppointmentRecord& r)>& keep) {
+  AppointmentFile& file = *list.file();
+  std::vector<std::unique_ptr<ListEntry>> batch(found.numbers.size());
+  bool ok = readRecords(file, found.numbers, [&](std::size_t i, const RecordBuffer& stored) {
+    if (preKeep && !preKeep(i, stored)) return true;
+    AppointmentRecord r = recordFrom(file, stored);
+    if (keep && !keep(r)) return true;
+    auto e = std::make_unique<ListEntry>();
+    e->file = &file;
+    e->recordNumber = found.numbers[i];
+    e->record = std::move(r);
+    // Old date-only keys come widened from reading; the entry remembers that it was converted.
+    if (found.rawLengths[i] < 5) e->state = kEntryKeyConverted;
+    batch[i] = std::move(e);
+    return true;
+  });
+  if (!ok) return false;
+  list.insertAll(std::move(batch));
+  return true;
 }
 
 // The record numbers already in the list: a today list restored on a later day holds a day
@@ -28,6 +56,13 @@ std::unordered_set<std::int32_t> numbersIn(const AppointmentList& list) {
   std::unordered_set<std::int32_t> numbers;
   for (const auto& e : list.entries()) numbers.insert(e->recordNumber);
   return numbers;
+}
+
+// Positions the walk on the last appointment before `today`.
+bool lastBefore(AppointmentFile& file, std::int32_t today, IndexHit& hit) {
+  if (!indexFindAtLeast(file, firstKeyOfDay(today), hit)) return false;
+  if (!hit.found) file.index.pathDepth = 0;  // none from today on: the very last entry
+  return indexStepBackward(file, hit);
 }
 
 }  // namespace
@@ -41,19 +76,18 @@ bool selectAppointments(AppointmentList& list, std::int32_t fromDate, std::int32
   WaitCursor wait(file->store.ui);
   const AppointmentKey end = lastKeyOfDay(toDate);
   try {
+    Found found;
     IndexHit hit;
     if (!indexFindAtLeast(*file, firstKeyOfDay(fromDate), hit)) return false;
     while (hit.found && compareKeys(hit.key, end) <= 0) {
-      std::unique_ptr<ListEntry> e = readEntry(*file, hit);
-      if (!e) return false;
-      if (list.passesFilter(e->record.text)) list.insert(std::move(e));
+      found.add(hit);
       if (!indexStepForward(*file, hit)) return false;
     }
+    return readAndInsert(list, found, nullptr, [&](const AppointmentRecord& r) { return list.passesFilter(r.text); });
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(file->store.ui);
     return false;
   }
-  return true;
 }
 
 const CalendarSystem& advanceNoticeCalendar(const CalendarList& calendars, std::unique_ptr<CalendarSystem>& holder) {
@@ -74,6 +108,10 @@ bool addAdvanceNotice(AppointmentList& list, std::int16_t advanceDays, bool addP
   const std::int32_t t = today(clock);
   try {
     const std::unordered_set<std::int32_t> present = numbersIn(list);
+    // The counts need only the dates, which the keys hold: the index is walked first, and only
+    // the appointments within reach are read.
+    Found found;
+    std::vector<std::pair<int, int>> distances;  // (days, working days) per found appointment
     IndexHit hit;
     if (!indexFindAtLeast(*file, firstKeyOfDay(t + 1), hit)) return false;
     int d = 0, w = 0;
@@ -86,17 +124,18 @@ bool addAdvanceNotice(AppointmentList& list, std::int16_t advanceDays, bool addP
         ++j;
       }
       if (w >= kAdvanceNoticeWorkingDays) break;
-      if (present.count(hit.recordNumber)) {
-        if (!indexStepForward(*file, hit)) return false;
-        continue;
+      if (!present.count(hit.recordNumber)) {
+        found.add(hit);
+        distances.emplace_back(d, w);
       }
-      std::unique_ptr<ListEntry> e = readEntry(*file, hit);
-      if (!e) return false;
-      const AppointmentRecord& r = e->record;
-      const bool due = (r.advanceInWorkingDays ? r.advanceNotice >= w : r.advanceNotice >= d) || advanceDays >= d;
-      if (due) list.insert(std::move(e));
       if (!indexStepForward(*file, hit)) return false;
     }
+    bool ok = readAndInsert(list, found, [&](std::size_t i, const RecordBuffer& stored) {
+      const auto [days, workingDays] = distances[i];
+      const StoredNotice n = storedNotice(stored);
+      return (n.inWorkingDays ? n.advanceNotice >= workingDays : n.advanceNotice >= days) || advanceDays >= days;
+    }, nullptr);
+    if (!ok) return false;
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(file->store.ui);
     return false;
@@ -106,17 +145,6 @@ bool addAdvanceNotice(AppointmentList& list, std::int16_t advanceDays, bool addP
   if (!hasPastAppointments(*file, t, ok)) return ok;
   return addPastAppointments(list, t);
 }
-
-namespace {
-
-// Positions the walk on the last appointment before `today`.
-bool lastBefore(AppointmentFile& file, std::int32_t today, IndexHit& hit) {
-  if (!indexFindAtLeast(file, firstKeyOfDay(today), hit)) return false;
-  if (!hit.found) file.index.pathDepth = 0;  // none from today on: the very last entry
-  return indexStepBackward(file, hit);
-}
-
-}  // namespace
 
 bool hasPastAppointments(AppointmentFile& file, std::int32_t today, bool& ok) {
   IndexHit hit;
@@ -130,23 +158,21 @@ bool addPastAppointments(AppointmentList& list, std::int32_t today) {
   WaitCursor wait(file->store.ui);
   try {
     const std::unordered_set<std::int32_t> present = numbersIn(list);
+    Found found;
     IndexHit hit;
     if (!lastBefore(*file, today, hit)) return false;
     while (hit.found) {
-      if (present.count(hit.recordNumber)) {
-        if (!indexStepBackward(*file, hit)) return false;
-        continue;
-      }
-      std::unique_ptr<ListEntry> e = readEntry(*file, hit);
-      if (!e) return false;
-      list.insert(std::move(e));
+      if (!present.count(hit.recordNumber)) found.add(hit);
       if (!indexStepBackward(*file, hit)) return false;
     }
+    // Walked latest first; the list takes them in index order.
+    std::reverse(found.numbers.begin(), found.numbers.end());
+    std::reverse(found.rawLengths.begin(), found.rawLengths.end());
+    return readAndInsert(list, found, nullptr, nullptr);
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(file->store.ui);
     return false;
   }
-  return true;
 }
 
 }  // namespace q4

@@ -81,7 +81,7 @@ TEST_F(SelectionTest, AnUnreadableFileFailsTheSelectionWhenThePersonGivesUp) {
   fill("/A.TQ4", {at(kFriday, "eins"), at(kFriday, "zwei")});
   auto list = listOf("/A.TQ4");
   ASSERT_TRUE(ensureOpen(*list->file()));
-  testing::Fault f = testing::failAt(2, testing::FsOp::read, 162, true);
+  testing::Fault f = testing::failAt(1, testing::FsOp::read, 162, true);
   f.pathContains = ".TQ4";
   fs.addFault(f);
   ui.answer(MessageAnswer::cancel);

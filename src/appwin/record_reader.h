@@ -1,0 +1,33 @@
+// Reads the records a list walk found in the index in as few reads as the data file allows:
+// the walk first collects the record numbers from the index alone, then the records are read
+// in file order, and record numbers that lie close together in the data file (as the
+// appointments entered over the same weeks do) are read together in one read. A file whose
+// records lie scattered costs one read per record, as reading them one by one would; a whole
+// file is read front to back. Reading goes through the retry loop of the I/O error report and
+// gives the same records as readRecord.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "appointments/appointment_file.h"
+
+namespace q4 {
+
+// Records closer than this are read together: reading the few records between them costs
+// less than one more read call.
+constexpr std::int32_t kReadTogetherGap = 16;
+// At most this many records a read.
+constexpr std::int32_t kMaxRecordsPerRead = 256;
+
+// Reads every record of `numbers` (in any order, each once) and hands its stored bytes
+// (unscrambled, not yet decoded) to `take` with its position in `numbers`, in ascending
+// record-number order. False when a read failed (the person gave up) or `take` answered false.
+bool readRecords(AppointmentFile& file, const std::vector<std::int32_t>& numbers,
+                 const std::function<bool(std::size_t position, const RecordBuffer& stored)>& take);
+
+// The record of stored bytes as readRecord gives it.
+AppointmentRecord recordFrom(const AppointmentFile& file, const RecordBuffer& stored);
+
+}  // namespace q4

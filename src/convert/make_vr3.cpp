@@ -98,7 +98,9 @@ int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostrea
     std::uint8_t headerBytes[kVr2HeaderSize];
     conversion.read(headerBytes, sizeof headerBytes);
     const Vr2Header vr2 = decodeVr2Header(headerBytes);
-    if (!hasVr2Signature(vr2)) {
+    // A type letter the program does not know or a negative holiday count would give a VR3
+    // file that the program refuses; such a file is as invalid as one without signature.
+    if (!hasVr2Signature(vr2) || !isCalendarTypeLetter(vr2.typeLetter) || vr2.holidayCount < 0) {
       fs.close(in);
       say(out, "Datei " + name + " ung\xFCltig!");
       return 0;
@@ -119,7 +121,7 @@ int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostrea
     encodeDefinitionHeader(vr3, vr3Bytes);
     conversion.write(vr3Bytes, sizeof vr3Bytes);
 
-    const int holidays = vr2.holidayCount > 0 ? vr2.holidayCount : 0;
+    const int holidays = vr2.holidayCount;
     for (int i = 0; i < vr2.weekdayCount; ++i) conversion.copyName(vr2.weekdayFieldLength);
     for (int i = 0; i < vr2.monthCount; ++i) conversion.copyName(vr2.monthFieldLength);
     for (int i = 0; i < holidays; ++i) conversion.copyName(vr2.holidayFieldLength);

@@ -91,10 +91,13 @@ bool PrintJob::beginJob(const std::string& title) {
     return false;
   }
   dialogOpen_ = true;
-  if (device_->startDocument(title_) <= 0) {
+  const int started = device_->startDocument(title_);
+  if (started <= 0) {
+    device_->closeAbortDialog();
     releaseDeviceContext();
     dialogOpen_ = false;
-    reportPrintError(ui_, PrintError::cannotStart);
+    // A start the person cancelled (no output file chosen) needs no error message.
+    if (started != -3) reportPrintError(ui_, PrintError::cannotStart);
     return false;
   }
   printing_ = true;

@@ -138,3 +138,49 @@ TEST_F(PackingTest, AReadErrorGivenUpLeavesTheFileAsItWas) {
 
 }  // namespace
 }  // namespace q4
+
+namespace q4 {
+namespace {
+
+// Every file call of the packing fails once in turn (the person cancels the retry report):
+// afterwards, reopened, the file holds the same appointments, packed or not.
+TEST(PackingFaults, NoAppointmentIsLostWhereverTheDiskFails) {
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    FakeFileSystem fs;
+    testing::PolicyUi ui;
+    bool struck = false;
+    {
+      StoreRig rig(fs, ui);
+      AppointmentFile* file = openAppointmentFile(rig.store, "/PLAN.TQ4", false);
+      ASSERT_NE(file, nullptr);
+      std::vector<std::int32_t> numbers;
+      for (const char* text : {"a", "bb", "ccc", "dddd"}) {
+        ListEntry e = testing::makeEntry(2451545, 9, 0, text);
+        e.state = kEntryChanged;
+        ASSERT_TRUE(saveEntry(e, *file));
+        numbers.push_back(e.recordNumber);
+      }
+      ListEntry gone;
+      gone.recordNumber = numbers[1];
+      gone.state = kEntryDeleted;
+      ASSERT_TRUE(saveEntry(gone, *file));
+      ASSERT_TRUE(ensureOpen(*file));
+      fs.resetCounts();
+      fs.addFault(testing::failAt(n, testing::FsOp::any, 162));
+      packAppointmentFile(*file);
+      struck = fs.faultStruck();
+      fs.clearFaults();
+      releaseAppointmentFile(file);
+    }
+    StoreRig again(fs, ui);
+    AppointmentFile* file = openAppointmentFile(again.store, "/PLAN.TQ4", false);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(testing::indexTexts(*file), (std::vector<std::string>{"a", "ccc", "dddd"}));
+    releaseAppointmentFile(file);
+    if (!struck) break;
+  }
+}
+
+}  // namespace
+}  // namespace q4

@@ -3,6 +3,7 @@
 // index holds them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "appointments/placement.h"
@@ -392,6 +393,59 @@ TEST_F(PlacementTest, TheTimeGridCheckAsksOnceForEveryOffGridAppointment) {
   EXPECT_EQ(asked, (std::vector<std::string>{"eins", "zwei", "drei"}));
   EXPECT_EQ(layout(), (std::vector<std::string>{"gut@0 08:00", "eins@0 09:10", "zwei@0 09:10", "drei@0 10:30",
                                                 "ohne@0 --"}));
+}
+
+}  // namespace
+}  // namespace q4
+
+namespace q4 {
+namespace {
+
+// Every file call of a placement with a move fails once in turn (the retry report is
+// cancelled): reopened, the file holds every appointment, each once.
+TEST(PlacementFaults, AFailedWriteLosesNoAppointment) {
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    testing::FakeFileSystem fs;
+    testing::PolicyUi ui;
+    bool struck = false;
+    {
+      testing::StoreRig rig(fs, ui);
+      AppointmentFile* file = openAppointmentFile(rig.store, "/T.TQ4", false);
+      ASSERT_NE(file, nullptr);
+      file->settings.gridStart = gridTime(8, 0);
+      file->settings.gridEnd = gridTime(10, 0);
+      file->settings.gridStep = 30;
+      file->settings.moveLaterFirst = 1;
+      file->settings.confirmMoves = 2;
+      for (auto [h, m, text, prio] : {std::tuple{8, 0, "a", 1}, std::tuple{8, 30, "b", 0}}) {
+        ListEntry e = testing::makeEntry(kFriday, h, m, text);
+        e.record.priority = static_cast<std::uint16_t>(prio);
+        e.record.moveAllowed = 1;
+        e.state = kEntryChanged;
+        ASSERT_TRUE(saveEntry(e, *file));
+      }
+      ListEntry e = testing::makeEntry(kFriday, 8, 0, "neu");
+      e.record.priority = 5;
+      ASSERT_TRUE(ensureOpen(*file));
+      fs.resetCounts();
+      fs.addFault(testing::failAt(n, testing::FsOp::any, 162));
+      placeAppointment(e, e.record.key, false, PlacementTarget{*file, nullptr, {}});
+      struck = fs.faultStruck();
+      fs.clearFaults();
+      releaseAppointmentFile(file);
+    }
+    testing::StoreRig again(fs, ui);
+    AppointmentFile* file = openAppointmentFile(again.store, "/T.TQ4", false);
+    ASSERT_NE(file, nullptr);
+    std::vector<std::string> texts = testing::indexTexts(*file);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_LE(std::count(texts.begin(), texts.end(), "neu"), 1);
+    texts.erase(std::remove(texts.begin(), texts.end(), "neu"), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"a", "b"}));
+    releaseAppointmentFile(file);
+    if (!struck) break;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
@@ -222,8 +223,16 @@ NavigationPanel::NavigationPanel(bool withStartDate, QWidget* parent) : QWidget(
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(3);
-  auto add = [this](NavButton id, const char* text) {
+  // Several calendar windows live in one frame: a button's Alt key belongs to its own window
+  // (the panel's parent and its children), not to the whole frame, where the keys of two
+  // windows would collide.
+  QWidget* scope = parent ? parent : this;
+  auto add = [this, scope](NavButton id, const char* text) {
     auto* button = new NavigationButton(id, toQt(text), this);
+    const QKeySequence key = QKeySequence::mnemonic(button->text());
+    button->setShortcut(QKeySequence());
+    auto* shortcut = new QShortcut(key, scope, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, button, [button] { button->animateClick(); });
     connect(button, &QPushButton::clicked, this, [this, id] {
       if (onPressed) onPressed(id);
     });

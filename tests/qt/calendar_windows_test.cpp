@@ -94,6 +94,10 @@ TEST_F(CalendarWindowsTest, MonthGridPaintsTitleAndInvertedCurrentDay) {
   QTest::keyClick(grid, Qt::Key_Right, Qt::ControlModifier);
   EXPECT_EQ(calendar->currentDate(), (CalendarDate{16, 3, 2010}));
   checkPainted(16, " M\xE4rz 2010 ");
+  // The buttons' Alt keys act in their own window.
+  QTest::keyClick(grid, Qt::Key_G, Qt::AltModifier);  // "Ta&g ->"
+  QTest::qWait(150);
+  EXPECT_EQ(calendar->currentDate(), (CalendarDate{17, 3, 2010}));
   // A click on a day cell picks it.
   const QRect first = grid->cellRect(1, 1);  // Monday 1 March 2010
   QTest::mouseClick(grid, Qt::LeftButton, {}, first.center());

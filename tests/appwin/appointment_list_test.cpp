@@ -100,6 +100,8 @@ TEST_F(SelectionTest, TheListLineHasFiveColumns) {
   EXPECT_EQ(listLine(r, calendars, clock), " 3.\t 5.\t 1993\t\tZahnarzt");
   CalendarList none;
   EXPECT_EQ(listLine(r, none, clock), std::to_string(r.key.day) + "\t\t\t\tZahnarzt");
+  r.text = "Zahnarzt 100%%";  // the text as the macros make it
+  EXPECT_EQ(listLine(r, calendars, clock), " 3.\t 5.\t 1993\t\tZahnarzt 100%");
 }
 
 // Today is a Friday; Saturday and Sunday are off.

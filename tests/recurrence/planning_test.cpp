@@ -159,5 +159,26 @@ TEST_F(PlanningTest, ThePreviewDialogAndARecordWithoutRule) {
   EXPECT_EQ(shown.substr(0, 17), "Do.,  6. 6. 2024\r");
 }
 
+// A window of two appointments, the second selected, for "&Löschen".
+class TwoRules : public RuleTargetWindow {
+ public:
+  std::vector<RecurrenceRule> rules{testRule(kRuleDays, 1), testRule(kRuleWeekly, 1, 2)};
+  std::optional<RecurrenceRule> focusedRule() const override { return rules[1]; }
+  std::vector<int> ruleTargets() const override { return {1}; }
+  RecurrenceRule ruleOf(int target) const override { return rules[static_cast<std::size_t>(target)]; }
+  bool storeRule(int target, const RecurrenceRule& rule) override {
+    rules[static_cast<std::size_t>(target)] = rule;
+    return true;
+  }
+};
+
+TEST_F(PlanningTest, ClearingTakesTheRulesOfTheSelectedAppointments) {
+  TwoRules window;
+  EXPECT_TRUE(clearRules(window, calendars));
+  EXPECT_EQ(window.rules[0].recurrenceKind, kRuleDays);
+  EXPECT_EQ(window.rules[1].recurrenceKind, kRuleNone);
+  EXPECT_FALSE(isRuleLive(window.rules[1]));
+}
+
 }  // namespace
 }  // namespace q4

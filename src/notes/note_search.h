@@ -42,10 +42,6 @@ struct ReplaceDialog : DialogData {
   bool confirmReplace = false;
 };
 
-// Upper case in the Windows character set: a..z and the accented small letters; "ß" and the
-// rest stay.
-char upperAnsi(char c);
-
 // Where `needle` first occurs in `text` at or after `from`; npos when it does not (or when
 // the needle is empty).
 std::size_t findInNote(std::string_view text, std::size_t from, std::string_view needle, bool caseSensitive);

@@ -135,6 +135,7 @@ void CalendarWindowList::close(CalendarWindow& window) {
   if (it == windows_.end()) return;
   std::unique_ptr<CalendarWindow> owned = std::move(*it);
   windows_.erase(it);
+  if (active_ == owned.get()) active_ = nullptr;
   if (owned->isMinimized()) minimizedChanged(false);
   std::function<void()> tellView = std::move(owned->onClose);
   owned->onRepaint = nullptr;

@@ -116,6 +116,10 @@ class CalendarWindowList {
   DayNumber startDate() const { return startDate_; }
   void setStartDate(DayNumber dayNumber);
 
+  // The calendar window that is the frame's active child, none when another kind is.
+  CalendarWindow* activeWindow() const { return active_; }
+  void setActiveWindow(CalendarWindow* window) { active_ = window; }
+
   const std::vector<std::unique_ptr<CalendarWindow>>& windows() const { return windows_; }
   int count() const { return static_cast<int>(windows_.size()); }
   std::vector<CalendarWindow*> windowsOf(const CalendarDefinition& definition) const;
@@ -135,6 +139,7 @@ class CalendarWindowList {
   std::vector<std::unique_ptr<CalendarWindow>> windows_;
   DayNumber startDate_ = 0;
   int minimizedCount_ = 0;
+  CalendarWindow* active_ = nullptr;
 };
 
 }  // namespace q4

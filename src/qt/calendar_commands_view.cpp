@@ -26,6 +26,11 @@ CalendarDesk::CalendarDesk(MainFrame& frame)
     sub->adjustSize();
     view->focusChild()->setFocus();
   };
+  // The frame remembers which calendar window is active.
+  connect(frame.mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    auto* view = sub ? qobject_cast<CalendarWindowView*>(sub->widget()) : nullptr;
+    windows_.setActiveWindow(view ? view->model() : nullptr);
+  });
 }
 
 CalendarDesk::~CalendarDesk() {

@@ -161,12 +161,14 @@ TEST_F(CalendarWindowTest, MinimizedWindowsCountAndClosingByDefinition) {
   b.setMinimized(true);
   a.setMinimized(false);
   EXPECT_EQ(icons, (std::vector<bool>{true}));
+  windows.setActiveWindow(&b);
   int closed = 0;
   a.onClose = [&] { ++closed; };
   b.onClose = [&] { ++closed; };
   windows.closeWindowsOf(*g);  // b was still minimized
   EXPECT_EQ(closed, 2);
   EXPECT_EQ(icons, (std::vector<bool>{true, false}));
+  EXPECT_EQ(windows.activeWindow(), nullptr);
   ASSERT_EQ(windows.count(), 1);
   EXPECT_EQ(&windows.windows()[0]->definition(), j.get());
 }

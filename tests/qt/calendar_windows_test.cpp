@@ -149,6 +149,8 @@ TEST_F(CalendarWindowsTest, MinimizingAndClosingAView) {
   EXPECT_EQ(desk->windows().count(), 1);
   auto* sub = qobject_cast<QMdiSubWindow*>(view->parentWidget());
   ASSERT_NE(sub, nullptr);
+  frame.mdiArea()->setActiveSubWindow(sub);
+  EXPECT_EQ(desk->windows().activeWindow(), view->model());
   EXPECT_FALSE(frame.action(cmd::windowArrangeIcons)->isEnabled());
   sub->showMinimized();
   EXPECT_TRUE(view->model()->isMinimized());

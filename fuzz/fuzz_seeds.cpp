@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>  // the store fixture asserts with it
 
 #include "../tests/appointments/store_fixture.h"
+#include "appointments/exchange.h"
+#include "appointments/predecessor_format.h"
 #include "calendar/calendar_definition_format.h"
 #include "fake_file_system.h"
 #include "fuzz_support.h"
@@ -172,6 +174,49 @@ void definitionSeeds() {
   writeSeed("fuzz_definition_vr2", "two_holidays", out);
 }
 
+// The exports of a small file in every format are the import seeds.
+void importSeeds() {
+  q4::testing::FakeFileSystem fs;
+  ListEntry weekly = q4::testing::makeEntry(2460385, 9, 0, "Woche");
+  weekly.record.recurrence[0] = 2;  // a weekly rule
+  weekly.record.recurrence[1] = 1;
+  q4::testing::writeFile(fs, "/Q.TQ4",
+                         {q4::testing::makeEntry(2460385, 8, 0, "B\xFCro"), weekly,
+                          q4::testing::makeEntry(2460386, 255, 255, "ganzt\xE4gig")});
+  q4::testing::PolicyUi ui;
+  q4::testing::StoreRig rig(fs, ui);
+  FixedClock clock(2460385, {12, 0, 0});
+  AppointmentFile* file = openAppointmentFile(rig.store, "/Q.TQ4", false);
+  ExchangeWindow window{PlacementTarget{*file, nullptr, {}}, clock};
+  const std::pair<const char*, ExportFormat> formats[] = {{"/E.TQ4", ExportFormat::appointmentFile},
+                                                          {"/E.DBF", ExportFormat::dbase},
+                                                          {"/E.TXT", ExportFormat::ascii},
+                                                          {"/E.ICS", ExportFormat::icalendar}};
+  for (const auto& [name, format] : formats) {
+    exportToFile(window, name, format);
+    std::string in(1, '\x02');
+    fuzz::putBlock(in, fs.fileContent(name).value_or(""));
+    fuzz::putBlock(in, format == ExportFormat::appointmentFile ? fs.fileContent("/E.TDX").value_or("") : "");
+    writeSeed("fuzz_import", std::string("export") + (name + 2), in);
+  }
+  releaseAppointmentFile(file);
+
+  // The predecessor program: a signature record, then date records and appointment records.
+  auto record = [](const std::string& chars) {
+    std::string r(kPredecessorRecordSize, '\0');
+    r[0] = static_cast<char>(chars.size());
+    r.replace(1, chars.size(), chars);
+    return r;
+  };
+  const std::string appointment = "14:30" + std::string(55, 'a') + "3" + "W1     " + " " + "U";
+  std::string old = record("WARNZELM V 3.5") + record(std::string("\0" "20240315", 9)) + record(appointment) +
+                    record("Ohne Zeit");
+  std::string in(1, '\x02');
+  fuzz::putBlock(in, old);
+  fuzz::putBlock(in, "");
+  writeSeed("fuzz_import", "predecessor", in);
+}
+
 void configurationSeeds() {
   Configuration c;
   c.todayFiles = {"/A.TQ4+", "/B.TQ4"};
@@ -198,5 +243,6 @@ int main(int argc, char** argv) {
   appointmentSeeds();
   definitionSeeds();
   configurationSeeds();
+  importSeeds();
   return 0;
 }

@@ -1,6 +1,6 @@
 // Shared pieces of the fuzz targets: a Ui that answers every question the same way without
-// a person (Yes to questions, Cancel to the I/O error report, Cancel to every dialog), and the
-// reading of a fuzz input as a sequence of fields.
+// a person (Yes to questions, Cancel to the I/O error report, OK to a few dialogs and then
+// Cancel), and the reading of a fuzz input as a sequence of fields.
 #pragma once
 
 #include <cstddef>
@@ -32,11 +32,20 @@ class AnsweringUi : public Ui {
   std::optional<std::string> openFileName(const FileDialogSpec&) override { return std::nullopt; }
   std::optional<std::string> saveFileName(const FileDialogSpec&) override { return std::nullopt; }
   bool inputLine(const InputLineSpec&, std::string&) override { return false; }
-  int showDialog(DialogData&) override { return kDialogCancel; }
+  // Dialogs are closed with OK `dialogOks` times, then with Cancel, so that a dialog whose
+  // check keeps failing cannot hold a run forever.
+  int showDialog(DialogData&) override {
+    if (dialogOks > 0) {
+      --dialogOks;
+      return kDialogOk;
+    }
+    return kDialogCancel;
+  }
   void beep() override {}
   Pointer setPointer(Pointer p) override { return p; }
 
   long messages = 0;
+  int dialogOks = 0;
 };
 
 // Takes fields off the front of a fuzz input; past the end every field is empty or zero.

@@ -247,6 +247,35 @@ void BM_ShowToday(benchmark::State& state) {
   reportCopies(state, timed);
 }
 
+// The steps of showToday one by one (opening without its copies, today's selection, the notice,
+// the test for past appointments), to show where the time goes.
+void BM_ShowTodaySteps(benchmark::State& state) {
+  const std::string name = appointmentFile(state.range(0), state.range(1) != 0);
+  Rig rig;
+  Timed open, today, notice, past;
+  for (auto _ : state) {
+    std::unique_ptr<AppointmentList> list;
+    open.run(rig.fs, [&] {
+      closeAllFiles(rig.store);
+      list = std::make_unique<AppointmentList>(openAppointmentFile(rig.store, name, true));
+    });
+    today.run(rig.fs, [&] { selectAppointments(*list, kToday, kToday); });
+    notice.run(rig.fs, [&] { addAdvanceNotice(*list, 3, false, rig.calendars, rig.clock); });
+    past.run(rig.fs, [&] {
+      bool ok = true;
+      benchmark::DoNotOptimize(hasPastAppointments(*list->file(), kToday, ok));
+    });
+    state.PauseTiming();
+    list.reset();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["open_without_copies_ms"] = (open.total - open.copies) / 1e6 / n;
+  state.counters["today_ms"] = today.total / 1e6 / n;
+  state.counters["notice_ms"] = notice.total / 1e6 / n;
+  state.counters["past_test_ms"] = past.total / 1e6 / n;
+}
+
 void BM_LoadWhole(benchmark::State& state) {
   const std::string name = appointmentFile(state.range(0), state.range(1) != 0);
   Rig rig;
@@ -306,6 +335,7 @@ void sizesAndLayouts(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_ShowToday)->Apply(sizesAndLayouts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowTodaySteps)->Apply(sizesAndLayouts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadWhole)->Args({100000, 1})->Args({100000, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_AdvanceNotice)->Apply(sizesAndLayouts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SelectDay)->Apply(sizesAndLayouts)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -61,7 +61,7 @@ void AlarmServer::read(QLocalSocket* socket) {
   }
 }
 
-std::unique_ptr<QLockFile> lockAlarmInstance(const QString& serverName) {
+std::unique_ptr<QLockFile> lockAlarmInstance(const QString& serverName, int waitMs) {
   QString path = serverName + QStringLiteral(".lock");
   if (!serverName.contains(QLatin1Char('/'))) {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -71,7 +71,7 @@ std::unique_ptr<QLockFile> lockAlarmInstance(const QString& serverName) {
   auto lock = std::make_unique<QLockFile>(path);
   // A lock whose holder is gone is taken over at once; a living holder keeps it for good.
   lock->setStaleLockTime(0);
-  if (!lock->tryLock(0)) return nullptr;
+  if (!lock->tryLock(waitMs)) return nullptr;
   return lock;
 }
 

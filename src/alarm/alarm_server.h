@@ -45,7 +45,8 @@ class AlarmServer : public QObject {
   QLocalServer server_;
 };
 
-// The lock of the one buzo listening under `serverName`; null when another buzo holds it.
-std::unique_ptr<QLockFile> lockAlarmInstance(const QString& serverName);
+// The lock of the one buzo listening under `serverName`; null when another buzo still holds
+// it after `waitMs` (a buzo on its way out lets go within moments).
+std::unique_ptr<QLockFile> lockAlarmInstance(const QString& serverName, int waitMs = 0);
 
 }  // namespace q4

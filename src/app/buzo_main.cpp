@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   const qsizetype at = args.indexOf(QStringLiteral("--server"));
   if (at >= 0 && at + 1 < args.size()) server = args[at + 1];
 
-  std::unique_ptr<QLockFile> lock = q4::lockAlarmInstance(server);
+  // A buzo that has just ended its day may still hold the lock while JQW starts this one.
+  std::unique_ptr<QLockFile> lock = q4::lockAlarmInstance(server, 1000);
   if (!lock) return 0;
 
   q4::SystemClock clock;

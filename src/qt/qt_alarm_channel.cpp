@@ -5,6 +5,9 @@
 #include <QProcess>
 #include <QThread>
 
+#include "appwin/alarms.h"
+#include "shell/program_directory.h"
+
 namespace q4 {
 
 QtAlarmChannel::QtAlarmChannel(QString serverName) : serverName_(std::move(serverName)) {}
@@ -96,6 +99,15 @@ void QtAlarmChannel::sendComplete() {
   send(kAlarmComplete, {});
   // Every hand-over looks for the alarm program anew; it may have ended in between.
   drop();
+}
+
+std::function<void(const AppointmentList& list)> makeAlarmHandOver(Ui& ui, Clock& clock,
+                                                                   const CalendarList& calendars) {
+  auto channel = std::make_shared<QtAlarmChannel>();
+  return [&ui, &clock, &calendars, channel](const AppointmentList& list) {
+    AlarmContext ctx(ui, clock, calendars, *channel, programDirectory());
+    handOverAlarms(ctx, list);
+  };
 }
 
 }  // namespace q4

@@ -9,9 +9,14 @@
 
 #include <QLocalSocket>
 #include <QString>
+#include <functional>
 #include <memory>
 
+#include "appwin/appointment_list.h"
+#include "calendar/calendar_list.h"
 #include "platform/alarm_channel.h"
+#include "platform/clock.h"
+#include "platform/ui.h"
 
 namespace q4 {
 
@@ -47,5 +52,10 @@ class QtAlarmChannel : public AlarmChannel {
   int answerMs_ = 5000;
   int startMs_ = 5000;
 };
+
+// The hand-over as showToday's LoadingContext::handOverAlarms takes it: through a channel of
+// its own to buzo in the program directory. The references must outlive the function.
+std::function<void(const AppointmentList& list)> makeAlarmHandOver(Ui& ui, Clock& clock,
+                                                                   const CalendarList& calendars);
 
 }  // namespace q4

@@ -10,6 +10,7 @@
 #include "print/year_overview_dialogs.h"
 #include "qt/calendar_commands_view.h"
 #include "qt/main_frame.h"
+#include "qt/print_desk.h"
 #include "qt/qt_print_device.h"
 #include "qt/qt_text.h"
 #include "shell/main_window_model.h"
@@ -21,8 +22,11 @@ namespace {
 
 class PrintDesk : public QObject {
  public:
+  static constexpr const char* kObjectName = "printDesk";
+
   explicit PrintDesk(MainFrame& frame)
       : QObject(&frame), frame_(frame), commands_(fs_, frame.model().ui(), settings_) {
+    setObjectName(kObjectName);
     commands_.menuText = [this] {
       QAction* action = frame_.action(cmd::printSettingsLoad);
       return action ? fromQt(action->text()) : std::string();
@@ -53,6 +57,8 @@ class PrintDesk : public QObject {
       model.setHandler(id, {});
   }
 
+  PrinterSettingsCommands& commands() { return commands_; }
+
  private:
   MainFrame& frame_;
   PosixFileSystem fs_;
@@ -63,5 +69,11 @@ class PrintDesk : public QObject {
 const FrameSetupRegistration registration([](MainFrame& frame) { new PrintDesk(frame); });
 
 }  // namespace
+
+PrinterSettingsCommands* printerSettingsCommandsOf(MainFrame& frame) {
+  auto* desk = static_cast<PrintDesk*>(frame.findChild<QObject*>(PrintDesk::kObjectName,
+                                                                 Qt::FindDirectChildrenOnly));
+  return desk ? &desk->commands() : nullptr;
+}
 
 }  // namespace q4

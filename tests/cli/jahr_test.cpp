@@ -13,6 +13,15 @@ namespace {
 
 using testing::runProgram;
 
+// q4 has the PDF prints only when it was built with the Qt programs.
+bool hasPdfPrints() {
+  static const bool has = runProgram("q4", {"jahr"}).err.find("unbekannter Befehl") == std::string::npos;
+  return has;
+}
+
+#define REQUIRE_PDF_PRINTS() \
+  if (!hasPdfPrints()) GTEST_SKIP() << "q4 built without the Qt programs"
+
 std::string readFile(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -24,6 +33,7 @@ int pageCount(const std::string& pdf) {
 }
 
 TEST(Jahr, TheYearOverviewIsAOnePagePdf) {
+  REQUIRE_PDF_PRINTS();
   const std::string out = ::testing::TempDir() + "q4_jahr_2026.pdf";
   std::remove(out.c_str());
   auto r = runProgram("q4", {"jahr", "--jahr", "2026", "--pdf", out});
@@ -36,6 +46,7 @@ TEST(Jahr, TheYearOverviewIsAOnePagePdf) {
 }
 
 TEST(Jahr, SettingsComeFromAPrinterSettingsFile) {
+  REQUIRE_PDF_PRINTS();
   // Four months per row, margins of 20 mm, one-column holiday list; the rest zero.
   std::string settings = std::string("Drucker-Einstellungen f\xFCr Q4 V2\x1A");
   std::string year(130, '\0');
@@ -53,6 +64,7 @@ TEST(Jahr, SettingsComeFromAPrinterSettingsFile) {
 }
 
 TEST(Jahr, Refusals) {
+  REQUIRE_PDF_PRINTS();
   const std::string out = ::testing::TempDir() + "q4_jahr_nie.pdf";
   const std::string foreign = ::testing::TempDir() + "q4_jahr_fremd.pdf";
   std::ofstream(foreign, std::ios::binary) << "%PDF-1.4 kein Drucker";

@@ -4,6 +4,8 @@
 // half-written note and never a number whose file is missing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../appointments/store_fixture.h"
 #include "../recurrence/rule_test_calendars.h"
 #include "notes/note_editor.h"
@@ -17,45 +19,54 @@ using testing::PolicyUi;
 
 const MessageAnswer kPolicies[] = {MessageAnswer::yes, MessageAnswer::no, MessageAnswer::cancel};
 
-Fault failingCall(long n, bool persistent) {
-  Fault f;
-  f.atCall = n;
-  f.persistent = persistent;
-  f.code = 162;
-  return f;
+struct FaultRun {
+  MessageAnswer policy;
+  Fault fault;
+  std::string trace;
+};
+
+// Runs the scenario with call 1, 2, ... failing, once and from then on, under each answer,
+// until the scenario reports that the fault no longer struck (or a check failed).
+void sweep(const std::function<bool(const FaultRun&)>& scenario) {
+  for (MessageAnswer policy : kPolicies) {
+    for (bool persistent : {false, true}) {
+      for (long n = 1;; ++n) {
+        FaultRun run{policy, {}, std::to_string(static_cast<int>(policy)) + (persistent ? " persistent " : " once ") +
+                                std::to_string(n)};
+        run.fault.atCall = n;
+        run.fault.persistent = persistent;
+        run.fault.code = 162;
+        if (!scenario(run) || ::testing::Test::HasFailure()) break;
+      }
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
 }
 
 TEST(NoteFaults, AWriteLeavesTheOldNoteOrTheNewOne) {
   const NoteDirectory dir("/A/N/");
-  for (MessageAnswer policy : kPolicies) {
-    for (bool persistent : {false, true}) {
-      for (long n = 1;; ++n) {
-        const std::string trace = std::to_string(static_cast<int>(policy)) + (persistent ? " persistent " : " once ") +
-                                  std::to_string(n);
-        FakeFileSystem fs;
-        PolicyUi ui;
-        ui.retryAnswer = policy;
-        FileContext ctx{fs, ui};
-        fs.putFile("/A/N/00000001.NTZ", "alt");
-        fs.addFault(failingCall(n, persistent));
-        const bool written = writeNote(ctx, 1, dir, "neuer Text");
-        const bool struck = fs.faultStruck();
-        fs.clearFaults();
-        EXPECT_EQ(fs.openHandles(), 0) << trace;
-        // What a power cut right now would leave.
-        fs.crash();
-        EXPECT_EQ(fs.fileContent("/A/N/00000001.NTZ"), written ? "neuer Text" : "alt") << trace;
-        if (!persistent) {
-          EXPECT_EQ(fs.allFiles().size(), 1u) << trace;  // no scratch file left
-        }
-        if (!struck) {
-          EXPECT_TRUE(written) << trace;
-          break;
-        }
-        if (::testing::Test::HasFailure()) return;
-      }
+  sweep([&](const FaultRun& run) {
+    FakeFileSystem fs;
+    PolicyUi ui;
+    ui.retryAnswer = run.policy;
+    FileContext ctx{fs, ui};
+    fs.putFile("/A/N/00000001.NTZ", "alt");
+    fs.addFault(run.fault);
+    const bool written = writeNote(ctx, 1, dir, "neuer Text");
+    const bool struck = fs.faultStruck();
+    fs.clearFaults();
+    EXPECT_EQ(fs.openHandles(), 0) << run.trace;
+    // What a power cut right now would leave.
+    fs.crash();
+    EXPECT_EQ(fs.fileContent("/A/N/00000001.NTZ"), written ? "neuer Text" : "alt") << run.trace;
+    if (!run.fault.persistent) {
+      EXPECT_EQ(fs.allFiles().size(), 1u) << run.trace;  // no scratch file left
     }
-  }
+    if (!struck) {
+      EXPECT_TRUE(written) << run.trace;
+    }
+    return struck;
+  });
 }
 
 // A Ui that also answers the note dialogs: the hint with OK, the editor by typing a text.
@@ -78,62 +89,55 @@ class TypingUi : public PolicyUi {
 TEST(NoteFaults, EditingANewNoteLeavesNoDanglingNumber) {
   constexpr char kName[] = "/D/PLAN.TQ4";
   const std::int32_t day = testing::greg(6, 3, 2023);
-  for (MessageAnswer policy : kPolicies) {
-    for (bool persistent : {false, true}) {
-      for (long n = 1;; ++n) {
-        const std::string trace = std::to_string(static_cast<int>(policy)) + (persistent ? " persistent " : " once ") +
-                                  std::to_string(n);
-        FakeFileSystem fs;
-        ASSERT_EQ(fs.makeDirectory("/D"), 0);
-        testing::writeFile(fs, kName, {testing::makeEntry(day, 10, 0, "Termin")});
-        bool struck = false;
-        bool edited = false;
-        {
-          TypingUi ui;
-          ui.retryAnswer = policy;
-          testing::StoreRig rig(fs, ui);
-          AppointmentFile* f = openAppointmentFile(rig.store, kName, false);
-          ASSERT_NE(f, nullptr) << trace;
-          ListEntry entry;
-          entry.recordNumber = 1;
-          entry.file = f;
-          ASSERT_TRUE(readRecord(*f, 1, entry.record)) << trace;
-          FixedClock clock(day);
-          CalendarList calendars;
-          NoteEditorServices services{{fs, ui}, calendars, clock};
-          fs.resetCounts();
-          fs.addFault(failingCall(n, persistent));
-          edited = editNote(services, entry);
-          struck = fs.faultStruck();
-          fs.clearFaults();
-          releaseAppointmentFile(f);
-        }
-        EXPECT_EQ(fs.openHandles(), 0) << trace;
-        // Read back with a person who keeps everything.
-        PolicyUi ui;
-        testing::StoreRig rig(fs, ui);
-        AppointmentFile* f = openAppointmentFile(rig.store, kName, false);
-        ASSERT_NE(f, nullptr) << trace;
-        AppointmentRecord r;
-        ASSERT_TRUE(readRecord(*f, 1, r)) << trace;
-        if (r.noteNumber != 0) {
-          EXPECT_EQ(r.noteNumber, 1) << trace;
-          EXPECT_EQ(fs.fileContent("/D/PLAN/00000001.NTZ"), "Notiztext") << trace;
-        }
-        // After No ("go on as if it worked") the store may report a record write as done that
-        // never happened; otherwise a finished editing is stored.
-        if (edited && policy != MessageAnswer::no) {
-          EXPECT_EQ(r.noteNumber, 1) << trace;
-        }
-        releaseAppointmentFile(f);
-        if (!struck) {
-          EXPECT_TRUE(edited) << trace;
-          break;
-        }
-        if (::testing::Test::HasFailure()) return;
-      }
+  sweep([&](const FaultRun& run) {
+    FakeFileSystem fs;
+    EXPECT_EQ(fs.makeDirectory("/D"), 0);
+    testing::writeFile(fs, kName, {testing::makeEntry(day, 10, 0, "Termin")});
+    bool struck = false;
+    bool edited = false;
+    {
+      TypingUi ui;
+      ui.retryAnswer = run.policy;
+      testing::StoreRig rig(fs, ui);
+      AppointmentFile* f = openAppointmentFile(rig.store, kName, false);
+      if (!f) return false;
+      ListEntry entry;
+      entry.recordNumber = 1;
+      entry.file = f;
+      EXPECT_TRUE(readRecord(*f, 1, entry.record)) << run.trace;
+      FixedClock clock(day);
+      CalendarList calendars;
+      NoteEditorServices services{{fs, ui}, calendars, clock};
+      fs.resetCounts();
+      fs.addFault(run.fault);
+      edited = editNote(services, entry);
+      struck = fs.faultStruck();
+      fs.clearFaults();
+      releaseAppointmentFile(f);
     }
-  }
+    EXPECT_EQ(fs.openHandles(), 0) << run.trace;
+    // Read back with a person who keeps everything.
+    PolicyUi ui;
+    testing::StoreRig rig(fs, ui);
+    AppointmentFile* f = openAppointmentFile(rig.store, kName, false);
+    if (!f) return false;
+    AppointmentRecord r;
+    EXPECT_TRUE(readRecord(*f, 1, r)) << run.trace;
+    if (r.noteNumber != 0) {
+      EXPECT_EQ(r.noteNumber, 1) << run.trace;
+      EXPECT_EQ(fs.fileContent("/D/PLAN/00000001.NTZ"), "Notiztext") << run.trace;
+    }
+    // After No ("go on as if it worked") the store may report a record write as done that
+    // never happened; otherwise a finished editing is stored.
+    if (edited && run.policy != MessageAnswer::no) {
+      EXPECT_EQ(r.noteNumber, 1) << run.trace;
+    }
+    releaseAppointmentFile(f);
+    if (!struck) {
+      EXPECT_TRUE(edited) << run.trace;
+    }
+    return struck;
+  });
 }
 
 }  // namespace

@@ -25,8 +25,16 @@ std::string listLine(const AppointmentRecord& record, const CalendarList& calend
   std::string line = listDateColumns(record.key.day, calendars);
   if (record.key.hasTime()) line += formatTime(record.key.hour, record.key.minute);
   line += '\t';
-  line += expandMacros(record.text, macroAppointmentOf(record), calendars, clock);
+  line += displayText(record, calendars, clock);
   return line;
+}
+
+std::string displayText(const AppointmentRecord& record, const CalendarList& calendars, Clock& clock) {
+  return expandMacros(record.text, macroAppointmentOf(record), calendars, clock);
+}
+
+std::function<std::string(const AppointmentRecord&)> displayTextOf(const CalendarList& calendars, Clock& clock) {
+  return [&calendars, &clock](const AppointmentRecord& r) { return displayText(r, calendars, clock); };
 }
 
 }  // namespace q4

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "appointments/placement_index.h"
+#include "appwin/list_line.h"
 #include "appwin/selection.h"
 #include "recurrence/planning.h"
 #include "storage/io_error.h"
@@ -73,6 +74,9 @@ std::optional<std::int32_t> askDate(LoadingContext& ctx, const char* caption) {
 }
 
 }  // namespace
+
+LoadingContext::LoadingContext(AppointmentStore& store, CalendarList& calendars, Clock& clock)
+    : store(store), calendars(calendars), clock(clock), displayText(displayTextOf(calendars, clock)) {}
 
 bool transferRecurring(LoadingContext& ctx, AppointmentFile& file) {
   const std::int32_t t = today(ctx.clock);

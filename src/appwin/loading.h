@@ -43,8 +43,8 @@ struct TextSearchDialog : DialogData {
 // What the loading commands run on. The program fills it from its session; tests fill it
 // with fakes.
 struct LoadingContext {
-  LoadingContext(AppointmentStore& store, CalendarList& calendars, Clock& clock)
-      : store(store), calendars(calendars), clock(clock) {}
+  // The dialogs show texts with their macros expanded.
+  LoadingContext(AppointmentStore& store, CalendarList& calendars, Clock& clock);
 
   AppointmentStore& store;
   CalendarList& calendars;
@@ -61,7 +61,7 @@ struct LoadingContext {
   std::function<std::optional<std::int32_t>(const std::string& caption)> askDate;
   // Dialog 107 "Zeitraum angeben"; none when cancelled.
   std::function<std::optional<std::pair<std::int32_t, std::int32_t>>()> askPeriod;
-  // An appointment's text as dialogs show it (macros expanded); empty: the raw text.
+  // An appointment's text as the placement dialogs show it.
   std::function<std::string(const AppointmentRecord&)> displayText;
 };
 

@@ -3,8 +3,8 @@
 // time grid and collision rules; the dialogs take their preselected answers. Creates the file
 // when it does not exist.
 #include "appointments/placement.h"
+#include "appwin/list_line.h"
 #include "cli/list_session.h"
-#include "recurrence/expand_macros.h"
 
 namespace q4::cli {
 namespace {
@@ -43,9 +43,7 @@ int runNeu(const CliArgs& args, CliIo& io) {
   entry.record.text = text;
   CalendarList& calendars = session.calendar.calendars;
   Clock& clock = session.calendar.clock;
-  PlacementTarget target{file, calendars.mainCalendar(), [&](const AppointmentRecord& r) {
-                           return expandMacros(r.text, macroAppointmentOf(r), calendars, clock);
-                         }};
+  PlacementTarget target{file, calendars.mainCalendar(), displayTextOf(calendars, clock)};
   PlacementResult r = placeAppointment(entry, entry.record.key, true, target);
   if (r == kPlaced) return kExitOk;
   if (r == kPlacementSkipped) printError(io, "Termin nicht eingetragen");

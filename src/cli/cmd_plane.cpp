@@ -1,8 +1,8 @@
 // q4 plane: plans every live rule of the file up to the date, as the appointment window's
 // "&Datei..." planning does; the placement dialogs take their preselected answers. Exit 1 when
 // no appointment had a rule to plan.
+#include "appwin/list_line.h"
 #include "cli/list_session.h"
-#include "recurrence/expand_macros.h"
 #include "recurrence/planning.h"
 
 namespace q4::cli {
@@ -19,11 +19,7 @@ int runPlane(const CliArgs& args, CliIo& io) {
   AppointmentFile& file = *session.files.file;
   CalendarList& calendars = session.calendar.calendars;
   Clock& clock = session.calendar.clock;
-  PlanningTarget target{PlacementTarget{file, calendars.mainCalendar(),
-                                        [&](const AppointmentRecord& r) {
-                                          return expandMacros(r.text, macroAppointmentOf(r), calendars, clock);
-                                        }},
-                        calendars};
+  PlanningTarget target{PlacementTarget{file, calendars.mainCalendar(), displayTextOf(calendars, clock)}, calendars};
   const int planned = planFile(target, [&](const std::string&) { return std::optional<DayNumber>(*limit); });
   return planned > 0 ? kExitOk : kExitEmpty;
 }

@@ -201,6 +201,19 @@ void deleteNote(const FileContext& ctx, std::int32_t number, const NoteDirectory
   if (isValidNoteNumber(number)) deleteFile(ctx, noteFileName(number, directory));
 }
 
+int deleteUnusedNotes(const FileContext& ctx, const NoteDirectory& directory, std::vector<std::int32_t> used) {
+  std::optional<std::vector<std::int32_t>> existing = existingNoteNumbers(ctx, directory);
+  if (!existing) return 0;
+  std::sort(used.begin(), used.end());
+  int deleted = 0;
+  for (std::int32_t n : *existing) {
+    if (std::binary_search(used.begin(), used.end(), n)) continue;
+    deleteNote(ctx, n, directory);
+    if (!noteExists(ctx, n, directory)) ++deleted;
+  }
+  return deleted;
+}
+
 NoteCopy copyNote(const FileContext& ctx, std::int32_t fromNumber, const NoteDirectory& from,
                   std::int32_t toNumber, const NoteDirectory& to) {
   if (!isValidNoteNumber(fromNumber)) return NoteCopy::sourceMissing;

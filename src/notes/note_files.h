@@ -100,6 +100,11 @@ bool writeNote(const FileContext& ctx, std::int32_t number, const NoteDirectory&
 // Deletes the note file; a missing file and every error are ignored.
 void deleteNote(const FileContext& ctx, std::int32_t number, const NoteDirectory& directory);
 
+// Packing's clean-up: deletes every note file of the directory whose number is not in `used`
+// (in any order, duplicates allowed); files that are not named like notes stay. Answers how
+// many were deleted; nothing is deleted when the directory cannot be listed.
+int deleteUnusedNotes(const FileContext& ctx, const NoteDirectory& directory, std::vector<std::int32_t> used);
+
 enum class NoteCopy { copied, sourceMissing, failed };
 
 // Copies a note file byte for byte (whatever its length, empty notes included) to another

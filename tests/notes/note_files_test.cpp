@@ -289,5 +289,19 @@ TEST_F(NoteFilesTest, DeletingNotes) {
   EXPECT_TRUE(fs.exists("/A/TERMINE"));
 }
 
+TEST_F(NoteFilesTest, DeletingTheNotesNoAppointmentUses) {
+  for (const char* name : {"00000001.NTZ", "00000002.NTZ", "00000003.ntz", "00000010.NTZ", "LIESMICH.NTZ", "notiz.txt"})
+    fs.putFile(std::string("/A/TERMINE/") + name, "x");
+  EXPECT_EQ(deleteUnusedNotes(ctx, dir, {10, 2, 2, 77}), 2);
+  EXPECT_EQ(fs.allFiles(), (std::vector<std::string>{"/A/TERMINE/00000002.NTZ", "/A/TERMINE/00000010.NTZ",
+                                                     "/A/TERMINE/LIESMICH.NTZ", "/A/TERMINE/notiz.txt"}));
+  EXPECT_EQ(deleteUnusedNotes(ctx, NoteDirectory("/A/FEHLT/"), {}), 0);
+  // An unlistable directory loses nothing.
+  fs.addFault(failAt(1, FsOp::listDirectory, 162, true));
+  EXPECT_EQ(deleteUnusedNotes(ctx, dir, {}), 0);
+  fs.clearFaults();
+  EXPECT_EQ(fs.allFiles().size(), 4u);
+}
+
 }  // namespace
 }  // namespace q4

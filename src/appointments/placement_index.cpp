@@ -26,7 +26,6 @@ bool runIndexOp(AppointmentFile& file, IndexOp op, const std::string& start, Ind
   hit.found = found;
   if (found) {
     hit.recordNumber = n;
-    hit.rawLength = static_cast<std::uint8_t>(key.size());
     hit.key = AppointmentKey::fromBytes(key).normalized();
   }
   return true;

@@ -15,8 +15,7 @@ namespace q4 {
 struct IndexHit {
   bool found = false;
   std::int32_t recordNumber = 0;
-  AppointmentKey key;       // as found, length included (4 for the date-only keys of old files)
-  std::uint8_t rawLength = 0;  // the stored key length
+  AppointmentKey key;  // widened to 6 bytes as the record's key is after reading
 };
 
 // Length-prefixed strings as the index orders them: byte by byte, unsigned, on a common prefix

@@ -15,12 +15,8 @@ namespace {
 // What a walk found in the index: the entries it may add, in index order.
 struct Found {
   std::vector<std::int32_t> numbers;
-  std::vector<std::uint8_t> rawLengths;
 
-  void add(const IndexHit& hit) {
-    numbers.push_back(hit.recordNumber);
-    rawLengths.push_back(hit.rawLength);
-  }
+  void add(const IndexHit& hit) { numbers.push_back(hit.recordNumber); }
 };
 
 // Reads the records of a walk; `keep` decides for each (by its position, from the stored
@@ -34,14 +30,16 @@ bool readAndInsert(AppointmentList& list, const Found& found, const PreKeep& pre
   std::vector<std::unique_ptr<ListEntry>> batch(found.numbers.size());
   bool ok = readRecords(file, found.numbers, [&](std::size_t i, const RecordBuffer& stored) {
     if (preKeep && !preKeep(i, stored)) return true;
-    AppointmentRecord r = recordFrom(file, stored);
+    AppointmentRecord r = decodeRecord(stored);
+    // An old date-only key is widened by reading; the entry remembers that it was converted.
+    const bool shortKey = r.key.length < 5;
+    if (!file.store.rawMode) convertAfterRead(r);
     if (keep && !keep(r)) return true;
     auto e = std::make_unique<ListEntry>();
     e->file = &file;
     e->recordNumber = found.numbers[i];
     e->record = std::move(r);
-    // Old date-only keys come widened from reading; the entry remembers that it was converted.
-    if (found.rawLengths[i] < 5) e->state = kEntryKeyConverted;
+    if (shortKey) e->state = kEntryKeyConverted;
     batch[i] = std::move(e);
     return true;
   });
@@ -167,7 +165,6 @@ bool addPastAppointments(AppointmentList& list, std::int32_t today) {
     }
     // Walked latest first; the list takes them in index order.
     std::reverse(found.numbers.begin(), found.numbers.end());
-    std::reverse(found.rawLengths.begin(), found.rawLengths.end());
     return readAndInsert(list, found, nullptr, nullptr);
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(file->store.ui);

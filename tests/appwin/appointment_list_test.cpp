@@ -77,6 +77,18 @@ TEST_F(SelectionTest, ARangeIsSelectedFromItsFirstKeyAndFiltered) {
   EXPECT_EQ(texts(*list), (std::vector<std::string>{"Meier", "Meier am Samstag"}));
 }
 
+TEST_F(SelectionTest, AnOldDateOnlyKeyIsWidenedAndTheEntryMarked) {
+  ListEntry old = at(kFriday, "alt");
+  old.record.key.length = 4;
+  fill("/A.TQ4", {old, at(kFriday, "neu", 9, 0)});
+  auto list = listOf("/A.TQ4");
+  ASSERT_TRUE(selectAppointments(*list, kFriday, kFriday));
+  ASSERT_EQ(texts(*list), (std::vector<std::string>{"neu", "alt"}));
+  EXPECT_EQ(list->at(0).state, kEntryUnchanged);
+  EXPECT_EQ(list->at(1).state, kEntryKeyConverted);
+  EXPECT_EQ(list->at(1).record.key, lastKeyOfDay(kFriday));
+}
+
 TEST_F(SelectionTest, AnUnreadableFileFailsTheSelectionWhenThePersonGivesUp) {
   fill("/A.TQ4", {at(kFriday, "eins"), at(kFriday, "zwei")});
   auto list = listOf("/A.TQ4");

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace q4 {
@@ -14,7 +16,9 @@ std::string alarmServerPath() {
     // A socket path must fit the 108 bytes of the socket address.
     if (::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && path.size() < 100) return path;
   }
-  return kAlarmServerName;
+  // Without a runtime directory the name would land in the shared temporary directory, where
+  // another user's alarm program could take it; the user's own number keeps them apart.
+  return std::string(kAlarmServerName) + "-" + std::to_string(::getuid());
 }
 
 }  // namespace q4

@@ -5,6 +5,9 @@
 // 6 bad handle, 17 not the same device, 100 short read, 101 short write or disk full,
 // 150 read-only file system, 162 hardware error; other errno values pass unchanged).
 //
+// Names are in the program's character set (Windows-1252) like every text it holds; the POSIX
+// implementation converts them to the operating system's UTF-8 names and back.
+//
 // There are two implementations: the POSIX one (posix_file_system.h) and the in-memory fake
 // of the tests, which can fail any chosen call.
 #pragma once

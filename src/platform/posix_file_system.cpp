@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/codepage.h"
 #include "platform/dos_path.h"
 
 namespace q4 {
@@ -34,6 +35,10 @@ IoCode ioCodeFromErrno(int err) {
 }
 
 namespace {
+
+// Names are held in the program's character set (Windows-1252); the operating system's names
+// are UTF-8. Every path crosses that boundary here, and is then resolved without regard to case.
+std::string osPath(const std::string& path) { return resolveCaseInsensitive(ansiToUtf8(path)); }
 
 IoCode lastError() { return ioCodeFromErrno(errno); }
 
@@ -65,7 +70,7 @@ IoCode PosixFileSystem::open(const std::string& path, OpenMode mode, FileHandle&
     case OpenMode::readWrite: flags |= O_RDWR; break;
     case OpenMode::create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
   }
-  std::string real = resolveCaseInsensitive(path);
+  std::string real = osPath(path);
   int fd = ::open(real.c_str(), flags, 0644);
   if (fd < 0) return lastErrorOn(real);
   struct stat st;
@@ -161,7 +166,7 @@ IoCode PosixFileSystem::copyRange(FileHandle source, std::uint64_t sourceOffset,
 
 IoCode PosixFileSystem::modificationTime(const std::string& path, FileTime& time) {
   struct stat st;
-  if (::stat(resolveCaseInsensitive(path).c_str(), &st) != 0) return lastError();
+  if (::stat(osPath(path).c_str(), &st) != 0) return lastError();
   time = toFileTime(st.st_mtim);
   return 0;
 }
@@ -176,13 +181,13 @@ IoCode PosixFileSystem::setModificationTime(const std::string& path, FileTime ti
     ts[1].tv_nsec += 1000000000;
     ts[1].tv_sec -= 1;
   }
-  if (::utimensat(AT_FDCWD, resolveCaseInsensitive(path).c_str(), ts, 0) != 0) return lastError();
+  if (::utimensat(AT_FDCWD, osPath(path).c_str(), ts, 0) != 0) return lastError();
   return 0;
 }
 
 IoCode PosixFileSystem::rename(const std::string& from, const std::string& to) {
-  std::string target = resolveCaseInsensitive(to);
-  std::string source = resolveCaseInsensitive(from);
+  std::string target = osPath(to);
+  std::string source = osPath(from);
   // DOS refuses to rename onto an existing file; so do we.
   struct stat st;
   if (source != target && ::lstat(target.c_str(), &st) == 0) return 5;
@@ -194,39 +199,39 @@ IoCode PosixFileSystem::rename(const std::string& from, const std::string& to) {
 }
 
 IoCode PosixFileSystem::replace(const std::string& from, const std::string& to) {
-  if (::rename(resolveCaseInsensitive(from).c_str(), resolveCaseInsensitive(to).c_str()) != 0)
+  if (::rename(osPath(from).c_str(), osPath(to).c_str()) != 0)
     return lastError();
   return 0;
 }
 
 IoCode PosixFileSystem::remove(const std::string& path) {
-  if (::unlink(resolveCaseInsensitive(path).c_str()) != 0) return lastError();
+  if (::unlink(osPath(path).c_str()) != 0) return lastError();
   return 0;
 }
 
 IoCode PosixFileSystem::makeDirectory(const std::string& path) {
-  std::string real = resolveCaseInsensitive(path);
+  std::string real = osPath(path);
   if (::mkdir(real.c_str(), 0755) != 0) return errno == ENOENT ? 3 : lastError();
   return 0;
 }
 
 IoCode PosixFileSystem::removeDirectory(const std::string& path) {
-  if (::rmdir(resolveCaseInsensitive(path).c_str()) != 0) return lastError();
+  if (::rmdir(osPath(path).c_str()) != 0) return lastError();
   return 0;
 }
 
 IoCode PosixFileSystem::listDirectory(const std::string& directory, const std::string& pattern,
                                       std::vector<DirectoryEntry>& entries) {
   entries.clear();
-  std::string dirPath = resolveCaseInsensitive(directory.empty() ? "." : directory);
+  std::string dirPath = osPath(directory.empty() ? "." : directory);
   DIR* dir = ::opendir(dirPath.c_str());
   if (!dir) return errno == ENOENT ? 3 : lastError();
   while (dirent* e = ::readdir(dir)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    if (!matchesPattern(name, pattern)) continue;
     DirectoryEntry entry;
-    entry.name = name;
+    entry.name = utf8ToAnsi(name);
+    if (!matchesPattern(entry.name, pattern)) continue;
     struct stat st;
     if (::stat(joinPath(dirPath, name).c_str(), &st) == 0) {
       entry.isDirectory = S_ISDIR(st.st_mode);
@@ -240,10 +245,10 @@ IoCode PosixFileSystem::listDirectory(const std::string& directory, const std::s
 }
 
 IoCode PosixFileSystem::stat(const std::string& path, DirectoryEntry& entry) {
-  std::string real = resolveCaseInsensitive(path);
+  std::string real = osPath(path);
   struct stat st;
   if (::stat(real.c_str(), &st) != 0) return lastError();
-  entry.name = splitPath(real).name + splitPath(real).extension;
+  entry.name = utf8ToAnsi(splitPath(real).name + splitPath(real).extension);
   entry.isDirectory = S_ISDIR(st.st_mode);
   entry.size = static_cast<std::uint64_t>(st.st_size);
   entry.modified = toFileTime(st.st_mtim);
@@ -251,7 +256,7 @@ IoCode PosixFileSystem::stat(const std::string& path, DirectoryEntry& entry) {
 }
 
 IoCode PosixFileSystem::freeSpace(const std::string& path, std::uint64_t& bytes) {
-  std::string real = resolveCaseInsensitive(path);
+  std::string real = osPath(path);
   // Ask for the nearest existing ancestor: the file itself may not exist yet.
   while (true) {
     struct statvfs sv;
@@ -279,21 +284,21 @@ IoCode PosixFileSystem::createTempFile(const std::string& prefix, std::string& p
   int fd = ::mkstemp(buf.data());
   if (fd < 0) return lastError();
   ::close(fd);
-  path = buf.data();
+  path = utf8ToAnsi(buf.data());
   return 0;
 }
 
 std::string PosixFileSystem::currentDirectory() {
   char buf[PATH_MAX];
   if (!::getcwd(buf, sizeof buf)) return "/";
-  std::string dir = buf;
+  std::string dir = utf8ToAnsi(buf);
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir;
 }
 
 IoCode PosixFileSystem::setCurrentDirectory(const std::string& path) {
   // A directory that is not there is a path not found, as on DOS.
-  if (::chdir(resolveCaseInsensitive(path).c_str()) != 0) return errno == ENOENT ? 3 : lastError();
+  if (::chdir(osPath(path).c_str()) != 0) return errno == ENOENT ? 3 : lastError();
   return 0;
 }
 

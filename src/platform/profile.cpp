@@ -22,7 +22,8 @@ void Profile::writeInt(const std::string& section, const std::string& key, int v
   writeString(section, key, std::to_string(value));
 }
 
-IniProfile::IniProfile(std::string path) : path_(std::move(path)) { load(); }
+// The name comes in the program's character set; the file is opened under its UTF-8 form.
+IniProfile::IniProfile(std::string path) : path_(ansiToUtf8(path)) { load(); }
 
 void IniProfile::load() {
   std::ifstream in(path_, std::ios::binary);
@@ -99,7 +100,7 @@ std::string userDirectory() {
     dir = "/tmp/q4";
   }
   if (dir.back() != '/') dir += '/';
-  return dir;
+  return utf8ToAnsi(dir);
 }
 
 }  // namespace q4

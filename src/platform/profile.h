@@ -50,7 +50,8 @@ class MemoryProfile : public Profile {
 };
 
 // The per-user directory for the files the program writes for the user itself:
-// $Q4_HOME, else $XDG_CONFIG_HOME/q4, else ~/.config/q4; always ends in '/'.
+// $Q4_HOME, else $XDG_CONFIG_HOME/q4, else ~/.config/q4; always ends in '/'. Like every name
+// the program holds, it is in the program's character set (Windows-1252).
 std::string userDirectory();
 
 }  // namespace q4

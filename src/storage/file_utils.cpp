@@ -222,7 +222,7 @@ std::vector<std::string> splitPathList(const std::string& list) {
 
 std::string environmentPath() {
   const char* path = std::getenv("PATH");
-  return path ? path : "";
+  return path ? utf8ToAnsi(path) : "";
 }
 
 }  // namespace q4

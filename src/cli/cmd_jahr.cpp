@@ -12,6 +12,7 @@
 #include "print/printer_settings.h"
 #include "print/year_overview_dialogs.h"
 #include "qt/qt_print_device.h"
+#include "qt/qt_text.h"
 
 namespace q4::cli {
 namespace {
@@ -52,7 +53,7 @@ int runJahr(const CliArgs& args, CliIo& io) {
   char* qtArgv[] = {programName, nullptr};
   QApplication app(qtArgc, qtArgv);
 
-  const QString output = QString::fromStdString(*pdf);
+  const QString output = toQt(*pdf);
   DrawingPrinter printer(session.ui, [output]() -> std::unique_ptr<PrintDevice> {
     auto device = QtPrintDevice::pdfFile(output, nullptr);
     device->setShowAbortDialog(false);

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "appwin/alarms.h"
+#include "qt/qt_text.h"
 #include "shell/program_directory.h"
 
 namespace q4 {
@@ -41,7 +42,7 @@ bool QtAlarmChannel::findListener() {
 
 bool QtAlarmChannel::startProgram(const std::string& path) {
   drop();
-  if (!QProcess::startDetached(QString::fromStdString(path), {QStringLiteral("--server"), serverName_}))
+  if (!QProcess::startDetached(toQt(path), {QStringLiteral("--server"), serverName_}))
     return false;
   // The new program needs a moment before it listens.
   QDeadlineTimer deadline(startMs_);

@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
   }
 
-  if ((flags & 2) && ((flags & 1) == 0 || !fuzz::hasEmptyInnerPage(indexImage, kAppointmentKeyLength))) {
+  if (flags & 2) {
     ListEntry added;
     added.record.key = {2451545, 9, 30, 6};
     added.record.text = "fuzz";

@@ -16,7 +16,6 @@
 #include "fuzz_support.h"
 #include "storage/btree_index.h"
 #include "storage/index_check.h"
-#include "storage/index_page.h"
 #include "storage/record_file.h"
 #include "storage/storage.h"
 
@@ -61,12 +60,6 @@ struct Pair {
   bool sound() { return checkRecordFile(s, data).ok() && checkIndexFile(s, index).ok(); }
 };
 
-// Every page of the index is either in the tree or free. The check counts this only for a
-// tree with a root; for an empty tree it is tested here.
-bool noLostPages(const BTreeIndex& index) {
-  return index.root != 0 || index.file.recordCount == 1 + index.file.freeCount;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -87,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (!pair.open()) return 0;
 
   // Only a pair that passes the check is held to the invariant.
-  const bool sound = pair.sound() && noLostPages(pair.index);
-  const bool mayRemove = !fuzz::hasEmptyInnerPage(indexImage, keyLength);
+  const bool sound = pair.sound();
   bool ioError = false;
   auto note = [&] {
     if (s.status.failed()) ioError = true;
@@ -103,10 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::string key = keyBytes.substr(0, keySize % 8);
     switch (op % 10) {
       case 0: insertKey(s, pair.index, number, key); note(); break;
-      case 1:
-        if (mayRemove) removeKey(s, pair.index, number, key);
-        note();
-        break;
+      case 1: removeKey(s, pair.index, number, key); note(); break;
       case 2: findExact(s, pair.index, number, key); note(); break;
       case 3: findAtLeast(s, pair.index, number, key); note(); break;
       case 4:
@@ -154,7 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     StorageCheck d = checkRecordFile(s, pair.data);
     StorageCheck x = checkIndexFile(s, pair.index);
     if (!d.ok() || !x.ok()) fuzz::fail("a sound pair was damaged: " + describe(d) + describe(x));
-    if (!noLostPages(pair.index)) fuzz::fail("an emptied index lost pages");
   } else {
     checkRecordFile(s, pair.data);
     checkIndexFile(s, pair.index);

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "platform/ui.h"
-#include "storage/index_page.h"
 
 namespace q4::fuzz {
 
@@ -85,19 +84,6 @@ inline void putBlock(std::string& out, const std::string& block) {
   out.push_back(static_cast<char>(block.size() & 0xFF));
   out.push_back(static_cast<char>((block.size() >> 8) & 0xFF));
   out += block;
-}
-
-// A known fault, reported to the record layer's owner and kept in
-// tests/storage/storage_fuzz_regression_test.cpp: removeKey reads before the page when a page
-// of the tree holds no items but has a child. The targets remove no keys from inputs
-// with such a page until it is mended, so that the fuzzer finds what lies behind it.
-inline bool hasEmptyInnerPage(const std::string& image, int keyLength) {
-  const std::size_t pageSize = pageSizeFor(keyLength);
-  for (std::size_t at = pageSize; at + 5 <= image.size(); at += pageSize) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(image.data()) + at;
-    if (p[0] == 0 && (p[1] | p[2] | p[3] | p[4]) != 0) return true;
-  }
-  return false;
 }
 
 // A broken invariant: the message goes to stderr and the run aborts, which libFuzzer reports

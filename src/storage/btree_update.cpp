@@ -261,6 +261,12 @@ class Remover {
       PageSearch ps = searchPage(v, key_, recordNumber_, ix_.allowDuplicates);
       std::int32_t child = v.childAt(ps.r);
       if (child != 0) {
+        // A page with a child but no items exists only in a damaged file; its child has no
+        // sibling to borrow from.
+        if (v.count() == 0) {
+          damaged(s_);
+          return false;
+        }
         PageView partner(nullptr);
         if (!load(partnerOf(v, ps.r), partner)) return false;
       }

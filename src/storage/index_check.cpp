@@ -69,10 +69,12 @@ class TreeCheck {
       : s_(s), ix_(index), check_(check), free_(freeSet) {}
 
   void run() {
-    if (ix_.root == 0) return;
-    std::uint8_t none[kItemBytes] = {};
-    walk(ix_.root, 1, none, false, none, false);
-    check_.height = leafDepth_;
+    if (ix_.root != 0) {
+      std::uint8_t none[kItemBytes] = {};
+      walk(ix_.root, 1, none, false, none, false);
+      check_.height = leafDepth_;
+    }
+    // Also for an empty tree: every page there must be free.
     std::int32_t unaccounted = ix_.file.recordCount - 1 - check_.pages - check_.freeRecords;
     if (unaccounted != 0)
       check_.findings.push_back(str(unaccounted) + " Indexseiten weder im Baum noch in der Freiliste");

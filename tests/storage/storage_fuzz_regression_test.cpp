@@ -1,5 +1,4 @@
-// Damaged index files the fuzzer found that the record layer does not yet handle. Both tests
-// are disabled until the faults are mended; each names the fault it shows.
+// Damaged index files the fuzzer found that the record layer once mishandled.
 #include <gtest/gtest.h>
 
 #include "storage_fixture.h"
@@ -24,11 +23,10 @@ std::string emptyRootAboveLeaf(FakeFileSystem& fs, Storage& s, const std::string
   return bytes + leaf;
 }
 
-// Fault: removeKey looks for the sibling of the child left of item 0 of a page without items
-// (Remover::partnerOf asks for childAt(-1)) and so reads 25 bytes before the page; the
-// sanitizers report a pointer overflow in PageView::item. Sound: the damaged page ends the
-// removal with a status code, as other damage does.
-TEST_F(StorageFuzzRegression, DISABLED_RemovingBelowAnEmptyInnerPageStaysInThePage) {
+// removeKey looked for the sibling of the child of a page without items (childAt(-1)) and
+// so read 25 bytes before the page, which the sanitizers report as a pointer overflow in
+// PageView::item. The damaged page ends the removal with a status code, as other damage does.
+TEST_F(StorageFuzzRegression, RemovingBelowAnEmptyInnerPageStaysInThePage) {
   const std::string key = key6(5);
   fs.putFile("/E.TDX", emptyRootAboveLeaf(fs, st(), key));
   BTreeIndex ix;
@@ -37,16 +35,16 @@ TEST_F(StorageFuzzRegression, DISABLED_RemovingBelowAnEmptyInnerPageStaysInThePa
   std::int32_t rec = 7;
   std::string k = key;
   removeKey(st(), ix, rec, k);
-  EXPECT_FALSE(status().noError && status().succeeded);
+  EXPECT_EQ(status().code, kReadNothing);
   closeIndexFile(st(), ix);
   if (!status().noError) discardIndexFile(st(), ix);
   EXPECT_EQ(fs.openHandles(), 0);
 }
 
-// Fault: the check counts pages that are neither in the tree nor free only when the tree has
-// a root, so an empty index with a lost page passes; the first insertion then makes the
-// same file fail the check ("1 Indexseiten weder im Baum noch in der Freiliste").
-TEST_F(StorageFuzzRegression, DISABLED_AnEmptyIndexWithALostPageFailsTheCheck) {
+// The check counted pages that are neither in the tree nor free only when the tree had a
+// root, so an empty index with a lost page passed, and the first insertion then made the same
+// file fail the check ("1 Indexseiten weder im Baum noch in der Freiliste").
+TEST_F(StorageFuzzRegression, AnEmptyIndexWithALostPageFailsTheCheck) {
   BTreeIndex ix;
   createIndexFile(st(), ix, "/L.TDX", 6, false);
   closeIndexFile(st(), ix);

@@ -196,3 +196,48 @@ TEST_F(LoadingTest, ARestoredTodayListKeepsItsDayAndCountsNoticeFromTheNewToday)
 
 }  // namespace
 }  // namespace q4
+
+#include "appwin/list_settings.h"
+
+namespace q4 {
+namespace {
+
+TEST_F(LoadingTest, ListSettingsGoToTheDesktopAndComeBack) {
+  ListSettings s;
+  s.limit = 1000;
+  s.growth = 20;
+  s.searchText = "Mei#er";
+  s.fromDate = s.toDate = kFriday;
+  s.ignoreCase = false;
+  s.isTodayList = true;
+  s.advanceDays = -3;
+  s.includesPast = true;
+  s.fileName = "/A.TQ4";
+  std::string bytes = "x";
+  writeListSettings(s, bytes);
+  EXPECT_EQ(bytes.size(), 1u + 2 + 2 + 1 + 7 + 4 + 4 + 1 + 1 + 2 + 1 + 7);
+  EXPECT_EQ(bytes.substr(1, 6), std::string("\xE8\x03\x14\x00\x01\x06", 6));
+  std::size_t pos = 1;
+  ListSettings back;
+  ASSERT_TRUE(readListSettings(bytes, pos, back));
+  EXPECT_EQ(back, s);
+  EXPECT_EQ(pos, bytes.size());
+  pos = 1;
+  EXPECT_FALSE(readListSettings(bytes.substr(0, bytes.size() - 1), pos, back));
+  EXPECT_EQ(pos, 1u);
+
+  // Restored two weeks on: the stored day, and the notice counted from the new today.
+  ListSettings today;
+  today.fromDate = today.toDate = kFriday;
+  today.isTodayList = true;
+  today.advanceDays = 3;
+  today.fileName = "/A.TQ4";
+  clock.set(kFriday + 17);
+  auto list = restoreList(rig.store, today, calendars, clock);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(texts(*list), (std::vector<std::string>{"heute frueh", "heute", "spaeter"}));
+  EXPECT_EQ(settingsOf(*list), today);
+}
+
+}  // namespace
+}  // namespace q4

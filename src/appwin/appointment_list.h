@@ -27,7 +27,23 @@ constexpr std::int32_t kLastDay = 2147483647;
 // The order of the list: true when a comes before b.
 bool entryBefore(const ListEntry& a, const ListEntry& b);
 
-class AppointmentList {
+// What a list was selected with, in the order the desktop writes it (list_settings.h).
+struct ListSelection {
+  std::uint16_t limit = 1000;  // initial capacity and growth step of the entry array
+  std::uint16_t growth = 20;
+  bool duplicates = true;
+  std::string searchText = kMatchEverything;
+  std::int32_t fromDate = 0;
+  std::int32_t toDate = kLastDay;
+  bool ignoreCase = true;
+  bool isTodayList = false;
+  std::int16_t advanceDays = 0;
+  bool includesPast = false;
+
+  friend bool operator==(const ListSelection&, const ListSelection&) = default;
+};
+
+class AppointmentList : public ListSelection {
  public:
   // Takes over one reference to `file` (from openAppointmentFile); null is allowed.
   explicit AppointmentList(AppointmentFile* file);
@@ -55,18 +71,6 @@ class AppointmentList {
   // The text filter as the settings stand.
   bool passesFilter(const std::string& text) const;
   void setFilter(std::string searchText, bool ignoreCase);
-
-  // Settings, in the order the desktop writes them.
-  std::uint16_t limit = 1000;
-  std::uint16_t growth = 20;
-  bool duplicates = true;
-  std::string searchText = kMatchEverything;
-  std::int32_t fromDate = 0;
-  std::int32_t toDate = kLastDay;
-  bool ignoreCase = true;
-  bool isTodayList = false;
-  std::int16_t advanceDays = 0;
-  bool includesPast = false;
 
  private:
   AppointmentFile* file_;

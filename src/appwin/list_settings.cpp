@@ -44,8 +44,10 @@ class Reader {
 }  // namespace
 
 ListSettings settingsOf(const AppointmentList& list) {
-  return {list.limit, list.growth, list.duplicates, list.searchText, list.fromDate, list.toDate,
-          list.ignoreCase, list.isTodayList, list.advanceDays, list.includesPast, list.fileName()};
+  ListSettings s;
+  static_cast<ListSelection&>(s) = list;
+  s.fileName = list.fileName();
+  return s;
 }
 
 void writeListSettings(const ListSettings& s, std::string& out) {
@@ -99,15 +101,7 @@ std::unique_ptr<AppointmentList> restoreList(AppointmentStore& store, const List
   AppointmentFile* file = openAppointmentFile(store, s.fileName, false);
   if (!file) return nullptr;
   auto list = std::make_unique<AppointmentList>(file);
-  list->limit = s.limit;
-  list->growth = s.growth;
-  list->duplicates = s.duplicates;
-  list->setFilter(s.searchText, s.ignoreCase);
-  list->fromDate = s.fromDate;
-  list->toDate = s.toDate;
-  list->isTodayList = s.isTodayList;
-  list->advanceDays = s.advanceDays;
-  list->includesPast = s.includesPast;
+  static_cast<ListSelection&>(*list) = s;
   reloadList(*list, calendars, clock);
   return list;
 }

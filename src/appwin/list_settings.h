@@ -17,17 +17,7 @@
 
 namespace q4 {
 
-struct ListSettings {
-  std::uint16_t limit = 1000;
-  std::uint16_t growth = 20;
-  bool duplicates = true;
-  std::string searchText = kMatchEverything;
-  std::int32_t fromDate = 0;
-  std::int32_t toDate = kLastDay;
-  bool ignoreCase = true;
-  bool isTodayList = false;
-  std::int16_t advanceDays = 0;
-  bool includesPast = false;
+struct ListSettings : ListSelection {
   std::string fileName;
 
   friend bool operator==(const ListSettings&, const ListSettings&) = default;

@@ -17,6 +17,7 @@
 #include "calendar/calendar_definition_format.h"
 #include "fake_file_system.h"
 #include "fuzz_support.h"
+#include "print/printer_settings.h"
 #include "shell/configuration.h"
 #include "storage/btree_index.h"
 #include "storage/record_file.h"
@@ -233,6 +234,22 @@ void configurationSeeds() {
 
 }  // namespace
 
+void printerSettingsSeeds() {
+  PrinterSettings plain;
+  plain.year.year = 2026;
+  auto bytes = encodePrinterSettingsFile(plain);
+  writeSeed("fuzz_printer_settings", "plain", std::string(bytes.begin(), bytes.end()));
+  PrinterSettings fonts = plain;
+  fonts.year.threePerRow = 0;
+  fonts.year.weekNumbers = 0;
+  fonts.year.tableFont.height = -12;
+  fonts.year.titleFont.height = -30;
+  fonts.year.titleFont.weight = 700;
+  fonts.year.marginLeft = 20;
+  bytes = encodePrinterSettingsFile(fonts);
+  writeSeed("fuzz_printer_settings", "fonts", std::string(bytes.begin(), bytes.end()));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: q4_fuzz_seeds <corpus directory>\n";
@@ -244,5 +261,6 @@ int main(int argc, char** argv) {
   definitionSeeds();
   configurationSeeds();
   importSeeds();
+  printerSettingsSeeds();
   return 0;
 }

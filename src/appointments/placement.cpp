@@ -348,7 +348,6 @@ void checkTimeGrid(const PlacementTarget& target) {
     showError(file.store.ui, kTextNoGridDefined);
     return;
   }
-  WaitCursor wait(file.store.ui);
   IndexHit hit;
   if (!indexFindAtLeast(file, AppointmentKey{0, 0, 0, kAppointmentKeyLength}, hit)) return;
   while (hit.found) {

@@ -325,6 +325,16 @@ void BM_AdvanceNotice(benchmark::State& state) {
   releaseAppointmentFile(file);
 }
 
+// The automatic transfer's look at every appointment before today (the bench files hold no
+// rules, so nothing is planned): it costs in proportion to the past of the file.
+void BM_TransferLookup(benchmark::State& state) {
+  const std::string name = appointmentFile(state.range(0), state.range(1) != 0);
+  Rig rig;
+  AppointmentFile* file = openAppointmentFile(rig.store, name, false);
+  for (auto _ : state) benchmark::DoNotOptimize(transferRecurring(rig.ctx, *file));
+  releaseAppointmentFile(file);
+}
+
 void BM_SelectDay(benchmark::State& state) { select(state, 1); }
 void BM_SelectHundred(benchmark::State& state) { select(state, state.range(0) >= 1000000 ? 1 : 11); }
 
@@ -338,6 +348,7 @@ BENCHMARK(BM_ShowToday)->Apply(sizesAndLayouts)->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_ShowTodaySteps)->Apply(sizesAndLayouts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadWhole)->Args({100000, 1})->Args({100000, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_AdvanceNotice)->Apply(sizesAndLayouts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TransferLookup)->Apply(sizesAndLayouts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SelectDay)->Apply(sizesAndLayouts)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SelectHundred)->Apply(sizesAndLayouts)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -4,6 +4,7 @@
 
 #include "appointments/placement_index.h"
 #include "appwin/list_line.h"
+#include "appwin/record_reader.h"
 #include "appwin/selection.h"
 #include "recurrence/planning.h"
 #include "storage/io_error.h"
@@ -82,17 +83,26 @@ bool transferRecurring(LoadingContext& ctx, AppointmentFile& file) {
   const std::int32_t t = today(ctx.clock);
   std::vector<std::int32_t> numbers;
   try {
-    numbers.reserve(100);
+    // Every appointment before today is looked at: the keys first, latest first, then the
+    // records in file order (mostly read together), keeping those with a live rule.
+    std::vector<std::int32_t> past;
     IndexHit hit;
     if (!indexFindAtLeast(file, firstKeyOfDay(t), hit)) return false;
     if (!hit.found) file.index.pathDepth = 0;
     if (!indexStepBackward(file, hit)) return false;
     while (hit.found) {
-      AppointmentRecord r;
-      if (!readRecord(file, hit.recordNumber, r)) return false;
-      if (isRuleLive(decodeRule(r.recurrence.data()))) numbers.push_back(hit.recordNumber);
+      past.push_back(hit.recordNumber);
       if (!indexStepBackward(file, hit)) return false;
     }
+    std::vector<char> live(past.size(), 0);
+    if (!readRecords(file, past, [&](std::size_t i, const RecordBuffer& stored) {
+          live[i] = isRuleLive(decodeRule(recordFrom(file, stored).recurrence.data()));
+          return true;
+        }))
+      return false;
+    numbers.reserve(100);
+    for (std::size_t i = 0; i < past.size(); ++i)
+      if (live[i]) numbers.push_back(past[i]);
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(ctx.store.ui);
     return false;

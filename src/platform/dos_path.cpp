@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -31,10 +33,49 @@ std::string findIgnoringCase(const std::string& directory, const std::string& na
   return found;
 }
 
+// The program names its files in upper case while the real names are usually in mixed case, so
+// the same names are resolved over and over; each resolution reads whole directories. The
+// resolutions found are kept and trusted as long as the file still exists under its real name
+// (and no file of the exact spelling has appeared, which is tested first).
+class ResolutionCache {
+ public:
+  bool find(const std::string& path, std::string& real) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = map_.find(path);
+    if (it == map_.end()) return false;
+    real = it->second;
+    return true;
+  }
+  void put(const std::string& path, const std::string& real) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (map_.size() >= kLimit) map_.clear();
+    map_[path] = real;
+  }
+  void forget(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    map_.erase(path);
+  }
+
+ private:
+  static constexpr std::size_t kLimit = 512;
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::string> map_;
+};
+
+ResolutionCache& resolutionCache() {
+  static ResolutionCache cache;
+  return cache;
+}
+
 }  // namespace
 
 std::string resolveCaseInsensitive(const std::string& path) {
   if (path.empty() || existsExactly(path)) return path;
+  std::string cached;
+  if (resolutionCache().find(path, cached)) {
+    if (existsExactly(cached)) return cached;
+    resolutionCache().forget(path);
+  }
   std::string result;
   std::size_t pos = 0;
   if (path[0] == '/') {
@@ -60,6 +101,8 @@ std::string resolveCaseInsensitive(const std::string& path) {
     result += '/';
     pos = slash + 1;
   }
+  // Relative names depend on the current directory, so only full names are kept.
+  if (!lost && path[0] == '/' && result != path) resolutionCache().put(path, result);
   return result;
 }
 

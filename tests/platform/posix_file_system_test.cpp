@@ -66,6 +66,22 @@ TEST_F(PosixFs, ResolvesNamesWithoutLetterCase) {
   EXPECT_TRUE(fs.exists(root + "termine/neu.tq4"));
 }
 
+TEST_F(PosixFs, RememberedResolutionsFollowRenamesAndExactNames) {
+  make("Plan/Buero.tq4", "1");
+  const std::string upper = root + "PLAN/BUERO.TQ4";
+  EXPECT_EQ(resolveCaseInsensitive(upper), root + "Plan/Buero.tq4");
+  EXPECT_EQ(resolveCaseInsensitive(upper), root + "Plan/Buero.tq4");
+
+  // The real file gets another spelling: the remembered one is no longer trusted.
+  stdfs::rename(root + "Plan/Buero.tq4", root + "Plan/buero.TQ4");
+  EXPECT_EQ(resolveCaseInsensitive(upper), root + "Plan/buero.TQ4");
+
+  // A file of the exact spelling appears: it wins over what was remembered.
+  stdfs::create_directories(root + "PLAN");
+  std::ofstream(upper, std::ios::binary) << "2";
+  EXPECT_EQ(resolveCaseInsensitive(upper), upper);
+}
+
 TEST_F(PosixFs, ErrorsHaveTheirDosCodes) {
   make("datei", "x");
   make("ordner/.keep");

@@ -7,6 +7,7 @@
 #include "appointments/store_steps.h"
 #include "platform/bytes.h"
 #include "platform/dos_path.h"
+#include "platform/text_format.h"
 #include "storage/page_cache.h"
 
 namespace q4 {
@@ -137,13 +138,6 @@ void appointmentFileNames(const FileContext& ctx, const std::string& name, std::
   indexName = parts.directory + parts.name + ".TDX";
 }
 
-std::string withName(const char* text, const std::string& name) {
-  std::string s = text;
-  std::size_t p = s.find("%s");
-  if (p != std::string::npos) s.replace(p, 2, name);
-  return s;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Opening
 
@@ -204,7 +198,7 @@ bool AppointmentFile::openExisting() {
       if (!upgradeFormat100(dataTime)) return false;
       break;
     case FileFormat::invalid:
-      showError(st.ui, withName(kTextNotAnAppointmentFile, dataName));
+      showError(st.ui, insertName(kTextNotAnAppointmentFile, dataName));
       return false;
   }
 
@@ -270,7 +264,7 @@ bool AppointmentFile::createNew(bool askCreate) {
 
 bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
   AppointmentStore& st = store;
-  if (st.ui.messageBox({withName(kTextUpgradeFormat, dataName), "Achtung!", MessageIcon::exclamation,
+  if (st.ui.messageBox({insertName(kTextUpgradeFormat, dataName), "Achtung!", MessageIcon::exclamation,
                         MessageButtons::okCancel}) != MessageAnswer::ok)
     return false;
   if (!readSettingsBlock(*this, settings)) return false;

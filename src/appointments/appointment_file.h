@@ -45,9 +45,6 @@ inline constexpr char kTextUpgradeNeedsNoPassword[] =
 void appointmentFileNames(const FileContext& ctx, const std::string& name, std::string& dataName,
                           std::string& indexName);
 
-// Puts `name` in place of the "%s" of a message.
-std::string withName(const char* text, const std::string& name);
-
 class AppointmentFile {
  public:
   explicit AppointmentFile(AppointmentStore& store) : store(store) {}

@@ -5,6 +5,7 @@
 #include "appointments/exchange_run.h"
 #include "platform/bytes.h"
 #include "platform/codepage.h"
+#include "platform/text_format.h"
 
 namespace q4 {
 
@@ -76,7 +77,7 @@ bool importDbaseTable(ImportRun& run, const std::string& source) {
   auto require = [&](const DbaseField*& f, const char* name, bool ok) {
     if (f && ok) return;
     f = nullptr;
-    showError(ctx.ui, withName(kTextFieldNotFound, name));
+    showError(ctx.ui, insertName(kTextFieldNotFound, name));
     missing = true;
   };
   require(date, "DATUM", date && date->type == 'D' && date->length == 8 && date->decimals == 0);

@@ -11,6 +11,7 @@
 #include "calendar/dates.h"
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
+#include "platform/text_format.h"
 
 namespace q4 {
 
@@ -158,7 +159,7 @@ void exportAppointments(ExchangeWindow& window) {
   if (name.empty()) return;
   if (ctx.fs.exists(name)) {
     if (file.store.openFiles.find(name)) return;
-    if (askQuestion(ctx.ui, withName(kTextOverwriteFile, name)) != MessageAnswer::yes) return;
+    if (askQuestion(ctx.ui, insertName(kTextOverwriteFile, name)) != MessageAnswer::yes) return;
   }
   ExportFormat format;
   if (!exportFormatOfName(name, format)) {

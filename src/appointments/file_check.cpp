@@ -6,6 +6,7 @@
 #include "appointments/password.h"
 #include "appointments/store_steps.h"
 #include "platform/bytes.h"
+#include "platform/text_format.h"
 #include "storage/index_check.h"
 
 namespace q4 {
@@ -105,7 +106,7 @@ AppointmentCheck checkAppointmentPair(AppointmentStore& store, const std::string
       out.findings.push_back("Termindatei im Format 1.00 (wird beim \xD6" "ffnen angepa\xDFt)");
       return out;
     case FileFormat::invalid:
-      out.findings.push_back(withName(kTextNotAnAppointmentFile, file.dataName));
+      out.findings.push_back(insertName(kTextNotAnAppointmentFile, file.dataName));
       return out;
   }
   file.settings = decodeSettings(header.data() + kSettingsOffset);

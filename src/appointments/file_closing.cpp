@@ -6,6 +6,7 @@
 #include "appointments/store_steps.h"
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
+#include "platform/text_format.h"
 
 namespace q4 {
 
@@ -57,7 +58,7 @@ bool closeAppointmentFile(AppointmentFile& file, bool ask) {
     file.dataCopyName.clear();
     file.indexCopyName.clear();
   } else if (ask) {
-    MessageAnswer a = askQuestion(st.ui, withName(kTextSaveChanges, file.dataName), MessageButtons::yesNoCancel);
+    MessageAnswer a = askQuestion(st.ui, insertName(kTextSaveChanges, file.dataName), MessageButtons::yesNoCancel);
     if (a == MessageAnswer::yes) {
       if (isUntitledName(file.dataName) && !saveAppointmentFileAs(file)) return false;
       closeFiles(file);
@@ -131,7 +132,7 @@ bool saveAppointmentFileAs(AppointmentFile& file) {
       showError(st.ui, kTextAlreadyLoaded);
       continue;
     }
-    if (askQuestion(st.ui, withName(kTextOverwriteFile, target)) == MessageAnswer::yes) {
+    if (askQuestion(st.ui, insertName(kTextOverwriteFile, target)) == MessageAnswer::yes) {
       deleteFile(ctx, target);
       break;
     }

@@ -6,6 +6,7 @@
 #include "appwin/list_line.h"
 #include "appwin/record_reader.h"
 #include "appwin/selection.h"
+#include "platform/text_format.h"
 #include "recurrence/planning.h"
 #include "storage/io_error.h"
 
@@ -28,7 +29,7 @@ std::optional<std::string> askFileName(LoadingContext& ctx, bool mustExist) {
     std::string data, index;
     appointmentFileNames(ctx.store.files(), *name, data, index);
     if (data.empty() || !ctx.store.fs.exists(data)) {
-      showError(ctx.store.ui, withName(kTextFileNotFound, data.empty() ? *name : data));
+      showError(ctx.store.ui, insertName(kTextFileNotFound, data.empty() ? *name : data));
       return std::nullopt;
     }
   }

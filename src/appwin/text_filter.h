@@ -18,10 +18,6 @@ namespace q4 {
 // The search text that passes everything: a single any-text wildcard.
 inline constexpr char kMatchEverything[] = "#";
 
-// Upper case in the Windows character set, umlauts and accented letters included.
-char upperAnsi(char c);
-std::string upperAnsi(std::string_view s);
-
 class TextFilter {
  public:
   TextFilter(std::string_view searchText, bool ignoreCase);

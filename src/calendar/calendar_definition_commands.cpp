@@ -3,6 +3,7 @@
 
 #include "calendar/calendar_dialogs.h"
 #include "platform/codepage.h"
+#include "platform/text_format.h"
 
 namespace q4 {
 
@@ -52,7 +53,7 @@ bool newCalendarCommand(CalendarCommandContext& ctx) {
   if (!definition) return false;
   ctx.list.addCalendar(std::move(definition));
   MessageBoxSpec spec;
-  spec.text = definitionMessage(kDefinitionCreatedText, name);
+  spec.text = insertName(kDefinitionCreatedText, name);
   spec.caption = kInformationCaption;
   spec.icon = MessageIcon::information;
   ctx.files.ui.messageBox(spec);
@@ -72,7 +73,7 @@ bool saveCalendarAsCommand(CalendarCommandContext& ctx) {
   if (!chosen) return false;
   const std::string name = upperAscii(fullPath(ctx.files, *chosen));
   if (fileExists(ctx.files, name) &&
-      askQuestion(ctx.files.ui, definitionMessage(kOverwriteQuestion18, name)) != MessageAnswer::yes) {
+      askQuestion(ctx.files.ui, insertName(kOverwriteQuestion18, name)) != MessageAnswer::yes) {
     return false;
   }
   definition->setFileName(name);

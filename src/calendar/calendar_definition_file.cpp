@@ -7,16 +7,10 @@
 #include "calendar/calendar_list.h"
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
+#include "platform/text_format.h"
 #include "storage/io_error.h"
 
 namespace q4 {
-
-std::string definitionMessage(const char* pattern, const std::string& value) {
-  std::string text = pattern;
-  const std::size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, value);
-  return text;
-}
 
 std::string prepareDefinitionFileName(const FileContext& ctx, const std::string& name) {
   std::string prepared = name;
@@ -67,7 +61,7 @@ char checkDefinitionFile(const FileContext& ctx, const std::string& fileName) {
   }
   const DefinitionHeader header = decodeDefinitionHeader(bytes);
   if (done != sizeof bytes || !isCalendarTypeLetter(header.typeLetter) || !hasVr3Signature(header)) {
-    showError(ctx.ui, definitionMessage(kInvalidDefinitionFileText, fileName));
+    showError(ctx.ui, insertName(kInvalidDefinitionFileText, fileName));
     return 0;
   }
   return header.typeLetter;
@@ -77,11 +71,11 @@ std::unique_ptr<CalendarDefinition> loadDefinition(const FileContext& ctx, Clock
                                                    const std::string& fileName,
                                                    const CalendarList* loaded) {
   if (fileName.empty()) {
-    showError(ctx.ui, definitionMessage(kFileNotFoundText, fileName));
+    showError(ctx.ui, insertName(kFileNotFoundText, fileName));
     return nullptr;
   }
   if (loaded != nullptr && loaded->findByFileName(fileName) != nullptr) {
-    showError(ctx.ui, definitionMessage(kAlreadyLoadedText, fileName));
+    showError(ctx.ui, insertName(kAlreadyLoadedText, fileName));
     return nullptr;
   }
   if (checkDefinitionFile(ctx, fileName) == 0) return nullptr;
@@ -107,7 +101,7 @@ std::unique_ptr<CalendarDefinition> loadDefinition(const FileContext& ctx, Clock
     case DefinitionParseError::none: break;
     case DefinitionParseError::badType:
     case DefinitionParseError::badSignature:
-      showError(ctx.ui, definitionMessage(kFileInvalidText, fileName));
+      showError(ctx.ui, insertName(kFileInvalidText, fileName));
       return nullptr;
     case DefinitionParseError::truncated:
       // The file ends inside its names or rules: a short read.
@@ -152,7 +146,7 @@ bool saveDefinition(const FileContext& ctx, CalendarDefinition& definition, bool
   const std::string& fileName = definition.fileName();
   if (ask) {
     MessageBoxSpec spec;
-    spec.text = definitionMessage(kSaveChangesQuestion, fileName);
+    spec.text = insertName(kSaveChangesQuestion, fileName);
     spec.caption = kAttentionCaption;
     spec.icon = MessageIcon::question;
     spec.buttons = MessageButtons::yesNoCancel;

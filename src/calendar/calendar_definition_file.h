@@ -27,9 +27,6 @@ inline constexpr const char* kInformationCaption = "Information";
 inline constexpr const char* kAttentionCaption = "Achtung!";
 inline constexpr const char* kDefaultDefinitionName = "V_Kal.VR3";
 
-// `pattern` with its "%s" replaced by `value`.
-std::string definitionMessage(const char* pattern, const std::string& value);
-
 // A name without extension gets ".VR3"; a name without directory is looked for along the
 // search path and replaced by the full path found; the result is upper-cased.
 std::string prepareDefinitionFileName(const FileContext& ctx, const std::string& name);

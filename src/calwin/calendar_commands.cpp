@@ -4,6 +4,7 @@
 #include "calendar/calendar_dialogs.h"
 #include "calwin/definition_dialogs.h"
 #include "platform/dos_path.h"
+#include "platform/text_format.h"
 #include "shell/menu_table.h"
 #include "shell/program_directory.h"
 
@@ -114,7 +115,7 @@ CalendarDefinition* CalendarCommands::loadByName(const std::string& name) {
 bool CalendarCommands::loadDefaultDefinition() {
   const std::string found = locateDefaultDefinition(context_.files);
   if (found.empty()) {
-    showError(frame_.ui(), definitionMessage(kFileNotFoundText, kDefaultDefinitionName));
+    showError(frame_.ui(), insertName(kFileNotFoundText, kDefaultDefinitionName));
     return false;
   }
   return loadByName(found) != nullptr;

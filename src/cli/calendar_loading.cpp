@@ -5,6 +5,7 @@
 #include "calendar/calendar_definition_file.h"
 #include "calwin/calendar_commands.h"
 #include "calwin/parse_date.h"
+#include "platform/text_format.h"
 
 namespace q4::cli {
 
@@ -16,7 +17,7 @@ bool loadCalendars(CalendarSession& session, const CliArgs& args, CliIo& io) {
   if (args.definitions.empty()) {
     const std::string found = findDefaultDefinition(ctx);
     if (found.empty()) {
-      printError(io, definitionMessage(kFileNotFoundText, kDefaultDefinitionName));
+      printError(io, insertName(kFileNotFoundText, kDefaultDefinitionName));
     } else {
       names.push_back(found);
     }

@@ -4,6 +4,7 @@
 #include "appointments/exchange.h"
 #include "cli/appointment_session.h"
 #include "platform/clock.h"
+#include "platform/text_format.h"
 
 namespace q4::cli {
 namespace {
@@ -18,7 +19,7 @@ int runExport(const CliArgs& args, CliIo& io) {
   std::string target = fullPath(session.store->files(), args.positional[1]);
   if (session.fs.exists(target)) {
     if (session.store->openFiles.find(target)) return kExitEmpty;
-    if (askQuestion(session.ui, withName(kTextOverwriteFile, target)) != MessageAnswer::yes) return kExitEmpty;
+    if (askQuestion(session.ui, insertName(kTextOverwriteFile, target)) != MessageAnswer::yes) return kExitEmpty;
   }
   SystemClock clock;
   ExchangeWindow window{PlacementTarget{*session.file, nullptr, {}}, clock};

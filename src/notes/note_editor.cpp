@@ -5,6 +5,7 @@
 #include "appointments/appointment_file.h"
 #include "notes/note_texts.h"
 #include "platform/codepage.h"
+#include "platform/text_format.h"
 #include "storage/io_error.h"
 
 namespace q4 {
@@ -243,7 +244,7 @@ bool editNote(const NoteEditorServices& services, ListEntry& entry) {
   std::string text;
   if (isValidNoteNumber(number)) {
     if (!noteExists(ctx, number, *directory)) {
-      if (askQuestion(ctx.ui, withName(kTextNoteNotFound, noteFileName(number, *directory))) != MessageAnswer::yes)
+      if (askQuestion(ctx.ui, insertName(kTextNoteNotFound, noteFileName(number, *directory))) != MessageAnswer::yes)
         return false;
     } else {
       NoteRead read = readNote(ctx, number, *directory);

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "appointments/appointment_file.h"  // withName
+#include "appointments/appointment_file.h"
 #include "notes/note_texts.h"
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
+#include "platform/text_format.h"
 
 namespace q4 {
 
@@ -178,7 +179,7 @@ NoteRead readNote(const FileContext& ctx, std::int32_t number, const NoteDirecto
       break;
   }
   if (size > kMaxNoteLength) {
-    if (askQuestion(ctx.ui, withName(kTextNoteTooLong, name)) != MessageAnswer::yes) {
+    if (askQuestion(ctx.ui, insertName(kTextNoteTooLong, name)) != MessageAnswer::yes) {
       ctx.fs.close(handle);
       return result;
     }

@@ -1,7 +1,7 @@
 #include "notes/note_search.h"
 
-#include "appwin/text_filter.h"  // upperAnsi
 #include "notes/note_texts.h"
+#include "platform/codepage.h"
 
 namespace q4 {
 

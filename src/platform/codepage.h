@@ -21,6 +21,10 @@ std::string utf8ToAnsi(std::string_view s, int* lost = nullptr);
 // Upper-casing as file names and configuration texts need it: only a..z change.
 std::string upperAscii(std::string_view s);
 std::string lowerAscii(std::string_view s);
+// Upper case of letters in the Windows character set, umlauts and accented letters included, as
+// searches that ignore case compare texts.
+char upperAnsi(char c);
+std::string upperAnsi(std::string_view s);
 // Compares without regard to the case of a..z.
 bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b);
 

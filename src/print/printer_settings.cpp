@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/bytes.h"
+#include "platform/text_format.h"
 
 namespace q4 {
 
@@ -18,13 +19,6 @@ static_assert(sizeof(kOldHeader) - 1 == kOldPrinterSettingsHeaderSize);
 
 HolidayMode holidayModeOf(std::uint8_t value) {
   return value <= 2 ? static_cast<HolidayMode>(value) : HolidayMode::all;
-}
-
-std::string replacePercentS(const char* pattern, const std::string& value) {
-  std::string text = pattern;
-  const std::size_t pos = text.find("%s");
-  if (pos != std::string::npos) text.replace(pos, 2, value);
-  return text;
 }
 
 }  // namespace
@@ -346,7 +340,7 @@ void PrinterSettingsCommands::save() {
   if (!answer || answer->empty()) return;
   const std::string name = fullPath(files(), *answer);
   if (fileExists(files(), name)) {
-    const MessageAnswer a = ui_.messageBox({replacePercentS(kOverwriteQuestion18, name), "Achtung!",
+    const MessageAnswer a = ui_.messageBox({insertName(kOverwriteQuestion18, name), "Achtung!",
                                             MessageIcon::stop, MessageButtons::yesNo});
     if (a != MessageAnswer::yes) return;
   }

@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
+#include "platform/text_format.h"
 
 namespace q4 {
 
@@ -137,12 +138,8 @@ bool renameFile(const FileContext& ctx, const std::string& source, const std::st
 bool backupBeforeOverwrite(const FileContext& ctx, const std::string& name, bool ask) {
   if (!fileExists(ctx, name)) return true;
   if (ask) {
-    std::string_view text = kOverwriteQuestion18;
-    std::size_t at = text.find("%s");
-    std::string question(text.substr(0, at));
-    question += name;
-    question += text.substr(at + 2);
-    if (ctx.ui.messageBox({question, "", MessageIcon::none, MessageButtons::yesNo}) != MessageAnswer::yes)
+    if (ctx.ui.messageBox({insertName(kOverwriteQuestion18, name), "", MessageIcon::none, MessageButtons::yesNo}) !=
+        MessageAnswer::yes)
       return false;
   }
   PathParts parts = splitPath(name);

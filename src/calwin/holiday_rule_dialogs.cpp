@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "calwin/parse_date.h"
+#include "platform/dialog_fields.h"
 
 namespace q4 {
 
@@ -16,26 +17,9 @@ char ownDateLetter(const CalendarDefinition& definition) {
 
 // A whole number in the 16-bit range of the rule fields; blanks around it are allowed.
 std::optional<int> wholeNumber(const std::string& text) {
-  std::size_t b = text.find_first_not_of(' ');
-  if (b == std::string::npos) return std::nullopt;
-  std::size_t e = text.find_last_not_of(' ');
-  std::string t = text.substr(b, e - b + 1);
-  std::size_t i = 0;
-  bool negative = false;
-  if (t[0] == '-' || t[0] == '+') {
-    negative = t[0] == '-';
-    i = 1;
-  }
-  if (i == t.size()) return std::nullopt;
-  long v = 0;
-  for (; i < t.size(); ++i) {
-    if (t[i] < '0' || t[i] > '9') return std::nullopt;
-    v = v * 10 + (t[i] - '0');
-    if (v > 32768) return std::nullopt;
-  }
-  if (negative) v = -v;
-  if (v < -32768 || v > 32767) return std::nullopt;
-  return static_cast<int>(v);
+  int v = 0;
+  if (!readEditNumber(text, v) || v < -32768 || v > 32767) return std::nullopt;
+  return v;
 }
 
 bool isCommonYear(const CalendarSystem& system, int year) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "calendar/calendar_definition.h"
+#include "platform/dialog_fields.h"
 
 namespace q4 {
 
@@ -11,23 +12,9 @@ namespace {
 
 std::string numberText(int value) { return std::to_string(value); }
 
-// A whole number, blanks around it allowed.
-bool parseWhole(const std::string& text, long& value) {
-  std::size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string::npos) return false;
-  std::size_t end = text.find_last_not_of(' ') + 1;
-  std::string t = text.substr(begin, end - begin);
-  std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-  if (i == t.size() || t.size() > 9) return false;
-  for (std::size_t k = i; k < t.size(); ++k)
-    if (t[k] < '0' || t[k] > '9') return false;
-  value = std::stol(t);
-  return true;
-}
-
 bool readField(Ui& ui, const std::string& text, const char* name, int low, int high, std::int16_t& out) {
-  long value = 0;
-  if (!parseWhole(text, value) || value < low || value > high) {
+  int value = 0;
+  if (!readEditNumber(text, value) || value < low || value > high) {
     showError(ui, invalidValueMessage(name, low, high));
     return false;
   }

@@ -1,27 +1,11 @@
 #include "recurrence/rule_dialogs.h"
 
-#include <climits>
-#include <cstdlib>
 #include <initializer_list>
 
+#include "platform/dialog_fields.h"
 #include "recurrence/recurrence_texts.h"
 
 namespace q4 {
-
-bool readEditNumber(const std::string& text, int& value) {
-  std::size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string::npos) return false;
-  std::size_t end = text.find_last_not_of(' ') + 1;
-  std::string s = text.substr(begin, end - begin);
-  std::size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
-  if (i == s.size() || s.size() > 10) return false;
-  for (std::size_t k = i; k < s.size(); ++k)
-    if (s[k] < '0' || s[k] > '9') return false;
-  long v = std::strtol(s.c_str(), nullptr, 10);
-  if (v < INT_MIN || v > INT_MAX) return false;
-  value = static_cast<int>(v);
-  return true;
-}
 
 namespace {
 

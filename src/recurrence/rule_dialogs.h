@@ -104,7 +104,4 @@ struct RuleDialogCheck {
 // week, the shift. A text that is not a whole number counts as out of range.
 RuleDialogCheck checkRuleDialog(const RuleDialogData& dialog);
 
-// Reads an edit as a whole number (blanks around it allowed); false when it is none.
-bool readEditNumber(const std::string& text, int& value);
-
 }  // namespace q4

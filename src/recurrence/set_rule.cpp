@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/dialog_fields.h"
 #include "recurrence/recurrence_texts.h"
 
 namespace q4 {

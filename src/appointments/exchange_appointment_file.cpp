@@ -27,8 +27,8 @@ bool importAppointmentFile(ImportRun& run, const std::string& source) {
   FileSettings settings = decodeSettings(bytes + kSettingsOffset);
   if (!settings.password.empty() && !checkPassword(ctx.ui, settings.password)) return false;
 
-  std::string notes = noteDirectoryOf(source);
-  if (isDirectory(ctx.fs, notes.substr(0, notes.size() - 1))) run.setSourceNoteDirectory(notes);
+  NoteDirectory notes = NoteDirectory::of(source);
+  if (isDirectory(ctx.fs, notes.path().substr(0, notes.path().size() - 1))) run.setSourceNoteDirectory(notes);
 
   for (std::size_t at = kAppointmentRecordSize; at + kAppointmentRecordSize <= content.size();
        at += kAppointmentRecordSize) {
@@ -60,24 +60,13 @@ ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& ta
   if (withRetry(ctx.ui, dataName, [&] { return ctx.fs.modificationTime(dataName, dataTime); }).succeeded())
     withRetry(ctx.ui, indexName, [&] { return ctx.fs.setModificationTime(indexName, dataTime); });
 
-  std::string sourceNotes = noteDirectoryOf(file.dataName);
-  std::vector<DirectoryEntry> notes;
-  if (isDirectory(ctx.fs, sourceNotes.substr(0, sourceNotes.size() - 1)) &&
-      withRetry(ctx.ui, sourceNotes, [&] { return ctx.fs.listDirectory(sourceNotes, "*.NTZ", notes); })
-          .succeeded() &&
-      !notes.empty()) {
-    std::string targetNotes;
-    if (!openNoteDirectory(ctx, dataName, targetNotes)) return {true, count};
-    for (const DirectoryEntry& e : notes) {
-      if (e.isDirectory) continue;
-      // An empty note is a file of no bytes, which the copy refuses as a damaged source.
-      if (e.size == 0) {
-        ExchangeWriter empty(ctx);
-        if (!empty.create(targetNotes + e.name) || !empty.close()) break;
-      } else if (!copyFile(ctx, sourceNotes + e.name, targetNotes + e.name)) {
-        break;
-      }
-    }
+  const NoteDirectory sourceNotes = NoteDirectory::of(file.dataName);
+  std::optional<std::vector<std::int32_t>> notes = existingNoteNumbers(ctx, sourceNotes);
+  if (notes && !notes->empty()) {
+    std::optional<NoteDirectory> targetNotes = openNoteDirectory(ctx, dataName);
+    if (!targetNotes) return {true, count};
+    for (std::int32_t n : *notes)
+      if (copyNote(ctx, n, sourceNotes, n, *targetNotes) == NoteCopy::failed) break;
   }
   return {true, count};
 }

@@ -24,31 +24,29 @@ PlacementResult placeImported(const ListEntry& entry, const AppointmentKey& key,
 bool ImportRun::openTargetNotes() {
   if (!targetNotesTried_) {
     targetNotesTried_ = true;
-    if (!openNoteDirectory(file.store.files(), file.dataName, targetNotes_)) targetNotes_.clear();
+    targetNotes_ = openNoteDirectory(file.store.files(), file.dataName);
   }
-  return !targetNotes_.empty();
+  return targetNotes_.has_value();
 }
 
 std::int32_t ImportRun::addNote(const std::string& text) {
   if (!openTargetNotes()) return 0;
   FileContext ctx = file.store.files();
-  std::int32_t number = firstFreeNoteNumber(ctx, targetNotes_, nextFreeNote_);
-  ExchangeWriter writer(ctx);
-  if (!writer.create(noteFileNameOf(targetNotes_, number))) return 0;
-  writer.append(text);
-  if (!writer.close()) return 0;
+  std::int32_t number = firstFreeNoteNumber(ctx, *targetNotes_, nextFreeNote_);
+  if (number == 0 || !writeNote(ctx, number, *targetNotes_, text)) return 0;
   // Nothing frees note numbers while the import runs, so the search goes on from here.
   nextFreeNote_ = number + 1;
   return number;
 }
 
-std::int32_t ImportRun::copyNote(std::int32_t sourceNumber) {
+std::int32_t ImportRun::copySourceNote(std::int32_t sourceNumber) {
   FileContext ctx = file.store.files();
-  std::string source = noteFileNameOf(sourceNotes_, sourceNumber);
-  if (!ctx.fs.exists(source)) return 0;
-  std::string text;
-  if (!readWholeFile(ctx, source, text)) return 0;
-  return addNote(text);
+  // The window's note directory is made only for a note that is really there.
+  if (!noteExists(ctx, sourceNumber, *sourceNotes_) || !openTargetNotes()) return 0;
+  std::int32_t number = firstFreeNoteNumber(ctx, *targetNotes_, nextFreeNote_);
+  if (number == 0 || copyNote(ctx, sourceNumber, *sourceNotes_, number, *targetNotes_) != NoteCopy::copied) return 0;
+  nextFreeNote_ = number + 1;
+  return number;
 }
 
 bool ImportRun::add(AppointmentRecord record, bool ownNote) {
@@ -57,7 +55,7 @@ bool ImportRun::add(AppointmentRecord record, bool ownNote) {
   if (record.duration <= 0) record.duration = 1;
   if (record.noteNumber != 0 && !ownNote) {
     // A number whose note is not there would name an unrelated note of the window's file.
-    record.noteNumber = sourceNotes_.empty() ? 0 : copyNote(record.noteNumber);
+    record.noteNumber = sourceNotes_ ? copySourceNote(record.noteNumber) : 0;
   }
   ListEntry entry;
   entry.record = record;

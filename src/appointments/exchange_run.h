@@ -5,11 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "appointments/exchange.h"
-#include "appointments/exchange_notes.h"
+#include "notes/note_files.h"
 
 namespace q4 {
 
@@ -53,8 +54,8 @@ class ImportRun {
   explicit ImportRun(ExchangeWindow& window);
   ~ImportRun();
 
-  // Where notes of the source are found; empty: the source has none.
-  void setSourceNoteDirectory(std::string directory) { sourceNotes_ = std::move(directory); }
+  // Where notes of the source are found; without one the source has none.
+  void setSourceNoteDirectory(NoteDirectory directory) { sourceNotes_ = std::move(directory); }
   // Places one appointment (record number 0, its own key, noSkip off). False when the run must
   // end (cancelled, or a placement failed); a skipped appointment goes on. The note number
   // names a note of the source, unless `ownNote` says it was made with addNote.
@@ -68,10 +69,10 @@ class ImportRun {
 
  private:
   bool openTargetNotes();
-  std::int32_t copyNote(std::int32_t sourceNumber);
+  std::int32_t copySourceNote(std::int32_t sourceNumber);
 
-  std::string sourceNotes_;
-  std::string targetNotes_;
+  std::optional<NoteDirectory> sourceNotes_;
+  std::optional<NoteDirectory> targetNotes_;
   bool targetNotesTried_ = false;
   std::int32_t nextFreeNote_ = 1;
   bool previousDurable_ = true;

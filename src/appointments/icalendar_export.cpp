@@ -54,7 +54,7 @@ ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& targ
   ExchangeWriter out(ctx);
   if (!out.create(target) || !out.append(kCalendarHead)) return {};
   const std::string base = splitPath(file.dataName).name;
-  const std::string notes = noteDirectoryOf(file.dataName);
+  const NoteDirectory notes = NoteDirectory::of(file.dataName);
   const struct icaltimetype stamp =
       icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
   long count = 0;
@@ -83,7 +83,9 @@ ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& targ
     icalcomponent_add_property(ev, icalproperty_new_summary(summary.c_str()));
     if (r.noteNumber != 0) {
       std::string note;
-      std::string name = noteFileNameOf(notes, r.noteNumber);
+      // Read as it lies: the export takes the whole note and asks nothing, where the editor's
+      // reading offers to shorten a long one.
+      std::string name = noteFileName(r.noteNumber, notes);
       if (ctx.fs.exists(name) && readWholeFile(ctx, name, note) && !note.empty())
         icalcomponent_add_property(ev, icalproperty_new_description(noteForIcal(note).c_str()));
     }

@@ -1,11 +1,12 @@
 #include "appointments/packing.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <vector>
 
 #include "appointments/password.h"
 #include "appointments/placement_dialogs.h"
 #include "appointments/store_steps.h"
+#include "notes/note_files.h"
 #include "platform/bytes.h"
 #include "platform/dos_path.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kDataRecordSize = static_cast<int>(kAppointmentRecordSize);
 constexpr std::size_t kRecordsPerRead = 210;  // 65520 bytes a read
-constexpr char kParkedExtension[] = ".#~$";
 
 std::string withExtension(const std::string& path, const std::string& extension) {
   PathParts p = splitPath(path);
@@ -23,37 +23,6 @@ std::string withExtension(const std::string& path, const std::string& extension)
 }
 
 }  // namespace
-
-std::string noteDirectoryOf(const std::string& dataName) {
-  PathParts p = splitPath(dataName);
-  return p.directory + p.name + "/";
-}
-
-std::string noteFileNameOf(const std::string& noteDirectory, std::int32_t number) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%08d", static_cast<int>(number));
-  return noteDirectory + buf + ".NTZ";
-}
-
-void deleteUnusedNoteFiles(const FileContext& ctx, const std::string& dir, const std::vector<std::int32_t>& used) {
-  FileSystem& fs = ctx.fs;
-  // The notes still in use step aside under another extension while every .NTZ file goes.
-  std::vector<std::string> parked;
-  for (std::int32_t n : used) {
-    std::string name = noteFileNameOf(dir, n);
-    if (!fs.exists(name)) continue;
-    std::string aside = withExtension(name, kParkedExtension);
-    if (runFileStep(ctx.ui, name, [&] { return fs.rename(name, aside); }) == StepResult::ok) parked.push_back(aside);
-  }
-  std::vector<DirectoryEntry> notes;
-  if (fs.listDirectory(dir, "*.NTZ", notes) == 0)
-    for (const DirectoryEntry& e : notes)
-      if (!e.isDirectory) deleteFile(ctx, dir + e.name);
-  for (const std::string& aside : parked) {
-    std::string back = withExtension(aside, ".NTZ");
-    runFileStep(ctx.ui, aside, [&] { return fs.rename(aside, back); });
-  }
-}
 
 bool packAppointmentFile(AppointmentFile& file) {
   AppointmentStore& st = file.store;
@@ -129,7 +98,7 @@ bool packAppointmentFile(AppointmentFile& file) {
 
   if (!noteNumbers.empty() &&
       ui.messageBox({kTextDeleteUnusedNotes, "", MessageIcon::question, MessageButtons::yesNo}) == MessageAnswer::yes)
-    deleteUnusedNoteFiles(st.files(), noteDirectoryOf(file.dataName), noteNumbers);
+    deleteUnusedNotes(st.files(), NoteDirectory::of(file.dataName), noteNumbers);
   return indexed;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "appointments/appointment_file.h"
 #include "notes/note_texts.h"
 #include "platform/codepage.h"
 #include "platform/dos_path.h"

@@ -185,7 +185,7 @@ TEST_F(ExchangeTest, IcalendarFromOtherPrograms) {
   EXPECT_EQ(got[1].duration, 60);
   EXPECT_EQ(got[1].alarmFlags, kAlarmWakeUp);
   ASSERT_NE(got[1].noteNumber, 0);
-  EXPECT_EQ(*fs.fileContent(noteFileNameOf("/D/ZIEL/", got[1].noteNumber)), "Zeile 1\r\nZeile 2");
+  EXPECT_EQ(*fs.fileContent(noteFileName(got[1].noteNumber, NoteDirectory("/D/ZIEL/"))), "Zeile 1\r\nZeile 2");
   EXPECT_EQ(got[2].text, "Mo und Mi ?");
   EXPECT_EQ(got[2].recurrence, StoredRule{});
   EXPECT_EQ(got[3].text, "Zweiter Dienstag?");

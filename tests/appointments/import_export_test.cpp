@@ -410,7 +410,7 @@ TEST_F(ExchangeTest, ExportAsAppointmentFileCopiesPairAndNotes) {
   fs.makeDirectory("/d/ZIEL");
   fs.putFile("/d/ZIEL/00000004.NTZ", "vier");
   fs.putFile("/d/ZIEL/00000005.NTZ", "");
-  ui.answerDialog([](DialogData& d) { return d.dialogId() == NoteDirectoryHintDialog::kId ? kDialogOk : -1; });
+  ui.answerDialog([](DialogData& d) { return d.dialogId() == NotesHintDialog::kId ? kDialogOk : -1; });
   ExportResult e = exportToFile(*window, "/d/kopie", ExportFormat::appointmentFile);
   EXPECT_TRUE(e.ran);
   EXPECT_EQ(e.count, 2);

@@ -5,6 +5,7 @@
 
 #include "appointments/packing.h"
 #include "appointments/placement_index.h"
+#include "notes/note_files.h"
 #include "store_fixture.h"
 
 namespace q4 {
@@ -68,7 +69,7 @@ class PackingTest : public ::testing::Test {
 
 TEST(NoteFiles, NamesInTheDirectoryOfTheFilesBaseName) {
   EXPECT_EQ(noteDirectoryOf("/A/TERMINE.TQ4"), "/A/TERMINE/");
-  EXPECT_EQ(noteFileNameOf("/A/TERMINE/", 7), "/A/TERMINE/00000007.NTZ");
+  EXPECT_EQ(noteFileName(7, NoteDirectory("/A/TERMINE/")), "/A/TERMINE/00000007.NTZ");
 }
 
 TEST_F(PackingTest, AFileWithoutDeletedRecordsIsLeftAsItIs) {
@@ -86,7 +87,7 @@ TEST_F(PackingTest, LiveRecordsAreRenumberedAndUnusedNotesMayGo) {
     fs.remove("/D/PLAN.TQ4");
     fs.remove("/D/PLAN.TDX");
     SetUp();
-    for (int n : {1, 2, 3}) fs.putFile(noteFileNameOf("/D/PLAN/", n), "Notiz");
+    for (int n : {1, 2, 3}) fs.putFile(noteFileName(n, NoteDirectory("/D/PLAN/")), "Notiz");
     std::int32_t gone = add("weg", 3);
     add("bb", 1);
     std::int32_t alsoGone = add("cccc");

@@ -5,36 +5,40 @@
 
 #include "calendar/calendar_definition.h"
 #include "calendar/moon_phases.h"
+#include "calendar_fixtures.h"
 #include "platform/clock.h"
 
 namespace {
 
 using namespace q4;
-
-HolidayRule rule(char kind, int value, int dayOff, int first = 0, int last = 0, int weekday = 0) {
-  HolidayRule r;
-  r.kind = kind;
-  r.value = static_cast<std::int16_t>(value);
-  r.dayOff = static_cast<std::uint8_t>(dayOff);
-  r.firstYear = static_cast<std::int16_t>(first);
-  r.lastYear = static_cast<std::int16_t>(last);
-  r.weekday = static_cast<std::uint8_t>(weekday);
-  return r;
-}
+using q4::testing::holidayRule;
 
 // The 22 holidays of V_Kal.VR3.
 std::vector<Holiday> germanHolidays() {
-  return {{rule('D', 1, 1), "Neujahr"},          {rule('D', 6, 0), "Heilige Drei K\xF6nige"},
-          {rule('O', -2, 1), "Karfreitag"},      {rule('O', 0, 1), "Ostersonntag"},
-          {rule('O', 1, 1), "Ostermontag"},      {rule('D', 121, 1), "1. Mai"},
-          {rule('W', 128, 0, 0, 0, 6), "Muttertag"}, {rule('O', 39, 1), "Christi Himmelfahrt"},
-          {rule('O', 49, 1), "Pfingstsonntag"},  {rule('O', 50, 1), "Pfingstmontag"},
-          {rule('O', 60, 0), "Fronleichnam"},    {rule('D', 168, 1, 1954, 1990), "17. Juni"},
-          {rule('D', 227, 0), "Mari\xE4 Himmelfahrt"}, {rule('D', 276, 1, 1990), "Tag der Deutschen Einheit"},
-          {rule('D', 304, 0), "Reformationstag"}, {rule('D', 305, 0), "Allerheiligen"},
-          {rule('A', -11, 1, 0, 1994), "Bu\xDF- und Bettag"}, {rule('A', -11, 0, 1995), "Bu\xDF- und Bettag"},
-          {rule('D', 358, 0), "Heiligabend"},    {rule('D', 359, 1), "1. Weihnachtstag"},
-          {rule('D', 360, 1), "2. Weihnachtstag"}, {rule('D', 365, 0), "Silvester"}};
+  return {
+      {holidayRule('D', 1, 1), "Neujahr"},
+      {holidayRule('D', 6, 0), "Heilige Drei K\xF6nige"},
+      {holidayRule('O', -2, 1), "Karfreitag"},
+      {holidayRule('O', 0, 1), "Ostersonntag"},
+      {holidayRule('O', 1, 1), "Ostermontag"},
+      {holidayRule('D', 121, 1), "1. Mai"},
+      {holidayRule('W', 128, 0, 0, 0, 6), "Muttertag"},
+      {holidayRule('O', 39, 1), "Christi Himmelfahrt"},
+      {holidayRule('O', 49, 1), "Pfingstsonntag"},
+      {holidayRule('O', 50, 1), "Pfingstmontag"},
+      {holidayRule('O', 60, 0), "Fronleichnam"},
+      {holidayRule('D', 168, 1, 1954, 1990), "17. Juni"},
+      {holidayRule('D', 227, 0), "Mari\xE4 Himmelfahrt"},
+      {holidayRule('D', 276, 1, 1990), "Tag der Deutschen Einheit"},
+      {holidayRule('D', 304, 0), "Reformationstag"},
+      {holidayRule('D', 305, 0), "Allerheiligen"},
+      {holidayRule('A', -11, 1, 0, 1994), "Bu\xDF- und Bettag"},
+      {holidayRule('A', -11, 0, 1995), "Bu\xDF- und Bettag"},
+      {holidayRule('D', 358, 0), "Heiligabend"},
+      {holidayRule('D', 359, 1), "1. Weihnachtstag"},
+      {holidayRule('D', 360, 1), "2. Weihnachtstag"},
+      {holidayRule('D', 365, 0), "Silvester"}
+  };
 }
 
 std::unique_ptr<CalendarDefinition> definition(char type) {

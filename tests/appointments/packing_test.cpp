@@ -49,14 +49,8 @@ class PackingTest : public ::testing::Test {
   // "number:text" in index order.
   std::vector<std::string> records() {
     std::vector<std::string> out;
-    IndexHit hit;
-    indexFirst(*file, hit);
-    while (hit.found) {
-      AppointmentRecord r;
-      readRecord(*file, hit.recordNumber, r);
-      out.push_back(std::to_string(hit.recordNumber) + ":" + r.text);
-      indexStepForward(*file, hit);
-    }
+    for (const auto& [number, r] : testing::recordsInIndexOrder(*file))
+      out.push_back(std::to_string(number) + ":" + r.text);
     return out;
   }
 

@@ -108,26 +108,15 @@ class PlacementTest : public ::testing::Test {
   // "text@day+offset hh:mm" for every appointment in index order, days counted from kFriday.
   std::vector<std::string> layout() {
     std::vector<std::string> out;
-    IndexHit hit;
-    if (!indexFirst(*file, hit)) return out;
-    while (hit.found) {
-      AppointmentRecord r;
-      readRecord(*file, hit.recordNumber, r);
+    for (const auto& [number, r] : testing::recordsInIndexOrder(*file)) {
       std::string t = r.key.hasTime() ? formatTime(r.key.hour, r.key.minute) : "--";
       out.push_back(r.text + "@" + std::to_string(r.key.day - kFriday) + " " + t);
-      if (!indexStepForward(*file, hit)) break;
     }
     return out;
   }
   AppointmentRecord recordWithText(const std::string& text) {
-    IndexHit hit;
-    indexFirst(*file, hit);
-    while (hit.found) {
-      AppointmentRecord r;
-      readRecord(*file, hit.recordNumber, r);
+    for (const auto& [number, r] : testing::recordsInIndexOrder(*file))
       if (r.text == text) return r;
-      indexStepForward(*file, hit);
-    }
     ADD_FAILURE() << "no appointment " << text;
     return {};
   }

@@ -1,16 +1,18 @@
 // Shared pieces of the appointment store tests: a store over the fake file system, entries
-// made from a day, a time and a text, the texts an index walk reaches, and a Ui that answers by
+// made from a day, a time and a text, the texts and records an index walk reaches, and a Ui that answers by
 // policy (for fault-injection runs, where the number of retry reports is not known in advance).
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "appointments/appointment_file.h"
 #include "appointments/file_check.h"
 #include "appointments/password.h"
+#include "appointments/placement_index.h"
 #include "fake_file_system.h"
 #include "platform/bytes.h"
 #include "platform/codepage.h"
@@ -118,6 +120,21 @@ inline std::vector<std::string> indexTexts(AppointmentFile& file) {
     AppointmentRecord r;
     if (!readRecord(file, n, r)) break;
     out.push_back(r.text);
+  }
+  return out;
+}
+
+// Every appointment in index order with its record number, walked with the placement's index
+// steps; the walk ends at the first step that fails.
+inline std::vector<std::pair<std::int32_t, AppointmentRecord>> recordsInIndexOrder(AppointmentFile& file) {
+  std::vector<std::pair<std::int32_t, AppointmentRecord>> out;
+  IndexHit hit;
+  if (!indexFirst(file, hit)) return out;
+  while (hit.found) {
+    AppointmentRecord r;
+    readRecord(file, hit.recordNumber, r);
+    out.emplace_back(hit.recordNumber, r);
+    if (!indexStepForward(file, hit)) break;
   }
   return out;
 }

@@ -4,22 +4,13 @@
 
 #include "calendar/calendar_definition.h"
 #include "calendar/dates.h"
+#include "calendar_fixtures.h"
 #include "platform/clock.h"
 
 namespace q4 {
 namespace {
 
-HolidayRule rule(char kind, int value, int dayOff = 1, int firstYear = 0, int lastYear = 0,
-                 int weekday = 0) {
-  HolidayRule r;
-  r.kind = kind;
-  r.value = static_cast<std::int16_t>(value);
-  r.dayOff = static_cast<std::uint8_t>(dayOff);
-  r.firstYear = static_cast<std::int16_t>(firstYear);
-  r.lastYear = static_cast<std::int16_t>(lastYear);
-  r.weekday = static_cast<std::uint8_t>(weekday);
-  return r;
-}
+using testing::holidayRule;
 
 std::unique_ptr<CalendarDefinition> definition(char type, std::vector<Holiday> holidays = {}) {
   FixedClock clock(2451545);
@@ -29,7 +20,7 @@ std::unique_ptr<CalendarDefinition> definition(char type, std::vector<Holiday> h
 }
 
 TEST(HolidayRuleRecord, ElevenBytesLittleEndianWithReservedBytesKept) {
-  HolidayRule r = rule('W', 128, 1, 1954, -2, 6);
+  HolidayRule r = holidayRule('W', 128, 1, 1954, -2, 6);
   r.reserved = {0xAB, 0xCD};
   const auto bytes = encodeHolidayRule(r);
   const std::array<std::uint8_t, 11> expected = {0x01, 0xA2, 0x07, 0xFE, 0xFF, 'W',
@@ -47,25 +38,25 @@ struct WesternCase {
 
 TEST(HolidayRuleEvaluation, WesternKinds) {
   const WesternCase cases[] = {
-      {'G', rule('D', 359), 2001, 359},            // 25 December, common year
-      {'G', rule('D', 359), 2000, 360},            // ... and leap year
-      {'G', rule('D', 59), 2000, 59},              // 28 February in both
-      {'G', rule('D', 59), 2001, 59},
-      {'G', rule('W', 128, 1, 0, 0, 6), 2001, 133},  // 2nd Sunday in May 2001: 13 May
-      {'G', rule('W', 128, 1, 0, 0, 6), 2000, 135},  // leap year: from 8 May -> 14 May
-      {'G', rule('O', 49), 2000, 114 + 49},        // Whit Sunday (Easter 23 April = 114)
-      {'G', rule('O', -2), 2024, 91 - 2},          // Good Friday 29 March 2024
-      {'G', rule('A', -11), 2000, 338 - 11},       // Buß- und Bettag 22 November 2000
-      {'G', rule('S', 0), 2000, 60},
-      {'G', rule('S', 0), 1900, 0},                // no 29 February 1900 Gregorian
-      {'J', rule('S', 0), 1900, 60},               // ... but in the Julian year
-      {'G', rule('D', 276, 1, 1990, 0), 1989, 0},  // validity years
-      {'G', rule('D', 276, 1, 1990, 0), 1990, 276},
-      {'G', rule('D', 276, 1, 1990, 0), 2000, 277},
-      {'G', rule('D', 168, 1, 1954, 1990), 1991, 0},
-      {'G', rule('X', 10), 2000, 0},               // unknown kind
-      {'G', rule('W', 365, 1, 0, 0, 6), 2001, 0},  // first Sunday from 31.12.2001 is in 2002
-      {'G', rule('W', 1, 1, 0, 0, 9), 2000, 0},    // a weekday the week does not have
+      {'G', holidayRule('D', 359), 2001, 359},            // 25 December, common year
+      {'G', holidayRule('D', 359), 2000, 360},            // ... and leap year
+      {'G', holidayRule('D', 59), 2000, 59},              // 28 February in both
+      {'G', holidayRule('D', 59), 2001, 59},
+      {'G', holidayRule('W', 128, 1, 0, 0, 6), 2001, 133},  // 2nd Sunday in May 2001: 13 May
+      {'G', holidayRule('W', 128, 1, 0, 0, 6), 2000, 135},  // leap year: from 8 May -> 14 May
+      {'G', holidayRule('O', 49), 2000, 114 + 49},        // Whit Sunday (Easter 23 April = 114)
+      {'G', holidayRule('O', -2), 2024, 91 - 2},          // Good Friday 29 March 2024
+      {'G', holidayRule('A', -11), 2000, 338 - 11},       // Buß- und Bettag 22 November 2000
+      {'G', holidayRule('S', 0), 2000, 60},
+      {'G', holidayRule('S', 0), 1900, 0},                // no 29 February 1900 Gregorian
+      {'J', holidayRule('S', 0), 1900, 60},               // ... but in the Julian year
+      {'G', holidayRule('D', 276, 1, 1990, 0), 1989, 0},  // validity years
+      {'G', holidayRule('D', 276, 1, 1990, 0), 1990, 276},
+      {'G', holidayRule('D', 276, 1, 1990, 0), 2000, 277},
+      {'G', holidayRule('D', 168, 1, 1954, 1990), 1991, 0},
+      {'G', holidayRule('X', 10), 2000, 0},               // unknown kind
+      {'G', holidayRule('W', 365, 1, 0, 0, 6), 2001, 0},  // first Sunday from 31.12.2001 is in 2002
+      {'G', holidayRule('W', 1, 1, 0, 0, 9), 2000, 0},    // a weekday the week does not have
   };
   for (const WesternCase& c : cases) {
     auto d = definition(c.system);
@@ -77,43 +68,43 @@ TEST(HolidayRuleEvaluation, WesternKinds) {
 TEST(HolidayRuleEvaluation, NonWesternSystems) {
   auto islamic = definition('N');
   // 1 January 2000 (day 1 of a Western year) is 24 Ramadan 1420 'N' (day 9*29.5+24 = 259).
-  EXPECT_EQ(islamic->holidayDayOfYear(rule('D', 1), 1420),
+  EXPECT_EQ(islamic->holidayDayOfYear(holidayRule('D', 1), 1420),
             islamic->dayOfYear(24, 9, 1420));
   // The native leap day and a native date.
-  EXPECT_EQ(islamic->holidayDayOfYear(rule('S', 0), 15), 355);
-  EXPECT_EQ(islamic->holidayDayOfYear(rule('S', 0), 14), 0);
-  EXPECT_EQ(islamic->holidayDayOfYear(rule('N', 10), 1420), 10);
-  EXPECT_EQ(islamic->holidayDayOfYear(rule('M', 10), 1420), 0);  // another system's letter
+  EXPECT_EQ(islamic->holidayDayOfYear(holidayRule('S', 0), 15), 355);
+  EXPECT_EQ(islamic->holidayDayOfYear(holidayRule('S', 0), 14), 0);
+  EXPECT_EQ(islamic->holidayDayOfYear(holidayRule('N', 10), 1420), 10);
+  EXPECT_EQ(islamic->holidayDayOfYear(holidayRule('M', 10), 1420), 0);  // another system's letter
   // Easter Sunday 23 April 2000 falls in 1421 'N': as a day of that year plus the distance.
   const DayNumber easter2000 = gregorian::toDayNumber(23, 4, 2000);
   const CalendarDate e = islamic->fromDayNumber(easter2000 + 1);
-  EXPECT_EQ(islamic->holidayDayOfYear(rule('O', 1), e.year), islamic->dayOfYear(e.day, e.month, e.year));
+  EXPECT_EQ(islamic->holidayDayOfYear(holidayRule('O', 1), e.year), islamic->dayOfYear(e.day, e.month, e.year));
 
   auto hebrew = definition('H');
   // 5760 is a complete leap year: Heshvan has 30 days, the leap month adds 30.
-  EXPECT_EQ(hebrew->holidayDayOfYear(rule('H', 1), 5760), 1);
-  EXPECT_EQ(hebrew->holidayDayOfYear(rule('H', 60), 5760), 61);
-  EXPECT_EQ(hebrew->holidayDayOfYear(rule('H', 192), 5760), 223);  // 15 Nisan: Passover
-  EXPECT_EQ(hebrew->fromDayNumber(hebrew->holidayDate(rule('H', 192), 5760)),
+  EXPECT_EQ(hebrew->holidayDayOfYear(holidayRule('H', 1), 5760), 1);
+  EXPECT_EQ(hebrew->holidayDayOfYear(holidayRule('H', 60), 5760), 61);
+  EXPECT_EQ(hebrew->holidayDayOfYear(holidayRule('H', 192), 5760), 223);  // 15 Nisan: Passover
+  EXPECT_EQ(hebrew->fromDayNumber(hebrew->holidayDate(holidayRule('H', 192), 5760)),
             (CalendarDate{15, 8, 5760}));
-  EXPECT_EQ(hebrew->holidayDayOfYear(rule('S', 14), 5761), 0);  // no leap month
-  EXPECT_EQ(hebrew->fromDayNumber(hebrew->holidayDate(rule('S', 14), 5760)),
+  EXPECT_EQ(hebrew->holidayDayOfYear(holidayRule('S', 14), 5761), 0);  // no leap month
+  EXPECT_EQ(hebrew->fromDayNumber(hebrew->holidayDate(holidayRule('S', 14), 5760)),
             (CalendarDate{14, 6, 5760}));
 
   auto french = definition('F');
-  EXPECT_EQ(french->holidayDayOfYear(rule('F', 100), 3), 100);
-  EXPECT_EQ(french->holidayDayOfYear(rule('S', 0), 3), 366);
-  EXPECT_EQ(french->holidayDayOfYear(rule('S', 0), 2), 0);
-  EXPECT_EQ(french->holidayDayOfYear(rule('O', 0), 1), 191);
-  EXPECT_EQ(french->holidayDayOfYear(rule('W', 1, 1, 0, 0, 3), 1), 4);  // 10-day week
+  EXPECT_EQ(french->holidayDayOfYear(holidayRule('F', 100), 3), 100);
+  EXPECT_EQ(french->holidayDayOfYear(holidayRule('S', 0), 3), 366);
+  EXPECT_EQ(french->holidayDayOfYear(holidayRule('S', 0), 2), 0);
+  EXPECT_EQ(french->holidayDayOfYear(holidayRule('O', 0), 1), 191);
+  EXPECT_EQ(french->holidayDayOfYear(holidayRule('W', 1, 1, 0, 0, 3), 1), 4);  // 10-day week
   // 25 December 1792 lies in year I: 94 days after 22 September.
-  EXPECT_EQ(french->holidayDayOfYear(rule('D', 359), 1), 95);
+  EXPECT_EQ(french->holidayDayOfYear(holidayRule('D', 359), 1), 95);
 }
 
 TEST(HolidayTable, FourSlotsPerDayAndAFifthIsDropped) {
   std::vector<Holiday> holidays;
-  for (int i = 0; i < 5; ++i) holidays.push_back({rule('D', 10, i == 4 ? 1 : 0), "H" + std::to_string(i)});
-  holidays.push_back({rule('D', 11, 0), "Elf"});
+  for (int i = 0; i < 5; ++i) holidays.push_back({holidayRule('D', 10, i == 4 ? 1 : 0), "H" + std::to_string(i)});
+  holidays.push_back({holidayRule('D', 11, 0), "Elf"});
   auto d = definition('G', holidays);
   EXPECT_EQ(d->holidaysOnDay(10, 2001), (HolidaySlots{0, 1, 2, 3}));
   EXPECT_EQ(d->holidaysOnDay(11, 2001), (HolidaySlots{5, -1, -1, -1}));
@@ -133,7 +124,7 @@ TEST(HolidayTable, FourSlotsPerDayAndAFifthIsDropped) {
 }
 
 TEST(DayOff, WeekendAndHolidaysWithTheirFlags) {
-  auto d = definition('G', {{rule('D', 1, 1), "Neujahr"}, {rule('D', 6, 0), "Dreik\xF6nige"}});
+  auto d = definition('G', {{holidayRule('D', 1, 1), "Neujahr"}, {holidayRule('D', 6, 0), "Dreik\xF6nige"}});
   EXPECT_TRUE(d->isDayOffDate(gregorian::toDayNumber(1, 1, 2001)));   // Monday, holiday
   EXPECT_FALSE(d->isDayOffDate(gregorian::toDayNumber(2, 1, 2001)));  // Tuesday
   EXPECT_TRUE(d->isDayOffDate(gregorian::toDayNumber(6, 1, 2001)));   // Saturday
@@ -146,26 +137,26 @@ TEST(DayOff, WeekendAndHolidaysWithTheirFlags) {
 
 TEST(DayOff, SubstituteDaysOfTheEnglishSystem) {
   // 2010: 25 December is a Saturday, 26 December a Sunday.
-  auto twoOnWeekend = definition('E', {{rule('D', 359), "Christmas"}, {rule('D', 360), "Boxing"}});
+  auto twoOnWeekend = definition('E', {{holidayRule('D', 359), "Christmas"}, {holidayRule('D', 360), "Boxing"}});
   EXPECT_TRUE(twoOnWeekend->isDayOffDate(gregorian::toDayNumber(27, 12, 2010)));   // Monday
   EXPECT_FALSE(twoOnWeekend->isDayOffDate(gregorian::toDayNumber(28, 12, 2010)));  // Tuesday
   // 2011: 1 January is a Saturday; 2 May 2011 is a plain Monday.
-  auto newYear = definition('E', {{rule('D', 1), "New Year"}});
+  auto newYear = definition('E', {{holidayRule('D', 1), "New Year"}});
   EXPECT_TRUE(newYear->isDayOffDate(gregorian::toDayNumber(3, 1, 2011)));
   EXPECT_FALSE(newYear->isDayOffDate(gregorian::toDayNumber(4, 1, 2011)));
   EXPECT_FALSE(newYear->isDayOffDate(gregorian::toDayNumber(2, 5, 2011)));
   // A holiday only shown, or a Sunday that is not an enabled weekend day, gives no substitute.
-  auto shown = definition('E', {{rule('D', 1, 0), "New Year"}});
+  auto shown = definition('E', {{holidayRule('D', 1, 0), "New Year"}});
   EXPECT_FALSE(shown->isDayOffDate(gregorian::toDayNumber(3, 1, 2011)));
   newYear->setWeekend(5, false, 6, false);
   EXPECT_FALSE(newYear->isDayOffDate(gregorian::toDayNumber(3, 1, 2011)));
   // The same holidays in 'G' give no substitute days.
-  auto gregorianDef = definition('G', {{rule('D', 1), "Neujahr"}});
+  auto gregorianDef = definition('G', {{holidayRule('D', 1), "Neujahr"}});
   EXPECT_FALSE(gregorianDef->isDayOffDate(gregorian::toDayNumber(3, 1, 2011)));
 }
 
 TEST(WorkingDays, CountsOfMonthYearAndBetween) {
-  auto d = definition('G', {{rule('D', 1), "Neujahr"}});
+  auto d = definition('G', {{holidayRule('D', 1), "Neujahr"}});
   // January 2001: Monday 1 is a holiday; 2..5 are working days, 6/7 the weekend.
   EXPECT_EQ(d->workingDayOfMonth(1, 1, 2001), 0);
   EXPECT_EQ(d->workingDayOfMonth(5, 1, 2001), 4);
@@ -193,10 +184,10 @@ TEST(WorkingDays, CountsOfMonthYearAndBetween) {
 TEST(HolidayDate, CurrentYearWhenNoneOrInvalidIsGiven) {
   auto d = definition('G');
   d->setCurrent(15, 6, 2000);
-  EXPECT_EQ(d->holidayDate(rule('D', 359), 0), gregorian::toDayNumber(25, 12, 2000));
-  EXPECT_EQ(d->holidayDate(rule('D', 359), 1000), gregorian::toDayNumber(25, 12, 2000));
-  EXPECT_EQ(d->holidayDate(rule('D', 359), 2001), gregorian::toDayNumber(25, 12, 2001));
-  EXPECT_EQ(d->holidayDate(rule('S', 0), 2001), 0);
+  EXPECT_EQ(d->holidayDate(holidayRule('D', 359), 0), gregorian::toDayNumber(25, 12, 2000));
+  EXPECT_EQ(d->holidayDate(holidayRule('D', 359), 1000), gregorian::toDayNumber(25, 12, 2000));
+  EXPECT_EQ(d->holidayDate(holidayRule('D', 359), 2001), gregorian::toDayNumber(25, 12, 2001));
+  EXPECT_EQ(d->holidayDate(holidayRule('S', 0), 2001), 0);
 }
 
 }  // namespace

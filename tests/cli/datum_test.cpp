@@ -6,22 +6,9 @@
 namespace q4 {
 namespace {
 
+using testing::expectProgramRuns;
+using testing::ProgramRun;
 using testing::runProgram;
-
-struct ProgramRun {
-  std::vector<std::string> args;
-  int exitCode;
-  std::string out;
-};
-
-template <std::size_t N>
-void expectRuns(const ProgramRun (&runs)[N]) {
-  for (const ProgramRun& run : runs) {
-    auto r = runProgram("q4", run.args);
-    EXPECT_EQ(r.exitCode, run.exitCode) << run.out << r.err;
-    EXPECT_EQ(r.out, run.out);
-  }
-}
 
 TEST(Datum, DayNumbersInEverySystem) {
   struct Case {
@@ -57,7 +44,7 @@ TEST(Datum, DayNumbersOutsideTheSystemAreInvalid) {
 }
 
 TEST(Datum, DateTexts) {
-  const ProgramRun cases[] = {
+  const std::vector<ProgramRun> cases = {
       {{"datum", "-t", "1.1.2000", "24.12.2000"}, 0, "1.1.2000\t2451545\n24.12.2000\t2451903\n"},
       {{"datum", "-s", "J", "-t", "1.1.-45", "31.12.-1", "1.1.1"}, 0,
        "1.1.-45\t1704987\n31.12.-1\t1721423\n1.1.1\t1721424\n"},
@@ -67,7 +54,7 @@ TEST(Datum, DateTexts) {
       {{"datum", "-s", "M", "-t", "30.12.15", "30.12.16"}, 1, "30.12.15\tung\xC3\xBCltig\n30.12.16\t1954108\n"},
       {{"datum", "-s", "H", "-t", "1.1.5760", "30.13.5760"}, 1, "1.1.5760\t2451433\n30.13.5760\tung\xC3\xBCltig\n"},
   };
-  expectRuns(cases);
+  expectProgramRuns(cases);
 }
 
 TEST(Datum, UsageErrors) {
@@ -85,7 +72,7 @@ TEST(Datum, UsageErrors) {
 }
 
 TEST(Ostern, EasterAdventAndGoldenNumberInEverySystem) {
-  const ProgramRun cases[] = {
+  const std::vector<ProgramRun> cases = {
       {{"ostern", "2000", "1954", "2024"}, 0, "2000\t114\t338\t6\n1954\t108\t332\t17\n2024\t91\t336\t11\n"},
       {{"ostern", "-s", "E", "1600"}, 0, "1600\t93\t338\t5\n"},
       {{"ostern", "-s", "J", "1582", "-1"}, 0, "1582\t105\t336\t6\n-1\t102\t333\t1\n"},
@@ -96,7 +83,7 @@ TEST(Ostern, EasterAdventAndGoldenNumberInEverySystem) {
       {{"ostern", "-s", "J", "0", "2000"}, 1, "0\tung\xC3\xBCltig\n2000\t108\t332\t6\n"},
       {{"ostern", "-s", "F", "18"}, 1, "18\tung\xC3\xBCltig\n"},
   };
-  expectRuns(cases);
+  expectProgramRuns(cases);
 }
 
 }  // namespace

@@ -7,20 +7,12 @@
 namespace q4 {
 namespace {
 
+using testing::ProgramRun;
 using testing::runProgram;
 
-struct ProgramRun {
-  std::vector<std::string> args;
-  int exitCode;
-  std::string out;
-};
-
+// The rules are read as on this day.
 void expectRuns(const std::vector<ProgramRun>& runs) {
-  for (const ProgramRun& run : runs) {
-    auto r = runProgram("q4", run.args, "", {{"Q4_TODAY", "1.6.2023"}});
-    EXPECT_EQ(r.exitCode, run.exitCode) << run.args[2] << " " << run.args[3] << "\n" << r.err;
-    EXPECT_EQ(r.out, run.out) << run.args[2] << " " << run.args[3];
-  }
+  testing::expectProgramRuns(runs, {{"Q4_TODAY", "1.6.2023"}});
 }
 
 // Rules as their 34 hex digits: letter, count, handling, kind, A, B, C, macro start, reserved.

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "calendar/calendar_list.h"
+#include "calendar_fixtures.h"
 #include "fake_print_device.h"
 #include "platform/clock.h"
 #include "print/year_overview_dialogs.h"
@@ -18,29 +19,20 @@ namespace q4 {
 namespace {
 
 using testing::FakePrinter;
+using testing::holidayRule;
 using testing::PrintCall;
 using testing::ScriptedUi;
-
-HolidayRule rule(char kind, int value, bool dayOff, int weekday = 0) {
-  HolidayRule r;
-  r.dayOff = dayOff ? 1 : 0;
-  r.kind = kind;
-  r.value = static_cast<std::int16_t>(value);
-  r.weekday = static_cast<std::uint8_t>(weekday);
-  return r;
-}
+using testing::setGermanNames;
 
 std::unique_ptr<CalendarDefinition> german(Clock& clock, char letter = 'G') {
   auto def = newDefinition("/D/V_KAL.VR3", letter, clock);
   if (letter == 'H') return def;
-  def->setWeekdayNames({"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"});
-  def->setMonthNames({"Januar", "Februar", "M\xe4rz", "April", "Mai", "Juni", "Juli", "August",
-                      "September", "Oktober", "November", "Dezember"});
-  def->setHolidays({{rule('D', 1, true), "Neujahr"},
-                    {rule('O', -2, true), "Karfreitag"},
-                    {rule('O', 1, true), "Ostermontag"},
-                    {rule('W', 128, false, 6), "Muttertag"},
-                    {rule('D', 359, true), "1. Weihnachtstag"}});
+  setGermanNames(*def);
+  def->setHolidays({{holidayRule('D', 1), "Neujahr"},
+                    {holidayRule('O', -2), "Karfreitag"},
+                    {holidayRule('O', 1), "Ostermontag"},
+                    {holidayRule('W', 128, 0, 0, 0, 6), "Muttertag"},
+                    {holidayRule('D', 359), "1. Weihnachtstag"}});
   return def;
 }
 
@@ -227,7 +219,7 @@ TEST_F(YearOverviewTest, ATwoColumnListWithBlankLinesPairsTheHolidays) {
 TEST_F(YearOverviewTest, LongHolidayListsBreakThePageAndLinesAreCutToTheColumn) {
   auto cal = german(clock);
   std::vector<Holiday> many;
-  for (int d = 1; d <= 300; ++d) many.push_back({rule('D', d, false), "Tag " + std::to_string(d) + std::string(200, 'x')});
+  for (int d = 1; d <= 300; ++d) many.push_back({holidayRule('D', d, false), "Tag " + std::to_string(d) + std::string(200, 'x')});
   cal->setHolidays(many);
   settings.oneColumnList = 1;
   print(*cal);

@@ -79,8 +79,8 @@ TEST_F(DescribeRuleTest, HolidayNotInTheListIsDescribedFromItsRule) {
       {holidayRule('D', 60), 0, 'G', true, "1.3."},
       {holidayRule('D', 60), 0, 'G', false, "60. Tag"},
       {holidayRule('D', 359), 0, 'M', false, "chr. 359. Tag"},
-      {holidayRule('W', 130, true, 6), 0, 'G', true, "am 1. Sonntag ab dem 10.5."},
-      {holidayRule('W', 130, true, 6), 0, 'G', false, "am 1. Tag 6 ab dem 130. Tag des Jahres"},
+      {holidayRule('W', 130, 1, 0, 0, 6), 0, 'G', true, "am 1. Sonntag ab dem 10.5."},
+      {holidayRule('W', 130, 1, 0, 0, 6), 0, 'G', false, "am 1. Tag 6 ab dem 130. Tag des Jahres"},
       {holidayRule('H', 15), 0, 'H', false, "15. Tag"},
   };
   for (const HolidayCase& c : cases) {

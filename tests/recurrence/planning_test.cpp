@@ -37,16 +37,11 @@ class PlanningTest : public ::testing::Test {
   // "day-offset:count" of every appointment in key order, days counted from today.
   std::vector<std::string> plan() {
     std::vector<std::string> out;
-    IndexHit hit;
-    indexFirst(*file, hit);
-    while (hit.found) {
-      AppointmentRecord r;
-      readRecord(*file, hit.recordNumber, r);
+    for (const auto& [number, r] : testing::recordsInIndexOrder(*file)) {
       EXPECT_EQ(r.priority, 4);
       EXPECT_EQ(r.noteNumber, 12);
       out.push_back(std::to_string(r.key.day - today) + ":" +
                     std::to_string(decodeRule(r.recurrence.data()).remainingCount));
-      indexStepForward(*file, hit);
     }
     return out;
   }

@@ -10,6 +10,7 @@
 #include "calendar/calendar_definition.h"
 #include "calendar/calendar_system.h"
 #include "calendar/dates.h"
+#include "calendar_fixtures.h"
 #include "platform/clock.h"
 #include "recurrence/recurrence_rule.h"
 
@@ -28,15 +29,6 @@ class DaysOffCalendar : public ForwardingCalendarSystem {
 };
 
 inline DayNumber greg(int day, int month, int year) { return gregorian::toDayNumber(day, month, year); }
-
-inline HolidayRule holidayRule(char kind, int value, bool dayOff = true, int weekday = 0) {
-  HolidayRule r;
-  r.dayOff = dayOff ? 1 : 0;
-  r.kind = kind;
-  r.value = static_cast<std::int16_t>(value);
-  r.weekday = static_cast<std::uint8_t>(weekday);
-  return r;
-}
 
 inline RecurrenceRule testRule(int kind, int a, int b = 0, int c = 0, int handling = 0, int count = -1,
                                char letter = 'G') {
@@ -65,14 +57,12 @@ inline RecurrenceRule holidayKindRule(const HolidayRule& h, int shift, char lett
 // as the clock says.
 inline std::unique_ptr<CalendarDefinition> germanDefinition(Clock& clock, char letter = 'G') {
   auto def = newDefinition("/DATA/V_KAL.VR3", letter, clock);
-  def->setWeekdayNames({"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"});
-  def->setMonthNames({"Januar", "Februar", "M\xe4rz", "April", "Mai", "Juni", "Juli", "August", "September",
-                      "Oktober", "November", "Dezember"});
+  setGermanNames(*def);
   def->setHolidays({{holidayRule('D', 1), "Neujahr"},
                     {holidayRule('O', -2), "Karfreitag"},
                     {holidayRule('O', 1), "Ostermontag"},
                     {holidayRule('D', 359), "1. Weihnachtstag"},
-                    {holidayRule('W', 128, false, 6), "Muttertag"}});
+                    {holidayRule('W', 128, 0, 0, 0, 6), "Muttertag"}});
   def->setModified(false);
   return def;
 }

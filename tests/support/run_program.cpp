@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 namespace q4::testing {
 
 std::string binDirectory() {
@@ -69,6 +71,16 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
   std::remove(errPath.c_str());
   rmdir(dir);
   return result;
+}
+
+void expectProgramRuns(const std::vector<ProgramRun>& runs, const std::map<std::string, std::string>& environment) {
+  for (const ProgramRun& run : runs) {
+    std::string command = "q4";
+    for (const std::string& a : run.args) command += " " + a;
+    ProgramResult r = runProgram("q4", run.args, "", environment);
+    EXPECT_EQ(r.exitCode, run.exitCode) << command << "\n" << r.err;
+    EXPECT_EQ(r.out, run.out) << command;
+  }
 }
 
 }  // namespace q4::testing

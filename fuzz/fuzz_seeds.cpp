@@ -83,6 +83,23 @@ void storageSeeds() {
   }
 }
 
+// A fresh pair driven by runs of insertions and removals, deep enough for three levels.
+void freshStorageSeeds() {
+  for (int duplicates : {0, 1}) {
+    std::string in(1, static_cast<char>(0x10 | (6 << 1) | duplicates));
+    fuzz::putBlock(in, "");
+    fuzz::putBlock(in, "");
+    std::string run(6, 'A');
+    for (int i = 0; i < 40; ++i) {
+      run[3] = static_cast<char>('A' + i);
+      in += op(10, run.substr(0, 6), i);
+      if (i % 7 == 6) in += op(11, run.substr(0, 6), i) + op(4, std::string(15, 'x').substr(0, 1), 0);
+    }
+    in += op(9, "", 0) + op(2, "AAAB", 0) + op(3, "AAC", 0) + op(5, "", 0);
+    writeSeed("fuzz_storage", "fresh_" + std::to_string(duplicates), in);
+  }
+}
+
 void appointmentSeeds() {
   q4::testing::FakeFileSystem fs;
   q4::testing::writeFile(fs, "/A.TQ4",
@@ -257,6 +274,7 @@ int main(int argc, char** argv) {
   }
   root = argv[1];
   storageSeeds();
+  freshStorageSeeds();
   appointmentSeeds();
   definitionSeeds();
   configurationSeeds();

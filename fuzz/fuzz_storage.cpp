@@ -195,6 +195,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                  ", the model " + (want ? shownKey(want->first) + "/" + std::to_string(want->second) : "nothing"));
   };
 
+  // One insertion and one removal, each against the model.
+  auto insertOne = [&](const std::string& key, std::int32_t rec) {
+    const std::string k = model.shortened(key);
+    std::string asked = key;
+    insertKey(s, pair.index, rec, asked);
+    note();
+    bool want = model.insert(k, rec);
+    if (checked() && s.status.succeeded != want)
+      fuzz::fail("insertKey " + shownKey(k) + "/" + std::to_string(rec) + " answered " +
+                 std::to_string(s.status.succeeded));
+  };
+  auto removeOne = [&](const std::string& key, std::int32_t rec) {
+    const std::string k = model.shortened(key);
+    std::string asked = key;
+    std::int32_t removed = rec;
+    removeKey(s, pair.index, removed, asked);
+    note();
+    std::optional<std::int32_t> want = model.remove(k, rec);
+    expect("removeKey", want ? std::optional<Model::Entry>({k, *want}) : std::nullopt, removed, k);
+  };
+
   std::vector<std::uint8_t> record(kDataRecordSize);
   for (int step = 0; step < 200 && in.left() >= 10; ++step) {
     std::uint8_t op = in.byte();
@@ -203,25 +224,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::int32_t number = in.u16();
     std::string key = keyBytes.substr(0, keySize % 8);
     switch (op % 12) {
-      case 0: {
-        const std::string k = model.shortened(key);
-        insertKey(s, pair.index, number, key);
-        note();
-        bool want = model.insert(k, number);
-        if (checked() && s.status.succeeded != want)
-          fuzz::fail("insertKey " + shownKey(k) + "/" + std::to_string(number) + " answered " +
-                     std::to_string(s.status.succeeded));
-        break;
-      }
-      case 1: {
-        const std::string k = model.shortened(key);
-        const std::int32_t asked = number;
-        removeKey(s, pair.index, number, key);
-        note();
-        std::optional<std::int32_t> want = model.remove(k, asked);
-        expect("removeKey", want ? std::optional<Model::Entry>({k, *want}) : std::nullopt, number, k);
-        break;
-      }
+      case 0: insertOne(key, number); break;
+      case 1: removeOne(key, number); break;
       case 2:
       case 3: {
         const std::string k = model.shortened(key);
@@ -276,20 +280,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
           std::string k = model.shortened(key);
           if (!k.empty()) k.back() = static_cast<char>(static_cast<std::uint8_t>(k.back()) + i);
           std::int32_t rec = number + i % 3;
-          if (op % 12 == 10) {
-            std::string kk = k;
-            insertKey(s, pair.index, rec, kk);
-            note();
-            bool want = model.insert(k, rec);
-            if (checked() && s.status.succeeded != want) fuzz::fail("insertKey in a run answered wrongly");
-          } else {
-            std::string kk = k;
-            std::int32_t r = rec;
-            removeKey(s, pair.index, r, kk);
-            note();
-            std::optional<std::int32_t> want = model.remove(k, rec);
-            expect("removeKey in a run", want ? std::optional<Model::Entry>({k, *want}) : std::nullopt, r, k);
-          }
+          if (op % 12 == 10) insertOne(k, rec);
+          else removeOne(k, rec);
         }
         break;
       case 9:

@@ -83,7 +83,7 @@ void storageSeeds() {
   }
 }
 
-// A fresh pair driven by runs of insertions and removals, deep enough for three levels.
+// A fresh pair driven by runs of insertions and removals: two levels with splits and merges.
 void freshStorageSeeds() {
   for (int duplicates : {0, 1}) {
     std::string in(1, static_cast<char>(0x10 | (6 << 1) | duplicates));

@@ -303,6 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (!d.ok() || !x.ok()) fuzz::fail("a sound pair was damaged: " + describe(d) + describe(x));
     Model now(duplicates, keyLength);
     now.load(s, pair.index);
+    if (verbose) std::fprintf(stderr, "%zu entries, %d levels\n", now.entries().size(), x.height);
     if (now.entries() != model.entries())
       fuzz::fail("the index holds " + std::to_string(now.entries().size()) + " entries, the model " +
                  std::to_string(model.entries().size()));

@@ -11,6 +11,7 @@
 #include "platform/bytes.h"
 #include "platform/codepage.h"
 #include "run_program.h"
+#include "temp_directory.h"
 
 namespace q4 {
 namespace {
@@ -107,15 +108,8 @@ void buildFile(const fsys::path& dir, const std::string& name, const std::vector
   fsys::last_write_time(dir / (name + ".TDX"), fsys::last_write_time(dir / (name + ".TQ4")));
 }
 
-class AppointmentsCliTest : public ::testing::Test {
+class AppointmentsCliTest : public testing::TempDirectoryTest {
  protected:
-  void SetUp() override {
-    char t[] = "/tmp/q4clitermXXXXXX";
-    ASSERT_NE(mkdtemp(t), nullptr);
-    dir = t;
-  }
-  void TearDown() override { fsys::remove_all(dir); }
-
   testing::ProgramResult q4(std::vector<std::string> args) {
     return runProgram("q4", args, "", {{"TMPDIR", dir.string()}});
   }
@@ -128,7 +122,6 @@ class AppointmentsCliTest : public ::testing::Test {
     return out;
   }
 
-  fsys::path dir;
   const std::vector<Appointment> standard{
       {2451546, 255, 255, "ohne Zeit"},
       {2451545, 14, 30, "Z\xFCrich anrufen"},

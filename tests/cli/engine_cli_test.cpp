@@ -5,20 +5,15 @@
 #include <filesystem>
 
 #include "run_program.h"
+#include "temp_directory.h"
 
 namespace q4 {
 namespace {
 
 namespace fsys = std::filesystem;
 
-class EngineCliTest : public ::testing::Test {
+class EngineCliTest : public testing::TempDirectoryTest {
  protected:
-  void SetUp() override {
-    char t[] = "/tmp/q4engineXXXXXX";
-    ASSERT_NE(mkdtemp(t), nullptr);
-    dir = t;
-  }
-  void TearDown() override { fsys::remove_all(dir); }
   testing::ProgramResult q4(std::vector<std::string> args) {
     return testing::runProgram("q4", args, "", {{"TMPDIR", dir.string()}, {"Q4_TODAY", "7.1.2000"}});
   }
@@ -35,7 +30,6 @@ class EngineCliTest : public ::testing::Test {
     add({"10.1.2000", "09:30", "Montag"});
     add({"1.3.2000", "M\xC3\xA4rz"});
   }
-  fsys::path dir;
 };
 
 TEST_F(EngineCliTest, TermineWithRangeAndTextFilter) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "run_program.h"
+#include "temp_directory.h"
 
 namespace q4 {
 namespace {
@@ -14,14 +15,8 @@ namespace {
 using testing::runProgram;
 namespace fsys = std::filesystem;
 
-class ImportExportCliTest : public ::testing::Test {
+class ImportExportCliTest : public testing::TempDirectoryTest {
  protected:
-  void SetUp() override {
-    char t[] = "/tmp/q4cliimpexXXXXXX";
-    ASSERT_NE(mkdtemp(t), nullptr);
-    dir = t;
-  }
-  void TearDown() override { fsys::remove_all(dir); }
   testing::ProgramResult q4(std::vector<std::string> args) {
     return runProgram("q4", args, "", {{"TMPDIR", dir.string()}, {"TZ", "UTC0"}});
   }
@@ -32,7 +27,6 @@ class ImportExportCliTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  fsys::path dir;
 };
 
 TEST_F(ImportExportCliTest, RoundTripThroughEveryFormat) {

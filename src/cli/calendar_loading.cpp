@@ -65,4 +65,13 @@ bool parseDateArguments(const CliArgs& args, std::size_t first, const CalendarSy
   return true;
 }
 
+int loadMainAtDate(CalendarSession& session, const CliArgs& args, CliIo& io, const char* command) {
+  if (args.positional.size() > 1) return usageError(io, command, "h\xF6" "chstens ein Datum erwartet");
+  if (!loadCalendars(session, args, io)) return kExitEmpty;
+  std::vector<DayNumber> dates;
+  if (!parseDateArguments(args, 0, session.main(), io, dates)) return kExitEmpty;
+  if (!dates.empty()) session.main().setCurrentDayNumber(dates[0]);
+  return kExitOk;
+}
+
 }  // namespace q4::cli

@@ -48,4 +48,9 @@ std::optional<DayNumber> parseDateArgument(const std::string& text, const Calend
 bool parseDateArguments(const CliArgs& args, std::size_t first, const CalendarSystem& calendar,
                         CliIo& io, std::vector<DayNumber>& dates);
 
+// For the commands about one date of the main calendar (today when none is given): at most one
+// positional date, the calendars loaded, and the main calendar's current date set to it.
+// Answers kExitOk to go on, else the exit code to end with.
+int loadMainAtDate(CalendarSession& session, const CliArgs& args, CliIo& io, const char* command);
+
 }  // namespace q4::cli

@@ -7,13 +7,9 @@ namespace q4::cli {
 namespace {
 
 int runInfo(const CliArgs& args, CliIo& io) {
-  if (args.positional.size() > 1) return usageError(io, "info", "h\xF6" "chstens ein Datum erwartet");
   CalendarSession session(io, args);
-  if (!loadCalendars(session, args, io)) return kExitEmpty;
+  if (int code = loadMainAtDate(session, args, io, "info"); code != kExitOk) return code;
   CalendarDefinition& main = session.main();
-  std::vector<DayNumber> dates;
-  if (!parseDateArguments(args, 0, main, io, dates)) return kExitEmpty;
-  if (!dates.empty()) main.setCurrentDayNumber(dates[0]);
   for (const std::string& line : infoLines(main)) printLine(io, line);
   return kExitOk;
 }

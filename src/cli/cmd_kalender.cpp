@@ -8,13 +8,9 @@ namespace q4::cli {
 namespace {
 
 int runKalender(const CliArgs& args, CliIo& io) {
-  if (args.positional.size() > 1) return usageError(io, "kalender", "h\xF6" "chstens ein Datum erwartet");
   CalendarSession session(io, args);
-  if (!loadCalendars(session, args, io)) return kExitEmpty;
+  if (int code = loadMainAtDate(session, args, io, "kalender"); code != kExitOk) return code;
   CalendarDefinition& main = session.main();
-  std::vector<DayNumber> dates;
-  if (!parseDateArguments(args, 0, main, io, dates)) return kExitEmpty;
-  if (!dates.empty()) main.setCurrentDayNumber(dates[0]);
 
   MonthGrid grid(main);
   grid.refresh();

@@ -2,13 +2,16 @@
 // after reading and encoding again must agree with each other), then a data file and an index
 // from the input opened as an appointment file in the in-memory file system — the format
 // check, the upgrade of old files, the rebuild of an index whose time differs, the safety
-// copies — walked in key order, checked, changed and closed. Nothing may crash or hang; and an
-// index the opening has just rebuilt must agree with the data file.
+// copies — walked in key order, checked, changed and closed. Nothing may crash or hang; an
+// index the opening has just rebuilt must agree with the data file; and a file that passes its
+// check must take changes, keep passing, and open again after closing.
 //
 // Input: flags (bit 0 the index carries the data file's time, bit 1 change the file before
 // closing), one 312-byte record for the decode, then the data file and the index as blocks
 // with a 16-bit length.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -84,18 +87,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
   }
 
+  // On a file that passes its check, saving must work and keep it passing.
+  const bool sound = check.ok();
+  // Q4_FUZZ_VERBOSE=1 tells what an input did, for looking at seeds and findings.
+  static const bool verbose = std::getenv("Q4_FUZZ_VERBOSE") != nullptr;
+  if (verbose) std::fprintf(stderr, "file opened, %s, %d records\n", sound ? "sound" : "damaged", check.liveRecords);
+  auto stillSound = [&](const char* after) {
+    AppointmentCheck c = checkAppointmentFile(*file);
+    if (!c.ok()) fuzz::fail(std::string("the check fails after ") + after + ": " + c.findings.front());
+  };
   if (flags & 2) {
     ListEntry added;
     added.record.key = {2451545, 9, 30, 6};
     added.record.text = "fuzz";
-    saveEntry(added, *file);
+    bool saved = saveEntry(added, *file);
+    if (sound && !saved) fuzz::fail("saving a new appointment into a sound file failed");
+    if (sound) stillSound("adding");
     if (added.recordNumber > 0) {
       added.state = kEntryDeleted;
-      saveEntry(added, *file);
+      saved = saveEntry(added, *file);
+      if (sound && !saved) fuzz::fail("deleting an appointment from a sound file failed");
+      if (sound) stillSound("deleting");
     }
-    file->modified = true;
+    ListEntry kept;
+    kept.record.key = {2451546, 255, 255, 6};
+    kept.record.text = "bleibt";
+    saved = saveEntry(kept, *file);
+    if (sound && !saved) fuzz::fail("saving a second appointment into a sound file failed");
   }
   closeAppointmentFile(*file, (flags & 4) != 0);
   releaseAppointmentFile(file);
+
+  // What a sound file was left with opens again and still passes.
+  if (sound) {
+    file = openAppointmentFile(store, "/A.TQ4", false);
+    if (!file) fuzz::fail("a sound file could not be opened again after closing");
+    stillSound("closing and opening again");
+    closeAppointmentFile(*file, false);
+    releaseAppointmentFile(file);
+  }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/bytes.h"
 
@@ -182,7 +183,9 @@ std::int32_t reserve(Storage& s, RecordFile& file) {
   std::int32_t n = file.freeHead;
   if (!readRecord(s, file, n, s.scratch.data())) return 0;
   file.freeHead = getI32(s.scratch.data());
-  --file.freeCount;
+  // The count comes from the header as stored; a damaged one must not overflow here (the
+  // check reports it as it stands).
+  if (file.freeCount > std::numeric_limits<std::int32_t>::min()) --file.freeCount;
   return n;
 }
 
@@ -190,7 +193,7 @@ bool release(Storage& s, RecordFile& file, std::int32_t n) {
   putI32(s.scratch.data(), file.freeHead);
   if (!writeRecord(s, file, n, s.scratch.data())) return false;
   file.freeHead = n;
-  ++file.freeCount;
+  if (file.freeCount < std::numeric_limits<std::int32_t>::max()) ++file.freeCount;
   return true;
 }
 

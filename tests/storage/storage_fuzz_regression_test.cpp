@@ -1,6 +1,9 @@
 // Damaged index files the fuzzer found that the record layer once mishandled.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "storage_fixture.h"
 
 namespace q4::testing {
@@ -53,6 +56,43 @@ TEST_F(StorageFuzzRegression, AnEmptyIndexWithALostPageFailsTheCheck) {
   ASSERT_TRUE(status().noError);
   EXPECT_FALSE(checkIndexFile(st(), ix).ok());
   closeIndexFile(st(), ix);
+}
+
+// A header's free count is taken as stored, and freeing or reusing a record counted it on
+// past the ends of its 32 bits (undefined behaviour, seen as a signed overflow by the
+// sanitizers). At the ends it now stays where it is; the check still shows the stored count.
+TEST_F(StorageFuzzRegression, ADamagedFreeCountDoesNotOverflow) {
+  struct Case {
+    std::int32_t freeCount;
+    bool reuse;  // reserve from the chain, else free a record
+  };
+  for (const Case& c : {Case{std::numeric_limits<std::int32_t>::max(), false},
+                        Case{std::numeric_limits<std::int32_t>::min(), true}}) {
+    SCOPED_TRACE(c.freeCount);
+    RecordFile f;
+    createRecordFile(st(), f, "/C.TQ4", 20);
+    std::vector<std::uint8_t> rec(20, 0);
+    writeNewRecord(st(), f, rec.data());
+    writeNewRecord(st(), f, rec.data());
+    if (c.reuse) freeRecord(st(), f, 2);
+    closeRecordFile(st(), f);
+    std::string bytes = *fs.fileContent("/C.TQ4");
+    putI32(reinterpret_cast<std::uint8_t*>(bytes.data()) + 4, c.freeCount);
+    fs.putFile("/C.TQ4", bytes);
+
+    openRecordFile(st(), f, "/C.TQ4", 20);
+    ASSERT_TRUE(status().noError);
+    if (c.reuse) {
+      EXPECT_EQ(reserveRecord(st(), f), 2);
+    } else {
+      freeRecord(st(), f, 1);
+      EXPECT_EQ(f.freeHead, 1);
+    }
+    EXPECT_TRUE(status().noError);
+    EXPECT_EQ(f.freeCount, c.freeCount);
+    EXPECT_FALSE(checkRecordFile(st(), f).ok());
+    discardRecordFile(st(), f);
+  }
 }
 
 }  // namespace

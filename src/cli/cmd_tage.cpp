@@ -1,0 +1,92 @@
+// q4 tage: the day overview of a period into a PDF file, with the day-overview settings of a
+// printer-settings file or the built-in ones, and the appointments (with their notes, as the
+// settings say) of an appointment file. Like q4 jahr it renders through the Qt print device
+// without a display, so it is linked into q4 only when the Qt programs are built.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cli/appointment_session.h"
+#include "cli/calendar_loading.h"
+#include "platform/codepage.h"
+#include "print/day_overview.h"
+#include "print/printer_settings.h"
+#include "qt/qt_print_device.h"
+#include "qt/qt_text.h"
+
+namespace q4::cli {
+namespace {
+
+int runTage(const CliArgs& args, CliIo& io) {
+  const std::optional<std::string> from = args.value("--von");
+  const std::optional<std::string> to = args.value("--bis");
+  const std::optional<std::string> pdf = args.value("--pdf");
+  if (!from) return usageError(io, "tage", "--von erwartet ein Datum");
+  if (!to) return usageError(io, "tage", "--bis erwartet ein Datum");
+  if (!pdf || pdf->empty()) return usageError(io, "tage", "--pdf erwartet eine Ausgabedatei");
+  if (!args.positional.empty()) return usageError(io, "tage", "unerwartetes Argument: " + args.positional[0]);
+
+  CalendarSession session(io, args);
+  if (!loadCalendars(session, args, io)) return kExitEmpty;
+  const CalendarDefinition& main = session.main();
+  PrinterSettings settings;
+  if (const std::optional<std::string> file = args.value("--einstellungen")) {
+    const FileContext ctx = session.files();
+    if (loadPrinterSettings(ctx, fullPath(ctx, utf8ToAnsi(*file)), settings) != SettingsLoad::loaded)
+      return kExitEmpty;
+  }
+  DayOverviewSettings& day = settings.day;
+  for (auto [text, date] : {std::pair{*from, &day.startDate}, std::pair{*to, &day.endDate}}) {
+    const std::optional<DayNumber> parsed = parseDateArgument(utf8ToAnsi(text), main);
+    if (!parsed) {
+      printError(io, utf8ToAnsi(text) + " ung\xFCltig");
+      return kExitEmpty;
+    }
+    *date = *parsed;
+  }
+  settlePeriod(day, main);
+
+  // The appointments are read before printing starts, so that an unreadable file leaves no
+  // half-written PDF behind.
+  AppointmentSession appointments(io, args);
+  std::unique_ptr<AppointmentFileDays> days;
+  if (const std::optional<std::string> file = args.value("--termine")) {
+    if (!appointments.open(utf8ToAnsi(*file))) return kExitEmpty;
+    days = std::make_unique<AppointmentFileDays>(*appointments.store, appointments.file->dataName, day.startDate,
+                                                 day.endDate, day.insertNotes != 0, session.calendars,
+                                                 session.clock);
+    if (!days->ok()) return kExitEmpty;
+  }
+
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+  });
+  int qtArgc = 1;
+  char programName[] = "q4";
+  char* qtArgv[] = {programName, nullptr};
+  QApplication app(qtArgc, qtArgv);
+
+  const QString output = toQt(*pdf);
+  DrawingPrinter printer(session.ui, [output]() -> std::unique_ptr<PrintDevice> {
+    auto device = QtPrintDevice::pdfFile(output, nullptr);
+    device->setShowAbortDialog(false);
+    return device;
+  });
+  if (!printer.hasDeviceContext()) return kExitEmpty;
+  if (!printDayOverview(printer, session.calendars, day, days ? days->source() : DayAppointmentSource{})) {
+    printError(io, "Druck fehlgeschlagen: " + utf8ToAnsi(*pdf));
+    return kExitEmpty;
+  }
+  return kExitOk;
+}
+
+const CliCommand tage({"tage",
+                       "tage [-k DATEI]... [--einstellungen F.PDF] --von DATUM --bis DATUM [--termine DATEI] "
+                       "[--passwort TEXT] --pdf AUS.pdf",
+                       {"--von", "--bis", "--pdf", "--einstellungen", "--termine"},
+                       {},
+                       runTage});
+
+}  // namespace
+}  // namespace q4::cli

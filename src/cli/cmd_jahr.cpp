@@ -2,17 +2,12 @@
 // settings of a printer-settings file or the built-in ones. It renders through the Qt print
 // device without a display (the offscreen platform), which is why this command is linked
 // into q4 only when the Qt programs are built.
-#include <QApplication>
-#include <cstdio>
-#include <cstdlib>
-
 #include "calendar/calendar_definition.h"
 #include "cli/calendar_loading.h"
+#include "cli/pdf_print.h"
 #include "platform/codepage.h"
 #include "print/printer_settings.h"
 #include "print/year_overview_dialogs.h"
-#include "qt/qt_print_device.h"
-#include "qt/qt_text.h"
 
 namespace q4::cli {
 namespace {
@@ -42,30 +37,10 @@ int runJahr(const CliArgs& args, CliIo& io) {
   }
   settings.year.year = static_cast<std::int16_t>(year);
 
-  // Qt draws the fonts; no window is ever shown, and Qt's own diagnostics (about a missing
-  // runtime directory and the like) would only disturb scripts reading standard error.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+  return printToPdf(io, session.ui, *pdf, [&](DrawingPrinter& printer) {
+    takeTableFont(printer, settings.year);
+    return printYearOverview(printer, main, settings.year);
   });
-  int qtArgc = 1;
-  char programName[] = "q4";
-  char* qtArgv[] = {programName, nullptr};
-  QApplication app(qtArgc, qtArgv);
-
-  const QString output = toQt(*pdf);
-  DrawingPrinter printer(session.ui, [output]() -> std::unique_ptr<PrintDevice> {
-    auto device = QtPrintDevice::pdfFile(output, nullptr);
-    device->setShowAbortDialog(false);
-    return device;
-  });
-  if (!printer.hasDeviceContext()) return kExitEmpty;
-  takeTableFont(printer, settings.year);
-  if (!printYearOverview(printer, main, settings.year)) {
-    printError(io, "Druck fehlgeschlagen: " + utf8ToAnsi(*pdf));
-    return kExitEmpty;
-  }
-  return kExitOk;
 }
 
 const CliCommand jahr({"jahr", "jahr [-k DATEI]... [--einstellungen F.PDF] --jahr J --pdf AUS.pdf",

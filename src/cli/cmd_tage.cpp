@@ -2,17 +2,12 @@
 // printer-settings file or the built-in ones, and the appointments (with their notes, as the
 // settings say) of an appointment file. Like q4 jahr it renders through the Qt print device
 // without a display, so it is linked into q4 only when the Qt programs are built.
-#include <QApplication>
-#include <cstdio>
-#include <cstdlib>
-
 #include "cli/appointment_session.h"
 #include "cli/calendar_loading.h"
+#include "cli/pdf_print.h"
 #include "platform/codepage.h"
 #include "print/day_overview.h"
 #include "print/printer_settings.h"
-#include "qt/qt_print_device.h"
-#include "qt/qt_text.h"
 
 namespace q4::cli {
 namespace {
@@ -58,27 +53,9 @@ int runTage(const CliArgs& args, CliIo& io) {
     if (!days->ok()) return kExitEmpty;
   }
 
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+  return printToPdf(io, session.ui, *pdf, [&](DrawingPrinter& printer) {
+    return printDayOverview(printer, session.calendars, day, days ? days->source() : DayAppointmentSource{});
   });
-  int qtArgc = 1;
-  char programName[] = "q4";
-  char* qtArgv[] = {programName, nullptr};
-  QApplication app(qtArgc, qtArgv);
-
-  const QString output = toQt(*pdf);
-  DrawingPrinter printer(session.ui, [output]() -> std::unique_ptr<PrintDevice> {
-    auto device = QtPrintDevice::pdfFile(output, nullptr);
-    device->setShowAbortDialog(false);
-    return device;
-  });
-  if (!printer.hasDeviceContext()) return kExitEmpty;
-  if (!printDayOverview(printer, session.calendars, day, days ? days->source() : DayAppointmentSource{})) {
-    printError(io, "Druck fehlgeschlagen: " + utf8ToAnsi(*pdf));
-    return kExitEmpty;
-  }
-  return kExitOk;
 }
 
 const CliCommand tage({"tage",

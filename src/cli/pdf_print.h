@@ -1,0 +1,19 @@
+// What the two PDF prints of q4 share: Qt set up without a display (the offscreen platform,
+// with Qt's own chatter kept off standard error) and a DrawingPrinter on the Qt print device
+// writing into a PDF file, without an abort dialog.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "cli/cli.h"
+#include "platform/ui.h"
+#include "print/print_job.h"
+
+namespace q4::cli {
+
+// Runs `print` on a printer into the file `pdf` (UTF-8 name). kExitOk when it answered true;
+// otherwise "Druck fehlgeschlagen: <pdf>" and kExitEmpty.
+int printToPdf(CliIo& io, Ui& ui, const std::string& pdf, const std::function<bool(DrawingPrinter&)>& print);
+
+}  // namespace q4::cli

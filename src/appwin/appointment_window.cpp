@@ -1,0 +1,685 @@
+// The appointment window model; see appointment_window.h.
+#include "appwin/appointment_window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <set>
+
+#include "appointments/exchange.h"
+#include "appointments/packing.h"
+#include "appointments/password.h"
+#include "appwin/appointment_editing.h"
+#include "appwin/list_line.h"
+#include "appwin/loading.h"
+#include "notes/note_files.h"
+#include "platform/text_format.h"
+#include "recurrence/describe_rule.h"
+#include "recurrence/planning.h"
+#include "recurrence/recurrence_rule.h"
+#include "shell/menu_table.h"
+
+namespace q4 {
+
+const std::vector<int> kSelectionCommands = {
+    cmd::copyListMarked, cmd::entryDelete, cmd::entryEdit, cmd::entryDate, cmd::entryPriority,
+    cmd::entryCopyToDate, 155, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167, 168,
+    cmd::printList, cmd::entryCut, cmd::entryCopy};
+
+namespace {
+
+std::string digits(long value, int width, char fill) {
+  char buf[32];
+  if (fill == '0')
+    std::snprintf(buf, sizeof buf, "%0*ld", width, value);
+  else
+    std::snprintf(buf, sizeof buf, "%*ld", width, value);
+  return buf;
+}
+
+}  // namespace
+
+AppointmentWindow::AppointmentWindow(AppointmentWindowServices& services, std::unique_ptr<AppointmentList> list)
+    : services_(services), list_(std::move(list)) {
+  title_ = list_->fileName();
+  rebuild();
+  if (!list_->empty()) setFocusIndex(0);
+  token_ = services_.store.events.subscribe([this](const StoreEvent& e) { onEvent(e); });
+}
+
+AppointmentWindow::~AppointmentWindow() { services_.store.events.unsubscribe(token_); }
+
+PlacementTarget AppointmentWindow::placementTarget() const {
+  return PlacementTarget{file(), services_.calendars.mainCalendar(),
+                         displayTextOf(services_.calendars, services_.clock)};
+}
+
+std::string AppointmentWindow::lineOf(const ListEntry& entry) const {
+  return listLine(entry.record, services_.calendars, services_.clock);
+}
+
+void AppointmentWindow::rebuild() {
+  lines_.clear();
+  for (const auto& e : list_->entries()) lines_.push_back(lineOf(*e));
+  selected_.assign(lines_.size(), 0);
+  if (focus_ >= static_cast<long>(lines_.size())) focus_ = static_cast<long>(lines_.size()) - 1;
+}
+
+void AppointmentWindow::changed() {
+  if (onChanged) onChanged();
+}
+
+void AppointmentWindow::setFocusIndex(long index) {
+  focus_ = (index >= 0 && index < static_cast<long>(lines_.size())) ? index : -1;
+}
+
+void AppointmentWindow::setSelected(std::size_t index, bool on) {
+  if (index < selected_.size()) selected_[index] = on ? 1 : 0;
+}
+
+void AppointmentWindow::selectOnly(std::size_t index) {
+  std::fill(selected_.begin(), selected_.end(), 0);
+  setSelected(index, true);
+  setFocusIndex(static_cast<long>(index));
+}
+
+std::vector<std::size_t> AppointmentWindow::selectedIndexes() const {
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < selected_.size(); ++i)
+    if (selected_[i]) out.push_back(i);
+  return out;
+}
+
+ListEntry* AppointmentWindow::focusedEntry() const {
+  return focus_ >= 0 && focus_ < static_cast<long>(list_->size()) ? &list_->at(static_cast<std::size_t>(focus_))
+                                                                  : nullptr;
+}
+
+std::vector<ListEntry*> AppointmentWindow::selectedEntries() const {
+  std::vector<ListEntry*> out;
+  for (std::size_t i : selectedIndexes()) out.push_back(&list_->at(i));
+  return out;
+}
+
+std::vector<std::int32_t> AppointmentWindow::selectedRecords() const {
+  std::vector<std::int32_t> out;
+  for (const ListEntry* e : selectedEntries()) out.push_back(e->recordNumber);
+  return out;
+}
+
+// ---- The store's announcements. ----
+
+void AppointmentWindow::insertEntry(const ListEntry& entry) {
+  auto copy = std::make_unique<ListEntry>(entry);
+  copy->state = kEntryUnchanged;
+  copy->file = list_->file();
+  std::size_t index = list_->insert(std::move(copy));
+  lines_.insert(lines_.begin() + static_cast<long>(index), lineOf(list_->at(index)));
+  selected_.insert(selected_.begin() + static_cast<long>(index), 1);
+  if (focus_ >= static_cast<long>(index)) ++focus_;
+  if (focus_ < 0) focus_ = static_cast<long>(index);
+}
+
+void AppointmentWindow::removeAt(std::size_t index) {
+  list_->removeAt(index);
+  lines_.erase(lines_.begin() + static_cast<long>(index));
+  selected_.erase(selected_.begin() + static_cast<long>(index));
+  if (focus_ > static_cast<long>(index) || focus_ >= static_cast<long>(lines_.size())) --focus_;
+}
+
+void AppointmentWindow::onEvent(const StoreEvent& event) {
+  switch (event.message) {
+    case StoreMessage::entryWritten: {
+      if (event.file != list_->file() || !event.entry) return;
+      const ListEntry& e = *event.entry;
+      std::int32_t day = e.record.key.day;
+      bool inRange = day >= list_->fromDate && day <= list_->toDate && list_->passesFilter(e.record.text);
+      if (!inRange && !inputFocus_) return;
+      insertEntry(e);
+      changed();
+      return;
+    }
+    case StoreMessage::entryRemoved: {
+      if (event.file != list_->file() || !event.entry) return;
+      long index = list_->findRecord(event.entry->recordNumber);
+      if (index < 0) return;
+      removeAt(static_cast<std::size_t>(index));
+      changed();
+      return;
+    }
+    case StoreMessage::filePacked:
+      if (event.file != list_->file()) return;
+      reloadList(*list_, services_.calendars, services_.clock);
+      rebuild();
+      setFocusIndex(list_->empty() ? -1 : 0);
+      changed();
+      return;
+    case StoreMessage::fileRenamed:
+      if (title_ != event.oldName) return;
+      title_ = event.newName;
+      if (onTitleChanged) onTitleChanged();
+      return;
+    case StoreMessage::gridChanged:
+      if (event.file == list_->file()) changed();
+      return;
+  }
+}
+
+// ---- Status area. ----
+
+StatusTexts AppointmentWindow::statusTexts() const {
+  StatusTexts s;
+  const ListEntry* e = focusedEntry();
+  if (!e) return s;
+  const AppointmentRecord& r = e->record;
+  RecurrenceRule rule = decodeRule(r.recurrence.data());
+  s.line1 = "Wiedervorlage: " + describeRule(rule, services_.calendars) + "    Notiz: " +
+            noteNumberText(r.noteNumber);
+  const FileSettings& fs = list_->file()->settings;
+  s.line2 = "Raster: ";
+  if (fs.gridStep)
+    s.line2 += "von " + gridTimeText(fs.gridStart) + " bis " + gridTimeText(fs.gridEnd) + " alle " +
+               digits(fs.gridStep, 3, ' ') + " Minuten";
+  else
+    s.line2 += "nein";
+  if (r.key.hasTime()) s.line2 += "   Dauer: " + digits(r.duration, 4, ' ');
+  s.line2Right = "Priorit\xE4t: " + digits(r.priority, 3, ' ') + "   ";
+  if (r.alarmFlags & kAlarmWakeUp) s.line2Right += "Wecken!   ";
+  if (r.alarmFlags & kAlarmRunProgram) s.line2Right += "Ausf\xFChren!";
+  if (fs.gridStep) s.move = r.moveAllowed ? "Verschieben erlaubt" : "Verschieben nicht erlaubt";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, r.advanceInWorkingDays ? "Voranzeige %d Werktage" : "Voranzeige %d Tag(e)",
+                r.advanceNotice);
+  s.notice = buf;
+  if (const CalendarDefinition* main = services_.calendars.mainCalendar()) {
+    if (main->isDayNumberValid(r.key.day)) {
+      CalendarDate d = main->fromDayNumber(r.key.day);
+      int wd = main->weekday(d.day, d.month, d.year);
+      const auto& names = main->weekdayNames();
+      if (wd >= 0 && wd < static_cast<int>(names.size())) s.weekday = names[static_cast<std::size_t>(wd)];
+    }
+  }
+  return s;
+}
+
+// ---- Commands. ----
+
+std::optional<DayNumber> AppointmentWindow::askDate(const std::string& caption, DayNumber preset) {
+  if (!services_.askDate) return std::nullopt;
+  return services_.askDate(caption, preset);
+}
+
+bool AppointmentWindow::command(int id) {
+  CalendarList& calendars = services_.calendars;
+  switch (id) {
+    case cmd::fileSave:
+      saveAppointmentFile(file());
+      break;
+    case cmd::fileSaveAs:
+      file().modified = saveAppointmentFileAs(file());
+      break;
+    case cmd::fileImport:
+    case cmd::fileExport: {
+      ExchangeWindow w{placementTarget(), services_.clock};
+      bool wasFocused = inputFocus_;
+      inputFocus_ = true;  // what an import brings shows here
+      if (id == cmd::fileImport)
+        importAppointments(w);
+      else
+        exportAppointments(w);
+      inputFocus_ = wasFocused;
+      break;
+    }
+    case cmd::copyListAll:
+      copyToFile(false);
+      break;
+    case cmd::copyListMarked:
+      copyToFile(true);
+      break;
+    case cmd::checkTimeGrid:
+      checkTimeGrid(placementTarget());
+      break;
+    case cmd::filePack:
+      packAppointmentFile(file());
+      break;
+    case cmd::filePassword:
+      changePassword(file());
+      break;
+    case cmd::entryEdit:
+      editAppointment(*this);
+      break;
+    case cmd::entryDate:
+      moveToDate(*this);
+      break;
+    case cmd::entryPriority:
+      setPriority(*this);
+      break;
+    case cmd::entryTimeGrid:
+      editTimeGrid(*this);
+      break;
+    case cmd::entryNew:
+      newAppointment(*this);
+      break;
+    case cmd::entryCopyToDate:
+      copyToDate(*this);
+      break;
+    case cmd::entryDelete:
+      deleteSelected();
+      break;
+    case cmd::entrySearchText:
+      searchText();
+      break;
+    case cmd::entryStatus:
+      showStatus();
+      break;
+    case cmd::entryCut:
+      if (selectedIndexes().empty()) {
+        ui().beep();
+        break;
+      }
+      copyToClipboard();
+      deleteSelected();
+      break;
+    case cmd::entryCopy:
+      copyToClipboard();
+      break;
+    case cmd::entryPaste:
+      paste();
+      break;
+    case cmd::ruleDelete:
+      clearRules(*this, calendars);
+      break;
+    case cmd::rulePreview:
+      if (const ListEntry* e = focusedEntry())
+        showPreview(ui(), e->record, calendars);
+      else
+        ui().beep();
+      break;
+    case cmd::planFile:
+    case cmd::planMarked:
+    case cmd::planList: {
+      PlanningTarget target{placementTarget(), calendars};
+      PlanningDateInput input = [this](const std::string& caption) -> std::optional<DayNumber> {
+        const CalendarDefinition* main = services_.calendars.mainCalendar();
+        return askDate(caption, main ? main->currentDayNumber() : 0);
+      };
+      if (id == cmd::planFile) {
+        planFile(target, input);
+        break;
+      }
+      std::vector<const ListEntry*> entries;
+      if (id == cmd::planList) {
+        for (const auto& e : list_->entries()) entries.push_back(e.get());
+      } else {
+        for (const ListEntry* e : selectedEntries()) entries.push_back(e);
+        if (entries.empty() && focusedEntry()) entries.push_back(focusedEntry());
+      }
+      // The planning writes while the list changes: it works on copies.
+      std::vector<ListEntry> copies;
+      for (const ListEntry* e : entries) copies.push_back(*e);
+      entries.clear();
+      for (const ListEntry& e : copies) entries.push_back(&e);
+      planEntries(entries, target, input);
+      break;
+    }
+    case cmd::noteEdit: {
+      ListEntry* e = focusedEntry();
+      if (!e || !services_.editNote) {
+        ui().beep();
+        break;
+      }
+      ListEntry copy = *e;
+      services_.editNote(copy);
+      break;
+    }
+    case cmd::noteDelete:
+      deleteNote();
+      break;
+    case cmd::noteNewNumber:
+      changeNoteNumber(*this);
+      break;
+    default: {
+      int kind = ruleKindOfMenuCommand(id);
+      if (kind == 0) return false;
+      DateInput input = [this](Ui&, const std::string& title, DayNumber preset) { return askDate(title, preset); };
+      setRule(ui(), kind, *this, calendars, input);
+      break;
+    }
+  }
+  changed();
+  return true;
+}
+
+void AppointmentWindow::key(ListKey key) {
+  switch (key) {
+    case ListKey::del:
+      command(cmd::entryDelete);
+      break;
+    case ListKey::shiftDel:
+      command(cmd::entryCut);
+      break;
+    case ListKey::enter:
+      if (!services_.calendars.mainCalendar()) {
+        ui().beep();
+        break;
+      }
+      command(cmd::entryEdit);
+      break;
+    case ListKey::insert:
+      command(cmd::entryNew);
+      break;
+    case ListKey::ctrlInsert:
+      command(cmd::entryCopy);
+      break;
+    case ListKey::shiftInsert:
+      command(cmd::entryPaste);
+      break;
+  }
+}
+
+void AppointmentWindow::menuState(const std::function<void(int, bool)>& set) const {
+  if (selectedIndexes().empty())
+    for (int id : kSelectionCommands) set(id, false);
+  if (list_->empty()) set(cmd::entrySearchText, false);
+  const ListEntry* e = focusedEntry();
+  set(cmd::noteEdit, e != nullptr);
+  set(cmd::noteNewNumber, e != nullptr);
+  set(cmd::noteDelete, e && e->record.noteNumber != 0);
+}
+
+bool AppointmentWindow::mayClose() {
+  if (!list_->file() || !isLastUser(*list_->file())) return true;
+  return closeAppointmentFile(*list_->file(), true);
+}
+
+void AppointmentWindow::deleteSelected() {
+  std::vector<std::int32_t> records = selectedRecords();
+  if (records.empty() || list_->empty()) {
+    ui().beep();
+    return;
+  }
+  long formerFocus = focus_;
+  for (std::int32_t n : records) {
+    long index = list_->findRecord(n);
+    if (index < 0) continue;
+    ListEntry copy = list_->at(static_cast<std::size_t>(index));
+    copy.state = kEntryDeleted;
+    copy.file = list_->file();
+    if (!saveEntry(copy, file())) break;
+  }
+  if (!lines_.empty()) {
+    long index = std::min<long>(std::max<long>(formerFocus, 0), static_cast<long>(lines_.size()) - 1);
+    selectOnly(static_cast<std::size_t>(index));
+  }
+  changed();
+}
+
+void AppointmentWindow::searchText() {
+  TextSearchDialog dialog;
+  if (ui().showDialog(dialog) != kDialogOk || dialog.text.empty()) return;
+  list_->setFilter(dialog.text, !dialog.caseSensitive);
+  for (std::size_t i = list_->size(); i-- > 0;)
+    if (!list_->passesFilter(list_->at(i).record.text)) removeAt(i);
+  changed();
+}
+
+void AppointmentWindow::showStatus() {
+  AppointmentFile& f = file();
+  if (!ensureOpen(f)) return;
+  FileStatusDialog dialog;
+  dialog.fileName = f.dataName;
+  long total = totalRecords(f.data);
+  long live = liveRecords(f.data);
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "enth\xE4lt %ld Datens\xE4tze und %ld gel\xF6schte S\xE4tze", live, total - live - 1);
+  dialog.records = buf;
+  DirectoryEntry index;
+  long indexSize = services_.store.fs.stat(f.indexName, index) == 0 ? static_cast<long>(index.size) : 0;
+  std::snprintf(buf, sizeof buf, "Termindatei: %ld Bytes, Indexdatei %ld Bytes",
+                total * static_cast<long>(kAppointmentRecordSize), indexSize);
+  dialog.sizes = buf;
+  std::set<std::int32_t> days;
+  for (const auto& e : list_->entries()) days.insert(e->record.key.day);
+  std::snprintf(buf, sizeof buf, "Liste einth\xE4lt %ld Termine an %ld Tagen", static_cast<long>(list_->size()),
+                static_cast<long>(days.size()));
+  dialog.list = buf;
+  ui().showDialog(dialog);
+}
+
+void AppointmentWindow::copyToFile(bool selectedOnly) {
+  if (list_->empty()) {
+    showError(ui(), kTextListEmpty136);
+    return;
+  }
+  std::vector<const ListEntry*> entries;
+  if (selectedOnly) {
+    for (const ListEntry* e : selectedEntries()) entries.push_back(e);
+    if (entries.empty()) {
+      showError(ui(), kTextNothingSelected138);
+      return;
+    }
+  } else {
+    for (const auto& e : list_->entries()) entries.push_back(e.get());
+  }
+  FileDialogSpec spec;
+  spec.filters = {{"Termindateien (*.TQ4)", kAppointmentFileFilter}};
+  std::optional<std::string> name = ui().saveFileName(spec);
+  if (!name || name->empty()) return;
+  FileContext ctx = services_.store.files();
+  std::string dataName, indexName;
+  appointmentFileNames(ctx, *name, dataName, indexName);
+  DirectoryEntry found;
+  if (services_.store.fs.stat(dataName, found) == 0) {
+    if (services_.store.openFiles.find(dataName)) {
+      showError(ui(), kTextFileLoaded137);
+      return;
+    }
+    MessageBoxSpec ask{insertName(kTextOverwriteFile, dataName), "Achtung!", MessageIcon::stop,
+                       MessageButtons::yesNo};
+    if (ui().messageBox(ask) != MessageAnswer::yes) return;
+    services_.store.fs.remove(dataName);
+    services_.store.fs.remove(indexName);
+  }
+  // Copies, because writing the target announces entries that no window of this file takes.
+  std::vector<ListEntry> copies;
+  for (const ListEntry* e : entries) copies.push_back(*e);
+  AppointmentFile* target = openAppointmentFile(services_.store, dataName, false);
+  if (!target) return;
+  NoteDirectory sourceNotes = NoteDirectory::of(list_->fileName());
+  std::optional<NoteDirectory> targetNotes;
+  for (ListEntry& e : copies) {
+    e.recordNumber = 0;
+    e.state = kEntryTakenOver;
+    e.file = target;
+    if (!saveEntry(e, *target)) break;
+    if (e.record.noteNumber != 0 && noteExists(ctx, e.record.noteNumber, sourceNotes)) {
+      if (!targetNotes) targetNotes = openNoteDirectory(ctx, target->dataName);
+      if (targetNotes) copyNote(ctx, e.record.noteNumber, sourceNotes, e.record.noteNumber, *targetNotes);
+    }
+  }
+  target->modified = true;
+  closeAppointmentFile(*target, false);
+  releaseAppointmentFile(target);
+}
+
+// ---- Clipboard. ----
+
+void AppointmentWindow::copyToClipboard() {
+  std::vector<ListEntry*> entries = selectedEntries();
+  if (entries.empty()) {
+    ui().beep();
+    return;
+  }
+  std::string text;
+  std::vector<std::uint8_t> v2, v1;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    text += lineOf(*entries[i]) + "\r\n";
+    RecordBuffer bytes = encodeRecord(entries[i]->record);
+    if (i + 1 == entries.size()) std::fill(bytes.begin(), bytes.begin() + 4, 0xFF);
+    v2.insert(v2.end(), bytes.begin(), bytes.end());
+    v1.insert(v1.end(), bytes.begin(), bytes.begin() + kOldAppointmentRecordSize);
+  }
+  services_.clipboard.set(text, {{kClipboardFormatV2, v2}, {kClipboardFormatV1, v1}});
+}
+
+void AppointmentWindow::paste() {
+  if (auto v2 = services_.clipboard.data(kClipboardFormatV2)) {
+    pasteRecords(*v2, kAppointmentRecordSize);
+  } else if (auto v1 = services_.clipboard.data(kClipboardFormatV1)) {
+    pasteRecords(*v1, kOldAppointmentRecordSize);
+  } else if (auto text = services_.clipboard.text()) {
+    pasteText(*text);
+  } else {
+    ui().beep();
+  }
+  changed();
+}
+
+void AppointmentWindow::pasteRecords(const std::vector<std::uint8_t>& block, std::size_t recordSize) {
+  PlacementTarget target = placementTarget();
+  for (std::size_t at = 0; at + recordSize <= block.size(); at += recordSize) {
+    RecordBuffer bytes{};
+    std::copy(block.begin() + static_cast<long>(at), block.begin() + static_cast<long>(at + recordSize),
+              bytes.begin());
+    bool last = bytes[0] == 0xFF && bytes[1] == 0xFF && bytes[2] == 0xFF && bytes[3] == 0xFF;
+    // A block cut short ends at its last whole record, which then counts as the last.
+    if (at + 2 * recordSize > block.size()) last = true;
+    std::fill(bytes.begin(), bytes.begin() + 4, 0);
+    ListEntry entry;
+    entry.record = decodeRecord(bytes);
+    entry.record.key = entry.record.key.normalized();
+    if (entry.record.duration == 0) entry.record.duration = 1;
+    entry.state = kEntryChanged;
+    entry.file = list_->file();
+    PlacementResult result = placeAppointment(entry, entry.record.key, last, target);
+    if (last || (result != kPlaced && result != kPlacementSkipped)) return;
+  }
+}
+
+namespace {
+
+bool isSeparator(char c) { return c == '\t' || c == ' ' || c == '.' || c == ':'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the numbers of a pasted line from a position on.
+struct LineReader {
+  const std::string& s;
+  std::size_t pos = 0;
+
+  void skipSeparators() {
+    while (pos < s.size() && isSeparator(s[pos])) ++pos;
+  }
+  bool number(int& value) {
+    skipSeparators();
+    std::size_t start = pos;
+    while (pos < s.size() && isDigit(s[pos])) ++pos;
+    std::size_t n = pos - start;
+    bool ok = n >= 1 && n <= 5;
+    if (ok) value = std::stoi(s.substr(start, n));
+    skipSeparators();
+    return ok;
+  }
+  bool digitFollows() const { return pos < s.size() && isDigit(s[pos]); }
+};
+
+std::vector<std::string> pastedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string current;
+  for (char c : text) {
+    if (c == '\r' || c == '\n') {
+      if (!current.empty()) lines.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) lines.push_back(current);
+  for (std::string& line : lines)
+    if (line.size() > kPastedLineMax) line.resize(kPastedLineMax);
+  return lines;
+}
+
+}  // namespace
+
+void AppointmentWindow::pasteText(const std::string& text) {
+  const CalendarDefinition* main = services_.calendars.mainCalendar();
+  if (!main) return;
+  std::vector<std::string> lines = pastedLines(text);
+  PlacementTarget target = placementTarget();
+  std::optional<DayNumber> lastDate;
+  bool takeOver = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    LineReader r{lines[i]};
+    int day = 0, month = 0, year = 0;
+    bool dateRead = r.number(day) && r.digitFollows() && r.number(month) && r.digitFollows() && r.number(year);
+    std::optional<DayNumber> date;
+    if (dateRead && main->isDateValid(day, month, year)) date = main->toDayNumber(day, month, year);
+    if (date) {
+      lastDate = date;
+    } else if (takeOver && lastDate) {
+      date = lastDate;
+    } else {
+      date = askDate(kTextEnterDate, lastDate.value_or(main->currentDayNumber()));
+      if (!date) return;
+      lastDate = date;
+      if (i + 1 < lines.size()) takeOver = askQuestion(ui(), kTextDateForMoreLines) == MessageAnswer::yes;
+    }
+    std::size_t afterDate = r.pos;
+    int hour = 0, minute = 0;
+    bool timed = r.digitFollows() && r.number(hour) && r.digitFollows() && r.number(minute);
+    if (!timed) r.pos = afterDate;
+    ListEntry entry = newAppointmentDefaults(*this);
+    entry.record.key = {*date, timed ? static_cast<std::uint8_t>(hour) : kNoTime,
+                        timed ? static_cast<std::uint8_t>(minute) : kNoTime, kAppointmentKeyLength};
+    entry.record.text = lines[i].substr(r.pos, 255);
+    entry.state = kEntryChanged;
+    bool last = i + 1 == lines.size();
+    PlacementResult result = placeAppointment(entry, entry.record.key, last, target);
+    if (result != kPlaced && result != kPlacementSkipped) return;
+  }
+}
+
+void AppointmentWindow::deleteNote() {
+  ListEntry* e = focusedEntry();
+  if (!e || e->record.noteNumber == 0) {
+    ui().beep();
+    return;
+  }
+  ListEntry copy = *e;
+  copy.record.noteNumber = 0;
+  copy.state = kEntryOtherChanged;
+  saveEntry(copy, file());
+}
+
+// ---- RuleTargetWindow. ----
+
+std::optional<RecurrenceRule> AppointmentWindow::focusedRule() const {
+  const ListEntry* e = focusedEntry();
+  if (!e) return std::nullopt;
+  return decodeRule(e->record.recurrence.data());
+}
+
+std::vector<int> AppointmentWindow::ruleTargets() const {
+  std::vector<int> out;
+  for (std::int32_t n : selectedRecords()) out.push_back(n);
+  if (out.empty() && focusedEntry()) out.push_back(focusedEntry()->recordNumber);
+  return out;
+}
+
+RecurrenceRule AppointmentWindow::ruleOf(int target) const {
+  long index = list_->findRecord(target);
+  if (index < 0) return {};
+  return decodeRule(list_->at(static_cast<std::size_t>(index)).record.recurrence.data());
+}
+
+bool AppointmentWindow::storeRule(int target, const RecurrenceRule& rule) {
+  long index = list_->findRecord(target);
+  if (index < 0) return false;
+  ListEntry copy = list_->at(static_cast<std::size_t>(index));
+  encodeRule(rule, copy.record.recurrence.data());
+  copy.state = kEntryRuleChanged;
+  copy.file = list_->file();
+  return saveEntry(copy, file());
+}
+
+}  // namespace q4

@@ -1,0 +1,160 @@
+// The appointment window without its pixels: the list it shows (one line per entry), the
+// focused line and the selection, the texts of its three-line status area, the enabling of the
+// menu while its list has the focus, every command it answers (the clipboard included), the
+// keys of its list, and its reactions to the store's announcements about its own file, so that
+// several windows on one file stay consistent. The Qt view paints what it holds and hands the
+// person's input to it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "appointments/appointment_store.h"
+#include "appointments/placement.h"
+#include "appwin/appointment_list.h"
+#include "calendar/calendar_list.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "recurrence/set_rule.h"
+
+namespace q4 {
+
+inline constexpr char kTextListEmpty136[] = "Liste ist leer!";
+inline constexpr char kTextFileLoaded137[] =
+    "Datei ist geladen und kann jetzt nicht \xFC" "berschrieben werden!";
+inline constexpr char kTextNothingSelected138[] = "Keine Eintr\xE4ge ausgew\xE4hlt!";
+inline constexpr char kTextDateForMoreLines[] = "Datum f\xFCr weitere Zeilen ohne Datum \xFC" "bernehmen?";
+inline constexpr char kClipboardFormatV2[] = "ZELMTQ4V2";
+inline constexpr char kClipboardFormatV1[] = "ZELMTQ4";
+constexpr std::size_t kPastedLineMax = 350;
+
+// Dialog 125 "Status der Termindatei": four texts and "O&k".
+struct FileStatusDialog : DialogData {
+  static constexpr int kId = 125;
+  int dialogId() const override { return kId; }
+  std::string fileName;  // 101
+  std::string records;   // 102
+  std::string sizes;     // 103
+  std::string list;      // 104
+};
+
+// The status area's texts for the focused entry; the view places them (line 2 in two parts,
+// line 3 in three columns).
+struct StatusTexts {
+  std::string line1;
+  std::string line2;
+  std::string line2Right;  // at 10 digit widths after line2
+  std::string move;        // line 3 at x = 1 (only with a time grid)
+  std::string notice;      // line 3 at 21 digit widths
+  std::string weekday;     // line 3 at 42 digit widths
+};
+
+// The keys of the list box the window answers itself.
+enum class ListKey { del, shiftDel, enter, insert, ctrlInsert, shiftInsert };
+
+// Everything a window works with; the program fills it from its session, tests with fakes.
+struct AppointmentWindowServices {
+  AppointmentStore& store;
+  CalendarList& calendars;
+  Clock& clock;
+  Clipboard& clipboard;
+  // The date input dialog with its caption and preset; none when cancelled. None set: the
+  // date commands do nothing.
+  std::function<std::optional<DayNumber>(const std::string& caption, DayNumber preset)> askDate;
+  // The note editor for an entry (true when written); none set: the note commands beep.
+  std::function<bool(ListEntry& entry)> editNote;
+};
+
+// The commands that need a selected line (disabled while nothing is selected).
+extern const std::vector<int> kSelectionCommands;
+
+class AppointmentWindow : public RuleTargetWindow {
+ public:
+  AppointmentWindow(AppointmentWindowServices& services, std::unique_ptr<AppointmentList> list);
+  ~AppointmentWindow() override;
+  AppointmentWindow(const AppointmentWindow&) = delete;
+  AppointmentWindow& operator=(const AppointmentWindow&) = delete;
+
+  AppointmentWindowServices& services() const { return services_; }
+  AppointmentList& list() const { return *list_; }
+  AppointmentFile& file() const { return *list_->file(); }
+  Ui& ui() const { return services_.store.ui; }
+  const std::string& title() const { return title_; }
+  PlacementTarget placementTarget() const;
+
+  // One line per entry, in list order.
+  const std::vector<std::string>& lines() const { return lines_; }
+  std::string lineOf(const ListEntry& entry) const;
+
+  // The focused line (-1: none) and the selection, both by list index.
+  long focusIndex() const { return focus_; }
+  void setFocusIndex(long index);
+  bool isSelected(std::size_t index) const { return index < selected_.size() && selected_[index]; }
+  void setSelected(std::size_t index, bool on);
+  void selectOnly(std::size_t index);
+  std::vector<std::size_t> selectedIndexes() const;
+  ListEntry* focusedEntry() const;
+  std::vector<ListEntry*> selectedEntries() const;
+  // The selected record numbers in list order (the list changes while commands run).
+  std::vector<std::int32_t> selectedRecords() const;
+
+  // Whether the list box has the input focus: appointments created meanwhile always show here.
+  bool hasInputFocus() const { return inputFocus_; }
+  void setInputFocus(bool on) { inputFocus_ = on; }
+
+  StatusTexts statusTexts() const;
+
+  // Carries out a command of the menu table answered by the window; false for ids it does not
+  // answer.
+  bool command(int id);
+  void key(ListKey key);
+  // The enabling the menu gets while the list has the focus, as (id, on) pairs.
+  void menuState(const std::function<void(int id, bool on)>& set) const;
+  // May the window close? Asks through closeAppointmentFile for the last window of its file.
+  bool mayClose();
+
+  // Called after every change of the lines, the selection or the status area.
+  std::function<void()> onChanged;
+  std::function<void()> onTitleChanged;
+
+  // Commands (also called by the editing functions and the tests).
+  void deleteSelected();
+  void searchText();
+  void showStatus();
+  void copyToFile(bool selectedOnly);
+  void copyToClipboard();
+  void paste();
+  void deleteNote();
+
+  // RuleTargetWindow.
+  std::optional<RecurrenceRule> focusedRule() const override;
+  std::vector<int> ruleTargets() const override;
+  RecurrenceRule ruleOf(int target) const override;
+  bool storeRule(int target, const RecurrenceRule& rule) override;
+
+  void changed();
+
+ private:
+  void onEvent(const StoreEvent& event);
+  void insertEntry(const ListEntry& entry);
+  void removeAt(std::size_t index);
+  void rebuild();
+  void pasteRecords(const std::vector<std::uint8_t>& block, std::size_t recordSize);
+  void pasteText(const std::string& text);
+  std::optional<DayNumber> askDate(const std::string& caption, DayNumber preset);
+
+  AppointmentWindowServices& services_;
+  std::unique_ptr<AppointmentList> list_;
+  std::string title_;
+  std::vector<std::string> lines_;
+  std::vector<char> selected_;
+  long focus_ = -1;
+  bool inputFocus_ = false;
+  EventBus::Token token_ = 0;
+};
+
+}  // namespace q4

@@ -1,0 +1,216 @@
+// The appointment window: its lines and status area, deleting, the text search, the status
+// dialog, the clipboard in its three formats and the text paste, copying into another file,
+// several windows on one file kept consistent by the store's announcements, and closing.
+#include <gtest/gtest.h>
+
+#include "appwin/appointment_window.h"
+#include "appointment_window_fixture.h"
+#include "shell/menu_table.h"
+
+namespace q4 {
+namespace {
+
+using testing::AppointmentWindowTest;
+using testing::kFriday;
+
+class WindowTest : public AppointmentWindowTest {
+ protected:
+  void SetUp() override {
+    fill("/A.TQ4", {at(kFriday, "Zahnarzt", 9, 30), at(kFriday, "Einkaufen"), at(kFriday + 3, "Montag", 14, 0),
+                    at(kFriday + 30, "spaeter")});
+  }
+};
+
+TEST_F(WindowTest, LinesAndStatusArea) {
+  auto w = open("/A.TQ4");
+  ASSERT_EQ(w->lines().size(), 4u);
+  EXPECT_EQ(w->lines()[0], " 7.\t 1.\t 2000\t09:30\tZahnarzt");
+  EXPECT_EQ(w->lines()[1], " 7.\t 1.\t 2000\t\tEinkaufen");  // no time: an empty fifth column
+  EXPECT_EQ(w->title(), "/A.TQ4");
+  ASSERT_EQ(w->focusIndex(), 0);
+  StatusTexts s = w->statusTexts();
+  EXPECT_EQ(s.line1.substr(0, 15), "Wiedervorlage: ");
+  EXPECT_NE(s.line1.find("    Notiz: (keine)"), std::string::npos);
+  EXPECT_EQ(s.line2, "Raster: nein   Dauer:   30");
+  EXPECT_EQ(s.line2Right, "Priorit\xE4t:   0   ");
+  EXPECT_EQ(s.move, "");
+  EXPECT_EQ(s.notice, "Voranzeige 0 Tag(e)");
+  EXPECT_FALSE(s.weekday.empty());
+
+  std::map<int, bool> state;
+  w->menuState([&](int id, bool on) { state[id] = on; });
+  EXPECT_FALSE(state.at(cmd::entryDelete));  // nothing selected yet
+  EXPECT_TRUE(state.at(cmd::noteNewNumber));
+  EXPECT_FALSE(state.at(cmd::noteDelete));
+}
+
+TEST_F(WindowTest, WithoutMainCalendarDayNumbersAndEnterBeeps) {
+  calendars.removeCalendar(*calendars.mainCalendar());
+  auto w = open("/A.TQ4");
+  EXPECT_EQ(w->lines()[0], std::to_string(kFriday) + "\t\t\t09:30\tZahnarzt");
+  w->key(ListKey::enter);
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].kind, testing::Shown::Kind::beep);
+}
+
+TEST_F(WindowTest, TwoWindowsOnOneFileFollowEachOther) {
+  auto whole = open("/A.TQ4");
+  auto today = open("/A.TQ4", kFriday, kFriday);
+  ASSERT_EQ(today->lines().size(), 2u);
+  // Deleting in one window removes the line in the other.
+  today->selectOnly(0);
+  today->command(cmd::entryDelete);
+  EXPECT_EQ(today->lines().size(), 1u);
+  EXPECT_EQ(whole->lines().size(), 3u);
+  EXPECT_EQ(whole->list().at(0).record.text, "Einkaufen");
+  EXPECT_TRUE(today->isSelected(0));  // the line at the former focus is selected
+  // A new appointment made in the whole window on a later date does not enter the today window.
+  ListEntry later = testing::AppwinTest::at(kFriday + 5, "neu");
+  later.state = kEntryChanged;
+  ASSERT_TRUE(saveEntry(later, whole->file()));
+  EXPECT_EQ(whole->lines().size(), 4u);
+  EXPECT_EQ(today->lines().size(), 1u);
+  // One dated today enters both, selected.
+  ListEntry now = testing::AppwinTest::at(kFriday, "jetzt", 12, 0);
+  now.state = kEntryChanged;
+  ASSERT_TRUE(saveEntry(now, whole->file()));
+  ASSERT_EQ(today->lines().size(), 2u);
+  EXPECT_EQ(today->list().at(0).record.text, "jetzt");
+  EXPECT_TRUE(today->isSelected(0));
+  // Nothing selected: Delete beeps.
+  auto empty = open("/A.TQ4", kFriday + 100, kFriday + 100);
+  empty->key(ListKey::del);
+  EXPECT_EQ(ui.shown().back().kind, testing::Shown::Kind::beep);
+}
+
+TEST_F(WindowTest, CopyThreeLinesAndPasteIntoAnotherFile) {
+  auto source = open("/A.TQ4");
+  for (std::size_t i : {0u, 2u, 3u}) source->setSelected(i, true);
+  source->key(ListKey::ctrlInsert);
+  std::string text = *clipboard.text();
+  EXPECT_EQ(text, source->lines()[0] + "\r\n" + source->lines()[2] + "\r\n" + source->lines()[3] + "\r\n");
+  auto v2 = *clipboard.data(kClipboardFormatV2);
+  auto v1 = *clipboard.data(kClipboardFormatV1);
+  ASSERT_EQ(v2.size(), 3 * kAppointmentRecordSize);
+  ASSERT_EQ(v1.size(), 3 * kOldAppointmentRecordSize);
+  EXPECT_EQ(v2[2 * kAppointmentRecordSize], 0xFF);  // the end mark of the last record
+  EXPECT_EQ(v2[kAppointmentRecordSize], 0x00);
+
+  fill("/B.TQ4", {});
+  auto target = open("/B.TQ4");
+  target->setInputFocus(true);
+  target->key(ListKey::shiftInsert);
+  EXPECT_EQ(stored("/B.TQ4"), (std::vector<std::string>{"0 9:30 Zahnarzt", "3 14:0 Montag", "30 - spaeter"}));
+  EXPECT_EQ(target->lines().size(), 3u);
+
+  // The older format alone gives the same appointments.
+  clipboard.set("", {{kClipboardFormatV1, v1}});
+  fill("/C.TQ4", {});
+  auto third = open("/C.TQ4");
+  third->command(cmd::entryPaste);
+  EXPECT_EQ(stored("/C.TQ4"), stored("/B.TQ4"));
+
+  // Cut: copied, then deleted.
+  source->selectOnly(1);
+  source->command(cmd::entryCut);
+  EXPECT_EQ(*clipboard.text(), " 7.\t 1.\t 2000\t\tEinkaufen\r\n");
+  EXPECT_EQ(source->lines().size(), 3u);
+}
+
+TEST_F(WindowTest, PastingTextLines) {
+  fill("/B.TQ4", {});
+  auto w = open("/B.TQ4");
+  // A full line, then two lines without a date: the first asks and the date is taken over.
+  clipboard.setText(" 3. 5. 1993 09:30 Zahnarzt\r\n\r\n9:30 Zahnarzt\nZahnarzt 9:30");
+  dates.push_back(kFriday + 1);
+  ui.answer(MessageAnswer::yes);
+  w->command(cmd::entryPaste);
+  auto lines = stored("/B.TQ4");
+  ASSERT_EQ(lines.size(), 3u);
+  const CalendarDefinition& main = *calendars.mainCalendar();
+  EXPECT_EQ(lines[0], std::to_string(main.toDayNumber(3, 5, 1993) - kFriday) + " 9:30 Zahnarzt");
+  EXPECT_EQ(lines[1], "1 - Zahnarzt");
+  EXPECT_EQ(lines[2], "1 - Zahnarzt 9:30");
+  EXPECT_EQ(ui.lastMessage()->text, kTextDateForMoreLines);
+
+  // Cancelling the date dialog ends the paste; without a main calendar nothing happens.
+  clipboard.setText("ohne Datum\nnoch einer");
+  dates.push_back(std::nullopt);
+  w->command(cmd::entryPaste);
+  calendars.removeCalendar(*calendars.mainCalendar());
+  w->command(cmd::entryPaste);
+  EXPECT_EQ(stored("/B.TQ4").size(), 3u);
+}
+
+TEST_F(WindowTest, TextSearchAndStatus) {
+  auto w = open("/A.TQ4");
+  ui.answerDialogAs<TextSearchDialog>([](TextSearchDialog& d) {
+    d.text = "#a#";
+    return kDialogOk;
+  });
+  w->command(cmd::entrySearchText);
+  EXPECT_EQ(texts(w->list()), (std::vector<std::string>{"Zahnarzt", "Einkaufen", "Montag", "spaeter"}));
+  ui.answerDialogAs<TextSearchDialog>([](TextSearchDialog& d) {
+    d.text = "#arzt#";
+    return kDialogOk;
+  });
+  w->command(cmd::entrySearchText);
+  EXPECT_EQ(w->lines().size(), 1u);
+  // Later additions pass the filter as well.
+  ListEntry e = testing::AppwinTest::at(kFriday + 2, "Kino");
+  e.state = kEntryChanged;
+  ASSERT_TRUE(saveEntry(e, w->file()));
+  EXPECT_EQ(w->lines().size(), 1u);
+
+  FileStatusDialog seen;
+  ui.answerDialogAs<FileStatusDialog>([&](FileStatusDialog& d) {
+    seen = d;
+    return kDialogOk;
+  });
+  w->command(cmd::entryStatus);
+  EXPECT_EQ(seen.fileName, "/A.TQ4");
+  EXPECT_EQ(seen.records, "enth\xE4lt 5 Datens\xE4tze und 0 gel\xF6schte S\xE4tze");
+  EXPECT_EQ(seen.sizes.substr(0, 25), "Termindatei: 1872 Bytes, ");
+  EXPECT_EQ(seen.list, "Liste einth\xE4lt 1 Termine an 1 Tagen");
+}
+
+TEST_F(WindowTest, CopyingTheListIntoAnotherFile) {
+  auto w = open("/A.TQ4");
+  ui.answer(MessageAnswer::ok);
+  w->command(cmd::copyListMarked);
+  EXPECT_EQ(ui.lastMessage()->text, kTextNothingSelected138);
+  w->setSelected(0, true);
+  w->setSelected(3, true);
+  ui.answerFile("/COPY.TQ4");
+  w->command(cmd::copyListMarked);
+  EXPECT_EQ(stored("/COPY.TQ4"), (std::vector<std::string>{"0 9:30 Zahnarzt", "30 - spaeter"}));
+  // An existing file is overwritten after the question; one that is open is refused.
+  ui.answerFile("/COPY.TQ4").answer(MessageAnswer::yes);
+  w->command(cmd::copyListAll);
+  EXPECT_EQ(stored("/COPY.TQ4").size(), 4u);
+  EXPECT_EQ(ui.lastMessage()->caption, "Achtung!");
+  auto other = open("/COPY.TQ4");
+  ui.answerFile("/COPY.TQ4").answer(MessageAnswer::ok);
+  w->command(cmd::copyListAll);
+  EXPECT_EQ(ui.lastMessage()->text, kTextFileLoaded137);
+}
+
+TEST_F(WindowTest, ClosingAsksOnlyForTheLastWindow) {
+  auto a = open("/A.TQ4");
+  auto b = open("/A.TQ4");
+  a->selectOnly(0);
+  a->command(cmd::entryDelete);
+  a->file().modified = true;
+  EXPECT_TRUE(a->mayClose());
+  a.reset();
+  ui.answer(MessageAnswer::cancel);
+  EXPECT_FALSE(b->mayClose());
+  EXPECT_EQ(ui.lastMessage()->text, "\xC4nderungen in Datei /A.TQ4 speichern?");
+  ui.answer(MessageAnswer::yes);
+  EXPECT_TRUE(b->mayClose());
+  b.reset();
+  EXPECT_EQ(stored("/A.TQ4").size(), 3u);
+}
+
+}  // namespace
+}  // namespace q4

@@ -1,0 +1,214 @@
+// The editing commands: parseTime, dialog 105 for new and changed appointments with its checks,
+// moving and copying to another date, priorities, the time-grid settings and note numbers.
+#include <gtest/gtest.h>
+
+#include "appwin/appointment_editing.h"
+#include "appointment_window_fixture.h"
+#include "shell/menu_table.h"
+
+namespace q4 {
+namespace {
+
+using testing::AppointmentWindowTest;
+using testing::kFriday;
+
+TEST(ParseTime, Table) {
+  struct Case {
+    const char* text;
+    int hour, minute;  // -1: invalid
+  } cases[] = {{"9:30", 9, 30}, {"09.30", 9, 30}, {"9 30", 9, 30}, {"23:59", 23, 59}, {"", kNoTime, kNoTime},
+               {"930", -1, 0},  {"9", -1, 0},     {"24:00", -1, 0}, {"9:60", -1, 0},  {"a:30", -1, 0}};
+  for (const Case& c : cases) {
+    auto t = parseTime(c.text);
+    if (c.hour < 0) {
+      EXPECT_FALSE(t) << c.text;
+    } else {
+      ASSERT_TRUE(t) << c.text;
+      EXPECT_EQ(t->hour, c.hour) << c.text;
+      EXPECT_EQ(t->minute, c.minute) << c.text;
+    }
+  }
+}
+
+class EditingTest : public AppointmentWindowTest {
+ protected:
+  void SetUp() override {
+    fill("/A.TQ4", {at(kFriday, "Zahnarzt", 15, 0), at(kFriday, "Einkaufen"), at(kFriday + 3, "Montag", 14, 0)});
+    token = rig.events.subscribe([this](const StoreEvent& e) {
+      if (e.message == StoreMessage::entryWritten) ++writes;
+    });
+  }
+  void TearDown() override { rig.events.unsubscribe(token); }
+  int writes = 0;
+  EventBus::Token token = 0;
+};
+
+TEST_F(EditingTest, NewAppointmentThroughDialog105) {
+  auto w = open("/A.TQ4", kFriday, kFriday);
+  AppointmentDialog shown;
+  ui.answerDialogAs<AppointmentDialog>([&](AppointmentDialog& d) {
+    shown = d;
+    d.text = "Friseur";
+    d.time = "10:15";
+    d.duration = "45";
+    d.priority = "7";
+    d.wakeUp = true;
+    return kDialogOk;
+  });
+  w->key(ListKey::insert);
+  EXPECT_EQ(shown.time, "");
+  EXPECT_TRUE(shown.showDuration);
+  EXPECT_FALSE(shown.showMoveAllowed);
+  EXPECT_EQ(shown.noteText, "(keine)");
+  EXPECT_EQ(stored("/A.TQ4"),
+            (std::vector<std::string>{"0 10:15 Friseur", "0 15:0 Zahnarzt", "0 - Einkaufen", "3 14:0 Montag"}));
+  ASSERT_EQ(w->lines().size(), 3u);
+  EXPECT_EQ(w->list().at(0).record.priority, 7);
+  EXPECT_EQ(w->list().at(0).record.duration, 45);
+  EXPECT_EQ(w->list().at(0).record.alarmFlags, kAlarmWakeUp);
+  EXPECT_TRUE(w->file().modified);
+
+  // Cancelling keeps the new, empty appointment.
+  ui.answerDialog([](DialogData&) { return kDialogCancel; });
+  w->command(cmd::entryNew);
+  EXPECT_EQ(stored("/A.TQ4").size(), 5u);
+}
+
+TEST_F(EditingTest, EditChecksStayOpenAndUnchangedWritesNothing) {
+  auto w = open("/A.TQ4");
+  w->selectOnly(0);  // Zahnarzt at 15:00
+  std::vector<std::string> errors;
+  auto answerWith = [&](std::string time, std::string duration) {
+    ui.answerDialogAs<AppointmentDialog>([=](AppointmentDialog& d) {
+      d.time = time;
+      d.duration = duration;
+      return kDialogOk;
+    });
+  };
+  answerWith("15:00", "600");
+  ui.answer(MessageAnswer::ok);
+  answerWith("24:00", "30");
+  ui.answer(MessageAnswer::ok);
+  answerWith("15:00", "x");
+  ui.answer(MessageAnswer::ok);
+  answerWith("", "x");  // no time: the duration is not looked at
+  w->command(cmd::entryEdit);
+  EXPECT_EQ(ui.messages(), (std::vector<std::string>{"Maximal zul\xE4ssige Dauer: 540 Minuten!",
+                                                     kTextTimeInvalid124, kTextDurationInvalid125}));
+  EXPECT_EQ(stored("/A.TQ4")[1], "0 - Zahnarzt");
+  EXPECT_EQ(writes, 1);
+
+  writes = 0;
+  ui.answerDialog([](DialogData&) { return kDialogOk; });
+  w->setFocusIndex(0);
+  w->command(cmd::entryEdit);
+  EXPECT_EQ(writes, 0);
+
+  // The date button asks for a date and keeps the time.
+  ui.clear();
+  w->setFocusIndex(w->list().findRecord(w->list().at(2).recordNumber));
+  ui.answerDialog([](DialogData&) { return AppointmentDialog::kDateButton; });
+  dates.push_back(kFriday + 10);
+  ui.answerDialog([](DialogData&) { return kDialogOk; });
+  w->command(cmd::entryEdit);
+  EXPECT_EQ(stored("/A.TQ4").back(), "10 14:0 Montag");
+}
+
+TEST_F(EditingTest, MoveCopyAndPriorityOfSelected) {
+  auto w = open("/A.TQ4");
+  for (std::size_t i = 0; i < 3; ++i) w->setSelected(i, true);
+  dates.push_back(kFriday + 7);
+  w->command(cmd::entryDate);
+  EXPECT_EQ(stored("/A.TQ4"), (std::vector<std::string>{"7 14:0 Montag", "7 15:0 Zahnarzt", "7 - Einkaufen"}));
+
+  for (std::size_t i = 0; i < 3; ++i) w->setSelected(i, true);
+  dates.push_back(kFriday + 1);
+  w->command(cmd::entryCopyToDate);
+  EXPECT_EQ(stored("/A.TQ4").size(), 6u);
+  EXPECT_EQ(stored("/A.TQ4")[0], "1 14:0 Montag");
+
+  for (std::size_t i = 0; i < w->lines().size(); ++i) w->setSelected(i, false);
+  w->setSelected(0, true);
+  ui.answerInput("abc").answer(MessageAnswer::ok).answerInput("-1");
+  w->command(cmd::entryPriority);
+  EXPECT_EQ(ui.lastMessage()->text, kTextPriorityInvalid142);
+  w->setSelected(0, true);
+  w->command(cmd::entryPriority);
+  EXPECT_EQ(w->list().at(0).record.priority, 65535);
+
+  for (std::size_t i = 0; i < w->lines().size(); ++i) w->setSelected(i, false);
+  ui.answer(MessageAnswer::ok);
+  w->command(cmd::entryDate);
+  EXPECT_EQ(ui.lastMessage()->text, kTextNothingSelected138);
+}
+
+TEST_F(EditingTest, TimeGridSettingsAndTheDialogThatFollows) {
+  auto w = open("/A.TQ4");
+  int gridEvents = 0;
+  auto gridToken =
+      rig.events.subscribe([&](const StoreEvent& e) { gridEvents += e.message == StoreMessage::gridChanged; });
+  ui.answerDialogAs<TimeGridDialog>([](TimeGridDialog& d) {
+    d.step = "30";
+    d.start = "";
+    return kDialogOk;
+  });
+  ui.answer(MessageAnswer::ok);
+  ui.answerDialogAs<TimeGridDialog>([](TimeGridDialog& d) {
+    d.start = "8:00";
+    d.end = "18:00";
+    d.priority = "5";
+    d.defaultMoveAllowed = true;
+    return kDialogOk;
+  });
+  w->command(cmd::entryTimeGrid);
+  EXPECT_EQ(ui.messages(), std::vector<std::string>{kTextTimeInvalid124});
+  const FileSettings& s = w->file().settings;
+  EXPECT_EQ(s.gridStep, 30);
+  EXPECT_EQ(s.gridStart, 8 * 256);
+  EXPECT_EQ(s.gridEnd, 18 * 256);
+  EXPECT_EQ(s.defaultPriority, 5);
+  EXPECT_EQ(gridEvents, 1);
+  EXPECT_EQ(w->statusTexts().line2, "Raster: von 08:00 bis 18:00 alle  30 Minuten   Dauer:   30");
+  EXPECT_EQ(w->statusTexts().move, "Verschieben nicht erlaubt");
+
+  AppointmentDialog shown;
+  ui.answerDialogAs<AppointmentDialog>([&](AppointmentDialog& d) {
+    shown = d;
+    return kDialogCancel;
+  });
+  w->setFocusIndex(0);
+  w->command(cmd::entryEdit);
+  EXPECT_FALSE(shown.showDuration);
+  EXPECT_TRUE(shown.showMoveAllowed);
+
+  // Cancel after a failed check changes nothing.
+  ui.answerDialogAs<TimeGridDialog>([](TimeGridDialog& d) {
+    d.step = "x";
+    return kDialogOk;
+  });
+  ui.answer(MessageAnswer::ok);
+  ui.answerDialog([](DialogData&) { return kDialogCancel; });
+  w->command(cmd::entryTimeGrid);
+  EXPECT_EQ(w->file().settings.gridStep, 30);
+  rig.events.unsubscribe(gridToken);
+}
+
+TEST_F(EditingTest, NoteNumberAndNoteDelete) {
+  auto w = open("/A.TQ4");
+  w->setFocusIndex(1);
+  ui.answerInput("123456789").answer(MessageAnswer::ok).answerInput("42");
+  w->command(cmd::noteNewNumber);
+  EXPECT_EQ(ui.lastMessage()->text, kTextNoteNumberInvalid202);
+  EXPECT_EQ(ui.lastMessage()->caption, "Achtung!");
+  long index = -1;
+  for (std::size_t i = 0; i < w->lines().size(); ++i)
+    if (w->list().at(i).record.noteNumber == 42) index = static_cast<long>(i);
+  ASSERT_GE(index, 0);
+  w->setFocusIndex(index);
+  EXPECT_NE(w->statusTexts().line1.find("Notiz: (00000042)"), std::string::npos);
+  w->command(cmd::noteDelete);
+  for (const auto& e : w->list().entries()) EXPECT_EQ(e->record.noteNumber, 0);
+}
+
+}  // namespace
+}  // namespace q4

@@ -85,7 +85,7 @@ TEST_F(MainFrameTest, BuildsTheWholeMenuFromTheTable) {
 TEST_F(MainFrameTest, ShowsTheModelsEnablingAndFollowsItsChanges) {
   EXPECT_TRUE(frame.action(cmd::exitProgram)->isEnabled());
   EXPECT_TRUE(frame.action(cmd::about)->isEnabled());
-  EXPECT_FALSE(frame.action(cmd::fileLoad)->isEnabled());
+  EXPECT_FALSE(frame.action(cmd::fileImport)->isEnabled());
   EXPECT_FALSE(frame.action(cmd::calendarShow)->isEnabled());
   EXPECT_FALSE(frame.popup(kAppointmentsPopup)->menuAction()->isEnabled());
   EXPECT_TRUE(frame.popup(0)->menuAction()->isEnabled());

@@ -1,0 +1,348 @@
+// The appointment windows in the frame; see appointment_window_view.h.
+#include "qt/appointment_window_view.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "calwin/date_dialogs.h"
+#include "notes/note_editor.h"
+#include "qt/calendar_commands_view.h"
+#include "qt/main_frame.h"
+#include "qt/qt_alarm_channel.h"
+#include "qt/qt_text.h"
+#include "shell/main_window_model.h"
+#include "shell/menu_table.h"
+
+namespace q4 {
+
+namespace {
+
+// The list box's tab stops, in quarters of the horizontal dialog base unit: 1.5, 3, 5.5 and 8.5 units.
+constexpr int kTabStopQuarters[] = {6, 12, 22, 34};
+
+int dialogBaseUnit(const QFontMetrics& fm) { return fm.averageCharWidth(); }
+
+// Paints a list line with its tab-separated columns at the tab stops.
+class ListLineDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  static int lineWidth(const QString& line, const QFontMetrics& fm) {
+    QStringList columns = line.split(QLatin1Char('\t'));
+    int x = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+      if (i > 0) x = std::max(x, stop(i - 1, fm));
+      x += fm.horizontalAdvance(columns[i]);
+    }
+    return x;
+  }
+  static int stop(int i, const QFontMetrics& fm) {
+    int b = dialogBaseUnit(fm);
+    if (i < 4) return kTabStopQuarters[i] * b / 4;
+    return kTabStopQuarters[3] * b / 4 + (i - 3) * 2 * b;
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    QString line = opt.text;
+    opt.text.clear();
+    opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    painter->save();
+    painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    QFontMetrics fm(opt.font);
+    QStringList columns = line.split(QLatin1Char('\t'));
+    int x = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+      if (i > 0) x = std::max(x, stop(i - 1, fm));
+      QRect r = opt.rect.adjusted(x + 2, 0, 0, 0);
+      painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, columns[i]);
+      x += fm.horizontalAdvance(columns[i]);
+    }
+    painter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    s.setWidth(lineWidth(index.data().toString(), QFontMetrics(option.font)) + 4);
+    return s;
+  }
+};
+
+}  // namespace
+
+// ---- Status area. ----
+
+StatusAreaWidget::StatusAreaWidget(AppointmentWindow& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setObjectName("statusArea");
+}
+
+QSize StatusAreaWidget::sizeHint() const {
+  QFontMetrics fm(font());
+  return {fm.horizontalAdvance(QLatin1Char('8')) * 60, 3 * fm.lineSpacing() + 1};
+}
+
+void StatusAreaWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().window());
+  QFontMetrics fm(font());
+  int h = fm.lineSpacing();
+  int u = fm.horizontalAdvance(QLatin1Char('8'));
+  StatusTexts s = model_.statusTexts();
+  auto at = [&](int x, int y, const std::string& text) { p.drawText(x, y + fm.ascent(), toQt(text)); };
+  at(1, 1, s.line1);
+  at(1, h + 1, s.line2);
+  at(10 * u + fm.horizontalAdvance(toQt(s.line2)), h + 1, s.line2Right);
+  at(1, 2 * h + 1, s.move);
+  at(21 * u, 2 * h + 1, s.notice);
+  at(42 * u, 2 * h + 1, s.weekday);
+}
+
+// ---- The window. ----
+
+AppointmentWindowView::AppointmentWindowView(std::unique_ptr<AppointmentWindow> model, QWidget* parent)
+    : QWidget(parent), model_(std::move(model)) {
+  setObjectName("appointmentWindow");
+  setWindowTitle(toQt(model_->title()));
+  status_ = new StatusAreaWidget(*model_, this);
+  status_->setFixedHeight(status_->sizeHint().height());
+  list_ = new QListWidget(this);
+  list_->setObjectName("appointmentList");
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setItemDelegate(new ListLineDelegate(list_));
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list_->installEventFilter(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(status_);
+  layout->addWidget(list_);
+  setFocusProxy(list_);
+
+  connect(list_, &QListWidget::itemSelectionChanged, this, &AppointmentWindowView::takeSelection);
+  connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (refreshing_) return;
+    model_->setFocusIndex(row);
+    status_->update();
+    if (onStateChanged) onStateChanged();
+  });
+  connect(list_, &QListWidget::itemDoubleClicked, this, [this] { model_->command(cmd::entryEdit); });
+  model_->onChanged = [this] { refresh(); };
+  model_->onTitleChanged = [this] { setWindowTitle(toQt(model_->title())); };
+  refresh();
+  QFontMetrics fm(list_->font());
+  int widest = 0;
+  for (const std::string& line : model_->lines())
+    widest = std::max(widest, ListLineDelegate::lineWidth(toQt(line), fm));
+  resize(std::max(widest + 40, status_->sizeHint().width()), 300);
+}
+
+AppointmentWindowView::~AppointmentWindowView() {
+  model_->onChanged = nullptr;
+  model_->onTitleChanged = nullptr;
+}
+
+void AppointmentWindowView::refresh() {
+  refreshing_ = true;
+  list_->clear();
+  for (const std::string& line : model_->lines()) list_->addItem(toQt(line));
+  for (std::size_t i = 0; i < model_->lines().size(); ++i)
+    list_->item(static_cast<int>(i))->setSelected(model_->isSelected(i));
+  if (model_->focusIndex() >= 0)
+    list_->setCurrentRow(static_cast<int>(model_->focusIndex()), QItemSelectionModel::NoUpdate);
+  refreshing_ = false;
+  status_->update();
+  if (onStateChanged) onStateChanged();
+}
+
+void AppointmentWindowView::takeSelection() {
+  if (refreshing_) return;
+  for (int i = 0; i < list_->count(); ++i) model_->setSelected(static_cast<std::size_t>(i), list_->item(i)->isSelected());
+  status_->update();
+  if (onStateChanged) onStateChanged();
+}
+
+bool AppointmentWindowView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::FocusIn) {
+    model_->setInputFocus(true);
+    if (onStateChanged) onStateChanged();
+  }
+  if (watched == list_ && event->type() == QEvent::FocusOut) model_->setInputFocus(false);
+  if (watched != list_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  std::optional<ListKey> k;
+  switch (key->key()) {
+    case Qt::Key_Delete:
+      if (mods == Qt::NoModifier) k = ListKey::del;
+      if (mods == Qt::ShiftModifier) k = ListKey::shiftDel;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (mods == Qt::NoModifier || mods == Qt::KeypadModifier) k = ListKey::enter;
+      break;
+    case Qt::Key_Insert:
+      if (mods == Qt::NoModifier) k = ListKey::insert;
+      if (mods == Qt::ControlModifier) k = ListKey::ctrlInsert;
+      if (mods == Qt::ShiftModifier) k = ListKey::shiftInsert;
+      break;
+    default:
+      break;
+  }
+  if (!k) return QWidget::eventFilter(watched, event);
+  model_->key(*k);
+  return true;
+}
+
+void AppointmentWindowView::closeEvent(QCloseEvent* event) {
+  if (!model_->mayClose()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+// ---- The desk. ----
+
+AppointmentDesk::AppointmentDesk(MainFrame& frame) : QObject(&frame), frame_(frame) {
+  setObjectName("appointmentDesk");
+  storage_ = initStorage(fs_, &frame.model().ui());
+  store_ = std::make_unique<AppointmentStore>(fs_, frame.model().ui(), *storage_, events_);
+  installCommands();
+  connect(frame.mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    activate(sub ? qobject_cast<AppointmentWindowView*>(sub->widget()) : nullptr);
+  });
+  frame.model().addCloseCheck([this] {
+    for (QMdiSubWindow* sub : frame_.mdiArea()->subWindowList())
+      if (auto* view = qobject_cast<AppointmentWindowView*>(sub->widget()))
+        if (!view->model().mayClose()) return false;
+    return true;
+  });
+}
+
+AppointmentDesk::~AppointmentDesk() {
+  // The views go before the store their lists hold files of.
+  active_ = nullptr;
+  for (auto* view : frame_.findChildren<AppointmentWindowView*>()) delete view;
+}
+
+bool AppointmentDesk::ready() {
+  if (loading_) return true;
+  CalendarDesk* calendars = calendarDeskOf(frame_);
+  if (!calendars) return false;
+  CalendarList& list = calendars->calendars();
+  loading_ = std::make_unique<LoadingContext>(*store_, list, clock_);
+  loading_->openWindow = [this](std::unique_ptr<AppointmentList> l, const std::string&) { openWindow(std::move(l)); };
+  loading_->handOverAlarms = makeAlarmHandOver(frame_.model().ui(), clock_, list);
+  loading_->askDate = [this](const std::string& caption) { return askDate(caption, 0); };
+  loading_->askPeriod = [this, calendars]() -> std::optional<std::pair<std::int32_t, std::int32_t>> {
+    CalendarDefinition* main = calendars->calendars().mainCalendar();
+    DayNumber start = main ? main->currentDayNumber() : 0, end = start;
+    if (!pickPeriod(calendars->calendars(), calendars->windows(), start, end)) return std::nullopt;
+    return std::make_pair(start, end);
+  };
+  services_ = std::make_unique<AppointmentWindowServices>(AppointmentWindowServices{
+      *store_, list, clock_, clipboard_,
+      [this](const std::string& caption, DayNumber preset) { return askDate(caption, preset); },
+      [this, &list](ListEntry& entry) { return editNote(NoteEditorServices{store_->files(), list, clock_}, entry); }});
+  return true;
+}
+
+std::optional<DayNumber> AppointmentDesk::askDate(const std::string& caption, DayNumber preset) {
+  CalendarDesk* calendars = calendarDeskOf(frame_);
+  CalendarDefinition* main = calendars ? calendars->calendars().mainCalendar() : nullptr;
+  if (!main) return std::nullopt;
+  DayNumber before = main->currentDayNumber();
+  if (preset && main->isDayNumberValid(preset)) main->setCurrentDayNumber(preset);
+  DayNumber picked = pickDate(calendars->calendars(), calendars->windows(), caption);
+  main->setCurrentDayNumber(before);
+  if (!picked) return std::nullopt;
+  return picked;
+}
+
+void AppointmentDesk::installCommands() {
+  MainWindowModel& model = frame_.model();
+  auto loading = [this](std::function<void(LoadingContext&)> run) {
+    return [this, run] {
+      if (ready()) run(*loading_);
+    };
+  };
+  model.setHandler(cmd::fileLoad, loading([](LoadingContext& c) { loadWhole(c, ""); }));
+  model.setHandler(cmd::loadToday, loading([](LoadingContext& c) { showToday(c, "", 0); }));
+  model.setHandler(cmd::loadDate, loading(loadDate));
+  model.setHandler(cmd::loadFrom, loading(loadFrom));
+  model.setHandler(cmd::loadUntil, loading(loadUntil));
+  model.setHandler(cmd::loadPeriod, loading(loadPeriod));
+  model.setHandler(cmd::loadText, loading(loadText));
+  model.setHandler(cmd::fileNew, loading(newFile));
+  // The period commands follow the calendars (calendarCommands); these need none.
+  for (int id : {cmd::fileLoad, cmd::loadText, cmd::fileNew}) model.setEnabled(id, true);
+}
+
+void AppointmentDesk::openFile(const std::string& name) {
+  if (ready()) loadWhole(*loading_, name);
+}
+
+void AppointmentDesk::openWindow(std::unique_ptr<AppointmentList> list) {
+  auto model = std::make_unique<AppointmentWindow>(*services_, std::move(list));
+  auto* view = new AppointmentWindowView(std::move(model));
+  view->onStateChanged = [this, view] {
+    if (active_ == view) updateMenu();
+  };
+  QMdiSubWindow* sub = frame_.addChildWindow(view);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  connect(view, &QWidget::windowTitleChanged, sub, &QMdiSubWindow::setWindowTitle);
+  sub->setWindowTitle(view->windowTitle());
+  connect(view, &QObject::destroyed, this, [this, view] {
+    if (active_ == view) activate(nullptr);
+  });
+  sub->show();
+  view->listBox()->setFocus();
+  activate(view);
+}
+
+void AppointmentDesk::activate(AppointmentWindowView* view) {
+  MainWindowModel& model = frame_.model();
+  active_ = view;
+  if (!view) {
+    model.setAppointmentWindowTarget({});
+    model.setAppointmentWindowActive(false);
+    return;
+  }
+  model.setAppointmentWindowTarget([this](int id) { return active_ && active_->model().command(id); });
+  updateMenu();
+}
+
+void AppointmentDesk::updateMenu() {
+  MainWindowModel& model = frame_.model();
+  if (!active_) return;
+  CalendarDesk* calendars = calendarDeskOf(frame_);
+  if (calendars) model.calendarCountChanged(static_cast<std::size_t>(calendars->calendars().count()));
+  model.setAppointmentWindowActive(true);
+  active_->model().menuState([&model](int id, bool on) { model.setEnabled(id, on); });
+}
+
+AppointmentDesk* appointmentDeskOf(MainFrame& frame) {
+  return frame.findChild<AppointmentDesk*>("appointmentDesk");
+}
+
+bool openAppointmentFileWindow(MainFrame& frame, const std::string& name) {
+  AppointmentDesk* desk = appointmentDeskOf(frame);
+  if (!desk) return false;
+  desk->openFile(name);
+  return desk->activeView() != nullptr;
+}
+
+namespace {
+
+const FrameSetupRegistration registration([](MainFrame& frame) { new AppointmentDesk(frame); });
+
+}  // namespace
+
+}  // namespace q4

@@ -7,8 +7,11 @@ namespace q4 {
 
 class MainFrame;
 class PrinterSettingsCommands;
+struct PrinterSettings;
 
 // The printer-settings commands of a frame; null for a frame built without the print set-up.
 PrinterSettingsCommands* printerSettingsCommandsOf(MainFrame& frame);
+// The overview settings of the frame's run; null for a frame built without the print set-up.
+PrinterSettings* printerSettingsOf(MainFrame& frame);
 
 }  // namespace q4

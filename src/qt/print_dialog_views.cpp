@@ -16,45 +16,12 @@
 
 #include "print/year_overview_dialogs.h"
 #include "qt/dialog_views.h"
+#include "qt/print_dialog_controls.h"
 #include "qt/qt_text.h"
 
 namespace q4 {
 
 namespace {
-
-QLineEdit* numberField(const std::string& value, int maxLength, QWidget* parent) {
-  auto* edit = new QLineEdit(toQt(value), parent);
-  edit->setMaxLength(maxLength);
-  edit->setAlignment(Qt::AlignRight);
-  edit->setMaximumWidth(60);
-  return edit;
-}
-
-QRadioButton* radio(const char* text, bool checked, QWidget* parent) {
-  auto* button = new QRadioButton(toQt(text), parent);
-  button->setChecked(checked);
-  return button;
-}
-
-// A row of push buttons; each closes the dialog with its id.
-void addButtons(QDialog& dialog, QBoxLayout* layout, std::initializer_list<std::pair<const char*, int>> buttons,
-                int& result) {
-  auto* row = new QHBoxLayout;
-  for (auto [text, id] : buttons) {
-    auto* button = new QPushButton(toQt(text), &dialog);
-    if (id == kDialogOk) button->setDefault(true);
-    QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &result, id = id] {
-      result = id;
-      dialog.done(id == kDialogCancel ? QDialog::Rejected : QDialog::Accepted);
-    });
-    row->addWidget(button);
-  }
-  // Help topics are not there yet: the button is shown as the dialog has it.
-  auto* help = new QPushButton(QStringLiteral("&Hilfe"), &dialog);
-  help->setEnabled(false);
-  row->addWidget(help);
-  layout->addLayout(row);
-}
 
 int showYearOverview(DialogData& data, QWidget* parent) {
   auto& d = static_cast<YearOverviewDialog&>(data);
@@ -158,31 +125,12 @@ int showYearStyles(DialogData& data, QWidget* parent) {
   auto* grid = new QGridLayout;
   const char* groups[7] = {"&Feiertage", "Feiertags&liste", "&Samstage", "S&onntage",
                            "&Wochennummern", "&Monatsnamen", "Wochen&tage"};
-  const char* kinds[3] = {"Fett", "Kursiv", "Unterstrichen"};
-  const HighlightStyle bits[3] = {kStyleBold, kStyleItalic, kStyleUnderline};
-  QCheckBox* boxes[7][3];
-  for (int g = 0; g < 7; ++g) {
-    auto* box = new QGroupBox(toQt(groups[g]), &dialog);
-    auto* boxLayout = new QVBoxLayout(box);
-    for (int k = 0; k < 3; ++k) {
-      boxes[g][k] = new QCheckBox(toQt(kinds[k]), box);
-      boxes[g][k]->setChecked((d.styles[g] & bits[k]) != 0);
-      boxLayout->addWidget(boxes[g][k]);
-    }
-    grid->addWidget(box, g / 4, g % 4);
-  }
+  StyleBoxes boxes(&dialog, grid, {groups, groups + 7}, d.styles.data(), 4);
   layout->addLayout(grid);
   int result = kDialogCancel;
   addButtons(dialog, layout, {{"O&k", kDialogOk}, {"Abbrechen", kDialogCancel}}, result);
   dialog.exec();
-  if (result == kDialogOk) {
-    for (int g = 0; g < 7; ++g) {
-      HighlightStyle style = 0;
-      for (int k = 0; k < 3; ++k)
-        if (boxes[g][k]->isChecked()) style |= bits[k];
-      d.styles[g] = style;
-    }
-  }
+  if (result == kDialogOk) boxes.read(d.styles.data());
   return result;
 }
 

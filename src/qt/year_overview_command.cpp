@@ -58,6 +58,7 @@ class PrintDesk : public QObject {
   }
 
   PrinterSettingsCommands& commands() { return commands_; }
+  PrinterSettings& settings() { return settings_; }
 
  private:
   MainFrame& frame_;
@@ -70,10 +71,22 @@ const FrameSetupRegistration registration([](MainFrame& frame) { new PrintDesk(f
 
 }  // namespace
 
+namespace {
+
+PrintDesk* printDeskOf(MainFrame& frame) {
+  return static_cast<PrintDesk*>(frame.findChild<QObject*>(PrintDesk::kObjectName, Qt::FindDirectChildrenOnly));
+}
+
+}  // namespace
+
 PrinterSettingsCommands* printerSettingsCommandsOf(MainFrame& frame) {
-  auto* desk = static_cast<PrintDesk*>(frame.findChild<QObject*>(PrintDesk::kObjectName,
-                                                                 Qt::FindDirectChildrenOnly));
+  PrintDesk* desk = printDeskOf(frame);
   return desk ? &desk->commands() : nullptr;
+}
+
+PrinterSettings* printerSettingsOf(MainFrame& frame) {
+  PrintDesk* desk = printDeskOf(frame);
+  return desk ? &desk->settings() : nullptr;
 }
 
 }  // namespace q4

@@ -23,10 +23,13 @@ namespace q4 {
 
 namespace {
 
-// The list box's tab stops, in quarters of the horizontal dialog base unit: 1.5, 3, 5.5 and 8.5 units.
-constexpr int kTabStopQuarters[] = {6, 12, 22, 34};
+// The list box's tab stops in quarters of the horizontal dialog base unit b (24, 48, 88 and 136
+// pixels when b is 8).
+constexpr int kTabStopQuarters[] = {12, 24, 44, 68};
 
-int dialogBaseUnit(const QFontMetrics& fm) { return fm.averageCharWidth(); }
+// The base unit of the display font: a little wider than a digit, so that the date columns of
+// the stops hold " 3.", " 5." and " 1993" in proportional fonts too.
+int dialogBaseUnit(const QFontMetrics& fm) { return fm.horizontalAdvance(QLatin1Char('8')) + 2; }
 
 // Paints a list line with its tab-separated columns at the tab stops.
 class ListLineDelegate : public QStyledItemDelegate {
@@ -45,7 +48,7 @@ class ListLineDelegate : public QStyledItemDelegate {
   static int stop(int i, const QFontMetrics& fm) {
     int b = dialogBaseUnit(fm);
     if (i < 4) return kTabStopQuarters[i] * b / 4;
-    return kTabStopQuarters[3] * b / 4 + (i - 3) * 2 * b;
+    return kTabStopQuarters[3] * b / 4 + (i - 3) * 8 * b;
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {

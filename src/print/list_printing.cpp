@@ -92,4 +92,12 @@ bool printListLines(PrintJob& job, const AppointmentList& list, const std::vecto
   return ok;
 }
 
+bool printWindowList(AppointmentWindow& window, const PrintDeviceFactory& factory) {
+  PrintJob job(window.ui(), factory);
+  std::optional<std::size_t> focus;
+  if (window.focusIndex() >= 0) focus = static_cast<std::size_t>(window.focusIndex());
+  return printListLines(job, window.list(), window.selectedIndexes(), focus, window.services().calendars,
+                        window.services().clock);
+}
+
 }  // namespace q4

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "appwin/appointment_list.h"
+#include "appwin/appointment_window.h"
 #include "calendar/calendar_list.h"
 #include "platform/clock.h"
 #include "print/print_job.h"
@@ -24,5 +25,9 @@ std::vector<int> listTabStops(const PrintJob& job);
 // or printing stopped on a failure.
 bool printListLines(PrintJob& job, const AppointmentList& list, const std::vector<std::size_t>& selected,
                     std::optional<std::size_t> current, const CalendarList& calendars, Clock& clock);
+
+// Command 170 of an appointment window: its selected lines, else its focused line, on a plain
+// job of the default printer from `factory`.
+bool printWindowList(AppointmentWindow& window, const PrintDeviceFactory& factory);
 
 }  // namespace q4

@@ -117,7 +117,9 @@ void AppointmentWindow::insertEntry(const ListEntry& entry) {
   lines_.insert(lines_.begin() + static_cast<long>(index), lineOf(list_->at(index)));
   selected_.insert(selected_.begin() + static_cast<long>(index), 1);
   if (focus_ >= static_cast<long>(index)) ++focus_;
-  if (focus_ < 0) focus_ = static_cast<long>(index);
+  // Where the person works, the new line takes the focus, so that the status area shows what
+  // was just written.
+  if (focus_ < 0 || inputFocus_) focus_ = static_cast<long>(index);
 }
 
 void AppointmentWindow::removeAt(std::size_t index) {

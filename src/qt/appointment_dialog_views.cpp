@@ -75,7 +75,9 @@ int showAppointment(DialogData& data, QWidget* parent) {
   advanceRow->addWidget(advance);
   advanceRow->addWidget(days);
   advanceRow->addWidget(workingDays);
-  form->addRow(QStringLiteral("&Voranzeige:"), advanceRow);
+  auto* advanceLabel = new QLabel(QStringLiteral("&Voranzeige:"), &dialog);
+  advanceLabel->setBuddy(advance);
+  form->addRow(advanceLabel, advanceRow);
   auto* move = new QCheckBox(QStringLiteral("Verschieben &erlaubt"), &dialog);
   move->setChecked(d.moveAllowed);
   if (d.showMoveAllowed) form->addRow(move);

@@ -55,7 +55,10 @@ TEST_F(EditingTest, NewAppointmentThroughDialog105) {
     d.wakeUp = true;
     return kDialogOk;
   });
+  w->setInputFocus(true);
   w->key(ListKey::insert);
+  ASSERT_NE(w->focusedEntry(), nullptr);
+  EXPECT_EQ(w->focusedEntry()->record.text, "Friseur");  // the status area shows what was written
   EXPECT_EQ(shown.time, "");
   EXPECT_TRUE(shown.showDuration);
   EXPECT_FALSE(shown.showMoveAllowed);

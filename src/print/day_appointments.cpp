@@ -3,15 +3,24 @@
 
 #include "appointments/appointment_file.h"
 #include "appwin/list_line.h"
+#include "appwin/loading.h"
 #include "appwin/selection.h"
 #include "notes/note_files.h"
+#include "platform/text_format.h"
 #include "print/day_overview.h"
 
 namespace q4 {
 
 AppointmentFileDays::AppointmentFileDays(AppointmentStore& store, const std::string& fileName, DayNumber from,
                                          DayNumber to, bool withNotes, const CalendarList& calendars, Clock& clock) {
-  AppointmentFile* file = openAppointmentFile(store, fileName, false);
+  // Opening a missing file would create it; the overview only reads what is there.
+  std::string dataName, indexName;
+  appointmentFileNames(store.files(), fileName, dataName, indexName);
+  if (dataName.empty() || !store.fs.exists(dataName)) {
+    showError(store.ui, insertName(kTextFileNotFound, dataName.empty() ? fileName : dataName));
+    return;
+  }
+  AppointmentFile* file = openAppointmentFile(store, dataName, false);
   if (!file) return;
   // The list holds the file's reference and gives it back when the period has been read.
   AppointmentList list(file);

@@ -1,6 +1,6 @@
 // q4 tage: the day overview of a period into a PDF file, with the day-overview settings of a
 // printer-settings file or the built-in ones, and the appointments (with their notes, as the
-// settings say) of an appointment file. Like q4 jahr it renders through the Qt print device
+// settings say) of the appointment file given, or else of the one the settings name. Like q4 jahr it renders through the Qt print device
 // without a display, so it is linked into q4 only when the Qt programs are built.
 #include "cli/appointment_session.h"
 #include "cli/calendar_loading.h"
@@ -42,11 +42,18 @@ int runTage(const CliArgs& args, CliIo& io) {
   settlePeriod(day, main);
 
   // The appointments are read before printing starts, so that an unreadable file leaves no
-  // half-written PDF behind.
+  // half-written PDF behind. Without --termine the settings' own file is used, as the desktop
+  // program's "&Druck" would.
+  std::string name;
+  if (const std::optional<std::string> file = args.value("--termine")) {
+    name = utf8ToAnsi(*file);
+  } else if (day.insertAppointments) {
+    name = day.appointmentFile;
+  }
   AppointmentSession appointments(io, args);
   std::unique_ptr<AppointmentFileDays> days;
-  if (const std::optional<std::string> file = args.value("--termine")) {
-    if (!appointments.open(utf8ToAnsi(*file))) return kExitEmpty;
+  if (!name.empty()) {
+    if (!appointments.open(name)) return kExitEmpty;
     days = std::make_unique<AppointmentFileDays>(*appointments.store, appointments.file->dataName, day.startDate,
                                                  day.endDate, day.insertNotes != 0, session.calendars,
                                                  session.clock);

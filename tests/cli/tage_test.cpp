@@ -45,17 +45,30 @@ TEST_F(Tage, AWeekWithItsAppointmentsIsOnePage) {
   EXPECT_EQ(pages(), 1);
 }
 
-TEST_F(Tage, TheSettingsFileDecidesThePageFeed) {
-  // Daily page feed, everything else zero.
+TEST_F(Tage, TheSettingsFileDecidesThePageFeedAndTheAppointmentFile) {
+  // Daily page feed, everything else zero but the appointment file below.
   std::string day(354, '\0');
   day[16] = 1;
+  // The end before the start is taken the other way round; the settings' appointment file
+  // (inserted: the flag at 39, the name at 40) is read too.
+  ASSERT_EQ(runProgram("q4", {"neu", file, "2.1.2027", "Neujahrsempfang"}).exitCode, 0);
+  day[39] = 1;
+  day[40] = static_cast<char>(file.size());
+  ASSERT_LT(file.size(), 80u);
+  day.replace(41, file.size(), file);
   const std::string settings = (dir / "TAEGLICH.PDF").string();
   std::ofstream(settings, std::ios::binary)
       << std::string("Drucker-Einstellungen f\xFCr Q4 V2\x1A") + std::string(130, '\0') + day;
-  // The end before the start is taken the other way round.
   auto r = runProgram("q4", {"tage", "--einstellungen", settings, "--von", "3.1.2027", "--bis", "1.1.2027", "--pdf", out});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(pages(), 3);
+
+  // A settings file naming a file that is not there refuses to print.
+  std::filesystem::remove(file);
+  std::remove(out.c_str());
+  r = runProgram("q4", {"tage", "--einstellungen", settings, "--von", "1.1.2027", "--bis", "3.1.2027", "--pdf", out});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(pages(), 0);
 }
 
 TEST_F(Tage, Refusals) {

@@ -343,6 +343,19 @@ TEST_F(DayOverviewTest, AppointmentsAreBrokenJustifiedAndFollowedByTheirNotes) {
   ASSERT_NE(untimed, nullptr);
   EXPECT_EQ(untimed->x1, 100);
 
+  // A line of one short word before a long one spreads the spare width over its characters.
+  printer.calls.clear();
+  days[dn(22, 12, 2026)] = {{255, 0, "aaa " + std::string(50, 'b'), std::nullopt}};
+  ASSERT_TRUE(print([&](DayNumber d, std::vector<DayAppointment>& out) {
+    out = days[d];
+    return true;
+  }));
+  std::vector<int> xs;
+  for (const PrintCall* t : printer.texts())
+    if (t->text == "a") xs.push_back(t->x1);
+  // 549 - 100 - 30 = 419 spare units over three characters: 139 more after each.
+  EXPECT_EQ(xs, (std::vector<int>{100, 249, 398}));
+
   // Without notes the note is left out.
   printer.calls.clear();
   settings.insertNotes = 0;

@@ -212,6 +212,17 @@ std::optional<DayNumber> AppointmentWindow::askDate(const std::string& caption, 
 }
 
 bool AppointmentWindow::command(int id) {
+  // The window's own commands run from its list box: what they write shows here, also while
+  // one of their dialogs has the focus.
+  bool wasFocused = inputFocus_;
+  inputFocus_ = true;
+  bool answered = runCommand(id);
+  inputFocus_ = wasFocused;
+  if (answered) changed();
+  return answered;
+}
+
+bool AppointmentWindow::runCommand(int id) {
   CalendarList& calendars = services_.calendars;
   switch (id) {
     case cmd::fileSave:
@@ -223,13 +234,10 @@ bool AppointmentWindow::command(int id) {
     case cmd::fileImport:
     case cmd::fileExport: {
       ExchangeWindow w{placementTarget(), services_.clock};
-      bool wasFocused = inputFocus_;
-      inputFocus_ = true;  // what an import brings shows here
       if (id == cmd::fileImport)
         importAppointments(w);
       else
         exportAppointments(w);
-      inputFocus_ = wasFocused;
       break;
     }
     case cmd::copyListAll:
@@ -348,7 +356,6 @@ bool AppointmentWindow::command(int id) {
       break;
     }
   }
-  changed();
   return true;
 }
 

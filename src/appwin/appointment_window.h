@@ -139,6 +139,7 @@ class AppointmentWindow : public RuleTargetWindow {
   void changed();
 
  private:
+  bool runCommand(int id);
   void onEvent(const StoreEvent& event);
   void insertEntry(const ListEntry& entry);
   void removeAt(std::size_t index);

@@ -176,7 +176,12 @@ bool AppointmentWindowView::eventFilter(QObject* watched, QEvent* event) {
     model_->setInputFocus(true);
     if (onStateChanged) onStateChanged();
   }
-  if (watched == list_ && event->type() == QEvent::FocusOut) model_->setInputFocus(false);
+  // A modal dialog of the window's own commands takes the focus only for a while: what its
+  // command writes afterwards still counts as written where the person works.
+  if (watched == list_ && event->type() == QEvent::FocusOut) {
+    Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) model_->setInputFocus(false);
+  }
   if (watched != list_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);

@@ -214,3 +214,27 @@ TEST_F(WindowTest, ClosingAsksOnlyForTheLastWindow) {
 
 }  // namespace
 }  // namespace q4
+
+namespace q4 {
+namespace {
+
+TEST_F(WindowTest, PackingAndSavingUnderANewNameReachEveryWindowOfTheFile) {
+  auto a = open("/A.TQ4");
+  auto b = open("/A.TQ4", kFriday, kFriday);
+  a->selectOnly(0);
+  a->command(cmd::entryDelete);
+  a->command(cmd::filePack);
+  EXPECT_EQ(texts(a->list()), (std::vector<std::string>{"Einkaufen", "Montag", "spaeter"}));
+  EXPECT_EQ(texts(b->list()), (std::vector<std::string>{"Einkaufen"}));
+  EXPECT_EQ(b->list().at(0).recordNumber, 1);  // renumbered by the packing
+  int renamed = 0;
+  b->onTitleChanged = [&] { ++renamed; };
+  ui.answerFile("/NEU.TQ4");
+  a->command(cmd::fileSaveAs);
+  EXPECT_EQ(a->title(), "/NEU.TQ4");
+  EXPECT_EQ(b->title(), "/NEU.TQ4");
+  EXPECT_EQ(renamed, 1);
+}
+
+}  // namespace
+}  // namespace q4

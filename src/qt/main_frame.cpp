@@ -60,6 +60,12 @@ MainFrame::MainFrame(MainWindowModel& model, QWidget* parent)
 }
 
 MainFrame::~MainFrame() {
+  // The helpers that frame set-ups hung on the frame go first, newest first, while the frame and
+  // its windows are still whole: their destructors reach back into both. (Left to QObject, they
+  // would be deleted after this destructor, when the frame is no longer a MainFrame.)
+  const QObjectList kids = children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (!(*it)->isWidgetType() && !qobject_cast<QAction*>(*it)) delete *it;
   // The model may outlive its view: leave nothing behind that points here.
   model_.setChangeListener({});
   model_.setCloseRequest({});

@@ -5,6 +5,7 @@
 
 #include "appwin/appointment_window.h"
 #include "appointment_window_fixture.h"
+#include "recurrence/rule_dialogs.h"
 #include "shell/menu_table.h"
 
 namespace q4 {
@@ -234,6 +235,30 @@ TEST_F(WindowTest, PackingAndSavingUnderANewNameReachEveryWindowOfTheFile) {
   EXPECT_EQ(a->title(), "/NEU.TQ4");
   EXPECT_EQ(b->title(), "/NEU.TQ4");
   EXPECT_EQ(renamed, 1);
+}
+
+}  // namespace
+}  // namespace q4
+
+namespace q4 {
+namespace {
+
+TEST_F(WindowTest, RuleCommandsWriteIntoTheSelectedAppointments) {
+  auto w = open("/A.TQ4");
+  w->setSelected(0, true);
+  w->setSelected(2, true);
+  ui.answerDialogAs<DailyRuleDialog>([](DailyRuleDialog& d) {
+    d.interval = "7";
+    d.unlimited = true;
+    return kDialogOk;
+  });
+  w->command(cmd::ruleDaily);
+  std::vector<int> kinds;
+  for (const auto& e : w->list().entries()) kinds.push_back(e->record.recurrence[5]);
+  EXPECT_NE(kinds[0], 0);
+  EXPECT_EQ(kinds[1], 0);
+  w->setFocusIndex(0);
+  EXPECT_EQ(w->statusTexts().line1.find("keine Wiedervorlage"), std::string::npos);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -236,8 +237,10 @@ AppointmentDesk::AppointmentDesk(MainFrame& frame) : QObject(&frame), frame_(fra
 
 AppointmentDesk::~AppointmentDesk() {
   // The views go before the store their lists hold files of.
+  // The frame is being torn down: its other children may be gone already, so only the views
+  // this desk opened are looked at.
   active_ = nullptr;
-  for (auto* view : frame_.findChildren<AppointmentWindowView*>()) delete view;
+  for (const QPointer<AppointmentWindowView>& view : views_) delete view.data();
 }
 
 bool AppointmentDesk::ready() {
@@ -300,6 +303,8 @@ void AppointmentDesk::openFile(const std::string& name) {
 void AppointmentDesk::openWindow(std::unique_ptr<AppointmentList> list) {
   auto model = std::make_unique<AppointmentWindow>(*services_, std::move(list));
   auto* view = new AppointmentWindowView(std::move(model));
+  views_.erase(std::remove_if(views_.begin(), views_.end(), [](const auto& v) { return v.isNull(); }), views_.end());
+  views_.emplace_back(view);
   view->onStateChanged = [this, view] {
     if (active_ == view) updateMenu();
   };

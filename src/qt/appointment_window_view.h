@@ -5,9 +5,11 @@
 // list lines.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "appointments/appointment_store.h"
 #include "appwin/appointment_window.h"
@@ -92,6 +94,7 @@ class AppointmentDesk : public QObject {
   std::unique_ptr<LoadingContext> loading_;
   std::unique_ptr<AppointmentWindowServices> services_;
   AppointmentWindowView* active_ = nullptr;
+  std::vector<QPointer<AppointmentWindowView>> views_;
 };
 
 AppointmentDesk* appointmentDeskOf(MainFrame& frame);

@@ -514,9 +514,9 @@ std::vector<int> ruleRows(int style, int lh) {
     for (int r = from; r <= to; ++r) rows.push_back(r);
   };
   switch (style) {
-    case kRuleFull: span(0, lh); break;
-    case kRuleHalf: span(lh / 4, lh / 4 + lh / 2); break;
-    case kRuleDouble:
+    case kRuleStyleFull: span(0, lh); break;
+    case kRuleStyleHalf: span(lh / 4, lh / 4 + lh / 2); break;
+    case kRuleStyleDouble:
       if (t > 1) {
         span(m - t - g, m - t);
         span(m + t, m + t + g);
@@ -524,7 +524,7 @@ std::vector<int> ruleRows(int style, int lh) {
         rows = {m - 1, m + 1};
       }
       break;
-    case kRuleSingle:
+    case kRuleStyleSingle:
       if (t > 1) {
         span(m - g, m + g);
       } else {

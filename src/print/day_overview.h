@@ -35,7 +35,13 @@ inline constexpr const char* kWorkingDayOfYearText70 = "Werktag im Jahr";
 inline constexpr const char* kCalendarWeekText71 = "Kalenderwoche";
 
 // The rule styles of header, writing lines and days.
-enum RuleStyle : std::uint8_t { kRuleFull = 0, kRuleHalf = 1, kRuleDouble = 2, kRuleSingle = 3, kRuleNone = 4 };
+enum RuleStyle : std::uint8_t {
+  kRuleStyleFull = 0,
+  kRuleStyleHalf = 1,
+  kRuleStyleDouble = 2,
+  kRuleStyleSingle = 3,
+  kRuleStyleNone = 4,
+};
 
 // The pixel rows (relative to the top of a line of height lh) that a rule of `style` fills;
 // each row is drawn from the left to the right end, both included.

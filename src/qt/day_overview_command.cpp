@@ -1,8 +1,8 @@
 // The frame's command 135 "&Tagesübersicht...": the day-overview dialog over the run's
 // settings (kept by the print set-up of the frame) on the main calendar of the frame's
-// calendar list, with the date picker of the calendar windows. The appointments to insert are
-// read through an appointment store made for the command's run. The command's enabling
-// follows the calendar commands (it needs a main calendar).
+// calendar list, with the date picker of the calendar windows and the appointments read
+// through the frame's appointment store. The command's enabling follows the calendar
+// commands (it needs a main calendar).
 #include <QObject>
 
 #include "appointments/appointment_store.h"
@@ -10,6 +10,7 @@
 #include "platform/posix_file_system.h"
 #include "print/day_overview_dialogs.h"
 #include "print/printer_settings.h"
+#include "qt/appointment_window_view.h"
 #include "qt/calendar_commands_view.h"
 #include "qt/main_frame.h"
 #include "qt/print_desk.h"
@@ -26,12 +27,21 @@ void runDayOverview(MainFrame& frame) {
   PrinterSettings* settings = printerSettingsOf(frame);
   if (!calendars || !settings) return;
   Ui& ui = frame.model().ui();
+  // The appointments come through the frame's appointment store, so that a file open in a
+  // window is shared, not opened a second time beside it. A frame without appointment windows
+  // gets a store for this run alone.
+  AppointmentDesk* appointments = appointmentDeskOf(frame);
   PosixFileSystem fs;
-  std::unique_ptr<Storage> storage = initStorage(fs, &ui);
+  std::unique_ptr<Storage> storage;
   EventBus events;
-  AppointmentStore store(fs, ui, *storage, events);
+  std::unique_ptr<AppointmentStore> ownStore;
+  if (!appointments) {
+    storage = initStorage(fs, &ui);
+    ownStore = std::make_unique<AppointmentStore>(fs, ui, *storage, events);
+  }
   SystemClock clock;
-  DayOverviewServices services{calendars->calendars(), clock, &store, {}};
+  DayOverviewServices services{calendars->calendars(), clock,
+                               appointments ? &appointments->store() : ownStore.get(), {}};
   services.pickDate = [calendars](const std::string& caption) -> std::optional<DayNumber> {
     const DayNumber picked = pickDate(calendars->calendars(), calendars->windows(), caption);
     if (picked == 0) return std::nullopt;

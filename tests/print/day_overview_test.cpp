@@ -78,13 +78,13 @@ TEST(RuleRows, EachStyleFillsItsRowsOfTheLine) {
     std::vector<int> rows;
   };
   const Case cases[] = {
-      {kRuleFull, 4, {0, 1, 2, 3, 4}},
-      {kRuleHalf, 20, {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-      {kRuleDouble, 20, {7, 8, 12, 13}},  // t = 2, g = 1
-      {kRuleDouble, 9, {3, 5}},           // t = 1: two single rows around the middle
-      {kRuleSingle, 20, {9, 10, 11}},
-      {kRuleSingle, 9, {4}},
-      {kRuleNone, 20, {}},
+      {kRuleStyleFull, 4, {0, 1, 2, 3, 4}},
+      {kRuleStyleHalf, 20, {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {kRuleStyleDouble, 20, {7, 8, 12, 13}},  // t = 2, g = 1
+      {kRuleStyleDouble, 9, {3, 5}},           // t = 1: two single rows around the middle
+      {kRuleStyleSingle, 20, {9, 10, 11}},
+      {kRuleStyleSingle, 9, {4}},
+      {kRuleStyleNone, 20, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ruleRows(c.style, c.lh), c.rows) << c.style << " " << c.lh;
 }

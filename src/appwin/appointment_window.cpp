@@ -470,9 +470,9 @@ void AppointmentWindow::copyToFile(bool selectedOnly) {
   } else {
     for (const auto& e : list_->entries()) entries.push_back(e.get());
   }
-  FileDialogSpec spec;
-  spec.filters = {{"Termindateien (*.TQ4)", kAppointmentFileFilter}};
-  std::optional<std::string> name = ui().saveFileName(spec);
+  FileDialogSpec request;
+  request.filters = {{"Termindateien (*.TQ4)", kAppointmentFileFilter}};
+  std::optional<std::string> name = ui().saveFileName(request);
   if (!name || name->empty()) return;
   FileContext ctx = services_.store.files();
   std::string dataName, indexName;
@@ -636,6 +636,8 @@ void AppointmentWindow::pasteText(const std::string& text) {
     std::size_t afterDate = r.pos;
     int hour = 0, minute = 0;
     bool timed = r.digitFollows() && r.number(hour) && r.digitFollows() && r.number(minute);
+    // A time no clock shows (25:99, or an hour that would read as "no time") stays in the text.
+    timed = timed && hour <= 23 && minute <= 59;
     if (!timed) r.pos = afterDate;
     ListEntry entry = newAppointmentDefaults(*this);
     entry.record.key = {*date, timed ? static_cast<std::uint8_t>(hour) : kNoTime,

@@ -122,16 +122,17 @@ TEST_F(WindowTest, PastingTextLines) {
   fill("/B.TQ4", {});
   auto w = open("/B.TQ4");
   // A full line, then two lines without a date: the first asks and the date is taken over.
-  clipboard.setText(" 3. 5. 1993 09:30 Zahnarzt\r\n\r\n9:30 Zahnarzt\nZahnarzt 9:30");
+  clipboard.setText(" 3. 5. 1993 09:30 Zahnarzt\r\n\r\n9:30 Zahnarzt\nZahnarzt 9:30\n7.1.2000 25:99 Kino");
   dates.push_back(kFriday + 1);
   ui.answer(MessageAnswer::yes);
   w->command(cmd::entryPaste);
   auto lines = stored("/B.TQ4");
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   const CalendarDefinition& main = *calendars.mainCalendar();
   EXPECT_EQ(lines[0], std::to_string(main.toDayNumber(3, 5, 1993) - kFriday) + " 9:30 Zahnarzt");
-  EXPECT_EQ(lines[1], "1 - Zahnarzt");
-  EXPECT_EQ(lines[2], "1 - Zahnarzt 9:30");
+  EXPECT_EQ(lines[1], "0 - 25:99 Kino");  // a time no clock shows stays in the text
+  EXPECT_EQ(lines[2], "1 - Zahnarzt");
+  EXPECT_EQ(lines[3], "1 - Zahnarzt 9:30");
   EXPECT_EQ(ui.lastMessage()->text, kTextDateForMoreLines);
 
   // Cancelling the date dialog ends the paste; without a main calendar nothing happens.
@@ -140,7 +141,7 @@ TEST_F(WindowTest, PastingTextLines) {
   w->command(cmd::entryPaste);
   calendars.removeCalendar(*calendars.mainCalendar());
   w->command(cmd::entryPaste);
-  EXPECT_EQ(stored("/B.TQ4").size(), 3u);
+  EXPECT_EQ(stored("/B.TQ4").size(), 4u);
 }
 
 TEST_F(WindowTest, TextSearchAndStatus) {

@@ -109,9 +109,9 @@ class TimingFileSystem : public FileSystem {
 // Answers No to every question (no past appointments, nothing created) and gives up on errors.
 class BenchUi : public Ui {
  public:
-  MessageAnswer messageBox(const MessageBoxSpec& spec) override {
-    if (spec.buttons == MessageButtons::yesNo) return MessageAnswer::no;
-    return spec.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::cancel;
+  MessageAnswer messageBox(const MessageBoxSpec& request) override {
+    if (request.buttons == MessageButtons::yesNo) return MessageAnswer::no;
+    return request.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::cancel;
   }
   std::optional<std::string> openFileName(const FileDialogSpec&) override { return std::nullopt; }
   std::optional<std::string> saveFileName(const FileDialogSpec&) override { return std::nullopt; }

@@ -16,15 +16,15 @@ namespace q4::fuzz {
 
 class AnsweringUi : public Ui {
  public:
-  MessageAnswer messageBox(const MessageBoxSpec& spec) override {
+  MessageAnswer messageBox(const MessageBoxSpec& request) override {
     ++messages;
-    switch (spec.buttons) {
+    switch (request.buttons) {
       case MessageButtons::ok: return MessageAnswer::ok;
       case MessageButtons::okCancel: return MessageAnswer::cancel;
       case MessageButtons::yesNo: return MessageAnswer::yes;
       case MessageButtons::yesNoCancel:
         // The I/O error report (stop icon) is given up at once; other questions are agreed to.
-        return spec.icon == MessageIcon::stop ? MessageAnswer::cancel : MessageAnswer::yes;
+        return request.icon == MessageIcon::stop ? MessageAnswer::cancel : MessageAnswer::yes;
     }
     return MessageAnswer::cancel;
   }

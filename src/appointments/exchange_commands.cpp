@@ -138,10 +138,10 @@ bool exportFormatOfName(const std::string& name, ExportFormat& format) {
 
 void importAppointments(ExchangeWindow& window) {
   Ui& ui = window.target.file.store.ui;
-  FileDialogSpec spec;
-  spec.title = "Import";
-  spec.filters = importFileFilters();
-  std::optional<std::string> name = ui.openFileName(spec);
+  FileDialogSpec request;
+  request.title = "Import";
+  request.filters = importFileFilters();
+  std::optional<std::string> name = ui.openFileName(request);
   if (!name) return;
   ImportResult r = importFromFile(window, *name);
   if (r.ran) showInformation(ui, importCountMessage(r.stats));
@@ -150,10 +150,10 @@ void importAppointments(ExchangeWindow& window) {
 void exportAppointments(ExchangeWindow& window) {
   AppointmentFile& file = window.target.file;
   FileContext ctx = file.store.files();
-  FileDialogSpec spec;
-  spec.title = "Export";
-  spec.filters = exportFileFilters();
-  std::optional<std::string> chosen = ctx.ui.saveFileName(spec);
+  FileDialogSpec request;
+  request.title = "Export";
+  request.filters = exportFileFilters();
+  std::optional<std::string> chosen = ctx.ui.saveFileName(request);
   if (!chosen) return;
   std::string name = fullPath(ctx, *chosen);
   if (name.empty()) return;

@@ -117,11 +117,11 @@ bool saveAppointmentFileAs(AppointmentFile& file) {
   closeFiles(file);
   std::string target;
   for (;;) {
-    FileDialogSpec spec;
-    spec.title = "Speichern unter";
-    spec.filters = {{"Termindateien (*.TQ4)", "*.TQ4"}};
-    spec.initialName = file.dataName;
-    std::optional<std::string> name = st.ui.saveFileName(spec);
+    FileDialogSpec request;
+    request.title = "Speichern unter";
+    request.filters = {{"Termindateien (*.TQ4)", "*.TQ4"}};
+    request.initialName = file.dataName;
+    std::optional<std::string> name = st.ui.saveFileName(request);
     if (!name) return false;
     target = fullPath(ctx, *name);
     if (target.empty()) continue;

@@ -26,8 +26,8 @@ bool changePassword(AppointmentFile& file) {
   if (!ensureOpen(file)) return false;
   const std::string oldPassword = file.settings.password;
   std::string text = maskPassword(oldPassword);
-  InputLineSpec spec{kTextEncryptCaption, kTextPasswordPrompt, static_cast<int>(kPasswordMaxLength), true};
-  if (!st.ui.inputLine(spec, text)) return false;
+  InputLineSpec request{kTextEncryptCaption, kTextPasswordPrompt, static_cast<int>(kPasswordMaxLength), true};
+  if (!st.ui.inputLine(request, text)) return false;
   const std::string newPassword = maskPassword(text);
   if (newPassword == oldPassword) return false;
 

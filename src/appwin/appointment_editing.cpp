@@ -313,9 +313,9 @@ void setPriority(AppointmentWindow& w) {
     showError(w.ui(), kTextNothingSelected138);
     return;
   }
-  InputLineSpec spec{kTextPriorityCaption, kTextPriorityPrompt, 6};
+  InputLineSpec request{kTextPriorityCaption, kTextPriorityPrompt, 6};
   std::string text;
-  if (!w.ui().inputLine(spec, text)) return;
+  if (!w.ui().inputLine(request, text)) return;
   std::optional<long> value = wholeNumber(trimmed(text));
   if (!value || *value < -32768 || *value > 65535) {
     showError(w.ui(), kTextPriorityInvalid142);
@@ -401,11 +401,11 @@ void changeNoteNumber(AppointmentWindow& w) {
     return;
   }
   ListEntry entry = *focused;
-  InputLineSpec spec{kTextNoteNumberCaption, kTextNoteNumberPrompt, 10};
+  InputLineSpec request{kTextNoteNumberCaption, kTextNoteNumberPrompt, 10};
   std::string text = std::to_string(entry.record.noteNumber);
   std::optional<long> number;
   for (;;) {
-    if (!w.ui().inputLine(spec, text)) return;
+    if (!w.ui().inputLine(request, text)) return;
     number = wholeNumber(trimmed(text));
     if (number && *number >= 0 && *number <= 99999999) break;
     w.ui().messageBox({kTextNoteNumberInvalid202, "Achtung!", MessageIcon::exclamation, MessageButtons::ok});

@@ -15,10 +15,10 @@ namespace q4 {
 namespace {
 
 FileDialogSpec fileDialog() {
-  FileDialogSpec spec;
-  spec.title = "Termindatei";
-  spec.filters = {{"Termindateien (*.TQ4)", kAppointmentFileFilter}};
-  return spec;
+  FileDialogSpec request;
+  request.title = "Termindatei";
+  request.filters = {{"Termindateien (*.TQ4)", kAppointmentFileFilter}};
+  return request;
 }
 
 // The file selection dialog; with mustExist a name that is not there is refused with a message.

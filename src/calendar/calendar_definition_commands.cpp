@@ -10,10 +10,10 @@ namespace q4 {
 namespace {
 
 FileDialogSpec definitionFileDialog(const std::string& initialName) {
-  FileDialogSpec spec;
-  spec.filters = {{"Kalendarien (*.VR3)", "*.VR3"}};
-  spec.initialName = initialName;
-  return spec;
+  FileDialogSpec request;
+  request.filters = {{"Kalendarien (*.VR3)", "*.VR3"}};
+  request.initialName = initialName;
+  return request;
 }
 
 }  // namespace
@@ -52,11 +52,11 @@ bool newCalendarCommand(CalendarCommandContext& ctx) {
   auto definition = newDefinition(name, *type, ctx.clock);
   if (!definition) return false;
   ctx.list.addCalendar(std::move(definition));
-  MessageBoxSpec spec;
-  spec.text = insertName(kDefinitionCreatedText, name);
-  spec.caption = kInformationCaption;
-  spec.icon = MessageIcon::information;
-  ctx.files.ui.messageBox(spec);
+  MessageBoxSpec request;
+  request.text = insertName(kDefinitionCreatedText, name);
+  request.caption = kInformationCaption;
+  request.icon = MessageIcon::information;
+  ctx.files.ui.messageBox(request);
   return true;
 }
 

@@ -145,12 +145,12 @@ DefinitionImage definitionImage(const CalendarDefinition& definition) {
 bool saveDefinition(const FileContext& ctx, CalendarDefinition& definition, bool ask) {
   const std::string& fileName = definition.fileName();
   if (ask) {
-    MessageBoxSpec spec;
-    spec.text = insertName(kSaveChangesQuestion, fileName);
-    spec.caption = kAttentionCaption;
-    spec.icon = MessageIcon::question;
-    spec.buttons = MessageButtons::yesNoCancel;
-    switch (ctx.ui.messageBox(spec)) {
+    MessageBoxSpec request;
+    request.text = insertName(kSaveChangesQuestion, fileName);
+    request.caption = kAttentionCaption;
+    request.icon = MessageIcon::question;
+    request.buttons = MessageButtons::yesNoCancel;
+    switch (ctx.ui.messageBox(request)) {
       case MessageAnswer::no: definition.setModified(false); return true;
       case MessageAnswer::yes: break;
       default: return false;

@@ -20,10 +20,10 @@ bool chooseMainAndSecondary(Ui& ui, CalendarList& list) {
     return false;
   }
   if (list.count() == 1) {
-    MessageBoxSpec spec;
-    spec.text = kOnlyOneLoadedText;
-    spec.icon = MessageIcon::information;
-    ui.messageBox(spec);
+    MessageBoxSpec request;
+    request.text = kOnlyOneLoadedText;
+    request.icon = MessageIcon::information;
+    ui.messageBox(request);
     return false;
   }
   MainAndSecondaryDialog dialog;

@@ -13,12 +13,12 @@ bool selectionValid(int selected, std::size_t size) {
 
 // The input line for one name; false when cancelled.
 bool askName(Ui& ui, const std::string& caption, std::string& name) {
-  InputLineSpec spec;
-  spec.caption = caption;
-  spec.prompt = kNamePrompt;
-  spec.maxLength = 255;
+  InputLineSpec request;
+  request.caption = caption;
+  request.prompt = kNamePrompt;
+  request.maxLength = 255;
   std::string value = name;
-  if (!ui.inputLine(spec, value)) return false;
+  if (!ui.inputLine(request, value)) return false;
   name = value.substr(0, 255);
   return true;
 }

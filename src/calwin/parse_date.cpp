@@ -100,11 +100,11 @@ std::optional<CalendarDate> readDate(const std::string& text, const CalendarSyst
 }
 
 void showDateInvalid(Ui& ui) {
-  MessageBoxSpec spec;
-  spec.text = kDateInvalidText;
-  spec.caption = kDateErrorCaption;
-  spec.icon = MessageIcon::exclamation;
-  ui.messageBox(spec);
+  MessageBoxSpec request;
+  request.text = kDateInvalidText;
+  request.caption = kDateErrorCaption;
+  request.icon = MessageIcon::exclamation;
+  ui.messageBox(request);
 }
 
 bool parseDate(Ui& ui, const std::string& text, CalendarSystem& calendar) {
@@ -120,11 +120,11 @@ bool parseDate(Ui& ui, const std::string& text, CalendarSystem& calendar) {
 bool askNewDate(Ui& ui, CalendarSystem& calendar) {
   std::string text = calendar.formatDate(calendar.currentDayNumber());
   text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-  InputLineSpec spec;
-  spec.caption = kDateInputCaption;
-  spec.prompt = kDateInputPrompt;
-  spec.maxLength = 11;
-  return ui.inputLine(spec, text) && parseDate(ui, text, calendar);
+  InputLineSpec request;
+  request.caption = kDateInputCaption;
+  request.prompt = kDateInputPrompt;
+  request.maxLength = 11;
+  return ui.inputLine(request, text) && parseDate(ui, text, calendar);
 }
 
 }  // namespace q4

@@ -18,8 +18,8 @@ std::map<std::string, CommandSpec>& registry() {
 
 void printUsage(CliIo& io) {
   io.err << "Aufruf: q4 BEFEHL [OPTIONEN] ...\n";
-  for (const auto& [name, spec] : registry()) {
-    std::string usage = spec.usage;
+  for (const auto& [name, request] : registry()) {
+    std::string usage = request.usage;
     std::size_t pos = 0;
     while (pos < usage.size()) {
       std::size_t nl = usage.find('\n', pos);
@@ -43,7 +43,7 @@ std::optional<std::string> CliArgs::value(const std::string& name) const {
   return v;
 }
 
-CliCommand::CliCommand(CommandSpec spec) { registry()[spec.name] = std::move(spec); }
+CliCommand::CliCommand(CommandSpec request) { registry()[request.name] = std::move(request); }
 
 void printLine(CliIo& io, const std::string& ansiText) { io.out << ansiToUtf8(ansiText) << '\n'; }
 void printError(CliIo& io, const std::string& ansiText) { io.err << ansiToUtf8(ansiText) << '\n'; }
@@ -90,7 +90,7 @@ int runCli(int argc, char** argv, CliIo& io) {
     printUsage(io);
     return kExitUsage;
   }
-  const CommandSpec& spec = it->second;
+  const CommandSpec& request = it->second;
   CliArgs args;
   bool onlyPositional = false;
   for (int i = 2; i < argc; ++i) {
@@ -118,16 +118,16 @@ int runCli(int argc, char** argv, CliIo& io) {
     } else if (a == "--passwort") {
       if (!next(v)) return usageError(io, name, "--passwort erwartet ein Pa\xDFwort");
       args.password = v;
-    } else if (std::find(spec.valueOptions.begin(), spec.valueOptions.end(), a) != spec.valueOptions.end()) {
+    } else if (std::find(request.valueOptions.begin(), request.valueOptions.end(), a) != request.valueOptions.end()) {
       if (!next(v)) return usageError(io, name, a + " erwartet einen Wert");
       args.options.emplace_back(a, v);
-    } else if (std::find(spec.flags.begin(), spec.flags.end(), a) != spec.flags.end()) {
+    } else if (std::find(request.flags.begin(), request.flags.end(), a) != request.flags.end()) {
       args.options.emplace_back(a, std::nullopt);
     } else {
       return usageError(io, name, "unbekannte Option " + a);
     }
   }
-  return spec.run(args, io);
+  return request.run(args, io);
 }
 
 }  // namespace q4::cli

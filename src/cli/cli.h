@@ -49,7 +49,7 @@ struct CommandSpec {
 
 class CliCommand {
  public:
-  explicit CliCommand(CommandSpec spec);
+  explicit CliCommand(CommandSpec request);
 };
 
 int runCli(int argc, char** argv, CliIo& io);

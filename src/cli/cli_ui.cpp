@@ -16,8 +16,8 @@ namespace {
 // deleted).
 const char* const kDiscardingParts[] = {"\xFC" "berschreiben?", "l\xF6schen?"};
 
-bool isRetryReport(const MessageBoxSpec& spec) {
-  return spec.icon == MessageIcon::stop && spec.buttons == MessageButtons::yesNoCancel;
+bool isRetryReport(const MessageBoxSpec& request) {
+  return request.icon == MessageIcon::stop && request.buttons == MessageButtons::yesNoCancel;
 }
 
 }  // namespace
@@ -51,39 +51,39 @@ std::string CliUi::readAnswerLine(bool hidden) {
   return utf8ToAnsi(line);
 }
 
-MessageAnswer CliUi::messageBox(const MessageBoxSpec& spec) {
+MessageAnswer CliUi::messageBox(const MessageBoxSpec& request) {
   ++messageCount_;
-  std::string shown = spec.caption.empty() || spec.caption == "Achtung!" ? spec.text
-                                                                          : spec.caption + ": " + spec.text;
+  std::string shown = request.caption.empty() || request.caption == "Achtung!" ? request.text
+                                                                          : request.caption + ": " + request.text;
   printError(io_, shown);
-  if (interactive_ && spec.buttons != MessageButtons::ok) {
-    const char* choices = spec.buttons == MessageButtons::okCancel  ? "[o]k/[a]bbrechen"
-                          : spec.buttons == MessageButtons::yesNo   ? "[j]a/[n]ein"
+  if (interactive_ && request.buttons != MessageButtons::ok) {
+    const char* choices = request.buttons == MessageButtons::okCancel  ? "[o]k/[a]bbrechen"
+                          : request.buttons == MessageButtons::yesNo   ? "[j]a/[n]ein"
                                                                     : "[j]a/[n]ein/[a]bbrechen";
     for (;;) {
       io_.err << choices << "? " << std::flush;
-      if (!io_.in) return spec.buttons == MessageButtons::yesNo ? MessageAnswer::no : MessageAnswer::cancel;
+      if (!io_.in) return request.buttons == MessageButtons::yesNo ? MessageAnswer::no : MessageAnswer::cancel;
       std::string a = readAnswerLine(false);
       char c = a.empty() ? ' ' : static_cast<char>(a[0] | 0x20);
-      if (spec.buttons == MessageButtons::okCancel) {
+      if (request.buttons == MessageButtons::okCancel) {
         if (c == 'o') return MessageAnswer::ok;
         if (c == 'a') return MessageAnswer::cancel;
       } else {
         if (c == 'j') return MessageAnswer::yes;
         if (c == 'n') return MessageAnswer::no;
-        if (c == 'a' && spec.buttons == MessageButtons::yesNoCancel) return MessageAnswer::cancel;
+        if (c == 'a' && request.buttons == MessageButtons::yesNoCancel) return MessageAnswer::cancel;
       }
     }
   }
-  switch (spec.buttons) {
+  switch (request.buttons) {
     case MessageButtons::ok:
     case MessageButtons::okCancel:
       return MessageAnswer::ok;
     case MessageButtons::yesNo:
-      return discardsData(spec.text) ? MessageAnswer::no : MessageAnswer::yes;
+      return discardsData(request.text) ? MessageAnswer::no : MessageAnswer::yes;
     case MessageButtons::yesNoCancel:
-      if (isRetryReport(spec)) return MessageAnswer::cancel;
-      return discardsData(spec.text) ? MessageAnswer::no : MessageAnswer::yes;
+      if (isRetryReport(request)) return MessageAnswer::cancel;
+      return discardsData(request.text) ? MessageAnswer::no : MessageAnswer::yes;
   }
   return MessageAnswer::cancel;
 }
@@ -91,14 +91,14 @@ MessageAnswer CliUi::messageBox(const MessageBoxSpec& spec) {
 std::optional<std::string> CliUi::openFileName(const FileDialogSpec&) { return std::nullopt; }
 std::optional<std::string> CliUi::saveFileName(const FileDialogSpec&) { return std::nullopt; }
 
-bool CliUi::inputLine(const InputLineSpec& spec, std::string& value) {
+bool CliUi::inputLine(const InputLineSpec& request, std::string& value) {
   if (!interactive_) return true;
-  io_.err << ansiToUtf8(spec.caption.empty() ? spec.prompt : spec.caption + " - " + spec.prompt);
-  if (!spec.password) io_.err << " [" << ansiToUtf8(value) << "]";
+  io_.err << ansiToUtf8(request.caption.empty() ? request.prompt : request.caption + " - " + request.prompt);
+  if (!request.password) io_.err << " [" << ansiToUtf8(value) << "]";
   io_.err << ": " << std::flush;
   if (!io_.in) return false;
-  std::string line = readAnswerLine(spec.password);
-  if (!line.empty() || spec.password) value = line;
+  std::string line = readAnswerLine(request.password);
+  if (!line.empty() || request.password) value = line;
   return true;
 }
 

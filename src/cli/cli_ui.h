@@ -24,10 +24,10 @@ class CliUi : public Ui {
   // How many message boxes were shown (for commands that decide by it).
   int messageCount() const { return messageCount_; }
 
-  MessageAnswer messageBox(const MessageBoxSpec& spec) override;
-  std::optional<std::string> openFileName(const FileDialogSpec& spec) override;
-  std::optional<std::string> saveFileName(const FileDialogSpec& spec) override;
-  bool inputLine(const InputLineSpec& spec, std::string& value) override;
+  MessageAnswer messageBox(const MessageBoxSpec& request) override;
+  std::optional<std::string> openFileName(const FileDialogSpec& request) override;
+  std::optional<std::string> saveFileName(const FileDialogSpec& request) override;
+  bool inputLine(const InputLineSpec& request, std::string& value) override;
   int showDialog(DialogData& dialog) override;
   void beep() override {}
   Pointer setPointer(Pointer pointer) override;

@@ -53,11 +53,11 @@ enum class Pointer { arrow, hourglass };
 class Ui {
  public:
   virtual ~Ui() = default;
-  virtual MessageAnswer messageBox(const MessageBoxSpec& spec) = 0;
-  virtual std::optional<std::string> openFileName(const FileDialogSpec& spec) = 0;
-  virtual std::optional<std::string> saveFileName(const FileDialogSpec& spec) = 0;
+  virtual MessageAnswer messageBox(const MessageBoxSpec& request) = 0;
+  virtual std::optional<std::string> openFileName(const FileDialogSpec& request) = 0;
+  virtual std::optional<std::string> saveFileName(const FileDialogSpec& request) = 0;
   // Answers false when the person cancels; `value` comes in as the preset text.
-  virtual bool inputLine(const InputLineSpec& spec, std::string& value) = 0;
+  virtual bool inputLine(const InputLineSpec& request, std::string& value) = 0;
   // Shows a modal dialog and answers the button that closed it (kDialogOk, kDialogCancel or a
   // dialog's own id).
   virtual int showDialog(DialogData& dialog) = 0;

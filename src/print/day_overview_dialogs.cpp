@@ -32,10 +32,10 @@ bool readFields(Ui& ui, std::initializer_list<NumberField> fields) {
 }
 
 FileDialogSpec appointmentFileDialog() {
-  FileDialogSpec spec;
-  spec.title = "Termindatei";
-  spec.filters = {{"Termindateien (*.TQ4)", kAppointmentFileFilter}};
-  return spec;
+  FileDialogSpec request;
+  request.title = "Termindatei";
+  request.filters = {{"Termindateien (*.TQ4)", kAppointmentFileFilter}};
+  return request;
 }
 
 }  // namespace

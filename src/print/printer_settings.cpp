@@ -333,10 +333,10 @@ void PrinterSettingsCommands::setPrinterSettingsName(const std::string& name) {
 }
 
 void PrinterSettingsCommands::save() {
-  FileDialogSpec spec;
-  spec.filters = {{kPrinterSettingsFilter, kPrinterSettingsFilter}};
-  spec.initialName = name_;
-  const std::optional<std::string> answer = ui_.saveFileName(spec);
+  FileDialogSpec request;
+  request.filters = {{kPrinterSettingsFilter, kPrinterSettingsFilter}};
+  request.initialName = name_;
+  const std::optional<std::string> answer = ui_.saveFileName(request);
   if (!answer || answer->empty()) return;
   const std::string name = fullPath(files(), *answer);
   if (fileExists(files(), name)) {
@@ -348,9 +348,9 @@ void PrinterSettingsCommands::save() {
 }
 
 void PrinterSettingsCommands::load() {
-  FileDialogSpec spec;
-  spec.filters = {{kPrinterSettingsFilter, kPrinterSettingsFilter}};
-  const std::optional<std::string> answer = ui_.openFileName(spec);
+  FileDialogSpec request;
+  request.filters = {{kPrinterSettingsFilter, kPrinterSettingsFilter}};
+  const std::optional<std::string> answer = ui_.openFileName(request);
   if (!answer || answer->empty()) return;
   loadByName(*answer);
 }

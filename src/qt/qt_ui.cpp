@@ -56,9 +56,9 @@ class AnsiValidator : public QValidator {
 
 }  // namespace
 
-std::string messageCaption(const MessageBoxSpec& spec) {
-  if (!spec.caption.empty()) return spec.caption;
-  if (spec.icon == MessageIcon::question) return "Achtung!";
+std::string messageCaption(const MessageBoxSpec& request) {
+  if (!request.caption.empty()) return request.caption;
+  if (request.icon == MessageIcon::question) return "Achtung!";
   return kProgramTitle;
 }
 
@@ -67,13 +67,13 @@ QWidget* QtUi::parentWidget() const {
   return QApplication::activeWindow();
 }
 
-MessageAnswer QtUi::messageBox(const MessageBoxSpec& spec) {
+MessageAnswer QtUi::messageBox(const MessageBoxSpec& request) {
   QMessageBox box(parentWidget());
-  box.setWindowTitle(toQt(messageCaption(spec)));
+  box.setWindowTitle(toQt(messageCaption(request)));
   // Appointment texts may contain '<' and '&': never read them as markup.
   box.setTextFormat(Qt::PlainText);
-  box.setText(toQt(spec.text));
-  box.setIcon(qtIcon(spec.icon));
+  box.setText(toQt(request.text));
+  box.setIcon(qtIcon(request.icon));
 
   struct Choice {
     QMessageBox::StandardButton button;
@@ -81,7 +81,7 @@ MessageAnswer QtUi::messageBox(const MessageBoxSpec& spec) {
     MessageAnswer answer;
   };
   std::vector<Choice> choices;
-  switch (spec.buttons) {
+  switch (request.buttons) {
     case MessageButtons::ok:
       choices = {{QMessageBox::Ok, "O&k", MessageAnswer::ok}};
       break;
@@ -111,8 +111,8 @@ MessageAnswer QtUi::messageBox(const MessageBoxSpec& spec) {
   return choices.back().answer;
 }
 
-std::optional<std::string> QtUi::fileName(const FileDialogSpec& spec, bool save) {
-  QFileDialog dialog(parentWidget(), toQt(spec.title), toQt(spec.initialDirectory));
+std::optional<std::string> QtUi::fileName(const FileDialogSpec& request, bool save) {
+  QFileDialog dialog(parentWidget(), toQt(request.title), toQt(request.initialDirectory));
   // Qt's own dialog: its name filters ignore letter case, so "*.TQ4" finds "termine.tq4".
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   // The program asks its own overwrite question where it needs one.
@@ -120,9 +120,9 @@ std::optional<std::string> QtUi::fileName(const FileDialogSpec& spec, bool save)
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   QStringList filters;
-  for (const auto& f : spec.filters) filters << qtFilter(f);
+  for (const auto& f : request.filters) filters << qtFilter(f);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  if (!spec.initialName.empty()) dialog.selectFile(toQt(spec.initialName));
+  if (!request.initialName.empty()) dialog.selectFile(toQt(request.initialName));
   dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen &in:"));
   dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Datei&name:"));
   dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Datei&typ:"));
@@ -141,24 +141,24 @@ std::optional<std::string> QtUi::fileName(const FileDialogSpec& spec, bool save)
   return std::nullopt;
 }
 
-std::optional<std::string> QtUi::openFileName(const FileDialogSpec& spec) {
-  return fileName(spec, false);
+std::optional<std::string> QtUi::openFileName(const FileDialogSpec& request) {
+  return fileName(request, false);
 }
 
-std::optional<std::string> QtUi::saveFileName(const FileDialogSpec& spec) {
-  return fileName(spec, true);
+std::optional<std::string> QtUi::saveFileName(const FileDialogSpec& request) {
+  return fileName(request, true);
 }
 
-bool QtUi::inputLine(const InputLineSpec& spec, std::string& value) {
+bool QtUi::inputLine(const InputLineSpec& request, std::string& value) {
   QDialog dialog(parentWidget());
-  dialog.setWindowTitle(toQt(spec.caption.empty() ? kProgramTitle : spec.caption));
+  dialog.setWindowTitle(toQt(request.caption.empty() ? kProgramTitle : request.caption));
   auto* layout = new QVBoxLayout(&dialog);
-  auto* prompt = new QLabel(toQt(spec.prompt), &dialog);
+  auto* prompt = new QLabel(toQt(request.prompt), &dialog);
   prompt->setTextFormat(Qt::PlainText);
   auto* edit = new QLineEdit(toQt(value), &dialog);
-  edit->setMaxLength(spec.maxLength > 0 ? spec.maxLength : 32767);
+  edit->setMaxLength(request.maxLength > 0 ? request.maxLength : 32767);
   edit->setValidator(new AnsiValidator(edit));
-  if (spec.password) edit->setEchoMode(QLineEdit::Password);
+  if (request.password) edit->setEchoMode(QLineEdit::Password);
   prompt->setBuddy(edit);
   auto* buttons = new QDialogButtonBox(&dialog);
   QPushButton* ok = buttons->addButton(QStringLiteral("O&k"), QDialogButtonBox::AcceptRole);

@@ -16,17 +16,17 @@ class QtUi : public Ui {
   explicit QtUi(QWidget* parent = nullptr) : parent_(parent) {}
   void setParentWidget(QWidget* parent) { parent_ = parent; }
 
-  MessageAnswer messageBox(const MessageBoxSpec& spec) override;
-  std::optional<std::string> openFileName(const FileDialogSpec& spec) override;
-  std::optional<std::string> saveFileName(const FileDialogSpec& spec) override;
-  bool inputLine(const InputLineSpec& spec, std::string& value) override;
+  MessageAnswer messageBox(const MessageBoxSpec& request) override;
+  std::optional<std::string> openFileName(const FileDialogSpec& request) override;
+  std::optional<std::string> saveFileName(const FileDialogSpec& request) override;
+  bool inputLine(const InputLineSpec& request, std::string& value) override;
   int showDialog(DialogData& dialog) override;
   void beep() override;
   Pointer setPointer(Pointer pointer) override;
 
  private:
   QWidget* parentWidget() const;
-  std::optional<std::string> fileName(const FileDialogSpec& spec, bool save);
+  std::optional<std::string> fileName(const FileDialogSpec& request, bool save);
 
   QPointer<QWidget> parent_;
   Pointer pointer_ = Pointer::arrow;
@@ -34,6 +34,6 @@ class QtUi : public Ui {
 
 // The caption a message box shows: its own, or for a question "Achtung!", or else the
 // program's title.
-std::string messageCaption(const MessageBoxSpec& spec);
+std::string messageCaption(const MessageBoxSpec& request);
 
 }  // namespace q4

@@ -31,16 +31,16 @@ class PolicyUi : public Ui {
   int retryReports = 0;
   std::vector<std::string> messages;
 
-  MessageAnswer messageBox(const MessageBoxSpec& spec) override {
-    messages.push_back(spec.caption + "|" + spec.text);
-    if (spec.icon == MessageIcon::stop && spec.buttons == MessageButtons::yesNoCancel) {
+  MessageAnswer messageBox(const MessageBoxSpec& request) override {
+    messages.push_back(request.caption + "|" + request.text);
+    if (request.icon == MessageIcon::stop && request.buttons == MessageButtons::yesNoCancel) {
       ++retryReports;
       // A Yes forever would loop on a persistent fault; after 50 reports the run gives up.
       if (retryAnswer == MessageAnswer::yes && retryReports > 50) return MessageAnswer::cancel;
       return retryAnswer;
     }
-    if (spec.buttons == MessageButtons::yesNoCancel) return closeAnswer;
-    if (spec.buttons == MessageButtons::yesNo) return MessageAnswer::yes;
+    if (request.buttons == MessageButtons::yesNoCancel) return closeAnswer;
+    if (request.buttons == MessageButtons::yesNo) return MessageAnswer::yes;
     return MessageAnswer::ok;
   }
   std::optional<std::string> openFileName(const FileDialogSpec&) override { return std::nullopt; }

@@ -31,7 +31,7 @@ struct BoxSeen {
 };
 
 // Shows the box, records what it shows and clicks the button with `click` as its text.
-MessageAnswer showAndClick(QtUi& ui, const MessageBoxSpec& spec, const QString& click,
+MessageAnswer showAndClick(QtUi& ui, const MessageBoxSpec& request, const QString& click,
                            BoxSeen& seen) {
   whenModalShown([&seen, click](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
@@ -49,7 +49,7 @@ MessageAnswer showAndClick(QtUi& ui, const MessageBoxSpec& spec, const QString& 
     if (!target) target = box->buttons().front();
     target->click();
   });
-  return ui.messageBox(spec);
+  return ui.messageBox(request);
 }
 
 TEST(QtUiMessageBox, GermanButtonsAndTheAnswerOfTheOneClicked) {

@@ -41,9 +41,9 @@ TEST(IoErrorText, EveryCodeHasItsText) {
 // Remembers the pointer at the moment a message box comes up.
 class PointerWatchingUi : public ScriptedUi {
  public:
-  MessageAnswer messageBox(const MessageBoxSpec& spec) override {
+  MessageAnswer messageBox(const MessageBoxSpec& request) override {
     pointerWhileShown = pointer();
-    return ScriptedUi::messageBox(spec);
+    return ScriptedUi::messageBox(request);
   }
   Pointer pointerWhileShown = Pointer::hourglass;
 };

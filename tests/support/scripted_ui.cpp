@@ -51,28 +51,28 @@ std::optional<T> ScriptedUi::take(const char* what, const std::string& detail) {
   return a;
 }
 
-MessageAnswer ScriptedUi::messageBox(const MessageBoxSpec& spec) {
-  shown_.push_back({Shown::Kind::message, spec.text, spec.caption, spec.icon, spec.buttons, 0});
-  auto a = take<MessageAnswer>("message box", spec.caption + " | " + spec.text);
+MessageAnswer ScriptedUi::messageBox(const MessageBoxSpec& request) {
+  shown_.push_back({Shown::Kind::message, request.text, request.caption, request.icon, request.buttons, 0});
+  auto a = take<MessageAnswer>("message box", request.caption + " | " + request.text);
   if (a) return *a;
-  return spec.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::cancel;
+  return request.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::cancel;
 }
 
-std::optional<std::string> ScriptedUi::openFileName(const FileDialogSpec& spec) {
-  shown_.push_back({Shown::Kind::openFile, spec.title, "", MessageIcon::none, MessageButtons::ok, 0});
-  auto a = take<FileAnswer>("file-open dialog", spec.title);
+std::optional<std::string> ScriptedUi::openFileName(const FileDialogSpec& request) {
+  shown_.push_back({Shown::Kind::openFile, request.title, "", MessageIcon::none, MessageButtons::ok, 0});
+  auto a = take<FileAnswer>("file-open dialog", request.title);
   return a ? a->name : std::nullopt;
 }
 
-std::optional<std::string> ScriptedUi::saveFileName(const FileDialogSpec& spec) {
-  shown_.push_back({Shown::Kind::saveFile, spec.title, "", MessageIcon::none, MessageButtons::ok, 0});
-  auto a = take<FileAnswer>("file-save dialog", spec.title);
+std::optional<std::string> ScriptedUi::saveFileName(const FileDialogSpec& request) {
+  shown_.push_back({Shown::Kind::saveFile, request.title, "", MessageIcon::none, MessageButtons::ok, 0});
+  auto a = take<FileAnswer>("file-save dialog", request.title);
   return a ? a->name : std::nullopt;
 }
 
-bool ScriptedUi::inputLine(const InputLineSpec& spec, std::string& value) {
-  shown_.push_back({Shown::Kind::input, spec.prompt, spec.caption, MessageIcon::none, MessageButtons::ok, 0});
-  auto a = take<InputAnswer>("input line", spec.caption + " | " + spec.prompt);
+bool ScriptedUi::inputLine(const InputLineSpec& request, std::string& value) {
+  shown_.push_back({Shown::Kind::input, request.prompt, request.caption, MessageIcon::none, MessageButtons::ok, 0});
+  auto a = take<InputAnswer>("input line", request.caption + " | " + request.prompt);
   if (!a || !a->text) return false;
   value = *a->text;
   return true;

@@ -1,0 +1,80 @@
+#include "appwin/occupancy_overview.h"
+
+#include <algorithm>
+
+#include "appointments/placement_index.h"
+#include "storage/file_utils.h"
+
+namespace q4 {
+
+OccupancyGrid::OccupancyGrid(AppointmentStore& store, const std::string& fileName,
+                             std::int32_t firstDay, int dayCount)
+    : store_(store),
+      firstDay_(firstDay),
+      dayCount_(std::clamp(dayCount, 0, kOccupancyRows)),
+      fileName_(fullPath(store.files(), fileName)),
+      title_(fileName) {
+  file_ = openAppointmentFile(store, fileName, false);
+  if (file_ != nullptr) fileName_ = file_->dataName;
+  token_ = store.events.subscribe([this](const StoreEvent& e) { handle(e); });
+  compute();
+}
+
+OccupancyGrid::~OccupancyGrid() {
+  store_.events.unsubscribe(token_);
+  if (file_ != nullptr) releaseAppointmentFile(file_);
+}
+
+void OccupancyGrid::mark(int row, int start, int length) {
+  // Minutes past midnight go on in the next row; nothing goes past the last row.
+  std::size_t cell = static_cast<std::size_t>(row) * kMinutesPerDay + static_cast<std::size_t>(start);
+  for (int i = 0; i < length && cell < cells_.size(); ++i, ++cell) cells_[cell] = 1;
+}
+
+bool OccupancyGrid::compute() {
+  cells_.fill(0);
+  if (file_ == nullptr || dayCount_ == 0) return true;
+  if (!ensureOpen(*file_)) return false;
+  const AppointmentKey last = lastKeyOfDay(firstDay_ + dayCount_ - 1).normalized();
+  IndexHit hit;
+  if (!indexFindAtLeast(*file_, firstKeyOfDay(firstDay_).normalized(), hit)) return false;
+  while (hit.found && compareKeys(hit.key, last) <= 0) {
+    if (hit.key.hasTime()) {
+      AppointmentRecord record;
+      if (!readRecord(*file_, hit.recordNumber, record)) return false;
+      // The time grid, when the file has one, gives every appointment the same length.
+      const int step = file_->settings.gridStep;
+      const int length = step != 0 ? step : record.duration;
+      const int row = hit.key.day - firstDay_;
+      const int start = 60 * hit.key.hour + hit.key.minute;
+      if (length >= 1 && row >= 0 && row < kOccupancyRows && start < kMinutesPerDay)
+        mark(row, start, length);
+    }
+    if (!indexStepForward(*file_, hit)) return false;
+  }
+  return true;
+}
+
+void OccupancyGrid::handle(const StoreEvent& event) {
+  switch (event.message) {
+    case StoreMessage::entryWritten:
+    case StoreMessage::entryRemoved: {
+      if (file_ == nullptr || event.file != file_ || event.entry == nullptr) return;
+      const AppointmentKey& key = event.entry->record.key;
+      if (!key.hasTime() || key.day < firstDay_ || key.day >= firstDay_ + dayCount_) return;
+      compute();
+      if (onMarksChanged) onMarksChanged();
+      return;
+    }
+    case StoreMessage::fileRenamed:
+      if (event.oldName != fileName_) return;
+      fileName_ = event.newName;
+      title_ = event.newName;
+      if (onRenamed) onRenamed();
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace q4

@@ -1,0 +1,139 @@
+#include "shell/config_dialog.h"
+
+#include <new>
+
+#include "platform/codepage.h"
+#include "storage/io_error.h"
+
+namespace q4 {
+
+namespace {
+
+// `anyName` also takes a file that does not exist yet, which only the save-style dialog does.
+std::optional<std::string> chooseFile(Ui& ui, const char* filter, bool anyName = false) {
+  FileDialogSpec request;
+  request.filters = {{filter, filter}};
+  std::optional<std::string> name = anyName ? ui.saveFileName(request) : ui.openFileName(request);
+  if (!name || name->empty()) return std::nullopt;
+  return name;
+}
+
+// The advance days as the field holds them: one or two decimal digits and nothing else.
+std::optional<int> parseAdvance(const std::string& text) {
+  if (text.empty() || text.size() > static_cast<std::size_t>(kConfigAdvanceMaxLength)) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+ConfigDialog::ConfigDialog(Configuration& record)
+    : config(record),
+      caption("(" + record.configFileName + ")"),
+      printerLabel(record.printerDefinition),
+      advanceText(std::to_string(static_cast<unsigned>(static_cast<std::uint16_t>(record.advanceDays)))),
+      autoTransfer(record.autoTransfer),
+      askPast(record.askPast),
+      desktopAutoStore(record.desktopAutoStore) {
+  selectList(kConfigTodayRadio);
+}
+
+std::vector<std::string>& ConfigDialog::list(int radio) {
+  switch (radio) {
+    case kConfigWholeRadio: return config.wholeFiles;
+    case kConfigShownRadio: return config.shownCalendars;
+    case kConfigLoadedRadio: return config.loadedCalendars;
+    default: return config.todayFiles;
+  }
+}
+
+void ConfigDialog::selectList(int radio) {
+  shownList = radio >= kConfigTodayRadio && radio <= kConfigLoadedRadio ? radio : kConfigTodayRadio;
+  selected = entries().empty() ? -1 : 0;
+}
+
+const char* ConfigDialog::addFilter() const {
+  return shownList == kConfigTodayRadio || shownList == kConfigWholeRadio ? kAppointmentFileFilter
+                                                                          : kCalendarFileFilter;
+}
+
+void addConfigFile(Ui& ui, ConfigDialog& dialog) {
+  std::optional<std::string> name = chooseFile(ui, dialog.addFilter());
+  if (!name) return;
+  std::string entry = upperAscii(*name);
+  if (dialog.shownList == kConfigTodayRadio &&
+      askQuestion(ui, kStartWithoutAppointments184) == MessageAnswer::yes)
+    entry += '+';
+  // No check for duplicates or existence: the names are resolved only at start-up.
+  dialog.entries().push_back(std::move(entry));
+}
+
+void deleteConfigFile(ConfigDialog& dialog) {
+  std::vector<std::string>& entries = dialog.entries();
+  if (dialog.selected < 0 || dialog.selected >= static_cast<int>(entries.size())) return;
+  entries.erase(entries.begin() + dialog.selected);
+  dialog.selected = -1;
+}
+
+void choosePrinterDefinition(Ui& ui, ConfigDialog& dialog) {
+  std::optional<std::string> name = chooseFile(ui, kPrinterFileFilter);
+  if (!name) return;
+  dialog.config.printerDefinition = upperAscii(*name).substr(0, kMaxFileNameLength);
+  dialog.printerLabel = "(" + dialog.config.printerDefinition + ")";
+}
+
+bool acceptConfigDialog(Ui& ui, ConfigDialog& dialog) {
+  dialog.config.autoTransfer = dialog.autoTransfer;
+  dialog.config.askPast = dialog.askPast;
+  dialog.config.desktopAutoStore = dialog.desktopAutoStore;
+  std::optional<int> days = parseAdvance(dialog.advanceText);
+  if (!days) {
+    showError(ui, kInvalidAdvance143);
+    return false;
+  }
+  dialog.config.advanceDays = static_cast<std::int16_t>(*days);
+  return true;
+}
+
+bool runConfigDialog(Ui& ui, Configuration& config) {
+  ConfigDialog dialog(config);
+  for (;;) {
+    switch (ui.showDialog(dialog)) {
+      case kConfigAddButton: addConfigFile(ui, dialog); break;
+      case kConfigDeleteButton: deleteConfigFile(dialog); break;
+      case kConfigPrinterButton: choosePrinterDefinition(ui, dialog); break;
+      case kDialogOk:
+        if (acceptConfigDialog(ui, dialog)) return true;
+        break;
+      default: return false;
+    }
+  }
+}
+
+bool editConfigurationFile(const FileContext& ctx) {
+  std::optional<std::string> name = chooseFile(ctx.ui, kConfigFilter, true);
+  if (!name) return false;
+  Configuration config;
+  try {
+    for (auto* list : {&config.todayFiles, &config.wholeFiles, &config.shownCalendars, &config.loadedCalendars})
+      list->reserve(10);
+    config.configFileName = name->substr(0, kMaxFileNameLength);
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory(ctx.ui);
+    return false;
+  }
+  if (fileExists(ctx, config.configFileName)) {
+    if (!readConfiguration(ctx, config)) return false;
+  } else if (askQuestion(ctx.ui, kNewFileQuestion75) != MessageAnswer::yes) {
+    return false;
+  }
+  // A new file comes into being only when the dialog is confirmed.
+  if (!runConfigDialog(ctx.ui, config)) return false;
+  return writeConfiguration(ctx, config);
+}
+
+}  // namespace q4

@@ -1,0 +1,70 @@
+// The configuration dialog's view, offscreen: it shows the record, switches the lists itself
+// and writes the field values and the closing button back; the frame enables command 169.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "qt/main_frame.h"
+#include "qt/qt_ui.h"
+#include "shell/config_dialog.h"
+#include "shell/main_window_model.h"
+#include "shell/menu_table.h"
+#include "qt_test_app.h"
+
+namespace q4 {
+namespace {
+
+using testing::whenModalShown;
+
+TEST(ConfigDialogView, ShowsTheRecordSwitchesListsAndTakesTheFieldsOnOk) {
+  QtUi ui;
+  Configuration config;
+  config.configFileName = "/HOME/ANNA/PRIVAT.CFG";
+  config.printerDefinition = "/HOME/ANNA/LASER.PDF";
+  config.shownCalendars = {"/K/EINS.VR3", "/K/ZWEI.VR3"};
+  config.askPast = true;
+  ConfigDialog dialog(config);
+  whenModalShown([](QWidget* modal) {
+    EXPECT_EQ(modal->windowTitle(), "(/HOME/ANNA/PRIVAT.CFG)");
+    EXPECT_EQ(modal->findChild<QLabel*>("printerLabel")->text(), "/HOME/ANNA/LASER.PDF");
+    auto* list = modal->findChild<QListWidget*>("files");
+    auto* remove = modal->findChild<QPushButton*>("remove");
+    ASSERT_TRUE(list && remove);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(remove->isHidden());
+    modal->findChild<QRadioButton*>("radio103")->click();
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_FALSE(remove->isHidden());
+    EXPECT_TRUE(modal->findChild<QCheckBox*>("askPast")->isChecked());
+    auto* advance = modal->findChild<QLineEdit*>("advance");
+    advance->clear();
+    QTest::keyClicks(advance, "123");  // the field takes two characters
+    modal->findChild<QCheckBox*>("autoTransfer")->click();
+    modal->findChild<QPushButton*>("ok")->click();
+  });
+  EXPECT_EQ(ui.showDialog(dialog), kDialogOk);
+  EXPECT_EQ(dialog.advanceText, "12");
+  EXPECT_EQ(dialog.shownList, kConfigShownRadio);
+  EXPECT_EQ(dialog.selected, 0);
+  EXPECT_TRUE(dialog.autoTransfer);
+  EXPECT_TRUE(dialog.askPast);
+  EXPECT_TRUE(acceptConfigDialog(ui, dialog));
+  EXPECT_EQ(config.advanceDays, 12);
+}
+
+TEST(ConfigDialogView, FrameEnablesTheCommand) {
+  QtUi ui;
+  MainWindowModel model{ui};
+  MainFrame frame{model};
+  EXPECT_TRUE(model.isEnabled(cmd::editConfiguration));
+}
+
+}  // namespace
+}  // namespace q4

@@ -1,6 +1,8 @@
 // The view of dialog 103 "Konfigurationsdatei" and menu command 169, which edits a
 // configuration file through it. The radio buttons switch the shown list here; the file
 // buttons and "O&k" close the view with their ids and the command shows it again.
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
@@ -28,9 +30,12 @@ namespace q4 {
 namespace {
 
 void fillList(QListWidget* box, QPushButton* remove, ConfigDialog& data) {
+  // Emptying the box reports "no current row" back into the struct: keep the wanted one.
+  const int wanted = data.selected;
   box->clear();
   for (const std::string& entry : data.entries()) box->addItem(toQt(entry));
-  if (data.selected >= 0 && data.selected < box->count()) box->setCurrentRow(data.selected);
+  data.selected = wanted >= 0 && wanted < box->count() ? wanted : -1;
+  box->setCurrentRow(data.selected);
   remove->setVisible(data.deleteVisible());
 }
 
@@ -76,7 +81,9 @@ int showConfigDialog(DialogData& d, QWidget* parent) {
   auto* advanceLabel = new QLabel(QStringLiteral("&Voranzeige aller Termine"), &dialog);
   auto* advance = new QLineEdit(toQt(data.advanceText), &dialog);
   advance->setObjectName("advance");
-  advance->setMaxLength(kConfigAdvanceMaxLength);
+  // A file may hold a longer value than the field takes: show it whole rather than cut it
+  // down to another number, and let "O&k" refuse it.
+  advance->setMaxLength(std::max(kConfigAdvanceMaxLength, static_cast<int>(data.advanceText.size())));
   advanceLabel->setBuddy(advance);
   auto* days = new QLabel(QStringLiteral("Tage"), &dialog);
 

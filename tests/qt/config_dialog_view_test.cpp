@@ -28,6 +28,7 @@ TEST(ConfigDialogView, ShowsTheRecordSwitchesListsAndTakesTheFieldsOnOk) {
   config.configFileName = "/HOME/ANNA/PRIVAT.CFG";
   config.printerDefinition = "/HOME/ANNA/LASER.PDF";
   config.shownCalendars = {"/K/EINS.VR3", "/K/ZWEI.VR3"};
+  config.wholeFiles = {"/D/A.TQ4"};
   config.askPast = true;
   ConfigDialog dialog(config);
   whenModalShown([](QWidget* modal) {
@@ -40,6 +41,17 @@ TEST(ConfigDialogView, ShowsTheRecordSwitchesListsAndTakesTheFieldsOnOk) {
     EXPECT_TRUE(remove->isHidden());
     modal->findChild<QRadioButton*>("radio103")->click();
     EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_FALSE(remove->isHidden());
+    // From list to list, through an empty one: the first entry is selected each time.
+    list->setCurrentRow(1);
+    modal->findChild<QRadioButton*>("radio102")->click();
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(list->currentRow(), 0);
+    modal->findChild<QRadioButton*>("radio101")->click();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(remove->isHidden());
+    modal->findChild<QRadioButton*>("radio103")->click();
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_FALSE(remove->isHidden());
     EXPECT_TRUE(modal->findChild<QCheckBox*>("askPast")->isChecked());
@@ -64,6 +76,18 @@ TEST(ConfigDialogView, FrameEnablesTheCommand) {
   MainWindowModel model{ui};
   MainFrame frame{model};
   EXPECT_TRUE(model.isEnabled(cmd::editConfiguration));
+}
+
+TEST(ConfigDialogView, ALongerStoredAdvanceIsShownWhole) {
+  QtUi ui;
+  Configuration config;
+  config.advanceDays = 365;
+  ConfigDialog dialog(config);
+  whenModalShown([](QWidget* modal) {
+    EXPECT_EQ(modal->findChild<QLineEdit*>("advance")->text(), "365");
+    modal->findChild<QPushButton*>("cancel")->click();
+  });
+  EXPECT_EQ(ui.showDialog(dialog), kDialogCancel);
 }
 
 }  // namespace

@@ -175,6 +175,16 @@ TEST_F(ConfigDialogTest, AdvanceFieldTakesOnlyOneOrTwoDigits) {
   }
 }
 
+TEST_F(ConfigDialogTest, AdvanceOutsideTheFieldFromAFileIsShownWholeAndRefused) {
+  Configuration config;
+  config.advanceDays = 150;
+  ConfigDialog dialog(config);
+  EXPECT_EQ(dialog.advanceText, "150");
+  ui.answer(MessageAnswer::ok);
+  EXPECT_FALSE(acceptConfigDialog(ui, dialog));
+  EXPECT_EQ(config.advanceDays, 150);
+}
+
 TEST_F(ConfigDialogTest, RefusedAdvanceKeepsTheDialogOpen) {
   Configuration config;
   onDialog([](ConfigDialog& d) {

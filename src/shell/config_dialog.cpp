@@ -121,7 +121,9 @@ bool editConfigurationFile(const FileContext& ctx) {
   try {
     for (auto* list : {&config.todayFiles, &config.wholeFiles, &config.shownCalendars, &config.loadedCalendars})
       list->reserve(10);
-    config.configFileName = name->substr(0, kMaxFileNameLength);
+    // The whole name: cut to the old 79-character field it would name another file, which
+    // would then be read or overwritten in its place. The name is never stored in the file.
+    config.configFileName = *name;
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(ctx.ui);
     return false;

@@ -228,6 +228,18 @@ TEST_F(ConfigDialogTest, PrinterSettingsShowInParenthesesAndPlainAfterReopening)
   EXPECT_TRUE(ui.exhausted());
 }
 
+TEST_F(ConfigDialogTest, ALongFileNameIsWrittenUnderItsWholeName) {
+  const std::string dir = "/home/anna/" + std::string(70, 'd');
+  fs.putFile(dir + "/.keep", "");
+  const std::string name = dir + "/PRIVAT.CFG";
+  ASSERT_GT(name.size(), kMaxFileNameLength);
+  ui.answerFile(name).answer(MessageAnswer::yes);
+  onDialog([](ConfigDialog&) { return kDialogOk; });
+  ASSERT_TRUE(editConfigurationFile(ctx));
+  EXPECT_TRUE(fs.fileContent(name));
+  EXPECT_FALSE(fs.fileContent(name.substr(0, kMaxFileNameLength)));
+}
+
 TEST_F(ConfigDialogTest, InvalidExistingFileShowsNoDialog) {
   fs.putFile("/home/anna/kaputt.cfg", "Unsinn\r\n");
   ui.answerFile("/HOME/ANNA/KAPUTT.CFG").answer(MessageAnswer::ok);

@@ -241,6 +241,7 @@ AppointmentDesk::~AppointmentDesk() {
   // this desk opened are looked at.
   active_ = nullptr;
   for (const QPointer<AppointmentWindowView>& view : views_) delete view.data();
+  for (const QPointer<QWidget>& window : companions_) delete window.data();
 }
 
 bool AppointmentDesk::ready() {

@@ -75,6 +75,9 @@ class AppointmentDesk : public QObject {
   // The whole file in a window, as "&Laden..." does after its file dialog.
   void openFile(const std::string& name);
   AppointmentWindowView* activeView() const { return active_; }
+  // Another window over this desk's store (an overview of a file): deleted with the views at
+  // the frame's teardown, before the store goes.
+  void adoptWindow(QWidget* window) { companions_.emplace_back(window); }
 
  private:
   bool ready();  // the calendars come from the calendar desk, made by another set-up
@@ -95,6 +98,7 @@ class AppointmentDesk : public QObject {
   std::unique_ptr<AppointmentWindowServices> services_;
   AppointmentWindowView* active_ = nullptr;
   std::vector<QPointer<AppointmentWindowView>> views_;
+  std::vector<QPointer<QWidget>> companions_;
 };
 
 AppointmentDesk* appointmentDeskOf(MainFrame& frame);

@@ -1,0 +1,90 @@
+// The month occupancy overview in the frame, offscreen: command 149 of an appointment window
+// asks for the month and opens the overview, which paints the taken minutes as strokes and
+// labels the days and hours.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include "appointments/appointment_file.h"
+#include "qt/appointment_window_view.h"
+#include "qt/calendar_commands_view.h"
+#include "qt/main_frame.h"
+#include "qt/occupancy_view.h"
+#include "qt/qt_ui.h"
+#include "qt_test_app.h"
+#include "shell/main_window_model.h"
+#include "shell/menu_table.h"
+
+namespace q4 {
+namespace {
+
+TEST(OccupancyViewTest, Command149OpensTheMonthAndPaintsTheTakenMinutes) {
+  QtUi ui;
+  MainWindowModel model{ui};
+  MainFrame frame{model};
+  QTemporaryDir dir;
+  ui.setParentWidget(&frame);
+  ASSERT_TRUE(dir.isValid());
+  CalendarDesk* calendars = calendarDeskOf(frame);
+  ASSERT_NE(calendars, nullptr);
+  ASSERT_NE(calendars->commands().loadByName(std::string(Q4_BIN_DIR) + "/V_Kal.VR3"), nullptr);
+  frame.show();
+  const std::string name = QDir(dir.path()).filePath("OCC.TQ4").toStdString();
+  AppointmentDesk* desk = appointmentDeskOf(frame);
+  ASSERT_NE(desk, nullptr);
+  const CalendarDefinition& main = *calendars->calendars().mainCalendar();
+  {
+    AppointmentFile* file = openAppointmentFile(desk->store(), name, false);
+    ASSERT_NE(file, nullptr);
+    ListEntry e;
+    e.record.key = {main.toDayNumber(3, 5, 1993), 9, 31, kAppointmentKeyLength};
+    e.record.text = "Zahnarzt";
+    e.record.duration = 10;
+    e.state = kEntryChanged;
+    ASSERT_TRUE(saveEntry(e, *file));
+    file->modified = true;
+    ASSERT_TRUE(closeAppointmentFile(*file, false));
+    releaseAppointmentFile(file);
+  }
+  ASSERT_TRUE(openAppointmentFileWindow(frame, name));
+  QApplication::processEvents();
+  testing::whenModalShown([](QWidget* modal) {
+    modal->findChild<QLineEdit*>("edit101")->setText("5");
+    modal->findChild<QLineEdit*>("edit102")->setText("1993");
+    static_cast<QDialog*>(modal)->accept();
+  });
+  EXPECT_EQ(model.dispatch(cmd::entryOverview), MainWindowModel::DispatchResult::done);
+  QApplication::processEvents();
+  auto* view = frame.findChild<OccupancyView*>("occupancyView");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->marks().firstDay(), main.toDayNumber(1, 5, 1993));
+  EXPECT_EQ(view->marks().dayCount(), 31);
+  EXPECT_TRUE(view->marks().taken(2, 9 * 60 + 31));
+  EXPECT_FALSE(view->marks().taken(2, 9 * 60 + 41));
+
+  // Scrolled to 09:00, the stroke of 09:31 stands 31 pixels into the grid, on the third row.
+  OccupancyGridWidget* grid = view->grid();
+  grid->horizontalScrollBar()->setValue(9 * 60);
+  grid->verticalScrollBar()->setValue(0);
+  EXPECT_EQ(grid->firstVisibleHour(), 9);
+  QApplication::processEvents();
+  const QImage image = grid->grab().toImage();
+  const int h = view->rowHeight();
+  ASSERT_GT(image.width(), 45);
+  ASSERT_GT(image.height(), 3 * h);
+  EXPECT_EQ(image.pixelColor(31, 2 * h + h / 2), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(31, 1 * h + h / 2), QColor(Qt::white));  // the day before
+  EXPECT_EQ(image.pixelColor(42, 2 * h + h / 2), QColor(Qt::white));  // after 10 minutes
+  EXPECT_EQ(image.pixelColor(31, 2 * h), QColor(Qt::white));          // a pixel free at the top
+}
+
+}  // namespace
+}  // namespace q4

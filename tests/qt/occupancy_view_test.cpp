@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 
 #include "appointments/appointment_file.h"
+#include "calendar/calendar_definition.h"
+#include "calwin/parse_date.h"
+#include "platform/clock.h"
 #include "qt/appointment_window_view.h"
 #include "qt/calendar_commands_view.h"
 #include "qt/main_frame.h"
@@ -22,6 +25,7 @@
 #include "qt_test_app.h"
 #include "shell/main_window_model.h"
 #include "shell/menu_table.h"
+#include "scripted_ui.h"
 
 namespace q4 {
 namespace {
@@ -84,6 +88,39 @@ TEST(OccupancyViewTest, Command149OpensTheMonthAndPaintsTheTakenMinutes) {
   EXPECT_EQ(image.pixelColor(31, 1 * h + h / 2), QColor(Qt::white));  // the day before
   EXPECT_EQ(image.pixelColor(42, 2 * h + h / 2), QColor(Qt::white));  // after 10 minutes
   EXPECT_EQ(image.pixelColor(31, 2 * h), QColor(Qt::white));          // a pixel free at the top
+}
+
+TEST(OccupancyMonthTest, AnInvalidMonthIsRefusedAndAskedAgainAsLeft) {
+  FixedClock clock{2451551};  // 7 January 2000
+  CalendarList calendars;
+  calendars.addCalendar(newDefinition("/K.VR3", 'G', clock));
+  CalendarDefinition& main = *calendars.mainCalendar();
+  const DayNumber today = main.currentDayNumber();
+  testing::ScriptedUi ui;
+  std::vector<std::string> offered;
+  ui.answerDialogAs<OccupancyMonthDialog>([&](OccupancyMonthDialog& d) {
+      offered.push_back(d.month + "/" + d.year);
+      d.month = "13";
+      return kDialogOk;
+    })
+      .answer(MessageAnswer::ok)
+      .answerDialogAs<OccupancyMonthDialog>([&](OccupancyMonthDialog& d) {
+        offered.push_back(d.month + "/" + d.year);
+        d.month = "2";
+        return kDialogOk;
+      });
+  DayNumber firstDay = 0;
+  int dayCount = 0;
+  ASSERT_TRUE(askOccupancyMonth(ui, calendars, firstDay, dayCount));
+  EXPECT_EQ(offered, (std::vector<std::string>{"1/2000", "13/2000"}));
+  EXPECT_EQ(ui.messages(), (std::vector<std::string>{kDateInvalidText}));
+  EXPECT_EQ(firstDay, main.toDayNumber(1, 2, 2000));
+  EXPECT_EQ(dayCount, 29);
+  EXPECT_EQ(main.currentDayNumber(), today);
+
+  ui.answerDialogAs<OccupancyMonthDialog>([](OccupancyMonthDialog&) { return kDialogCancel; });
+  EXPECT_FALSE(askOccupancyMonth(ui, calendars, firstDay, dayCount));
+  EXPECT_TRUE(ui.exhausted());
 }
 
 }  // namespace

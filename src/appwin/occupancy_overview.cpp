@@ -1,6 +1,7 @@
 #include "appwin/occupancy_overview.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "appointments/placement_index.h"
 #include "storage/file_utils.h"
@@ -75,6 +76,31 @@ void OccupancyGrid::handle(const StoreEvent& event) {
     default:
       return;
   }
+}
+
+std::string occupancyDayLabel(const CalendarSystem* mainCalendar, DayNumber day) {
+  if (!mainCalendar || !mainCalendar->isDayNumberValid(day)) return std::to_string(day) + "\t\t";
+  std::string text = mainCalendar->formatDate(day);
+  const std::size_t first = text.find('.');
+  if (first == std::string::npos) return text + "\t";
+  text.insert(first + 1, "\t");
+  const std::size_t second = text.find('.', first + 2);
+  if (second == std::string::npos) text += '\t';
+  else text.insert(second + 1, "\t");
+  return text;
+}
+
+std::vector<HourLabel> occupancyHourLabels(int firstVisibleHour, int labelWidth,
+                                           const std::function<int(const std::string&)>& textWidth) {
+  std::vector<HourLabel> out;
+  for (int h = std::max(firstVisibleHour, 0); h <= 24; ++h) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:00", h);
+    const int left = labelWidth + 60 * (h - firstVisibleHour) - textWidth(text) / 2;
+    if (left < labelWidth) continue;
+    out.push_back({h, text, left});
+  }
+  return out;
 }
 
 }  // namespace q4

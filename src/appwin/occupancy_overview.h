@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "appointments/appointment_file.h"
+#include "calendar/calendar_system.h"
 #include "appointments/event_bus.h"
 
 namespace q4 {
@@ -61,5 +63,19 @@ class OccupancyGrid {
   EventBus::Token token_ = 0;
   std::array<std::uint8_t, kOccupancyRows * kMinutesPerDay> cells_{};
 };
+
+// A day label with a tab after the day and after the month: the main calendar's date when the
+// day is in its range, else the day number followed by two tabs.
+std::string occupancyDayLabel(const CalendarSystem* mainCalendar, DayNumber day);
+
+// The hour labels along the top, "hh:00" centred on the hour's boundary; a label whose left edge
+// would reach into the day labels (always the first visible hour's) is left out.
+struct HourLabel {
+  int hour;
+  std::string text;
+  int left;
+};
+std::vector<HourLabel> occupancyHourLabels(int firstVisibleHour, int labelWidth,
+                                           const std::function<int(const std::string&)>& textWidth);
 
 }  // namespace q4

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <cstdio>
 
 #include "appointments/appointment_file.h"
 #include "calwin/parse_date.h"
@@ -135,19 +134,6 @@ void OccupancyView::resizeEvent(QResizeEvent* event) {
   placeGrid();
 }
 
-std::string OccupancyView::dayLabel(DayNumber day) const {
-  const CalendarDefinition* main = calendars_.mainCalendar();
-  if (!main || !main->isDayNumberValid(day)) return std::to_string(day) + "\t\t";
-  std::string text = main->formatDate(day);
-  const std::size_t first = text.find('.');
-  if (first == std::string::npos) return text + "\t";
-  text.insert(first + 1, "\t");
-  const std::size_t second = text.find('.', first + 2);
-  if (second == std::string::npos) text += '\t';
-  else text.insert(second + 1, "\t");
-  return text;
-}
-
 void OccupancyView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setPen(Qt::black);
@@ -157,7 +143,7 @@ void OccupancyView::paintEvent(QPaintEvent*) {
   const int lastDay = marks_->firstDay() + marks_->dayCount() - 1;
   int y = rowHeight_;
   for (DayNumber d = marks_->firstDay() + grid_->firstVisibleRow(); d <= lastDay; ++d, y += rowHeight_) {
-    const std::string label = dayLabel(d);
+    const std::string label = occupancyDayLabel(calendars_.mainCalendar(), d);
     const int stops[] = {0, dayColumnWidth_, yearColumn_};
     std::size_t start = 0;
     for (int column = 0; column < 3 && start <= label.size(); ++column) {
@@ -169,16 +155,9 @@ void OccupancyView::paintEvent(QPaintEvent*) {
       start = tab + 1;
     }
   }
-  // Hour labels; the first visible hour's would reach into the day labels and is left out.
-  const int firstHour = grid_->firstVisibleHour();
-  for (int h = firstHour; h <= 24; ++h) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:00", h);
-    const int w = fm.horizontalAdvance(QString::fromLatin1(text));
-    const int left = labelWidth_ + 60 * (h - firstHour) - w / 2;
-    if (left < labelWidth_) continue;
-    p.drawText(left, ascent, QString::fromLatin1(text));
-  }
+  const auto width = [&fm](const std::string& text) { return fm.horizontalAdvance(toQt(text)); };
+  for (const HourLabel& label : occupancyHourLabels(grid_->firstVisibleHour(), labelWidth_, width))
+    p.drawText(label.left, ascent, toQt(label.text));
 }
 
 void OccupancyView::keyPressEvent(QKeyEvent* event) {

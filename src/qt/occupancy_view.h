@@ -70,7 +70,6 @@ class OccupancyView : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  std::string dayLabel(DayNumber day) const;
   // The grid fills the client area right of the day labels and below the hour labels.
   void placeGrid();
 

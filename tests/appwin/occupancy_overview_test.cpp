@@ -120,5 +120,28 @@ TEST_F(OccupancyGridTest, RenameOfItsFileRenamesTheWindow) {
   EXPECT_EQ(g.title(), "/D.TQ4");
 }
 
+TEST_F(OccupancyGridTest, HourLabelsLeaveOutTheFirstVisibleHour) {
+  const auto width = [](const std::string& text) { return 6 * static_cast<int>(text.size()); };
+  std::vector<HourLabel> labels = occupancyHourLabels(0, 50, width);
+  ASSERT_EQ(labels.size(), 24u);
+  EXPECT_EQ(labels.front().text, "01:00");
+  EXPECT_EQ(labels.front().left, 50 + 60 - 15);
+  EXPECT_EQ(labels.back().text, "24:00");
+  labels = occupancyHourLabels(20, 50, width);
+  ASSERT_EQ(labels.size(), 4u);
+  EXPECT_EQ(labels.front().text, "21:00");
+  EXPECT_TRUE(occupancyHourLabels(25, 50, width).empty());
+}
+
+TEST_F(OccupancyGridTest, DayLabelsAreTabbedDatesOrDayNumbers) {
+  const CalendarDefinition* main = calendars.mainCalendar();
+  ASSERT_NE(main, nullptr);
+  const std::string label = occupancyDayLabel(main, kJan1);
+  EXPECT_EQ(std::count(label.begin(), label.end(), '\t'), 2) << label;
+  EXPECT_EQ(label.substr(0, label.find('\t')), main->formatDate(kJan1).substr(0, label.find('\t')));
+  EXPECT_EQ(occupancyDayLabel(nullptr, kJan1), std::to_string(kJan1) + "\t\t");
+  EXPECT_EQ(occupancyDayLabel(main, -5), "-5\t\t");
+}
+
 }  // namespace
 }  // namespace q4::testing

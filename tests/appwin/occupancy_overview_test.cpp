@@ -120,6 +120,29 @@ TEST_F(OccupancyGridTest, RenameOfItsFileRenamesTheWindow) {
   EXPECT_EQ(g.title(), "/D.TQ4");
 }
 
+TEST_F(OccupancyGridTest, AReadErrorIsRetriedOrEndsWithTheMarksMadeSoFar) {
+  fill("/A.TQ4", {lasting(kJan1 + 1, 8, 0, 10), lasting(kJan1 + 2, 8, 0, 10)});
+  OccupancyGrid g(rig.store, "/A.TQ4", kJan1, 31);
+  ASSERT_TRUE(ensureOpen(*g.file()));
+  testing::Fault once = testing::failAt(1, testing::FsOp::read);
+  once.pathContains = ".TQ4";
+  fs.addFault(once);
+  ui.answer(MessageAnswer::yes);
+  EXPECT_TRUE(g.compute());
+  EXPECT_EQ(runs(g, 1), (Runs{{480, 489}}));
+  EXPECT_EQ(runs(g, 2), (Runs{{480, 489}}));
+  fs.clearFaults();
+
+  testing::Fault second = testing::failAt(2, testing::FsOp::read, 162, true);
+  second.pathContains = ".TQ4";
+  fs.addFault(second);
+  ui.answer(MessageAnswer::cancel);
+  EXPECT_FALSE(g.compute());
+  EXPECT_EQ(runs(g, 1), (Runs{{480, 489}}));
+  EXPECT_TRUE(runs(g, 2).empty());
+  fs.clearFaults();
+}
+
 TEST_F(OccupancyGridTest, HourLabelsLeaveOutTheFirstVisibleHour) {
   const auto width = [](const std::string& text) { return 6 * static_cast<int>(text.size()); };
   std::vector<HourLabel> labels = occupancyHourLabels(0, 50, width);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "appointments/appointment_file.h"
 #include "calendar/calendar_definition.h"
@@ -88,6 +89,20 @@ TEST(OccupancyViewTest, Command149OpensTheMonthAndPaintsTheTakenMinutes) {
   EXPECT_EQ(image.pixelColor(31, 1 * h + h / 2), QColor(Qt::white));  // the day before
   EXPECT_EQ(image.pixelColor(42, 2 * h + h / 2), QColor(Qt::white));  // after 10 minutes
   EXPECT_EQ(image.pixelColor(31, 2 * h), QColor(Qt::white));          // a pixel free at the top
+
+  // The keys scroll by a day or an hour, with Ctrl by a page; Home and End go to the ends.
+  QTest::keyClick(view, Qt::Key_Home);
+  EXPECT_EQ(grid->firstVisibleHour(), 0);
+  EXPECT_EQ(grid->firstVisibleRow(), 0);
+  QTest::keyClick(view, Qt::Key_Down);
+  QTest::keyClick(view, Qt::Key_Right);
+  EXPECT_EQ(grid->firstVisibleRow(), 1);
+  EXPECT_EQ(grid->firstVisibleHour(), 1);
+  QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_GT(grid->firstVisibleHour(), 2);
+  QTest::keyClick(view, Qt::Key_End);
+  EXPECT_EQ(grid->horizontalScrollBar()->value(), grid->horizontalScrollBar()->maximum());
+  EXPECT_GT(grid->firstVisibleRow(), 10);
 }
 
 TEST(OccupancyMonthTest, AnInvalidMonthIsRefusedAndAskedAgainAsLeft) {

@@ -1,0 +1,102 @@
+#include "shell/startup.h"
+
+#include "calendar/calendar_definition_file.h"
+#include "platform/dos_path.h"
+#include "platform/text_format.h"
+#include "shell/configuration.h"
+
+namespace q4 {
+
+bool claimSingleInstance(SingleInstance& instance, Ui& ui) {
+  if (instance.claim()) return true;
+  ui.messageBox({kAlreadyRunning60, kAlreadyRunningCaption, MessageIcon::stop, MessageButtons::ok});
+  return false;
+}
+
+StartupEnd runStartup(StartupServices& s, const std::vector<std::string>& parameters) {
+  const CommandLine commandLine = classifyCommandLine(s.files, parameters, s.places);
+  const bool configurationMode = commandLine.mode == CommandLineMode::configuration;
+
+  DesktopRestore restored = DesktopRestore::none;
+  if (!configurationMode && s.profile.readInt(kProfileSection, kProfileRestoreDesktop, 0) != 0 &&
+      fileExists(s.files, s.desktopFileName))
+    restored = s.restoreDesktop();
+  if (restored == DesktopRestore::none) {
+    s.createFreshFrame();
+    // A configuration names its own calendars.
+    if (!configurationMode) s.loadDefaultCalendar();
+  }
+  s.setSaveDesktop(s.profile.readInt(kProfileSection, kProfileSaveDesktop, 1) == 1);
+
+  // The end of the main window's set-up.
+  if (s.settings.printerSettingsName) s.loadPrinterSettings(*s.settings.printerSettingsName);
+  switch (commandLine.mode) {
+    case CommandLineMode::configuration:
+      if (!applyConfiguration(s, commandLine.fileName)) {
+        // Posted, so the set-up completes before the loop ends; the window would only flash.
+        s.postQuit();
+        return StartupEnd::quitPosted;
+      }
+      break;
+    case CommandLineMode::appointmentFile:
+    case CommandLineMode::calendarFile:
+      openSingleFile(s, commandLine);
+      break;
+    case CommandLineMode::invalid:
+      showError(s.files.ui, kInvalidCommandLine185);
+      break;
+    case CommandLineMode::none:
+      break;
+  }
+  s.showFrame(restored == DesktopRestore::restoredMaximized);
+  return StartupEnd::running;
+}
+
+bool applyConfiguration(StartupServices& s, const std::string& configFileName) {
+  RunSettings& settings = s.settings;
+  settings.advanceDays = 0;
+  Configuration config;
+  config.configFileName = configFileName;
+  if (!readConfiguration(s.files, config, s.places)) return false;
+  settings.takeFrom(config);
+
+  bool stay = false;
+  for (std::string& name : config.todayFiles)
+    if (!name.empty() && name.back() == '+') {
+      name.pop_back();
+      stay = true;
+    }
+  // Calendars first: the appointment windows take weekday names and holidays from the list.
+  for (const std::string& name : config.loadedCalendars) s.loadCalendar(name);
+  for (const std::string& name : config.shownCalendars)
+    if (CalendarDefinition* definition = s.loadCalendar(name)) s.openCalendarWindow(*definition);
+  for (const std::string& name : config.wholeFiles) {
+    stay = true;  // a window opens whatever the file holds
+    s.loadWhole(name);
+  }
+  for (const std::string& name : config.todayFiles)
+    if (s.showToday(name, settings.advanceDays)) stay = true;
+  if (!config.printerDefinition.empty()) s.loadPrinterSettings(config.printerDefinition);
+  // The automatic transfer belongs to the start-up's today lists only.
+  settings.autoTransfer = false;
+  return stay;
+}
+
+void openSingleFile(StartupServices& s, const CommandLine& commandLine) {
+  const std::string& written = commandLine.fileName;
+  const std::string found =
+      splitPath(written).directory.empty() ? searchFile(s.files, written, s.places) : written;
+  if (found.empty()) {
+    showError(s.files.ui, insertName(kFileNotFoundText, written));
+    return;
+  }
+  // A full name, like the names of the configuration lists: windows and the desktop keep it.
+  const std::string name = fullPath(s.files, found);
+  if (commandLine.mode == CommandLineMode::appointmentFile) {
+    s.loadWhole(name);
+  } else if (CalendarDefinition* definition = s.loadCalendar(name)) {
+    s.openCalendarWindow(*definition);
+  }
+}
+
+}  // namespace q4

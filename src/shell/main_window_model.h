@@ -81,6 +81,32 @@ class MainWindowModel {
   void addCloseCheck(std::function<bool()> check) { closeChecks_.push_back(std::move(check)); }
   bool mayClose();
 
+  // The closing sequence of the frame (offering changes, the exit dialog, the desktop, the
+  // child windows); the desktop installs it. Without one, closing asks the close checks.
+  void setClosingSequence(std::function<bool()> closing) { closing_ = std::move(closing); }
+  // What the frame's close event asks.
+  bool mayCloseFrame() { return closing_ ? closing_() : mayClose(); }
+
+  // The frame's share of the desktop: the save-desktop flag (pre-set of the exit dialog's
+  // check box), the show state of the last size event (0 normal, 1 minimized, 2 maximized)
+  // and the restored flag (read from the desktop, not yet activated).
+  bool saveDesktopFlag() const { return saveDesktop_; }
+  void setSaveDesktopFlag(bool on) { saveDesktop_ = on; }
+  int showState() const { return showState_; }
+  // Size events that report other windows being maximized or restored are not passed here.
+  void recordShowState(int state) {
+    if (state >= 0 && state <= 2) showState_ = state;
+  }
+  bool isRestored() const { return restored_; }
+  void setRestored(bool on) { restored_ = on; }
+  // The first activation after a restore: true when the frame is now to be shown minimized.
+  // The restored flag is cleared either way.
+  bool takeRestoredActivation() {
+    const bool minimize = restored_ && showState_ == 1;
+    restored_ = false;
+    return minimize;
+  }
+
   Ui& ui() { return ui_; }
 
  private:
@@ -98,6 +124,10 @@ class MainWindowModel {
   std::function<void()> changed_;
   std::function<void()> closeRequest_;
   std::vector<std::function<bool()>> closeChecks_;
+  std::function<bool()> closing_;
+  bool saveDesktop_ = true;
+  int showState_ = 0;
+  bool restored_ = false;
 };
 
 }  // namespace q4

@@ -1,0 +1,29 @@
+// The closing of the main window; see closing.h.
+#include "shell/closing.h"
+
+namespace q4 {
+
+bool runClosing(Ui& ui, Profile& profile, bool& saveDesktopFlag, const ClosingSteps& steps) {
+  if (steps.offerAppointmentFiles && !steps.offerAppointmentFiles()) return false;
+  if (steps.offerCalendars && !steps.offerCalendars()) return false;
+  if (profile.readInt(kProfileSection, kProfileAskOnExit, 1) == 1) {
+    ExitDialog dialog;
+    dialog.saveDesktop = saveDesktopFlag;
+    if (ui.showDialog(dialog) != kDialogOk) return false;
+    saveDesktopFlag = dialog.saveDesktop;
+  }
+  if (saveDesktopFlag && steps.saveDesktop) steps.saveDesktop();
+  profile.writeString(kProfileSection, kProfileRestoreDesktop, saveDesktopFlag ? "1" : "0");
+  if (steps.commit) steps.commit();
+  return !steps.closeChildren || steps.closeChildren();
+}
+
+bool desktopRestoreWanted(Profile& profile) {
+  return profile.readInt(kProfileSection, kProfileRestoreDesktop, 0) != 0;
+}
+
+bool saveDesktopPreset(Profile& profile) {
+  return profile.readInt(kProfileSection, kProfileSaveDesktopPreset, 1) == 1;
+}
+
+}  // namespace q4

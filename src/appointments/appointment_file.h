@@ -94,6 +94,9 @@ void closeAllFiles(AppointmentStore& store);
 
 // False when the person cancelled (or a needed renaming failed).
 bool closeAppointmentFile(AppointmentFile& file, bool ask);
+// The same with the answer to "Änderungen in Datei %s speichern?" given beforehand (the
+// closing of the program asks first and acts once the closing is certain).
+bool closeAppointmentFileAnswered(AppointmentFile& file, MessageAnswer answer);
 // Keeps the changes made so far and takes fresh safety copies.
 bool saveAppointmentFile(AppointmentFile& file);
 // Asks for a new name and moves the pair there; false when cancelled or failed.

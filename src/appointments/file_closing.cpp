@@ -1,6 +1,7 @@
 // Closing, saving and saving under another name: where the safety copies taken at the opening
 // become the .BAK file, are put back, or are let go.
 #include <cctype>
+#include <optional>
 
 #include "appointments/appointment_file.h"
 #include "appointments/store_steps.h"
@@ -41,7 +42,10 @@ bool isUntitledName(const std::string& dataName) {
   return true;
 }
 
-bool closeAppointmentFile(AppointmentFile& file, bool ask) {
+namespace {
+
+// The closing; `given` is the answer to the save question when the person gave it earlier.
+bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswer> given) {
   if (file.closed) return true;
   AppointmentStore& st = file.store;
   FileContext ctx = st.files();
@@ -58,7 +62,8 @@ bool closeAppointmentFile(AppointmentFile& file, bool ask) {
     file.dataCopyName.clear();
     file.indexCopyName.clear();
   } else if (ask) {
-    MessageAnswer a = askQuestion(st.ui, insertName(kTextSaveChanges, file.dataName), MessageButtons::yesNoCancel);
+    MessageAnswer a =
+        given ? *given : askQuestion(st.ui, insertName(kTextSaveChanges, file.dataName), MessageButtons::yesNoCancel);
     if (a == MessageAnswer::yes) {
       if (isUntitledName(file.dataName) && !saveAppointmentFileAs(file)) return false;
       closeFiles(file);
@@ -98,6 +103,14 @@ bool closeAppointmentFile(AppointmentFile& file, bool ask) {
   }
   file.closed = true;
   return true;
+}
+
+}  // namespace
+
+bool closeAppointmentFile(AppointmentFile& file, bool ask) { return closeWithAnswer(file, ask, std::nullopt); }
+
+bool closeAppointmentFileAnswered(AppointmentFile& file, MessageAnswer answer) {
+  return closeWithAnswer(file, true, answer);
 }
 
 bool saveAppointmentFile(AppointmentFile& file) {

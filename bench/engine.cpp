@@ -55,6 +55,7 @@ class TimingFileSystem : public FileSystem {
   IoCode write(FileHandle h, std::uint64_t o, const void* b, std::size_t n, std::size_t& d) override {
     return fs.write(h, o, b, n, d);
   }
+  void readScattered(FileHandle h, std::span<ReadPiece> pieces) override { fs.readScattered(h, pieces); }
   IoCode fileSize(FileHandle h, std::uint64_t& s) override { return fs.fileSize(h, s); }
   IoCode truncate(FileHandle h, std::uint64_t s) override { return fs.truncate(h, s); }
   IoCode flush(FileHandle h) override { return fs.flush(h); }

@@ -82,11 +82,11 @@ RecordBuffer encodeRecord(const AppointmentRecord& r) {
   return b;
 }
 
-StoredNotice storedNotice(const RecordBuffer& buffer) {
+StoredNotice storedNotice(StoredRecord buffer) {
   return {getI16(buffer.data() + kOffAdvance), getU8(buffer.data() + kOffAdvanceWorking) != 0};
 }
 
-AppointmentRecord decodeRecord(const RecordBuffer& b) {
+AppointmentRecord decodeRecord(StoredRecord b) {
   const std::uint8_t* p = b.data();
   AppointmentRecord r;
   r.inUseMark = getI32(p + kOffInUse);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace q4 {
@@ -20,6 +21,8 @@ constexpr std::size_t kAppointmentKeyLength = 6;
 constexpr std::uint8_t kNoTime = 255;
 
 using RecordBuffer = std::array<std::uint8_t, kAppointmentRecordSize>;
+// The stored bytes of a record wherever they lie (a RecordBuffer, or a place in a larger read).
+using StoredRecord = std::span<const std::uint8_t, kAppointmentRecordSize>;
 
 // The index key of an appointment. `length` is 6, or 4 for the date-only keys of old records.
 struct AppointmentKey {
@@ -66,7 +69,7 @@ constexpr std::uint8_t kAlarmRunProgram = 0x02;
 
 // Byte layout only; the text is copied as it stands. Reserved bytes are written as 0.
 RecordBuffer encodeRecord(const AppointmentRecord& record);
-AppointmentRecord decodeRecord(const RecordBuffer& buffer);
+AppointmentRecord decodeRecord(StoredRecord buffer);
 
 // The advance-notice fields of a stored record (unscrambled), read without decoding the rest:
 // walks that test many records and keep few look at these first.
@@ -74,7 +77,7 @@ struct StoredNotice {
   std::int16_t advanceNotice = 0;
   bool inWorkingDays = false;
 };
-StoredNotice storedNotice(const RecordBuffer& buffer);
+StoredNotice storedNotice(StoredRecord buffer);
 
 // What reading does after the bytes are decoded (unless in raw mode): the text from the file's
 // character set to the in-memory one, a short key widened to 6 bytes without time, the minute

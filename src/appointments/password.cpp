@@ -26,7 +26,7 @@ std::string maskPassword(std::string_view text) {
   return out;
 }
 
-void scrambleRecord(RecordBuffer& record, std::string_view maskedPassword) {
+void scrambleRecord(std::span<std::uint8_t, kAppointmentRecordSize> record, std::string_view maskedPassword) {
   const std::size_t n = maskedPassword.size();
   if (n == 0) return;
   for (std::size_t k = 4; k < record.size(); ++k)

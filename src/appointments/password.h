@@ -20,7 +20,7 @@ std::string maskPassword(std::string_view text);
 
 // Combines bytes 4..311 with the masked password; the same call undoes it. Does nothing when
 // the password is empty.
-void scrambleRecord(RecordBuffer& record, std::string_view maskedPassword);
+void scrambleRecord(std::span<std::uint8_t, kAppointmentRecordSize> record, std::string_view maskedPassword);
 
 // Dialog 108 "Passwort eingeben": one masked edit field (101), up to 20 characters.
 struct PasswordDialog : DialogData {

@@ -62,6 +62,25 @@ bool indexStepForward(AppointmentFile& file, IndexHit& hit) {
   return runIndexOp(file, &stepForward, std::string(), hit);
 }
 
+bool indexWalkForward(AppointmentFile& file, IndexHit& hit, const std::function<bool(const IndexHit&)>& visit) {
+  if (!hit.found || !visit(hit)) return true;
+  if (!ensureOpen(file)) return false;
+  Storage& s = file.store.storage;
+  bool stopped = false;
+  StepResult r = runStep(s, file.store.ui, file.indexName, [&] {
+    stepForwardWhile(s, file.index, [&](std::int32_t recordNumber, const std::uint8_t* key) {
+      const std::size_t n = key[0] < kAppointmentKeyLength ? key[0] : kAppointmentKeyLength;
+      hit.recordNumber = recordNumber;
+      hit.key = AppointmentKey::fromBytes(std::string(reinterpret_cast<const char*>(key + 1), n)).normalized();
+      return visit(hit);
+    });
+    stopped = s.status.succeeded;
+  });
+  if (r != StepResult::ok) return false;
+  hit.found = stopped;
+  return true;
+}
+
 bool indexStepBackward(AppointmentFile& file, IndexHit& hit) {
   return runIndexOp(file, &stepBackward, std::string(), hit);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "appointments/appointment_file.h"
 
@@ -27,6 +28,10 @@ int compareKeys(const AppointmentKey& a, const AppointmentKey& b);
 bool indexFindAtLeast(AppointmentFile& file, const AppointmentKey& key, IndexHit& hit);
 bool indexStepForward(AppointmentFile& file, IndexHit& hit);
 bool indexStepBackward(AppointmentFile& file, IndexHit& hit);
+// Hands `hit` (when found) and the entries after it to `visit` until that answers false, as a
+// loop of indexStepForward calls would, but a leaf at a time; `hit` is then the entry it
+// stopped at, or not found past the end. `visit` must not use the file.
+bool indexWalkForward(AppointmentFile& file, IndexHit& hit, const std::function<bool(const IndexHit&)>& visit);
 // From no position the first (last) entry.
 bool indexFirst(AppointmentFile& file, IndexHit& hit);
 bool indexLast(AppointmentFile& file, IndexHit& hit);

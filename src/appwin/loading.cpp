@@ -96,7 +96,7 @@ bool transferRecurring(LoadingContext& ctx, AppointmentFile& file) {
       if (!indexStepBackward(file, hit)) return false;
     }
     std::vector<char> live(past.size(), 0);
-    if (!readRecords(file, past, [&](std::size_t i, const RecordBuffer& stored) {
+    if (!readRecords(file, past, [&](std::size_t i, StoredRecord stored) {
           live[i] = isRuleLive(decodeRule(recordFrom(file, stored).recurrence.data()));
           return true;
         }))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "appointments/password.h"
 #include "appointments/store_steps.h"
@@ -10,15 +11,21 @@ namespace q4 {
 
 namespace {
 
-bool readRun(AppointmentFile& file, std::int32_t first, std::int32_t count, std::vector<std::uint8_t>& bytes) {
+// Reads a run again inside the retry loop after its first read (in a scattered batch) failed
+// with `firstCode`: the person is asked as if that first read had been this loop's own.
+bool rereadRun(AppointmentFile& file, std::int32_t first, std::int32_t count, std::uint8_t* bytes, IoCode firstCode) {
   const std::size_t size = static_cast<std::size_t>(count) * kAppointmentRecordSize;
-  bytes.resize(size);
   FileSystem& fs = file.store.fs;
+  bool firstAttempt = true;
   return runFileStep(file.store.ui, file.dataName, [&] {
+           if (firstAttempt) {
+             firstAttempt = false;
+             return firstCode;
+           }
            if (!ensureOpen(file)) return IoCode{6};
            std::size_t done = 0;
-           IoCode c = fs.read(file.data.handle, static_cast<std::uint64_t>(first) * kAppointmentRecordSize,
-                              bytes.data(), size, done);
+           IoCode c = fs.read(file.data.handle, static_cast<std::uint64_t>(first) * kAppointmentRecordSize, bytes,
+                              size, done);
            return c ? c : (done < size ? IoCode{100} : IoCode{0});
          }) == StepResult::ok;
 }
@@ -43,14 +50,14 @@ void sortByNumber(std::vector<std::pair<std::int32_t, std::uint32_t>>& pairs) {
 
 }  // namespace
 
-AppointmentRecord recordFrom(const AppointmentFile& file, const RecordBuffer& stored) {
+AppointmentRecord recordFrom(const AppointmentFile& file, StoredRecord stored) {
   AppointmentRecord r = decodeRecord(stored);
   if (!file.store.rawMode) convertAfterRead(r);
   return r;
 }
 
 bool readRecords(AppointmentFile& file, const std::vector<std::int32_t>& numbers,
-                 const std::function<bool(std::size_t position, const RecordBuffer& stored)>& take) {
+                 const std::function<bool(std::size_t position, StoredRecord stored)>& take) {
   if (numbers.empty()) return true;
   if (!ensureOpen(file)) return false;
   // (record number, position), in file order.
@@ -58,33 +65,75 @@ bool readRecords(AppointmentFile& file, const std::vector<std::int32_t>& numbers
   for (std::size_t i = 0; i < numbers.size(); ++i) order[i] = {numbers[i], static_cast<std::uint32_t>(i)};
   sortByNumber(order);
 
-  std::vector<std::uint8_t> bytes;
-  RecordBuffer b;
+  // The runs of one batch: records [first, first + count) for the numbers order[from, to).
+  struct Run {
+    std::int32_t first, count;
+    std::size_t from, to;
+  };
+  std::vector<Run> runs;
+  std::vector<ReadPiece> pieces;
+  // Not cleared beforehand: every byte handed over was read (its pages are first touched by the
+  // reads themselves, in parallel where the file system reads in parallel).
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t capacity = 0;
   std::size_t i = 0;
   while (i < order.size()) {
-    const std::int32_t first = order[i].first;
-    // Numbers outside the data file as the record layer counts it are refused as a single
-    // read would refuse them.
-    if (first <= 0 || first >= file.data.recordCount) {
+    // Gather runs up to the batch size; a number outside the data file (as the record layer
+    // counts it) ends the gathering and, once the runs before it are handed over, the reading,
+    // as a single read would refuse it.
+    runs.clear();
+    std::size_t batchBytes = 0;
+    bool outside = false;
+    while (i < order.size() && batchBytes < kBatchBytes) {
+      const std::int32_t first = order[i].first;
+      if (first <= 0 || first >= file.data.recordCount) {
+        outside = true;
+        break;
+      }
+      std::size_t j = i + 1;
+      while (j < order.size()) {
+        const std::int32_t n = order[j].first;
+        if (n >= file.data.recordCount || n - order[j - 1].first > kReadTogetherGap ||
+            n - first >= kMaxRecordsPerRead)
+          break;
+        ++j;
+      }
+      const std::int32_t count = order[j - 1].first - first + 1;
+      runs.push_back({first, count, i, j});
+      batchBytes += static_cast<std::size_t>(count) * kAppointmentRecordSize;
+      i = j;
+    }
+    if (batchBytes > capacity) {
+      bytes = std::make_unique_for_overwrite<std::uint8_t[]>(batchBytes);
+      capacity = batchBytes;
+    }
+    pieces.resize(runs.size());
+    std::size_t at = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      const std::size_t size = static_cast<std::size_t>(runs[r].count) * kAppointmentRecordSize;
+      pieces[r] = {static_cast<std::uint64_t>(runs[r].first) * kAppointmentRecordSize, bytes.get() + at, size, 0, 0};
+      at += size;
+    }
+    file.store.fs.readScattered(file.data.handle, pieces);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      const Run& run = runs[r];
+      auto* data = static_cast<std::uint8_t*>(pieces[r].buffer);
+      const IoCode code = pieces[r].code ? pieces[r].code : (pieces[r].done < pieces[r].size ? IoCode{100} : 0);
+      if (code && !rereadRun(file, run.first, run.count, data, code)) return false;
+      // Handed over where they lie: a consumer that looks at a few fields touches no more.
+      for (std::size_t k = run.from; k < run.to; ++k) {
+        std::span<std::uint8_t, kAppointmentRecordSize> stored(
+            data + static_cast<std::size_t>(order[k].first - run.first) * kAppointmentRecordSize,
+            kAppointmentRecordSize);
+        scrambleRecord(stored, file.settings.password);
+        if (!take(order[k].second, stored)) return false;
+      }
+    }
+    if (outside) {
       AppointmentRecord unused;
-      readRecord(file, first, unused);
+      readRecord(file, order[i].first, unused);
       return false;
     }
-    std::size_t j = i + 1;
-    while (j < order.size()) {
-      const std::int32_t n = order[j].first;
-      if (n >= file.data.recordCount || n - order[j - 1].first > kReadTogetherGap || n - first >= kMaxRecordsPerRead)
-        break;
-      ++j;
-    }
-    if (!readRun(file, first, order[j - 1].first - first + 1, bytes)) return false;
-    for (std::size_t k = i; k < j; ++k) {
-      std::memcpy(b.data(), bytes.data() + static_cast<std::size_t>(order[k].first - first) * kAppointmentRecordSize,
-                  b.size());
-      scrambleRecord(b, file.settings.password);
-      if (!take(order[k].second, b)) return false;
-    }
-    i = j;
   }
   return true;
 }

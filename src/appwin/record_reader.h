@@ -2,11 +2,12 @@
 // the walk first collects the record numbers from the index alone, then the records are read
 // in file order, and record numbers that lie close together in the data file (as the
 // appointments entered over the same weeks do) are read together in one read. A file whose
-// records lie scattered costs one read per record, as reading them one by one would; a whole
-// file is read front to back. Reading goes through the retry loop of the I/O error report and
+// records lie scattered costs one read per record; those reads go to the file system in
+// batches that it may serve with several threads at once. A whole file is read front to back. Reading goes through the retry loop of the I/O error report and
 // gives the same records as readRecord.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -20,14 +21,17 @@ namespace q4 {
 constexpr std::int32_t kReadTogetherGap = 16;
 // At most this many records a read.
 constexpr std::int32_t kMaxRecordsPerRead = 256;
+// The reads of up to this many bytes are handed to the file system together, so that it can
+// read them at the same time; a whole file is read batch by batch.
+constexpr std::size_t kBatchBytes = std::size_t{8} << 20;
 
 // Reads every record of `numbers` (in any order, each once) and hands its stored bytes
-// (unscrambled, not yet decoded) to `take` with its position in `numbers`, in ascending
-// record-number order. False when a read failed (the person gave up) or `take` answered false.
+// (unscrambled, not yet decoded; valid during the call only) to `take` with its position in
+// `numbers`, in ascending record-number order. False when a read failed (the person gave up) or `take` answered false.
 bool readRecords(AppointmentFile& file, const std::vector<std::int32_t>& numbers,
-                 const std::function<bool(std::size_t position, const RecordBuffer& stored)>& take);
+                 const std::function<bool(std::size_t position, StoredRecord stored)>& take);
 
 // The record of stored bytes as readRecord gives it.
-AppointmentRecord recordFrom(const AppointmentFile& file, const RecordBuffer& stored);
+AppointmentRecord recordFrom(const AppointmentFile& file, StoredRecord stored);
 
 }  // namespace q4

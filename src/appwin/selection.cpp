@@ -22,13 +22,13 @@ struct Found {
 // Reads the records of a walk; `keep` decides for each (by its position, from the stored
 // bytes or the decoded record) whether it joins the list. The entries join in index order.
 // Decides from the stored bytes alone, before anything is decoded.
-using PreKeep = std::function<bool(std::size_t position, const RecordBuffer& stored)>;
+using PreKeep = std::function<bool(std::size_t position, StoredRecord stored)>;
 
 bool readAndInsert(AppointmentList& list, const Found& found, const PreKeep& preKeep,
                    const std::function<bool(const AppointmentRecord& r)>& keep) {
   AppointmentFile& file = *list.file();
   std::vector<std::unique_ptr<ListEntry>> batch(found.numbers.size());
-  bool ok = readRecords(file, found.numbers, [&](std::size_t i, const RecordBuffer& stored) {
+  bool ok = readRecords(file, found.numbers, [&](std::size_t i, StoredRecord stored) {
     if (preKeep && !preKeep(i, stored)) return true;
     AppointmentRecord r = decodeRecord(stored);
     // An old date-only key is widened by reading; the entry remembers that it was converted.
@@ -77,10 +77,12 @@ bool selectAppointments(AppointmentList& list, std::int32_t fromDate, std::int32
     Found found;
     IndexHit hit;
     if (!indexFindAtLeast(*file, firstKeyOfDay(fromDate), hit)) return false;
-    while (hit.found && compareKeys(hit.key, end) <= 0) {
-      found.add(hit);
-      if (!indexStepForward(*file, hit)) return false;
-    }
+    bool walked = indexWalkForward(*file, hit, [&](const IndexHit& h) {
+      if (compareKeys(h.key, end) > 0) return false;
+      found.add(h);
+      return true;
+    });
+    if (!walked) return false;
     return readAndInsert(list, found, nullptr, [&](const AppointmentRecord& r) { return list.passesFilter(r.text); });
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(file->store.ui);
@@ -114,21 +116,22 @@ bool addAdvanceNotice(AppointmentList& list, std::int16_t advanceDays, bool addP
     if (!indexFindAtLeast(*file, firstKeyOfDay(t + 1), hit)) return false;
     int d = 0, w = 0;
     std::int32_t j = t;
-    while (hit.found) {
-      const std::int32_t day = hit.key.day;
+    bool walked = indexWalkForward(*file, hit, [&](const IndexHit& h) {
+      const std::int32_t day = h.key.day;
       while (j < day && w < kAdvanceNoticeWorkingDays) {
         ++d;
         if (!isDayOffIn(calendar, j)) ++w;
         ++j;
       }
-      if (w >= kAdvanceNoticeWorkingDays) break;
-      if (!present.count(hit.recordNumber)) {
-        found.add(hit);
+      if (w >= kAdvanceNoticeWorkingDays) return false;
+      if (!present.count(h.recordNumber)) {
+        found.add(h);
         distances.emplace_back(d, w);
       }
-      if (!indexStepForward(*file, hit)) return false;
-    }
-    bool ok = readAndInsert(list, found, [&](std::size_t i, const RecordBuffer& stored) {
+      return true;
+    });
+    if (!walked) return false;
+    bool ok = readAndInsert(list, found, [&](std::size_t i, StoredRecord stored) {
       const auto [days, workingDays] = distances[i];
       const StoredNotice n = storedNotice(stored);
       return (n.inWorkingDays ? n.advanceNotice >= workingDays : n.advanceNotice >= days) || advanceDays >= days;

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ enum class OpenMode {
   readOnly,   // the file must exist
   readWrite,  // the file must exist
   create,     // created or truncated, read and write
+};
+
+// One piece of a scattered read: `size` bytes at `offset` into `buffer`; the read fills in
+// `done` and `code` as read() would answer them.
+struct ReadPiece {
+  std::uint64_t offset = 0;
+  void* buffer = nullptr;
+  std::size_t size = 0;
+  std::size_t done = 0;
+  IoCode code = 0;
 };
 
 // Modification times in nanoseconds since 1970 (UTC).
@@ -50,6 +61,12 @@ class FileSystem {
                       std::size_t& done) = 0;
   virtual IoCode write(FileHandle handle, std::uint64_t offset, const void* buffer, std::size_t size,
                        std::size_t& done) = 0;
+  // Reads every piece, each with its own result, as if by read() one after the other; an
+  // implementation may read them at the same time (the pieces' buffers must not overlap). A
+  // failed piece does not stop the others.
+  virtual void readScattered(FileHandle handle, std::span<ReadPiece> pieces) {
+    for (ReadPiece& p : pieces) p.code = read(handle, p.offset, p.buffer, p.size, p.done);
+  }
   virtual IoCode fileSize(FileHandle handle, std::uint64_t& size) = 0;
   virtual IoCode truncate(FileHandle handle, std::uint64_t size) = 0;
   // Forces written data to the device.

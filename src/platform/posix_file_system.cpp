@@ -6,9 +6,12 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
@@ -101,6 +104,52 @@ IoCode PosixFileSystem::read(FileHandle handle, std::uint64_t offset, void* buff
     done += static_cast<std::size_t>(n);
   }
   return 0;
+}
+
+namespace {
+
+// Below this many pieces a share, starting a thread costs more than it saves.
+constexpr std::size_t kPiecesPerReader = 256;
+// Beyond this many readers the memory system, not the count, sets the pace.
+constexpr unsigned kMaxReaders = 8;
+
+unsigned readerCount(std::size_t pieces) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t byPieces = pieces / kPiecesPerReader;
+  return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>({byPieces, cores, kMaxReaders})));
+}
+
+}  // namespace
+
+void PosixFileSystem::readScattered(FileHandle handle, std::span<ReadPiece> pieces) {
+  const unsigned readers = readerCount(pieces.size());
+  // Each reader takes one contiguous share, so pieces in file order stay in order per thread.
+  // The helper threads open the file once more for themselves: reads through one shared
+  // descriptor from several threads contend for its reference count. Where that cannot be
+  // done, they share it.
+  auto readShare = [&](unsigned k) {
+    int own = -1;
+    if (k != 0) own = ::open(("/proc/self/fd/" + std::to_string(handle)).c_str(), O_RDONLY | O_CLOEXEC);
+    const FileHandle h = own >= 0 ? own : handle;
+    const std::size_t from = pieces.size() * k / readers, to = pieces.size() * (k + 1) / readers;
+    for (std::size_t i = from; i < to; ++i) {
+      ReadPiece& p = pieces[i];
+      p.code = read(h, p.offset, p.buffer, p.size, p.done);
+    }
+    if (own >= 0) ::close(own);
+  };
+  std::vector<std::thread> threads;
+  unsigned started = 1;
+  try {
+    threads.reserve(readers - 1);
+    for (; started < readers; ++started) threads.emplace_back(readShare, started);
+  } catch (const std::system_error&) {
+    // No thread to be had: the shares not started are read here.
+  } catch (const std::bad_alloc&) {
+  }
+  readShare(0);
+  for (unsigned k = started; k < readers; ++k) readShare(k);
+  for (std::thread& t : threads) t.join();
 }
 
 IoCode PosixFileSystem::write(FileHandle handle, std::uint64_t offset, const void* buffer,

@@ -14,6 +14,10 @@ class PosixFileSystem : public FileSystem {
               std::size_t& done) override;
   IoCode write(FileHandle handle, std::uint64_t offset, const void* buffer, std::size_t size,
                std::size_t& done) override;
+  // Many small pieces are read by several threads at once: a piece of a file in the page cache
+  // costs about a microsecond to fetch, most of it waiting for memory, and that waiting
+  // overlaps across threads. Few pieces are read here alone.
+  void readScattered(FileHandle handle, std::span<ReadPiece> pieces) override;
   IoCode fileSize(FileHandle handle, std::uint64_t& size) override;
   IoCode truncate(FileHandle handle, std::uint64_t size) override;
   IoCode flush(FileHandle handle) override;

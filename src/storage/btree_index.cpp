@@ -274,6 +274,30 @@ void stepForward(Storage& s, BTreeIndex& index, std::int32_t& recordNumber, std:
   stepForwardImpl(s, index, recordNumber, key);
 }
 
+void stepForwardWhile(Storage& s, BTreeIndex& index, const EntryVisitor& visit) {
+  s.status.begin();
+  if (!btree_detail::indexUsable(s, index)) return;
+  std::int32_t recordNumber = 0;
+  std::string key;
+  for (;;) {
+    stepForwardImpl(s, index, recordNumber, key);
+    if (!s.status.succeeded) return;
+    // The page of that entry was fetched by the step and is still cached.
+    CacheSlot* c = page_cache::getPage(s, index, last(index).page);
+    if (!c) {
+      s.status.succeeded = false;
+      return;
+    }
+    PageView v = c->view();
+    if (!visit(recordNumber, v.key(last(index).index))) return;
+    if (v.leftChild() != 0) continue;  // an inner page: the next entry lies below
+    while (last(index).index < v.count()) {
+      const int i = ++last(index).index;
+      if (!visit(v.recordNumber(i), v.key(i))) return;
+    }
+  }
+}
+
 void stepBackward(Storage& s, BTreeIndex& index, std::int32_t& recordNumber, std::string& key) {
   s.status.begin();
   if (!btree_detail::indexUsable(s, index)) return;

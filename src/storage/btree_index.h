@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "storage/record_file.h"
@@ -69,6 +70,13 @@ void findExact(Storage& s, BTreeIndex& index, std::int32_t& recordNumber, std::s
 void findAtLeast(Storage& s, BTreeIndex& index, std::int32_t& recordNumber, std::string& key);
 // The entry after the current position; from no position the first entry.
 void stepForward(Storage& s, BTreeIndex& index, std::int32_t& recordNumber, std::string& key);
+// Steps forward as repeated stepForward calls would, handing each entry (its record number and
+// its key as a length byte followed by the bytes) to `visit` until that answers false: the
+// position then rests on that entry and `succeeded` is true. Past the end the position is
+// cleared and `succeeded` is false, as for stepForward. The entries of a leaf are handed over
+// straight from its cached page; `visit` must not use the storage.
+using EntryVisitor = std::function<bool(std::int32_t recordNumber, const std::uint8_t* key)>;
+void stepForwardWhile(Storage& s, BTreeIndex& index, const EntryVisitor& visit);
 // The entry before the current position; from no position the last entry.
 void stepBackward(Storage& s, BTreeIndex& index, std::int32_t& recordNumber, std::string& key);
 

@@ -26,7 +26,7 @@ class RecordReaderTest : public AppwinTest {
   std::pair<std::vector<std::string>, long> read(const std::vector<std::int32_t>& numbers) {
     std::vector<std::string> got;
     fs.resetCounts();
-    EXPECT_TRUE(readRecords(*file, numbers, [&](std::size_t i, const RecordBuffer& stored) {
+    EXPECT_TRUE(readRecords(*file, numbers, [&](std::size_t i, StoredRecord stored) {
       got.push_back(std::to_string(i) + ":" + recordFrom(*file, stored).text);
       return true;
     }));
@@ -69,10 +69,23 @@ TEST_F(RecordReaderTest, AFailedReadGivenUpAndANumberOutsideTheFileFail) {
   f.pathContains = "R.TQ4";
   fs.addFault(f);
   ui.answer(MessageAnswer::cancel);
-  EXPECT_FALSE(readRecords(*file, {1, 2}, [](std::size_t, const RecordBuffer&) { return true; }));
+  EXPECT_FALSE(readRecords(*file, {1, 2}, [](std::size_t, StoredRecord) { return true; }));
   fs.clearFaults();
   ui.answer(MessageAnswer::cancel);
-  EXPECT_FALSE(readRecords(*file, {1, 5000}, [](std::size_t, const RecordBuffer&) { return true; }));
+  EXPECT_FALSE(readRecords(*file, {1, 5000}, [](std::size_t, StoredRecord) { return true; }));
+}
+
+// Reads are handed to the file system in batches; a piece that fails there is asked about as
+// a read of its own would be, and after the retry every record comes once, those around it too.
+TEST_F(RecordReaderTest, AFailedPieceOfABatchIsRetriedAfterTheQuestion) {
+  testing::Fault f = testing::failAt(2, testing::FsOp::read, 162, false);
+  f.pathContains = "R.TQ4";
+  fs.addFault(f);
+  ui.answer(MessageAnswer::yes);  // retry
+  auto [got, reads] = read({1, 100, 200, 300});
+  EXPECT_EQ(got, (std::vector<std::string>{"0:Nr. 1", "1:Nr. 100", "2:Nr. 200", "3:Nr. 300"}));
+  EXPECT_EQ(reads, 5);
+  EXPECT_EQ(ui.messages().size(), 1u);
 }
 
 }  // namespace

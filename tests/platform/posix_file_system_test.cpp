@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/dos_path.h"
 
@@ -179,6 +180,32 @@ TEST_F(PosixFs, TimesListingsSpaceAndTemporaryFiles) {
   EXPECT_EQ(fs.currentDirectory(), stdfs::canonical(root + "Notizen").string() + "/");
   EXPECT_TRUE(fs.exists("lies.txt"));
   ASSERT_EQ(fs.setCurrentDirectory(previous), 0);
+}
+
+// Enough pieces that several threads read them: each piece gets its own bytes and its own
+// result, a piece at the end comes back short, and a bad handle fails every piece.
+TEST_F(PosixFs, ScatteredReadsGiveEveryPieceItsBytesAndResult) {
+  std::string data(1 << 20, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 131 % 251);
+  make("S.DAT", data);
+  FileHandle h = kNoHandle;
+  ASSERT_EQ(fs.open(root + "S.DAT", OpenMode::readOnly, h), 0);
+  constexpr std::size_t kPieces = 4000, kSize = 200;
+  std::vector<char> buffer(kPieces * kSize, 'x');
+  std::vector<ReadPiece> pieces(kPieces);
+  for (std::size_t i = 0; i < kPieces; ++i)
+    pieces[i] = {(i * 7919) % (data.size() - kSize), buffer.data() + i * kSize, kSize, 0, 0};
+  pieces.back().offset = data.size() - 50;  // only 50 bytes are left there
+  fs.readScattered(h, pieces);
+  for (std::size_t i = 0; i < kPieces; ++i) {
+    const ReadPiece& p = pieces[i];
+    ASSERT_EQ(p.code, 0) << i;
+    ASSERT_EQ(p.done, i + 1 < kPieces ? kSize : 50u) << i;
+    ASSERT_EQ(std::string(buffer.data() + i * kSize, p.done), data.substr(p.offset, p.done)) << i;
+  }
+  EXPECT_EQ(fs.close(h), 0);
+  fs.readScattered(h, pieces);  // closed: a bad handle
+  for (const ReadPiece& p : pieces) ASSERT_EQ(p.code, 6);
 }
 
 }  // namespace

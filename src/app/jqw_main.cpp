@@ -1,26 +1,112 @@
-// JQW: the windowed program "Q4 für Windows".
+// JQW: the windowed program "Q4 für Windows". The start-up runs before the message loop, with
+// the frame built but not yet shown, so that a start-up configuration that shows nothing ends
+// the program without the window ever appearing.
 #include <QApplication>
+#include <QMetaObject>
 
+#include "appwin/loading.h"
+#include "calwin/calendar_window.h"
+#include "platform/posix_file_system.h"
+#include "platform/profile.h"
+#include "print/printer_settings.h"
 #include "qt/appointment_window_view.h"
 #include "qt/calendar_commands_view.h"
 #include "qt/main_frame.h"
+#include "qt/print_desk.h"
+#include "qt/qt_single_instance.h"
+#include "qt/qt_text.h"
 #include "qt/qt_ui.h"
+#include "shell/desktop_file.h"
 #include "shell/main_window_model.h"
+#include "shell/menu_table.h"
+#include "shell/startup.h"
+
+namespace {
+
+// Everything the start-up calls, in the frame built by its set-ups.
+void wireStartup(q4::StartupServices& s, q4::MainFrame& frame) {
+  using namespace q4;
+  RunSettings& settings = s.settings;
+  // The desktop is not read back yet: the restore answers that there is none, and a fresh
+  // frame follows.
+  s.restoreDesktop = [] { return DesktopRestore::none; };
+  // The frame is built with its title and menu before the start-up runs.
+  s.createFreshFrame = [] {};
+  s.loadDefaultCalendar = [&frame] { loadDefaultCalendar(frame); };
+  s.setSaveDesktop = [&frame](bool on) { frame.model().setSaveDesktopFlag(on); };
+  s.loadCalendar = [&frame](const std::string& name) -> CalendarDefinition* {
+    CalendarDesk* desk = calendarDeskOf(frame);
+    return desk ? desk->commands().loadByName(name) : nullptr;
+  };
+  s.openCalendarWindow = [&frame](CalendarDefinition& definition) {
+    if (CalendarDesk* desk = calendarDeskOf(frame)) desk->windows().open(definition, CalendarWindowKind::month);
+  };
+  s.loadWhole = [&frame](const std::string& name) { openAppointmentFileWindow(frame, name); };
+  s.showToday = [&frame, &settings](const std::string& name, std::int16_t advanceDays) {
+    AppointmentDesk* desk = appointmentDeskOf(frame);
+    LoadingContext* loading = desk ? desk->loadingContext() : nullptr;
+    if (!loading) return false;
+    loading->autoTransfer = settings.autoTransfer;
+    loading->askPast = settings.askPast;
+    const bool shown = q4::showToday(*loading, name, advanceDays);
+    loading->autoTransfer = false;
+    return shown;
+  };
+  s.loadPrinterSettings = [&frame](const std::string& name) {
+    if (PrinterSettingsCommands* commands = printerSettingsCommandsOf(frame)) commands->loadByName(name);
+  };
+  s.postQuit = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+  s.showFrame = [&frame](bool maximized) {
+    if (maximized)
+      frame.showMaximized();
+    else
+      frame.show();
+  };
+}
+
+// After the start-up the run settings stay in force for the menu's "&Heute...": its question
+// about past appointments and its advance notice.
+void keepRunSettings(q4::MainFrame& frame, const q4::RunSettings& settings) {
+  using namespace q4;
+  AppointmentDesk* desk = appointmentDeskOf(frame);
+  if (!desk) return;
+  if (LoadingContext* loading = desk->loadingContext()) {
+    loading->askPast = settings.askPast;
+    loading->autoTransfer = false;
+  }
+  frame.model().setHandler(cmd::loadToday, [desk, &settings] {
+    if (LoadingContext* loading = desk->loadingContext()) showToday(*loading, "", settings.advanceDays);
+  });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("JQW"));
 
   q4::QtUi ui;
+  // Before anything is loaded; the claim is held until the program ends.
+  q4::QtSingleInstance instance;
+  if (!q4::claimSingleInstance(instance, ui)) return 0;
+
   q4::MainWindowModel model(ui);
   q4::MainFrame frame(model);
   ui.setParentWidget(&frame);
-  frame.show();
-  // A fresh frame starts with the default calendar definition.
-  q4::loadDefaultCalendar(frame);
-  // Single-file mode: an appointment file named on the command line opens in a window.
-  for (const QString& argument : QApplication::arguments().mid(1))
-    if (argument.endsWith(QStringLiteral(".TQ4"), Qt::CaseInsensitive))
-      q4::openAppointmentFileWindow(frame, argument.toStdString());
-  return QApplication::exec();
+
+  q4::PosixFileSystem fs;
+  q4::IniProfile profile(q4::userDirectory() + "q4.ini");
+  q4::RunSettings settings;
+  q4::StartupServices services(q4::FileContext{fs, ui}, q4::SearchPlaces::fromEnvironment(), profile, settings,
+                               q4::desktopFilePath());
+  wireStartup(services, frame);
+
+  std::vector<std::string> parameters;
+  for (const QString& argument : QApplication::arguments().mid(1)) parameters.push_back(q4::fromQt(argument));
+  q4::runStartup(services, parameters);
+  keepRunSettings(frame, settings);
+
+  QApplication::exec();
+  // The frame, its windows and lists go with the objects of this scope.
+  return 0;
 }

@@ -75,6 +75,9 @@ class AppointmentDesk : public QObject {
   // The whole file in a window, as "&Laden..." does after its file dialog.
   void openFile(const std::string& name);
   AppointmentWindowView* activeView() const { return active_; }
+  // What the loading commands run on, for the start-up's today lists and the run settings;
+  // null while the frame has no calendar desk.
+  LoadingContext* loadingContext() { return ready() ? loading_.get() : nullptr; }
   // Another window over this desk's store (an overview of a file): deleted with the views at
   // the frame's teardown, before the store goes.
   void adoptWindow(QWidget* window) { companions_.emplace_back(window); }

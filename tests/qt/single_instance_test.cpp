@@ -1,0 +1,83 @@
+// The single-instance lock: held while its owner lives, given up when the owner goes, also
+// when it is killed, and not handed on to the programs the owner starts.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "qt/qt_single_instance.h"
+
+namespace q4 {
+namespace {
+
+TEST(QtSingleInstance, OneClaimAtATimeAndALeftoverFileDoesNotBlock) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  {
+    // A crashed run leaves its file behind.
+    QFile leftover(QtSingleInstance(dir.path()).lockPath());
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("4711\n");
+  }
+  auto first = std::make_unique<QtSingleInstance>(dir.path());
+  EXPECT_TRUE(first->claim());
+  EXPECT_TRUE(first->claim());  // asking again keeps the claim
+  QtSingleInstance second(dir.path());
+  EXPECT_FALSE(second.claim());
+  first.reset();
+  EXPECT_TRUE(second.claim());
+
+  // Elsewhere is another user's, or another home's, instance.
+  QTemporaryDir other;
+  EXPECT_TRUE(QtSingleInstance(other.path()).claim());
+}
+
+TEST(QtSingleInstance, AKilledHolderReleasesTheClaim) {
+  QTemporaryDir dir;
+  QtSingleInstance probe(dir.path());
+  const QByteArray path = QFile::encodeName(probe.lockPath());
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Only plain system calls after fork: take the lock as a running JQW holds it.
+    int fd = open(path.constData(), O_RDWR | O_CREAT, 0600);
+    char ok = (fd >= 0 && flock(fd, LOCK_EX) == 0) ? '1' : '0';
+    if (write(ready[1], &ok, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(ok, '1');
+  EXPECT_FALSE(probe.claim());
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_TRUE(probe.claim());
+}
+
+TEST(QtSingleInstance, AStartedProgramDoesNotKeepTheClaim) {
+  QTemporaryDir dir;
+  auto holder = std::make_unique<QtSingleInstance>(dir.path());
+  ASSERT_TRUE(holder->claim());
+  QProcess alarm;  // as JQW starts buzo, which outlives it
+  alarm.start(QStringLiteral("/bin/sleep"), {QStringLiteral("10")});
+  ASSERT_TRUE(alarm.waitForStarted());
+  holder.reset();
+  EXPECT_TRUE(QtSingleInstance(dir.path()).claim());
+  alarm.kill();
+  alarm.waitForFinished();
+}
+
+}  // namespace
+}  // namespace q4

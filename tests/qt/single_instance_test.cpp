@@ -1,5 +1,7 @@
 // The single-instance lock: held while its owner lives, given up when the owner goes, also
-// when it is killed, and not handed on to the programs the owner starts.
+// when it is killed, and not handed on to the programs the owner starts; and JQW itself,
+// ending at once after a start-up configuration that shows nothing and leaving the claim free
+// for the next start.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,8 +14,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
+#include <string>
 
 #include "qt/qt_single_instance.h"
+#include "run_program.h"
 
 namespace q4 {
 namespace {
@@ -77,6 +81,31 @@ TEST(QtSingleInstance, AStartedProgramDoesNotKeepTheClaim) {
   EXPECT_TRUE(QtSingleInstance(dir.path()).claim());
   alarm.kill();
   alarm.waitForFinished();
+}
+
+TEST(JqwStartup, AConfigurationThatShowsNothingEndsTheProgramAndFreesTheClaim) {
+  QTemporaryDir dir;
+  const std::string home = dir.path().toStdString();
+  const std::map<std::string, std::string> environment = {
+      {"QT_QPA_PLATFORM", "offscreen"}, {"Q4_HOME", home}, {"XDG_RUNTIME_DIR", home}, {"Q4_TODAY", "15.3.2027"}};
+  testing::ProgramResult made =
+      testing::runProgram("q4", {"neu", home + "/NEUJAHR.TQ4", "1.1.2027", "Neujahr"}, "", environment);
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const std::pair<const char*, const char*> configurations[] = {
+      {"KOMMENTAR.CFG", "[nur Kommentare]\r\n\r\n   [noch einer\r\n"},
+      {"NICHTS.CFG", "TermineHeute=NEUJAHR\r\n"},  // no appointment today
+      {"KOMMENTAR.CFG", ""},  // once more: the earlier runs gave the claim back
+  };
+  for (const auto& [name, text] : configurations) {
+    const std::string path = home + "/" + name;
+    if (*text) {
+      QFile file(QString::fromStdString(path));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(text);
+    }
+    testing::ProgramResult run = testing::runProgram("JQW", {path}, "", environment);
+    EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err;
+  }
 }
 
 }  // namespace

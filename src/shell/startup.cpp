@@ -3,6 +3,7 @@
 #include "calendar/calendar_definition_file.h"
 #include "platform/dos_path.h"
 #include "platform/text_format.h"
+#include "shell/closing.h"
 #include "shell/configuration.h"
 
 namespace q4 {
@@ -18,7 +19,7 @@ StartupEnd runStartup(StartupServices& s, const std::vector<std::string>& parame
   const bool configurationMode = commandLine.mode == CommandLineMode::configuration;
 
   DesktopRestore restored = DesktopRestore::none;
-  if (!configurationMode && s.profile.readInt(kProfileSection, kProfileRestoreDesktop, 0) != 0 &&
+  if (!configurationMode && desktopRestoreWanted(s.profile) &&
       fileExists(s.files, s.desktopFileName))
     restored = s.restoreDesktop();
   if (restored == DesktopRestore::none) {
@@ -26,7 +27,7 @@ StartupEnd runStartup(StartupServices& s, const std::vector<std::string>& parame
     // A configuration names its own calendars.
     if (!configurationMode) s.loadDefaultCalendar();
   }
-  s.setSaveDesktop(s.profile.readInt(kProfileSection, kProfileSaveDesktop, 1) == 1);
+  s.setSaveDesktop(saveDesktopPreset(s.profile));
 
   // The end of the main window's set-up.
   if (s.settings.printerSettingsName) s.loadPrinterSettings(*s.settings.printerSettingsName);
@@ -67,9 +68,17 @@ bool applyConfiguration(StartupServices& s, const std::string& configFileName) {
       stay = true;
     }
   // Calendars first: the appointment windows take weekday names and holidays from the list.
-  for (const std::string& name : config.loadedCalendars) s.loadCalendar(name);
+  bool calendarLoaded = false;
+  for (const std::string& name : config.loadedCalendars)
+    if (s.loadCalendar(name)) calendarLoaded = true;
   for (const std::string& name : config.shownCalendars)
-    if (CalendarDefinition* definition = s.loadCalendar(name)) s.openCalendarWindow(*definition);
+    if (CalendarDefinition* definition = s.loadCalendar(name)) {
+      calendarLoaded = true;
+      s.openCalendarWindow(*definition);
+    }
+  // Without any calendar the windows could show dates only as day numbers and count no
+  // holidays in the advance notice, so they get the default one.
+  if (!calendarLoaded && (!config.wholeFiles.empty() || !config.todayFiles.empty())) s.loadDefaultCalendar();
   for (const std::string& name : config.wholeFiles) {
     stay = true;  // a window opens whatever the file holds
     s.loadWhole(name);

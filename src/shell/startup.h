@@ -26,11 +26,6 @@ namespace q4 {
 
 inline constexpr const char* kAlreadyRunning60 = "Diese Anwendung darf nur einmal gestartet werden!";
 inline constexpr const char* kAlreadyRunningCaption = "Q4";
-inline constexpr const char* kDesktopFileName = "Q4.DSK";
-inline constexpr const char* kProfileSection = "Q4";
-// Both profile entries are one (keys compare without letter case), read with other defaults.
-inline constexpr const char* kProfileRestoreDesktop = "SaveDeskTop";
-inline constexpr const char* kProfileSaveDesktop = "SaveDesktop";
 
 // What restoring the saved desktop gave.
 enum class DesktopRestore { none, restored, restoredMaximized };
@@ -87,7 +82,8 @@ enum class StartupEnd { running, quitPosted };
 StartupEnd runStartup(StartupServices& services, const std::vector<std::string>& parameters);
 
 // The start-up processing of the configuration file of the command line (the located,
-// upper-cased name). True when it showed something or asks to stay.
+// upper-cased name). True when it showed something or asks to stay. A configuration that
+// opens appointment windows but loads no calendar gets the default calendar first.
 bool applyConfiguration(StartupServices& services, const std::string& configFileName);
 
 // Single-file mode: the appointment file shown whole, or the calendar definition loaded and

@@ -116,9 +116,10 @@ TEST_F(StartupSequence, TheDesktopIsRestoredOnlyWhenAllThreeConditionsHold) {
       // A desktop that could not be read gives a fresh frame.
       {"1", true, {}, DesktopRestore::none, {"restore desktop", "fresh frame", "default calendar", "show"}, true},
       // A configuration brings its own calendars and no desktop.
-      {"1", true, {"START"}, DesktopRestore::restored, {"fresh frame", "show"}, true},
+      {"1", true, {"START"}, DesktopRestore::restored,
+       {"fresh frame", "calendar /OPT/Q4/FEST.VR3", "whole /HOME/ANNA/ALLES.TQ4", "show"}, true},
   };
-  writeConfig("TermineGlobal=ALLES\r\n");
+  writeConfig("LadeKalender=FEST\r\nTermineGlobal=ALLES\r\n");
   for (const Case& c : cases) {
     log.clear();
     settings = RunSettings{};
@@ -128,7 +129,6 @@ TEST_F(StartupSequence, TheDesktopIsRestoredOnlyWhenAllThreeConditionsHold) {
     if (c.desktopFile) fs.putFile("/home/u/.q4/Q4.DSK", "x");
     restoreAnswer = c.answer;
     EXPECT_EQ(start(c.parameters), StartupEnd::running);
-    if (!c.parameters.empty()) log.erase(log.begin() + 1);  // the configuration's window
     EXPECT_EQ(log, c.expected) << (c.profileEntry ? c.profileEntry : "missing") << " " << c.desktopFile;
     EXPECT_EQ(saveDesktop, c.saveDesktop);
   }
@@ -170,6 +170,27 @@ TEST_F(StartupSequence, AConfigurationLoadsCalendarsBeforeAnyAppointmentWindow) 
   EXPECT_FALSE(settings.askPast);
   EXPECT_TRUE(settings.desktopAutoStore);
   EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(StartupSequence, AppointmentWindowsWithoutAnyCalendarGetTheDefaultOne) {
+  struct Case {
+    const char* text;
+    Log expected;
+  };
+  const Case cases[] = {
+      {"TermineHeute=PRIVAT\r\n", {"default calendar", "today /HOME/ANNA/PRIVAT.TQ4 0"}},
+      {"ZeigeKalender=KAPUTT\r\nTermineGlobal=ALLES\r\n",
+       {"calendar /HOME/ANNA/KAPUTT.VR3", "default calendar", "whole /HOME/ANNA/ALLES.TQ4"}},
+      {"LadeKalender=FEST\r\nTermineGlobal=ALLES\r\n", {"calendar /OPT/Q4/FEST.VR3", "whole /HOME/ANNA/ALLES.TQ4"}},
+      // Nothing to show: nothing to load either.
+      {"Voranzeige=3\r\n", {}},
+  };
+  for (const Case& c : cases) {
+    writeConfig(c.text);
+    log.clear();
+    applyConfiguration(s, "/HOME/ANNA/START.CFG");
+    EXPECT_EQ(log, c.expected) << c.text;
+  }
 }
 
 TEST_F(StartupSequence, AConfigurationThatShowsNothingEndsAtOnceWithoutAMessage) {

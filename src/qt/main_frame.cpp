@@ -87,7 +87,7 @@ void MainFrame::buildMenu() {
     auto* hidden = new QAction(this);
     hidden->setShortcut(keySequence(entry.key));
     int id = entry.id;
-    connect(hidden, &QAction::triggered, this, [this, id] { model_.dispatch(id); });
+    connect(hidden, &QAction::triggered, this, [this, id] { runCommand(id); });
     addAction(hidden);
     actions_[id] = hidden;
   }
@@ -112,8 +112,15 @@ void MainFrame::addCommand(QMenu* menu, const MenuItem& item) {
   action->setData(item.id);
   if (auto key = hotKeyFor(item.id)) action->setShortcut(keySequence(*key));
   int id = item.id;
-  connect(action, &QAction::triggered, this, [this, id] { model_.dispatch(id); });
+  connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
   actions_[id] = action;
+}
+
+void MainFrame::runCommand(int id) {
+  // A copy: the filter may be replaced while it runs.
+  auto filter = commandFilter_;
+  if (filter && filter(id)) return;
+  model_.dispatch(id);
 }
 
 QAction* MainFrame::action(int id) const {

@@ -38,6 +38,9 @@ class MainFrame : public QMainWindow {
   QMenu* popup(int position) const;
   // Shows a view as a child window of the frame; the frame takes ownership.
   QMdiSubWindow* addChildWindow(QWidget* view);
+  // Asked before a command of the menu or of an accelerator goes to the model; answering true
+  // takes the command (help mode shows its help instead of carrying it out).
+  void setCommandFilter(std::function<bool(int id)> filter) { commandFilter_ = std::move(filter); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -48,12 +51,14 @@ class MainFrame : public QMainWindow {
   void addCommand(QMenu* menu, const MenuItem& item);
   void syncEnabling();
   void updateWindowList();
+  void runCommand(int id);
 
   MainWindowModel& model_;
   QMdiArea* mdiArea_ = nullptr;
   std::map<int, QAction*> actions_;
   std::vector<QMenu*> popups_;
   std::vector<QAction*> windowListActions_;
+  std::function<bool(int)> commandFilter_;
 };
 
 using FrameSetup = std::function<void(MainFrame& frame)>;

@@ -22,6 +22,9 @@ using DialogView = std::function<int(DialogData& dialog, QWidget* parent)>;
 void registerDialogView(int dialogId, DialogView view);
 // The view of a dialog id, or null when none is registered.
 const DialogView* findDialogView(int dialogId);
+// The id of the innermost dialog whose view is running, 0 outside every view. Controls a view
+// builds (the "&Hilfe" button) find their dialog through it.
+int currentDialogId();
 
 struct DialogViewRegistration {
   DialogViewRegistration(int dialogId, DialogView view) {

@@ -1,0 +1,26 @@
+// The help contexts of the appointment dialogs; see dialogHelpContext().
+#include "appointments/exchange.h"
+#include "appointments/password.h"
+#include "appwin/appointment_editing.h"
+#include "appwin/appointment_window.h"
+#include "appwin/loading.h"
+#include "qt/help_desk.h"
+#include "recurrence/planning.h"
+#include "shell/menu_table.h"
+
+namespace q4 {
+
+int appointmentDialogHelpContext(int dialogId) {
+  switch (dialogId) {
+    case AppointmentDialog::kId: return cmd::entryEdit;
+    case TimeGridDialog::kId: return cmd::entryTimeGrid;
+    case TextSearchDialog::kId: return cmd::entrySearchText;
+    case FileStatusDialog::kId: return cmd::entryStatus;
+    case PasswordDialog::kId: return cmd::filePassword;
+    case ExportFormatDialog::kId: return cmd::fileExport;
+    case PreviewDialog::kId: return cmd::rulePreview;
+    default: return 0;
+  }
+}
+
+}  // namespace q4

@@ -19,6 +19,7 @@
 
 #include "platform/posix_file_system.h"
 #include "qt/dialog_views.h"
+#include "qt/help_desk.h"
 #include "qt/main_frame.h"
 #include "qt/qt_text.h"
 #include "shell/config_dialog.h"
@@ -122,9 +123,7 @@ int showConfigDialog(DialogData& d, QWidget* parent) {
   ok->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("&Abbruch"), &dialog);
   cancel->setObjectName("cancel");
-  // Help topics are not there yet: the button is shown as the dialog has it.
-  auto* help = new QPushButton(QStringLiteral("&Hilfe"), &dialog);
-  help->setEnabled(false);
+  QPushButton* help = makeHelpButton(&dialog, kConfigHelpContext);
   QObject::connect(ok, &QPushButton::clicked, &dialog, [&] { finish(kDialogOk); });
   QObject::connect(cancel, &QPushButton::clicked, &dialog, [&] { finish(kDialogCancel); });
 

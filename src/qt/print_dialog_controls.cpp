@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui.h"
+#include "qt/help_desk.h"
 #include "qt/qt_text.h"
 
 namespace q4 {
@@ -44,10 +45,7 @@ void addButtons(QDialog& dialog, QBoxLayout* layout, std::initializer_list<std::
     });
     row->addWidget(button);
   }
-  // Help topics are not there yet: the button is shown as the dialog has it.
-  auto* help = new QPushButton(QStringLiteral("&Hilfe"), &dialog);
-  help->setEnabled(false);
-  row->addWidget(help);
+  row->addWidget(makeDialogHelpButton(&dialog));
   layout->addLayout(row);
 }
 

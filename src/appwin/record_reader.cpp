@@ -11,6 +11,9 @@ namespace q4 {
 
 namespace {
 
+// How many records ahead of the one handed over the next one's head is fetched.
+constexpr std::size_t kPrefetchDistance = 8;
+
 // Reads a run again inside the retry loop after its first read (in a scattered batch) failed
 // with `firstCode`: the person is asked as if that first read had been this loop's own.
 bool rereadRun(AppointmentFile& file, std::int32_t first, std::int32_t count, std::uint8_t* bytes, IoCode firstCode) {
@@ -115,6 +118,19 @@ bool readRecords(AppointmentFile& file, const std::vector<std::int32_t>& numbers
       at += size;
     }
     file.store.fs.readScattered(file.data.handle, pieces);
+    // The records were read by other threads and lie in their caches: the heads of those a few
+    // places ahead (key, priority, notice: what consumers look at first) are fetched early, so
+    // that the transfers overlap instead of coming one by one.
+    std::size_t ahead = 0;  // the next run whose records may be asked for
+    auto prefetchAhead = [&](std::size_t k) {
+      const std::size_t want = k + kPrefetchDistance;
+      while (ahead < runs.size() && runs[ahead].to <= want) ++ahead;
+      if (ahead == runs.size() || want < runs[ahead].from) return;
+      const std::uint8_t* head = static_cast<const std::uint8_t*>(pieces[ahead].buffer) +
+                                 static_cast<std::size_t>(order[want].first - runs[ahead].first) * kAppointmentRecordSize;
+      __builtin_prefetch(head);
+      __builtin_prefetch(head + 32);
+    };
     for (std::size_t r = 0; r < runs.size(); ++r) {
       const Run& run = runs[r];
       auto* data = static_cast<std::uint8_t*>(pieces[r].buffer);
@@ -122,6 +138,7 @@ bool readRecords(AppointmentFile& file, const std::vector<std::int32_t>& numbers
       if (code && !rereadRun(file, run.first, run.count, data, code)) return false;
       // Handed over where they lie: a consumer that looks at a few fields touches no more.
       for (std::size_t k = run.from; k < run.to; ++k) {
+        prefetchAhead(k);
         std::span<std::uint8_t, kAppointmentRecordSize> stored(
             data + static_cast<std::size_t>(order[k].first - run.first) * kAppointmentRecordSize,
             kAppointmentRecordSize);

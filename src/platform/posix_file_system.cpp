@@ -7,14 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <system_error>
 #include <thread>
 
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
+#include "platform/parallel_runner.h"
 
 namespace q4 {
 
@@ -108,10 +109,12 @@ IoCode PosixFileSystem::read(FileHandle handle, std::uint64_t offset, void* buff
 
 namespace {
 
-// Below this many pieces a share, starting a thread costs more than it saves.
+// Below this many pieces a reader, starting a thread costs more than it saves.
 constexpr std::size_t kPiecesPerReader = 256;
+// What a reader takes at a time.
+constexpr std::size_t kPiecesPerChunk = 32;
 // Beyond this many readers the memory system, not the count, sets the pace.
-constexpr unsigned kMaxReaders = 8;
+constexpr unsigned kMaxReaders = 12;
 
 unsigned readerCount(std::size_t pieces) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -123,33 +126,40 @@ unsigned readerCount(std::size_t pieces) {
 
 void PosixFileSystem::readScattered(FileHandle handle, std::span<ReadPiece> pieces) {
   const unsigned readers = readerCount(pieces.size());
-  // Each reader takes one contiguous share, so pieces in file order stay in order per thread.
+  if (readers == 1) {
+    FileSystem::readScattered(handle, pieces);
+    return;
+  }
+  // The readers (this thread and helpers kept waiting for such work) take the pieces in small
+  // consecutive chunks as they come: a thread the system runs late, on a busy machine, then
+  // holds up one chunk, not a fixed share of the work.
+  std::atomic<std::size_t> next{0};
   // The helper threads open the file once more for themselves: reads through one shared
   // descriptor from several threads contend for its reference count. Where that cannot be
-  // done, they share it.
-  auto readShare = [&](unsigned k) {
+  // done, they share it. The name is made here: a thread that allocates gets a heap arena of
+  // its own.
+  const std::string again = "/proc/self/fd/" + std::to_string(handle);
+  auto readChunks = [&](bool helper) {
     int own = -1;
-    if (k != 0) own = ::open(("/proc/self/fd/" + std::to_string(handle)).c_str(), O_RDONLY | O_CLOEXEC);
+    if (helper) {
+      // Without the access time the kernel need not look at the clock for every read; only the
+      // file's owner may ask for that.
+      own = ::open(again.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
+      if (own < 0) own = ::open(again.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     const FileHandle h = own >= 0 ? own : handle;
-    const std::size_t from = pieces.size() * k / readers, to = pieces.size() * (k + 1) / readers;
-    for (std::size_t i = from; i < to; ++i) {
-      ReadPiece& p = pieces[i];
-      p.code = read(h, p.offset, p.buffer, p.size, p.done);
+    for (;;) {
+      const std::size_t from = next.fetch_add(kPiecesPerChunk, std::memory_order_relaxed);
+      if (from >= pieces.size()) break;
+      const std::size_t to = std::min(pieces.size(), from + kPiecesPerChunk);
+      for (std::size_t i = from; i < to; ++i) {
+        ReadPiece& p = pieces[i];
+        p.code = read(h, p.offset, p.buffer, p.size, p.done);
+      }
     }
     if (own >= 0) ::close(own);
   };
-  std::vector<std::thread> threads;
-  unsigned started = 1;
-  try {
-    threads.reserve(readers - 1);
-    for (; started < readers; ++started) threads.emplace_back(readShare, started);
-  } catch (const std::system_error&) {
-    // No thread to be had: the shares not started are read here.
-  } catch (const std::bad_alloc&) {
-  }
-  readShare(0);
-  for (unsigned k = started; k < readers; ++k) readShare(k);
-  for (std::thread& t : threads) t.join();
+  runInParallel(readers - 1, readChunks);
 }
 
 IoCode PosixFileSystem::write(FileHandle handle, std::uint64_t offset, const void* buffer,

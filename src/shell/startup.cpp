@@ -19,12 +19,11 @@ StartupEnd runStartup(StartupServices& s, const std::vector<std::string>& parame
   const bool configurationMode = commandLine.mode == CommandLineMode::configuration;
 
   DesktopRestore restored = DesktopRestore::none;
-  if (!configurationMode && desktopRestoreWanted(s.profile) &&
-      fileExists(s.files, s.desktopFileName))
+  if (!configurationMode && desktopRestoreWanted(s.profile) && fileExists(s.files, s.desktopFileName))
     restored = s.restoreDesktop();
   if (restored == DesktopRestore::none) {
     s.createFreshFrame();
-    // A configuration names its own calendars.
+    // A configuration names its own calendars; applyConfiguration falls back on this one.
     if (!configurationMode) s.loadDefaultCalendar();
   }
   s.setSaveDesktop(saveDesktopPreset(s.profile));

@@ -40,4 +40,14 @@ bool PendingFileAnswers::commit() {
   return all;
 }
 
+bool saveAllAppointmentFiles(AppointmentStore& store) {
+  // A copy of the order: saving reopens files, which must not disturb the walk.
+  std::vector<AppointmentFile*> files;
+  for (const auto& node : store.openFiles.nodes())
+    if (node->file) files.push_back(node->file.get());
+  for (AppointmentFile* file : files)
+    if (!file->closed && !saveAppointmentFile(*file)) return false;
+  return true;
+}
+
 }  // namespace q4

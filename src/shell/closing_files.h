@@ -3,7 +3,8 @@
 // opened. The answers are only collected at first, so that a closing refused later (by the
 // exit dialog or a window) leaves every file as it was; they are carried out by commit() once
 // the closing goes on. An untitled file answered Yes gets its name at once, since that needs
-// the file dialog, which may still be cancelled.
+// the file dialog, which may still be cancelled. Saving every open file (command 139) lives
+// here too, beside the closing it resembles.
 #pragma once
 
 #include <utility>
@@ -29,5 +30,10 @@ class PendingFileAnswers {
   AppointmentStore& store_;
   std::vector<std::pair<AppointmentFile*, MessageAnswer>> answers_;
 };
+
+// "&Alle speichern" (139): every open file, in the order they were opened, saved as the
+// window's "&Speichern" does (changes kept without a question, the file opened again); the
+// first failure stops the loop and is answered false.
+bool saveAllAppointmentFiles(AppointmentStore& store);
 
 }  // namespace q4

@@ -103,5 +103,21 @@ TEST_F(ClosingFilesTest, AnUntitledFileAnsweredYesIsNamedAtOnce) {
   releaseAppointmentFile(g);
 }
 
+TEST_F(ClosingFilesTest, SavingAllStopsAtTheFirstFailure) {
+  ListEntry e = makeEntry(kDay, 12, 0, "c");
+  ASSERT_TRUE(saveEntry(e, *untouched));
+  Fault f = failAt(1, FsOp::open, 5, true);
+  f.pathContains = "C.T";
+  fs.addFault(f);
+  ui.answer(MessageAnswer::cancel);  // the I/O error report
+  EXPECT_FALSE(saveAllAppointmentFiles(rig->store));
+  EXPECT_FALSE(a->modified);
+  EXPECT_TRUE(b->modified);
+  fs.clearFaults();
+  ASSERT_TRUE(saveAllAppointmentFiles(rig->store));
+  EXPECT_FALSE(b->modified);
+  EXPECT_EQ(indexTexts(*b), (std::vector<std::string>{"old", "added"}));
+}
+
 }  // namespace
 }  // namespace q4

@@ -301,6 +301,12 @@ void AppointmentDesk::openFile(const std::string& name) {
   if (ready()) loadWhole(*loading_, name);
 }
 
+AppointmentWindowView* AppointmentDesk::showList(std::unique_ptr<AppointmentList> list) {
+  if (!list || !ready()) return nullptr;
+  openWindow(std::move(list));
+  return active_;
+}
+
 void AppointmentDesk::openWindow(std::unique_ptr<AppointmentList> list) {
   auto model = std::make_unique<AppointmentWindow>(*services_, std::move(list));
   auto* view = new AppointmentWindowView(std::move(model));

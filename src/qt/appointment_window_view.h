@@ -75,6 +75,8 @@ class AppointmentDesk : public QObject {
   // The whole file in a window, as "&Laden..." does after its file dialog.
   void openFile(const std::string& name);
   AppointmentWindowView* activeView() const { return active_; }
+  // A list made elsewhere (a restored desktop) in a window of its own; null without calendars.
+  AppointmentWindowView* showList(std::unique_ptr<AppointmentList> list);
   // What the loading commands run on, for the start-up's today lists and the run settings;
   // null while the frame has no calendar desk.
   LoadingContext* loadingContext() { return ready() ? loading_.get() : nullptr; }

@@ -1,0 +1,227 @@
+// The desktop of the frame, offscreen: a calendar window, an info window and an appointment
+// window are saved, a new frame restored from the file has the same windows with the same
+// titles and places; closing the frame runs the closing sequence, which saves the desktop and
+// writes the profile entry.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "appointments/appointment_file.h"
+#include "platform/profile.h"
+#include "qt/appointment_window_view.h"
+#include "qt/calendar_commands_view.h"
+#include "qt/desktop_view.h"
+#include "qt/main_frame.h"
+#include "qt/occupancy_view.h"
+#include "platform/codepage.h"
+#include "qt/qt_ui.h"
+#include "qt_test_app.h"
+#include "shell/main_window_model.h"
+#include "shell/menu_table.h"
+#include "shell/run_settings.h"
+
+namespace q4 {
+namespace {
+
+struct Frame {
+  QtUi ui;
+  MainWindowModel model{ui};
+  MainFrame frame{model};
+  MemoryProfile profile;
+  Frame() {
+    ui.setParentWidget(&frame);
+    setDesktopProfile(frame, profile);
+    profile.writeString("Q4", "FrageFensterSpeichern", "0");
+  }
+};
+
+struct Shown {
+  QString title;
+  QRect geometry;
+  bool minimized;
+  friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+std::vector<Shown> shownWindows(MainFrame& frame) {
+  std::vector<Shown> out;
+  for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList(QMdiArea::CreationOrder))
+    out.push_back({sub->windowTitle(), sub->geometry(), sub->isMinimized()});
+  return out;
+}
+
+void PrintTo(const Shown& s, std::ostream* os) {
+  *os << s.title.toStdString() << " " << s.geometry.x() << "," << s.geometry.y() << " " << s.geometry.width()
+      << "x" << s.geometry.height() << (s.minimized ? " minimized" : "");
+}
+
+struct DesktopViewTest : ::testing::Test {
+  QTemporaryDir dir;
+  std::string fileName;
+  std::string desktop;
+
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    qputenv("Q4_HOME", QDir(dir.path()).filePath("home").toUtf8());
+    desktop = QDir(dir.path()).filePath("Q4.DSK").toStdString();
+    fileName = QDir(dir.path()).filePath("PRIVAT.TQ4").toStdString();
+  }
+  void TearDown() override { qunsetenv("Q4_HOME"); }
+
+  // A frame with the default calendar, its month and info windows and a window on a new file;
+  // with `everyKind` also a calculation window and a minimized overview of the file.
+  void fill(Frame& f, bool everyKind = false) {
+    CalendarDesk* calendars = calendarDeskOf(f.frame);
+    ASSERT_NE(calendars, nullptr);
+    ASSERT_NE(calendars->commands().loadByName(std::string(Q4_BIN_DIR) + "/V_Kal.VR3"), nullptr);
+    f.frame.setGeometry(40, 30, 900, 700);
+    f.frame.show();
+    f.model.dispatch(cmd::calendarShow);
+    f.model.dispatch(cmd::calendarInfo);
+    AppointmentDesk* desk = appointmentDeskOf(f.frame);
+    ASSERT_NE(desk, nullptr);
+    AppointmentFile* file = openAppointmentFile(desk->store(), fileName, false);
+    ASSERT_NE(file, nullptr);
+    ListEntry e;
+    e.record.key = {2451545, 9, 30, kAppointmentKeyLength};
+    e.record.text = "Zahnarzt";
+    e.state = kEntryChanged;
+    ASSERT_TRUE(saveEntry(e, *file));
+    file->modified = true;
+    ASSERT_TRUE(closeAppointmentFile(*file, false));
+    releaseAppointmentFile(file);
+    ASSERT_TRUE(openAppointmentFileWindow(f.frame, fileName));
+    if (everyKind) {
+      f.model.dispatch(cmd::calendarCalculations);
+      auto* overview = new OccupancyView(desk->store(), calendars->calendars(), upperAscii(fileName), 2451545, 31);
+      f.frame.addChildWindow(overview);
+      desk->adoptWindow(overview);
+    }
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> subs = f.frame.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), everyKind ? 5 : 3);
+    subs[0]->setGeometry(10, 20, 330, 260);
+    subs[1]->setGeometry(350, 20, 300, 200);
+    subs[2]->setGeometry(30, 300, 500, 250);
+    if (everyKind) {
+      subs[3]->setGeometry(400, 250, 300, 200);
+      subs[4]->showMinimized();
+    }
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(DesktopViewTest, ARestoredFrameHasTheSameWindowsInTheSamePlaces) {
+  std::vector<Shown> saved;
+  {
+    Frame first;
+    fill(first, true);
+    saved = shownWindows(first.frame);
+    ASSERT_TRUE(saveDesktop(first.frame, desktop));
+  }
+  Frame second;
+  RunSettings settings;
+  settings.printerSettingsName = "stale";
+  ASSERT_TRUE(restoreDesktop(second.frame, desktop, settings));
+  EXPECT_TRUE(second.model.isRestored());
+  second.frame.show();
+  QApplication::processEvents();
+  EXPECT_EQ(shownWindows(second.frame), saved);
+  EXPECT_EQ(second.frame.geometry(), QRect(40, 30, 900, 700));
+  EXPECT_FALSE(settings.printerSettingsName);
+  CalendarDesk* calendars = calendarDeskOf(second.frame);
+  ASSERT_EQ(calendars->calendars().count(), 1);
+  EXPECT_EQ(calendars->calendars().mainCalendar()->fileName(), calendars->calendars().at(0).fileName());
+  const QList<QMdiSubWindow*> subs = second.frame.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+  auto* appointments = qobject_cast<AppointmentWindowView*>(subs[2]->widget());
+  ASSERT_NE(appointments, nullptr);
+  EXPECT_EQ(appointments->model().lines().size(), 1u);
+  auto* overview = qobject_cast<OccupancyView*>(subs.last()->widget());
+  ASSERT_NE(overview, nullptr);
+  EXPECT_EQ(overview->marks().firstDay(), 2451545);
+  EXPECT_EQ(overview->marks().dayCount(), 31);
+  EXPECT_TRUE(overview->marks().taken(0, 9 * 60 + 30));
+}
+
+TEST_F(DesktopViewTest, ClosingTheFrameSavesTheDesktopAndWritesTheProfile) {
+  std::vector<Shown> saved;
+  {
+    Frame first;
+    fill(first);
+    saved = shownWindows(first.frame);
+    EXPECT_TRUE(first.frame.close());
+    EXPECT_EQ(first.profile.readString("Q4", "SaveDeskTop", ""), "1");
+    EXPECT_TRUE(first.frame.mdiArea()->subWindowList().isEmpty());
+  }
+  Frame second;
+  RunSettings settings;
+  ASSERT_TRUE(restoreDesktop(second.frame, settings));  // from the per-user directory
+  EXPECT_EQ(shownWindows(second.frame), saved);
+
+  // Without the save-desktop flag nothing is written, and the entry says so.
+  second.model.setSaveDesktopFlag(false);
+  QFile::remove(QString::fromStdString(desktopFilePath()));
+  EXPECT_TRUE(second.frame.close());
+  EXPECT_EQ(second.profile.readString("Q4", "SaveDeskTop", ""), "0");
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(desktopFilePath())));
+}
+
+TEST_F(DesktopViewTest, TheExitDialogCancelsOrDecidesAboutTheDesktop) {
+  Frame f;
+  f.profile.writeString("Q4", "FrageFensterSpeichern", "1");
+  fill(f);
+  auto answer = [](bool untick, const char* button, bool* preset) {
+    testing::whenModalShown([=](QWidget* modal) {
+      auto* box = modal->findChild<QCheckBox*>("saveDesktopBox");
+      ASSERT_NE(box, nullptr);
+      *preset = box->isChecked();
+      if (untick) box->setChecked(false);
+      modal->findChild<QPushButton*>(button)->click();
+    });
+  };
+  bool preset = false;
+  answer(false, "cancelButton", &preset);
+  EXPECT_FALSE(f.frame.close());
+  EXPECT_TRUE(preset);
+  EXPECT_EQ(f.frame.mdiArea()->subWindowList().size(), 3);
+  EXPECT_EQ(f.profile.readString("Q4", "SaveDeskTop", "missing"), "missing");
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(desktopFilePath())));
+
+  answer(true, "okButton", &preset);
+  EXPECT_TRUE(f.frame.close());
+  EXPECT_FALSE(f.model.saveDesktopFlag());
+  EXPECT_EQ(f.profile.readString("Q4", "SaveDeskTop", ""), "0");
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(desktopFilePath())));
+}
+
+TEST_F(DesktopViewTest, AMissingCalendarLeavesAFreshFrame) {
+  const std::string copy = QDir(dir.path()).filePath("KAL.VR3").toStdString();
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(std::string(Q4_BIN_DIR) + "/V_Kal.VR3"), QString::fromStdString(copy)));
+  {
+    Frame first;
+    ASSERT_NE(calendarDeskOf(first.frame)->commands().loadByName(copy), nullptr);
+    first.model.dispatch(cmd::calendarShow);
+    ASSERT_TRUE(saveDesktop(first.frame, desktop));
+  }
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(copy)));
+  Frame second;
+  RunSettings settings;
+  bool answered = false;
+  testing::whenModalShown([&](QWidget* modal) {
+    answered = true;
+    modal->close();
+  });
+  EXPECT_FALSE(restoreDesktop(second.frame, desktop, settings));
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(calendarDeskOf(second.frame)->calendars().count(), 0);
+  EXPECT_TRUE(second.frame.mdiArea()->subWindowList().isEmpty());
+}
+
+}  // namespace
+}  // namespace q4

@@ -175,7 +175,7 @@ void MainFrame::updateWindowList() {
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {
-  if (!model_.mayClose()) {
+  if (!model_.mayCloseFrame()) {
     event->ignore();
     return;
   }

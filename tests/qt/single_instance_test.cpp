@@ -42,6 +42,11 @@ TEST(QtSingleInstance, OneClaimAtATimeAndALeftoverFileDoesNotBlock) {
   // Elsewhere is another user's, or another home's, instance.
   QTemporaryDir other;
   EXPECT_TRUE(QtSingleInstance(other.path()).claim());
+  // Where no lock can be made, the test does not keep the program from starting.
+  const QString nowhere = dir.path() + QStringLiteral("/fehlt");
+  QtSingleInstance a(nowhere), b(nowhere);
+  EXPECT_TRUE(a.claim());
+  EXPECT_TRUE(b.claim());
 }
 
 TEST(QtSingleInstance, AKilledHolderReleasesTheClaim) {

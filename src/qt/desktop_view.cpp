@@ -34,7 +34,7 @@ class DesktopDesk : public QObject {
   // The profile given, else one in memory only.
   Profile& profile() { return profile_ ? *profile_ : scratch_; }
   // With the profile the closing sequence takes over the frame's closing.
-  void setProfile(Profile& profile);
+  void setProfile(Profile& profile, const RunSettings* settings);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +45,7 @@ class DesktopDesk : public QObject {
   MainFrame& frame_;
   PosixFileSystem fs_;
   Profile* profile_ = nullptr;
+  const RunSettings* settings_ = nullptr;
   MemoryProfile scratch_;
 };
 
@@ -84,8 +85,9 @@ DesktopDesk::~DesktopDesk() {
   model.setHandler(cmd::windowArrangeIcons, {});
 }
 
-void DesktopDesk::setProfile(Profile& profile) {
+void DesktopDesk::setProfile(Profile& profile, const RunSettings* settings) {
   profile_ = &profile;
+  settings_ = settings;
   frame_.model().setClosingSequence([this] { return close(); });
 }
 
@@ -125,7 +127,7 @@ bool DesktopDesk::close() {
     return frame_.mdiArea()->subWindowList().isEmpty();
   };
   bool flag = model.saveDesktopFlag();
-  const bool mayClose = runClosing(ui, profile(), flag, steps);
+  const bool mayClose = runClosing(ui, profile(), flag, steps, settings_ && settings_->desktopAutoStore);
   model.setSaveDesktopFlag(flag);
   return mayClose;
 }
@@ -146,8 +148,8 @@ Profile& desktopProfileOf(MainFrame& frame) {
   return none;
 }
 
-void setDesktopProfile(MainFrame& frame, Profile& profile) {
-  if (DesktopDesk* desk = desktopDeskOf(frame)) desk->setProfile(profile);
+void setDesktopProfile(MainFrame& frame, Profile& profile, const RunSettings* settings) {
+  if (DesktopDesk* desk = desktopDeskOf(frame)) desk->setProfile(profile, settings);
 }
 
 bool saveDesktop(MainFrame& frame, const std::string& path) {

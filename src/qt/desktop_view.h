@@ -24,7 +24,9 @@ struct RunSettings;
 // calendar windows' restore reads ("DatumMerken"). Handing it in also hands the frame's
 // closing to the closing sequence; until then the frame closes by its close checks alone (so
 // that frames of tests close without the exit dialog).
-void setDesktopProfile(MainFrame& frame, Profile& profile);
+// With `settings`, a run setting desktopAutoStore that is on saves the desktop at closing
+// without the exit dialog.
+void setDesktopProfile(MainFrame& frame, Profile& profile, const RunSettings* settings = nullptr);
 Profile& desktopProfileOf(MainFrame& frame);
 
 // Writes the desktop of the frame to `path` (a failure is reported as an I/O error naming the

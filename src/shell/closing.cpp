@@ -3,10 +3,12 @@
 
 namespace q4 {
 
-bool runClosing(Ui& ui, Profile& profile, bool& saveDesktopFlag, const ClosingSteps& steps) {
+bool runClosing(Ui& ui, Profile& profile, bool& saveDesktopFlag, const ClosingSteps& steps, bool autoStore) {
   if (steps.offerAppointmentFiles && !steps.offerAppointmentFiles()) return false;
   if (steps.offerCalendars && !steps.offerCalendars()) return false;
-  if (profile.readInt(kProfileSection, kProfileAskOnExit, 1) == 1) {
+  if (autoStore) {
+    saveDesktopFlag = true;
+  } else if (profile.readInt(kProfileSection, kProfileAskOnExit, 1) == 1) {
     ExitDialog dialog;
     dialog.saveDesktop = saveDesktopFlag;
     if (ui.showDialog(dialog) != kDialogOk) return false;

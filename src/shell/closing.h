@@ -50,8 +50,11 @@ struct ClosingSteps {
 };
 
 // Runs the closing; true when the main window may close. `saveDesktopFlag` is the frame's
-// save-desktop flag: the pre-set of the check box and, after "O&k", its result.
-bool runClosing(Ui& ui, Profile& profile, bool& saveDesktopFlag, const ClosingSteps& steps);
+// save-desktop flag: the pre-set of the check box and, after "O&k", its result. With
+// `autoStore` (the run setting desktopAutoStore of a start-up configuration file) the desktop
+// is saved without the exit dialog, as that setting promises; the windows are still asked.
+bool runClosing(Ui& ui, Profile& profile, bool& saveDesktopFlag, const ClosingSteps& steps,
+                bool autoStore = false);
 
 // The start-up's two readings of the same profile entry: whether to restore the desktop
 // ("SaveDeskTop" a number other than 0, missing 0) and the save-desktop flag's pre-set

@@ -200,6 +200,30 @@ TEST_F(DesktopViewTest, TheExitDialogCancelsOrDecidesAboutTheDesktop) {
   EXPECT_FALSE(QFile::exists(QString::fromStdString(desktopFilePath())));
 }
 
+TEST_F(DesktopViewTest, TheShowStateComesBackAndMinimizedWindowsAreArranged) {
+  {
+    Frame first;
+    fill(first);
+    first.frame.showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(first.model.showState(), 2);
+    QMdiSubWindow* calendar = first.frame.mdiArea()->subWindowList(QMdiArea::CreationOrder).first();
+    calendar->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(first.model.isEnabled(cmd::windowArrangeIcons));
+    calendar->move(200, 100);
+    first.model.dispatch(cmd::windowArrangeIcons);
+    EXPECT_EQ(calendar->x(), 0);
+    EXPECT_EQ(calendar->geometry().bottom() + 1, first.frame.mdiArea()->viewport()->height());
+    ASSERT_TRUE(saveDesktop(first.frame, desktop));
+  }
+  Frame second;
+  RunSettings settings;
+  ASSERT_TRUE(restoreDesktop(second.frame, desktop, settings));
+  EXPECT_EQ(second.model.showState(), 2);
+  EXPECT_TRUE(second.frame.mdiArea()->subWindowList(QMdiArea::CreationOrder).first()->isMinimized());
+}
+
 TEST_F(DesktopViewTest, AMissingCalendarLeavesAFreshFrame) {
   const std::string copy = QDir(dir.path()).filePath("KAL.VR3").toStdString();
   ASSERT_TRUE(QFile::copy(QString::fromStdString(std::string(Q4_BIN_DIR) + "/V_Kal.VR3"), QString::fromStdString(copy)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scripted_ui.h"
+#include "shell/main_window_model.h"
 
 namespace q4 {
 namespace {
@@ -69,6 +70,14 @@ TEST_F(ClosingTest, WithoutTheQuestionTheFlagIsUsedAsItIs) {
   EXPECT_EQ(restoreEntry(), "0");
 }
 
+TEST_F(ClosingTest, TheAutomaticStoreSavesWithoutTheDialog) {
+  flag = false;
+  EXPECT_TRUE(runClosing(ui, profile, flag, steps(), true));
+  EXPECT_EQ(log, "files calendars desktop commit children ");
+  EXPECT_EQ(restoreEntry(), "1");
+  EXPECT_TRUE(ui.shown().empty());
+}
+
 TEST_F(ClosingTest, ARefusalStopsTheSequenceWhereItHappens) {
   // Cancelling the exit dialog writes nothing and closes nothing.
   ui.answerDialog([](DialogData&) { return kDialogCancel; });
@@ -94,6 +103,23 @@ TEST_F(ClosingTest, ARefusalStopsTheSequenceWhereItHappens) {
   profile.writeString("Q4", "FrageFensterSpeichern", "2");  // not 1: no dialog either
   EXPECT_FALSE(close());
   EXPECT_EQ(log, "files calendars desktop commit children ");
+}
+
+TEST(FrameDesktopStateTest, ARestoredMinimizedFrameIsMinimizedAtItsFirstActivationOnly) {
+  ScriptedUi ui;
+  MainWindowModel model(ui);
+  EXPECT_FALSE(model.takeRestoredActivation());
+  model.recordShowState(1);
+  model.recordShowState(7);  // not a show state: ignored
+  EXPECT_EQ(model.showState(), 1);
+  model.setRestored(true);
+  EXPECT_TRUE(model.takeRestoredActivation());
+  EXPECT_FALSE(model.isRestored());
+  EXPECT_FALSE(model.takeRestoredActivation());
+  model.recordShowState(2);
+  model.setRestored(true);
+  EXPECT_FALSE(model.takeRestoredActivation());
+  EXPECT_FALSE(model.isRestored());
 }
 
 TEST(ClosingProfileTest, TheTwoReadingsOfTheDesktopEntry) {

@@ -1,6 +1,8 @@
 // The help window and the help viewer over it; see help_window.h.
 #include "qt/help_window.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -121,6 +123,27 @@ HelpWindow& QtHelpViewer::open() {
     window_ = new HelpWindow(owner_);
     // "&Inhalt" leads to the index.
     if (QFileInfo::exists(helpFile_)) window_->browser()->setSource(QUrl::fromLocalFile(helpFile_));
+  }
+  // A modal dialog blocks every window outside it, so the help of a dialog would be shown but
+  // could not be scrolled or followed. While one runs the window hangs on it, and goes back to
+  // its owner when the dialog ends.
+  QWidget* modal = QApplication::activeModalWidget();
+  QWidget* parent = modal && modal != window_.data() ? modal : owner_;
+  if (window_->parentWidget() != parent) {
+    const QRect geometry = window_->geometry();
+    window_->setParent(parent, Qt::Window);
+    window_->setGeometry(geometry);
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      QPointer<HelpWindow> window = window_;
+      QObject::connect(dialog, &QDialog::finished, window_, [this, window] {
+        if (!window) return;
+        const bool visible = window->isVisible();
+        const QRect geometry = window->geometry();
+        window->setParent(owner_, Qt::Window);
+        window->setGeometry(geometry);
+        if (visible) window->show();
+      }, Qt::SingleShotConnection);
+    }
   }
   window_->show();
   window_->raise();

@@ -26,6 +26,7 @@
 #include "qt/main_frame.h"
 #include "qt/occupancy_view.h"
 #include "qt/qt_ui.h"
+#include "qt_test_app.h"
 #include "shell/main_window_model.h"
 #include "shell/menu_table.h"
 
@@ -195,6 +196,22 @@ TEST_F(HelpTest, DialogHelpButtonsAndF1InADialog) {
   desk->viewer().showIndex();
   QTest::keyClick(&dialog, Qt::Key_F1);
   EXPECT_EQ(shown(), "169.html");
+
+  // The help of a modal dialog can be read while the dialog runs, and stays open after it.
+  QDialog modal(&frame);
+  QPushButton* modalHelp = makeHelpButton(&modal, 134);
+  QWidget* helpParentWhileModal = nullptr;
+  testing::whenModalShown([&](QWidget*) {
+    modalHelp->click();
+    helpParentWhileModal = desk->viewer().window()->parentWidget();
+    modal.reject();
+  });
+  modal.exec();
+  EXPECT_EQ(helpParentWhileModal, &modal);
+  EXPECT_EQ(shown(), "134.html");
+  ASSERT_NE(desk->viewer().window(), nullptr);
+  EXPECT_EQ(desk->viewer().window()->parentWidget(), &frame);
+  EXPECT_TRUE(desk->viewer().window()->isVisible());
 
   // A view knows which dialog it shows while it runs, so its button finds the dialog's context.
   constexpr int kTestDialog = 99001;

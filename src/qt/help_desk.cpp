@@ -192,6 +192,10 @@ bool HelpDesk::keyPress(QObject* watched, QKeyEvent* event) {
     if (!f1 || modifiers != Qt::NoModifier || !belongsToFrame(menu)) return false;
     return menuF1(menu);
   }
+  if (f1 && modifiers == Qt::NoModifier && widget->window() == viewer_.window()) {
+    viewer_.showHelpOnHelp();
+    return true;
+  }
   if (f1 && modifiers == Qt::NoModifier && widget->window() != &frame_) {
     // A dialog: its "&Hilfe" button.
     auto* dialog = widget->window();

@@ -10,7 +10,7 @@
 //   main window's own frame belongs to the window manager and is not seen); a click in a child
 //   window shows the window's context, one on the empty client area the index; Escape beeps and
 //   ends help mode.
-// - F1 in a dialog presses its "&Hilfe" button.
+// - F1 in a dialog presses its "&Hilfe" button; F1 in the help window shows how to use help.
 //
 // A child view tells its help context by the property kHelpContextProperty of its widget (the
 // calendar windows and the occupancy overview are known without it).

@@ -92,6 +92,9 @@ TEST_F(HelpTest, F1ShowsTheTopicOfTheFocusedWindowOrTheIndex) {
     frame.action(id)->trigger();
     EXPECT_EQ(shown(), topic) << id;
   }
+  desk->viewer().showIndex();
+  QTest::keyClick(desk->viewer().window()->browser(), Qt::Key_F1);
+  EXPECT_EQ(shown(), "hilfe.html");
 }
 
 TEST_F(HelpTest, ACommandInHelpModeShowsItsTopicInsteadOfRunning) {

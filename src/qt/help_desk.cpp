@@ -2,6 +2,7 @@
 #include "qt/help_desk.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -196,9 +197,8 @@ bool HelpDesk::keyPress(QObject* watched, QKeyEvent* event) {
     viewer_.showHelpOnHelp();
     return true;
   }
-  if (f1 && modifiers == Qt::NoModifier && widget->window() != &frame_) {
+  if (auto* dialog = qobject_cast<QDialog*>(widget->window()); dialog && f1 && modifiers == Qt::NoModifier) {
     // A dialog: its "&Hilfe" button.
-    auto* dialog = widget->window();
     if (!belongsToFrame(dialog) && dialog != QApplication::activeModalWidget()) return false;
     auto* button = dialog->findChild<QPushButton*>(QStringLiteral("button%1").arg(kHelpButtonId));
     if (!button || !button->isEnabled() || !button->isVisible()) return false;

@@ -15,7 +15,7 @@ using testing::FakeFileSystem;
 using testing::ScriptedUi;
 using Bytes = std::vector<std::uint8_t>;
 
-void appendLE(Bytes& b, std::uint32_t v, int n) {
+void appendLE(Bytes& b, std::uint64_t v, int n) {
   for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 void appendText(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
@@ -143,6 +143,15 @@ TEST(DesktopFileTest, AFileCutShortOrDamagedIsRefusedWhole) {
   negative[0] = 0xFF, negative[1] = 0xFF;
   EXPECT_FALSE(decodeDesktop(negative));
   EXPECT_FALSE(decodeDesktopNames(negative));
+
+  // Any single damaged byte is either refused or read as some desktop, never read out of
+  // bounds (the sanitizer build watches this).
+  for (std::size_t i = 0; i < whole.size(); ++i)
+    for (std::uint8_t value : {0x00, 0x7F, 0xFF}) {
+      Bytes damaged = whole;
+      damaged[i] = value;
+      (void)decodeDesktop(damaged);
+    }
 
   // Children inside children beyond any real desktop: refused, not followed down the stack.
   DesktopWriter deep;

@@ -117,7 +117,8 @@ constexpr std::size_t kPiecesPerChunk = 32;
 constexpr unsigned kMaxReaders = 12;
 
 unsigned readerCount(std::size_t pieces) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  // Asking for the number of cores reads a system file each time: once is enough.
+  static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t byPieces = pieces / kPiecesPerReader;
   return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>({byPieces, cores, kMaxReaders})));
 }

@@ -11,6 +11,7 @@
 #include "print/printer_settings.h"
 #include "qt/appointment_window_view.h"
 #include "qt/calendar_commands_view.h"
+#include "qt/desktop_view.h"
 #include "qt/main_frame.h"
 #include "qt/print_desk.h"
 #include "qt/qt_single_instance.h"
@@ -27,9 +28,11 @@ namespace {
 void wireStartup(q4::StartupServices& s, q4::MainFrame& frame) {
   using namespace q4;
   RunSettings& settings = s.settings;
-  // The desktop is not read back yet: the restore answers that there is none, and a fresh
-  // frame follows.
-  s.restoreDesktop = [] { return DesktopRestore::none; };
+  // A refused desktop was reported by the restore and left a fresh frame.
+  s.restoreDesktop = [&frame, &s] {
+    if (!restoreDesktop(frame, s.desktopFileName, s.settings)) return DesktopRestore::refused;
+    return frame.model().showState() == 2 ? DesktopRestore::restoredMaximized : DesktopRestore::restored;
+  };
   // The frame is built with its title and menu before the start-up runs.
   s.createFreshFrame = [] {};
   s.loadDefaultCalendar = [&frame] { loadDefaultCalendar(frame); };
@@ -99,6 +102,8 @@ int main(int argc, char** argv) {
   q4::RunSettings settings;
   q4::StartupServices services(q4::FileContext{fs, ui}, q4::SearchPlaces::fromEnvironment(), profile, settings,
                                q4::desktopFilePath());
+  // From here the frame closes through the closing sequence: the exit dialog and the desktop.
+  q4::setDesktopProfile(frame, profile, &settings);
   wireStartup(services, frame);
 
   std::vector<std::string> parameters;

@@ -21,10 +21,11 @@ StartupEnd runStartup(StartupServices& s, const std::vector<std::string>& parame
   DesktopRestore restored = DesktopRestore::none;
   if (!configurationMode && desktopRestoreWanted(s.profile) && fileExists(s.files, s.desktopFileName))
     restored = s.restoreDesktop();
-  if (restored == DesktopRestore::none) {
+  if (restored == DesktopRestore::none || restored == DesktopRestore::refused) {
     s.createFreshFrame();
-    // A configuration names its own calendars; applyConfiguration falls back on this one.
-    if (!configurationMode) s.loadDefaultCalendar();
+    // A configuration names its own calendars; applyConfiguration falls back on this one. A
+    // refused desktop leaves the frame without calendars.
+    if (!configurationMode && restored == DesktopRestore::none) s.loadDefaultCalendar();
   }
   s.setSaveDesktop(saveDesktopPreset(s.profile));
 

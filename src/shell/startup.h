@@ -27,8 +27,10 @@ namespace q4 {
 inline constexpr const char* kAlreadyRunning60 = "Diese Anwendung darf nur einmal gestartet werden!";
 inline constexpr const char* kAlreadyRunningCaption = "Q4";
 
-// What restoring the saved desktop gave.
-enum class DesktopRestore { none, restored, restoredMaximized };
+// What restoring the saved desktop gave. `refused`: the desktop file names a calendar definition
+// that is gone (or could not be read); that was reported, and the frame starts fresh without
+// any calendar.
+enum class DesktopRestore { none, refused, restored, restoredMaximized };
 
 // The operations the start-up calls, in the order it calls them.
 struct StartupServices {
@@ -45,7 +47,7 @@ struct StartupServices {
   std::string desktopFileName;
 
   // Brings back the calendar list, the main window's child windows and printerSettingsName;
-  // `none` when nothing could be restored, and a fresh main window follows.
+  // `none` or `refused` when nothing could be restored, and a fresh main window follows.
   std::function<DesktopRestore()> restoreDesktop;
   // A main window with the program title and the main menu, without child windows.
   std::function<void()> createFreshFrame;

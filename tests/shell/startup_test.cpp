@@ -32,7 +32,8 @@ class StartupSequence : public ::testing::Test {
 
     s.restoreDesktop = [this] {
       log.push_back("restore desktop");
-      if (restoreAnswer != DesktopRestore::none) settings.printerSettingsName = "/HOME/ANNA/DESK.PDF";
+      if (restoreAnswer == DesktopRestore::restored || restoreAnswer == DesktopRestore::restoredMaximized)
+        settings.printerSettingsName = "/HOME/ANNA/DESK.PDF";
       return restoreAnswer;
     };
     s.createFreshFrame = [this] { log.push_back("fresh frame"); };
@@ -113,8 +114,10 @@ TEST_F(StartupSequence, TheDesktopIsRestoredOnlyWhenAllThreeConditionsHold) {
       // The same entry read with the other default: a restore, but no pre-set to save again.
       {"2", true, {}, DesktopRestore::restoredMaximized,
        {"restore desktop", "printer /HOME/ANNA/DESK.PDF", "show maximized"}, false},
-      // A desktop that could not be read gives a fresh frame.
+      // A desktop that could not be read gives a fresh frame; one that names a missing calendar
+      // gives a fresh frame without any.
       {"1", true, {}, DesktopRestore::none, {"restore desktop", "fresh frame", "default calendar", "show"}, true},
+      {"1", true, {}, DesktopRestore::refused, {"restore desktop", "fresh frame", "show"}, true},
       // A configuration brings its own calendars and no desktop.
       {"1", true, {"START"}, DesktopRestore::restored,
        {"fresh frame", "calendar /OPT/Q4/FEST.VR3", "whole /HOME/ANNA/ALLES.TQ4", "show"}, true},

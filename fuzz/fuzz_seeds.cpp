@@ -19,6 +19,7 @@
 #include "fuzz_support.h"
 #include "print/printer_settings.h"
 #include "shell/configuration.h"
+#include "shell/desktop_file.h"
 #include "storage/btree_index.h"
 #include "storage/record_file.h"
 
@@ -267,6 +268,21 @@ void printerSettingsSeeds() {
   writeSeed("fuzz_printer_settings", "fonts", std::string(bytes.begin(), bytes.end()));
 }
 
+void desktopSeeds() {
+  DesktopImage image;
+  image.calendars = {{"/K/A.VR3", 2451545}, {"/K/B.VR3", 2460000}};
+  image.mainWindow.title = "Q4 f\xfcr Windows";
+  image.mainWindow.width = 800;
+  image.mainWindow.height = 600;
+  WindowRecord month;
+  month.title = "Kalender";
+  month.children.push_back(ObjectRecord{desktop_kind::monthGrid, WindowRecord{}, {1, 2, 3}});
+  image.mainWindow.children.push_back(ObjectRecord{desktop_kind::monthWindow, month, std::vector<std::uint8_t>(12, 7)});
+  image.printerSettingsName = "/P/DRUCK.PDF";
+  const std::vector<std::uint8_t> bytes = encodeDesktop(image);
+  writeSeed("fuzz_desktop", "two_calendars", std::string(bytes.begin(), bytes.end()));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: q4_fuzz_seeds <corpus directory>\n";
@@ -280,5 +296,6 @@ int main(int argc, char** argv) {
   configurationSeeds();
   importSeeds();
   printerSettingsSeeds();
+  desktopSeeds();
   return 0;
 }

@@ -28,9 +28,13 @@ namespace {
 void wireStartup(q4::StartupServices& s, q4::MainFrame& frame) {
   using namespace q4;
   RunSettings& settings = s.settings;
-  // A refused desktop was reported by the restore and left a fresh frame.
+  // A desktop that was not restored was reported and left a fresh frame: without calendars when
+  // it names one that is gone; a damaged one counts as no desktop, and the default calendar
+  // follows.
   s.restoreDesktop = [&frame, &s] {
-    if (!restoreDesktop(frame, s.desktopFileName, s.settings)) return DesktopRestore::refused;
+    DesktopReadResult why = DesktopReadResult::read;
+    if (!restoreDesktop(frame, s.desktopFileName, s.settings, &why))
+      return why == DesktopReadResult::missingCalendar ? DesktopRestore::refused : DesktopRestore::none;
     return frame.model().showState() == 2 ? DesktopRestore::restoredMaximized : DesktopRestore::restored;
   };
   // The frame is built with its title and menu before the start-up runs.

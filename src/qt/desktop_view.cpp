@@ -177,12 +177,13 @@ bool saveDesktop(MainFrame& frame, const std::string& path) {
   return writeDesktopFile(FileContext{fs, model.ui()}, path, image);
 }
 
-bool restoreDesktop(MainFrame& frame, const std::string& path, RunSettings& settings) {
+bool restoreDesktop(MainFrame& frame, const std::string& path, RunSettings& settings, DesktopReadResult* why) {
   MainWindowModel& model = frame.model();
   Ui& ui = model.ui();
   PosixFileSystem fs;
   const FileContext ctx{fs, ui};
   DesktopRead read = readDesktopFile(ctx, path);
+  if (why) *why = read.result;
   if (read.result != DesktopReadResult::read) return false;
 
   WaitCursor wait(ui);

@@ -39,8 +39,9 @@ inline void saveDesktop(MainFrame& frame) { saveDesktop(frame, desktopFilePath()
 // 2 for a frame to be maximized at set-up; the restored flag is set), every child window
 // whose file or calendar can be found, and printerSettingsName into `settings`. False after
 // the message when a calendar it names is missing or the file is damaged: the frame then
-// stays fresh, without calendars.
-bool restoreDesktop(MainFrame& frame, const std::string& path, RunSettings& settings);
+// stays fresh, without calendars; `why` (if given) tells the two apart.
+bool restoreDesktop(MainFrame& frame, const std::string& path, RunSettings& settings,
+                    DesktopReadResult* why = nullptr);
 inline bool restoreDesktop(MainFrame& frame, RunSettings& settings) {
   return restoreDesktop(frame, desktopFilePath(), settings);
 }

@@ -28,8 +28,7 @@ inline constexpr const char* kAlreadyRunning60 = "Diese Anwendung darf nur einma
 inline constexpr const char* kAlreadyRunningCaption = "Q4";
 
 // What restoring the saved desktop gave. `refused`: the desktop file names a calendar definition
-// that is gone (or could not be read); that was reported, and the frame starts fresh without
-// any calendar.
+// that is gone; that was reported, and the frame starts fresh without any calendar.
 enum class DesktopRestore { none, refused, restored, restoredMaximized };
 
 // The operations the start-up calls, in the order it calls them.

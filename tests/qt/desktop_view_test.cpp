@@ -241,10 +241,27 @@ TEST_F(DesktopViewTest, AMissingCalendarLeavesAFreshFrame) {
     answered = true;
     modal->close();
   });
-  EXPECT_FALSE(restoreDesktop(second.frame, desktop, settings));
+  DesktopReadResult why = DesktopReadResult::read;
+  EXPECT_FALSE(restoreDesktop(second.frame, desktop, settings, &why));
+  EXPECT_EQ(why, DesktopReadResult::missingCalendar);
   EXPECT_TRUE(answered);
   EXPECT_EQ(calendarDeskOf(second.frame)->calendars().count(), 0);
   EXPECT_TRUE(second.frame.mdiArea()->subWindowList().isEmpty());
+
+  // A damaged file is told apart: the start-up then takes it for no desktop at all.
+  QFile damaged(QString::fromStdString(desktop));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  damaged.write("\x01\x00kaputt");
+  damaged.close();
+  Frame third;
+  answered = false;
+  testing::whenModalShown([&](QWidget* modal) {
+    answered = true;
+    modal->close();
+  });
+  EXPECT_FALSE(restoreDesktop(third.frame, desktop, settings, &why));
+  EXPECT_EQ(why, DesktopReadResult::unreadable);
+  EXPECT_TRUE(answered);
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ StoredNotice storedNotice(StoredRecord buffer) {
   return {getI16(buffer.data() + kOffAdvance), getU8(buffer.data() + kOffAdvanceWorking) != 0};
 }
 
+const std::uint8_t* storedRule(StoredRecord buffer) { return buffer.data() + kOffRecurrence; }
+
 AppointmentRecord decodeRecord(StoredRecord b) {
   const std::uint8_t* p = b.data();
   AppointmentRecord r;

@@ -62,13 +62,17 @@ bool indexStepForward(AppointmentFile& file, IndexHit& hit) {
   return runIndexOp(file, &stepForward, std::string(), hit);
 }
 
-bool indexWalkForward(AppointmentFile& file, IndexHit& hit, const std::function<bool(const IndexHit&)>& visit) {
+namespace {
+
+using WalkOp = void (*)(Storage&, BTreeIndex&, const EntryVisitor&);
+
+bool walk(AppointmentFile& file, WalkOp op, IndexHit& hit, const std::function<bool(const IndexHit&)>& visit) {
   if (!hit.found || !visit(hit)) return true;
   if (!ensureOpen(file)) return false;
   Storage& s = file.store.storage;
   bool stopped = false;
   StepResult r = runStep(s, file.store.ui, file.indexName, [&] {
-    stepForwardWhile(s, file.index, [&](std::int32_t recordNumber, const std::uint8_t* key) {
+    op(s, file.index, [&](std::int32_t recordNumber, const std::uint8_t* key) {
       const std::size_t n = key[0] < kAppointmentKeyLength ? key[0] : kAppointmentKeyLength;
       hit.recordNumber = recordNumber;
       hit.key = AppointmentKey::fromBytes(std::string(reinterpret_cast<const char*>(key + 1), n)).normalized();
@@ -79,6 +83,16 @@ bool indexWalkForward(AppointmentFile& file, IndexHit& hit, const std::function<
   if (r != StepResult::ok) return false;
   hit.found = stopped;
   return true;
+}
+
+}  // namespace
+
+bool indexWalkForward(AppointmentFile& file, IndexHit& hit, const std::function<bool(const IndexHit&)>& visit) {
+  return walk(file, &stepForwardWhile, hit, visit);
+}
+
+bool indexWalkBackward(AppointmentFile& file, IndexHit& hit, const std::function<bool(const IndexHit&)>& visit) {
+  return walk(file, &stepBackwardWhile, hit, visit);
 }
 
 bool indexStepBackward(AppointmentFile& file, IndexHit& hit) {

@@ -32,6 +32,8 @@ bool indexStepBackward(AppointmentFile& file, IndexHit& hit);
 // loop of indexStepForward calls would, but a leaf at a time; `hit` is then the entry it
 // stopped at, or not found past the end. `visit` must not use the file.
 bool indexWalkForward(AppointmentFile& file, IndexHit& hit, const std::function<bool(const IndexHit&)>& visit);
+// The same backwards, as a loop of indexStepBackward calls would.
+bool indexWalkBackward(AppointmentFile& file, IndexHit& hit, const std::function<bool(const IndexHit&)>& visit);
 // From no position the first (last) entry.
 bool indexFirst(AppointmentFile& file, IndexHit& hit);
 bool indexLast(AppointmentFile& file, IndexHit& hit);

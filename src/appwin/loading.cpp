@@ -91,13 +91,14 @@ bool transferRecurring(LoadingContext& ctx, AppointmentFile& file) {
     if (!indexFindAtLeast(file, firstKeyOfDay(t), hit)) return false;
     if (!hit.found) file.index.pathDepth = 0;
     if (!indexStepBackward(file, hit)) return false;
-    while (hit.found) {
-      past.push_back(hit.recordNumber);
-      if (!indexStepBackward(file, hit)) return false;
-    }
+    if (!indexWalkBackward(file, hit, [&](const IndexHit& h) {
+          past.push_back(h.recordNumber);
+          return true;
+        }))
+      return false;
     std::vector<char> live(past.size(), 0);
     if (!readRecords(file, past, [&](std::size_t i, StoredRecord stored) {
-          live[i] = isRuleLive(decodeRule(recordFrom(file, stored).recurrence.data()));
+          live[i] = isRuleLive(decodeRule(storedRule(stored)));
           return true;
         }))
       return false;

@@ -162,10 +162,11 @@ bool addPastAppointments(AppointmentList& list, std::int32_t today) {
     Found found;
     IndexHit hit;
     if (!lastBefore(*file, today, hit)) return false;
-    while (hit.found) {
-      if (!present.count(hit.recordNumber)) found.add(hit);
-      if (!indexStepBackward(*file, hit)) return false;
-    }
+    if (!indexWalkBackward(*file, hit, [&](const IndexHit& h) {
+          if (!present.count(h.recordNumber)) found.add(h);
+          return true;
+        }))
+      return false;
     // Walked latest first; the list takes them in index order.
     std::reverse(found.numbers.begin(), found.numbers.end());
     return readAndInsert(list, found, nullptr, nullptr);

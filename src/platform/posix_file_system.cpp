@@ -111,22 +111,28 @@ namespace {
 
 // Below this many pieces a reader, starting a thread costs more than it saves.
 constexpr std::size_t kPiecesPerReader = 256;
-// What a reader takes at a time.
+// What a reader takes at a time, at most.
 constexpr std::size_t kPiecesPerChunk = 32;
 // Beyond this many readers the memory system, not the count, sets the pace.
 constexpr unsigned kMaxReaders = 12;
 
-unsigned readerCount(std::size_t pieces) {
+// Nor below this many bytes a reader: large pieces are copied out of the page cache faster by
+// several threads as well.
+constexpr std::size_t kBytesPerReader = std::size_t{1} << 20;
+
+unsigned readerCount(std::size_t pieces, std::size_t bytes) {
   // Asking for the number of cores reads a system file each time: once is enough.
   static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t byPieces = pieces / kPiecesPerReader;
-  return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>({byPieces, cores, kMaxReaders})));
+  const std::size_t wanted = std::max(pieces / kPiecesPerReader, bytes / kBytesPerReader);
+  return static_cast<unsigned>(std::clamp<std::size_t>(wanted, 1, std::min<std::size_t>({pieces, cores, kMaxReaders})));
 }
 
 }  // namespace
 
 void PosixFileSystem::readScattered(FileHandle handle, std::span<ReadPiece> pieces) {
-  const unsigned readers = readerCount(pieces.size());
+  std::size_t bytes = 0;
+  for (const ReadPiece& p : pieces) bytes += p.size;
+  const unsigned readers = readerCount(pieces.size(), bytes);
   if (readers == 1) {
     FileSystem::readScattered(handle, pieces);
     return;
@@ -135,6 +141,8 @@ void PosixFileSystem::readScattered(FileHandle handle, std::span<ReadPiece> piec
   // consecutive chunks as they come: a thread the system runs late, on a busy machine, then
   // holds up one chunk, not a fixed share of the work.
   std::atomic<std::size_t> next{0};
+  // Small enough that every reader gets several chunks, so that they finish together.
+  const std::size_t chunk = std::clamp<std::size_t>(pieces.size() / (readers * 8), 1, kPiecesPerChunk);
   // The helper threads open the file once more for themselves: reads through one shared
   // descriptor from several threads contend for its reference count. Where that cannot be
   // done, they share it. The name is made here: a thread that allocates gets a heap arena of
@@ -150,9 +158,9 @@ void PosixFileSystem::readScattered(FileHandle handle, std::span<ReadPiece> piec
     }
     const FileHandle h = own >= 0 ? own : handle;
     for (;;) {
-      const std::size_t from = next.fetch_add(kPiecesPerChunk, std::memory_order_relaxed);
+      const std::size_t from = next.fetch_add(chunk, std::memory_order_relaxed);
       if (from >= pieces.size()) break;
-      const std::size_t to = std::min(pieces.size(), from + kPiecesPerChunk);
+      const std::size_t to = std::min(pieces.size(), from + chunk);
       for (std::size_t i = from; i < to; ++i) {
         ReadPiece& p = pieces[i];
         p.code = read(h, p.offset, p.buffer, p.size, p.done);

@@ -298,6 +298,30 @@ void stepForwardWhile(Storage& s, BTreeIndex& index, const EntryVisitor& visit) 
   }
 }
 
+void stepBackwardWhile(Storage& s, BTreeIndex& index, const EntryVisitor& visit) {
+  s.status.begin();
+  if (!btree_detail::indexUsable(s, index)) return;
+  std::int32_t recordNumber = 0;
+  std::string key;
+  for (;;) {
+    stepBackwardImpl(s, index, recordNumber, key);
+    if (!s.status.succeeded) return;
+    CacheSlot* c = page_cache::getPage(s, index, last(index).page);
+    if (!c) {
+      s.status.succeeded = false;
+      return;
+    }
+    PageView v = c->view();
+    if (!visit(recordNumber, v.key(last(index).index))) return;
+    if (v.leftChild() != 0) continue;
+    // In a leaf the entries before lie just before; the step from the first one climbs.
+    while (last(index).index > 1) {
+      const int i = --last(index).index;
+      if (!visit(v.recordNumber(i), v.key(i))) return;
+    }
+  }
+}
+
 void stepBackward(Storage& s, BTreeIndex& index, std::int32_t& recordNumber, std::string& key) {
   s.status.begin();
   if (!btree_detail::indexUsable(s, index)) return;

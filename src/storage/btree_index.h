@@ -77,6 +77,8 @@ void stepForward(Storage& s, BTreeIndex& index, std::int32_t& recordNumber, std:
 // straight from its cached page; `visit` must not use the storage.
 using EntryVisitor = std::function<bool(std::int32_t recordNumber, const std::uint8_t* key)>;
 void stepForwardWhile(Storage& s, BTreeIndex& index, const EntryVisitor& visit);
+// The same backwards, as repeated stepBackward calls would.
+void stepBackwardWhile(Storage& s, BTreeIndex& index, const EntryVisitor& visit);
 // The entry before the current position; from no position the last entry.
 void stepBackward(Storage& s, BTreeIndex& index, std::int32_t& recordNumber, std::string& key);
 

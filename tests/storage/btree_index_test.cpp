@@ -400,61 +400,71 @@ TEST_F(BTreeTest, SameOperationsGiveTheSameFile) {
   EXPECT_EQ(h, 0x46ae0743effc401ull) << std::hex << h;
 }
 
-// The leaf-at-a-time walk must hand over exactly what single steps give, stop where it is told
-// (at page borders as well as inside pages) and leave the position where single steps would.
-TEST_F(BTreeTest, WalkingForwardMatchesSingleStepsAndStopsWhereTold) {
+// The leaf-at-a-time walks must hand over exactly what single steps give, stop where they are
+// told (at page borders as well as inside pages) and leave the position where single steps
+// would, in both directions.
+TEST_F(BTreeTest, WalkingMatchesSingleStepsAndStopsWhereTold) {
   std::vector<std::uint32_t> values;
   for (std::uint32_t v = 1; v <= 6000; ++v) values.push_back(v * 7 % 6007);  // a scrambled order
   for (std::size_t i = 0; i < values.size(); ++i) insert(ix, static_cast<std::int32_t>(i + 1), key6(values[i] / 2));
+  using Step = void (*)(Storage&, BTreeIndex&, std::int32_t&, std::string&);
+  using Walk = void (*)(Storage&, BTreeIndex&, const EntryVisitor&);
+  struct Direction {
+    Step step;
+    Walk walk;
+  } directions[] = {{&stepForward, &stepForwardWhile}, {&stepBackward, &stepBackwardWhile}};
   struct Case {
     std::uint32_t from;
     int take;  // entries the walk accepts before it stops; -1 to the end
-  } cases[] = {{0, 1}, {0, 46}, {0, 93}, {500, 400}, {2000, -1}, {2999, 3}, {3002, -1}};
-  for (const Case& c : cases) {
-    // Single steps.
-    std::vector<std::pair<std::int32_t, std::string>> stepped;
-    std::int32_t rec = 0;
-    std::string k = key6(c.from);
-    findAtLeast(st(), ix, rec, k);
-    while (status().succeeded && (c.take < 0 || static_cast<int>(stepped.size()) < c.take)) {
-      stepped.emplace_back(rec, k);
-      stepForward(st(), ix, rec, k);
-    }
-    const bool steppedOn = status().succeeded;
-    const std::int32_t steppedStop = rec;
-    // The walk, from the same start: the first entry comes from the search, as for its callers.
-    std::vector<std::pair<std::int32_t, std::string>> walked;
-    k = key6(c.from);
-    findAtLeast(st(), ix, rec, k);
-    ASSERT_TRUE(status().succeeded);
-    walked.emplace_back(rec, k);
-    std::int32_t stop = 0;
-    if (c.take != 1) {
-      stepForwardWhile(st(), ix, [&](std::int32_t n, const std::uint8_t* key) {
-        if (c.take >= 0 && static_cast<int>(walked.size()) == c.take) {
-          stop = n;
-          return false;
-        }
-        walked.emplace_back(n, std::string(reinterpret_cast<const char*>(key + 1), key[0]));
-        return true;
-      });
-    } else {
-      stepForward(st(), ix, stop, k);
-    }
-    EXPECT_TRUE(status().noError);
-    EXPECT_EQ(walked, stepped) << c.from;
-    EXPECT_EQ(status().succeeded, steppedOn) << c.from;
-    if (steppedOn) {
-      EXPECT_EQ(stop, steppedStop) << c.from;
-      // Resting on the entry it stopped at, the next single step goes on after it.
-      std::int32_t next = 0, expected = 0;
-      stepForward(st(), ix, next, k);
-      std::string k2 = key6(c.from);
-      findAtLeast(st(), ix, expected, k2);
-      for (std::size_t i = 0; i <= stepped.size(); ++i) stepForward(st(), ix, expected, k2);
-      EXPECT_EQ(next, expected) << c.from;
-    } else {
-      EXPECT_EQ(ix.pathDepth, 0);
+  } cases[] = {{0, 1}, {0, 46}, {0, 93}, {500, 400}, {2000, -1}, {2999, 3}, {3002, -1}, {1500, 700}};
+  for (const Direction& dir : directions) {
+    for (const Case& c : cases) {
+      const std::string what = std::to_string(c.from) + (dir.step == &stepForward ? " forward" : " backward");
+      // Single steps.
+      std::vector<std::pair<std::int32_t, std::string>> stepped;
+      std::int32_t rec = 0;
+      std::string k = key6(c.from);
+      findAtLeast(st(), ix, rec, k);
+      while (status().succeeded && (c.take < 0 || static_cast<int>(stepped.size()) < c.take)) {
+        stepped.emplace_back(rec, k);
+        dir.step(st(), ix, rec, k);
+      }
+      const bool steppedOn = status().succeeded;
+      const std::int32_t steppedStop = rec;
+      // The walk, from the same start: the first entry comes from the search, as for its callers.
+      std::vector<std::pair<std::int32_t, std::string>> walked;
+      k = key6(c.from);
+      findAtLeast(st(), ix, rec, k);
+      ASSERT_TRUE(status().succeeded);
+      walked.emplace_back(rec, k);
+      std::int32_t stop = 0;
+      if (c.take != 1) {
+        dir.walk(st(), ix, [&](std::int32_t n, const std::uint8_t* key) {
+          if (c.take >= 0 && static_cast<int>(walked.size()) == c.take) {
+            stop = n;
+            return false;
+          }
+          walked.emplace_back(n, std::string(reinterpret_cast<const char*>(key + 1), key[0]));
+          return true;
+        });
+      } else {
+        dir.step(st(), ix, stop, k);
+      }
+      EXPECT_TRUE(status().noError);
+      EXPECT_EQ(walked, stepped) << what;
+      EXPECT_EQ(status().succeeded, steppedOn) << what;
+      if (steppedOn) {
+        EXPECT_EQ(stop, steppedStop) << what;
+        // Resting on the entry it stopped at, the next single step goes on after it.
+        std::int32_t next = 0, expected = 0;
+        dir.step(st(), ix, next, k);
+        std::string k2 = key6(c.from);
+        findAtLeast(st(), ix, expected, k2);
+        for (std::size_t i = 0; i <= stepped.size(); ++i) dir.step(st(), ix, expected, k2);
+        EXPECT_EQ(next, expected) << what;
+      } else {
+        EXPECT_EQ(ix.pathDepth, 0) << what;
+      }
     }
   }
 }

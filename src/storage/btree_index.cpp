@@ -237,6 +237,38 @@ void stepBackwardImpl(Storage& s, BTreeIndex& index, std::int32_t& recordNumber,
   s.status.succeeded = index.pathDepth != 0;
 }
 
+// Repeated steps in one direction, handing each entry to `visit`; in a leaf the neighbouring
+// entries lie beside the current one and are handed over straight from the cached page (the
+// step past its last, or first, entry climbs out of it).
+void walkWhile(Storage& s, BTreeIndex& index, const EntryVisitor& visit, bool forward) {
+  s.status.begin();
+  if (!btree_detail::indexUsable(s, index)) return;
+  std::int32_t recordNumber = 0;
+  std::string key;
+  for (;;) {
+    if (forward)
+      stepForwardImpl(s, index, recordNumber, key);
+    else
+      stepBackwardImpl(s, index, recordNumber, key);
+    if (!s.status.succeeded) return;
+    // The page of that entry was fetched by the step and is still cached.
+    CacheSlot* c = page_cache::getPage(s, index, last(index).page);
+    if (!c) {
+      s.status.succeeded = false;
+      return;
+    }
+    PageView v = c->view();
+    if (!visit(recordNumber, v.key(last(index).index))) return;
+    if (v.leftChild() != 0) continue;  // an inner page: the next entry lies below
+    for (;;) {
+      auto& i = last(index).index;
+      if (forward ? i >= v.count() : i <= 1) break;
+      i += forward ? 1 : -1;
+      if (!visit(v.recordNumber(i), v.key(i))) return;
+    }
+  }
+}
+
 }  // namespace
 
 void findExact(Storage& s, BTreeIndex& index, std::int32_t& recordNumber, std::string& key) {
@@ -274,53 +306,9 @@ void stepForward(Storage& s, BTreeIndex& index, std::int32_t& recordNumber, std:
   stepForwardImpl(s, index, recordNumber, key);
 }
 
-void stepForwardWhile(Storage& s, BTreeIndex& index, const EntryVisitor& visit) {
-  s.status.begin();
-  if (!btree_detail::indexUsable(s, index)) return;
-  std::int32_t recordNumber = 0;
-  std::string key;
-  for (;;) {
-    stepForwardImpl(s, index, recordNumber, key);
-    if (!s.status.succeeded) return;
-    // The page of that entry was fetched by the step and is still cached.
-    CacheSlot* c = page_cache::getPage(s, index, last(index).page);
-    if (!c) {
-      s.status.succeeded = false;
-      return;
-    }
-    PageView v = c->view();
-    if (!visit(recordNumber, v.key(last(index).index))) return;
-    if (v.leftChild() != 0) continue;  // an inner page: the next entry lies below
-    while (last(index).index < v.count()) {
-      const int i = ++last(index).index;
-      if (!visit(v.recordNumber(i), v.key(i))) return;
-    }
-  }
-}
+void stepForwardWhile(Storage& s, BTreeIndex& index, const EntryVisitor& visit) { walkWhile(s, index, visit, true); }
 
-void stepBackwardWhile(Storage& s, BTreeIndex& index, const EntryVisitor& visit) {
-  s.status.begin();
-  if (!btree_detail::indexUsable(s, index)) return;
-  std::int32_t recordNumber = 0;
-  std::string key;
-  for (;;) {
-    stepBackwardImpl(s, index, recordNumber, key);
-    if (!s.status.succeeded) return;
-    CacheSlot* c = page_cache::getPage(s, index, last(index).page);
-    if (!c) {
-      s.status.succeeded = false;
-      return;
-    }
-    PageView v = c->view();
-    if (!visit(recordNumber, v.key(last(index).index))) return;
-    if (v.leftChild() != 0) continue;
-    // In a leaf the entries before lie just before; the step from the first one climbs.
-    while (last(index).index > 1) {
-      const int i = --last(index).index;
-      if (!visit(v.recordNumber(i), v.key(i))) return;
-    }
-  }
-}
+void stepBackwardWhile(Storage& s, BTreeIndex& index, const EntryVisitor& visit) { walkWhile(s, index, visit, false); }
 
 void stepBackward(Storage& s, BTreeIndex& index, std::int32_t& recordNumber, std::string& key) {
   s.status.begin();

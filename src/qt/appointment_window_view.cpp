@@ -224,6 +224,9 @@ AppointmentDesk::AppointmentDesk(MainFrame& frame) : QObject(&frame), frame_(fra
   storage_ = initStorage(fs_, &frame.model().ui());
   store_ = std::make_unique<AppointmentStore>(fs_, frame.model().ui(), *storage_, events_);
   installCommands();
+  frame.model().setPasteProbe([this] {
+    return clipboard_.data(kClipboardFormatV2) || clipboard_.data(kClipboardFormatV1) || clipboard_.text();
+  });
   connect(frame.mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     activate(sub ? qobject_cast<AppointmentWindowView*>(sub->widget()) : nullptr);
   });
@@ -236,6 +239,7 @@ AppointmentDesk::AppointmentDesk(MainFrame& frame) : QObject(&frame), frame_(fra
 }
 
 AppointmentDesk::~AppointmentDesk() {
+  frame_.model().setPasteProbe({});
   // The views go before the store their lists hold files of.
   // The frame is being torn down: its other children may be gone already, so only the views
   // this desk opened are looked at.

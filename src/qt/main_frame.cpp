@@ -75,6 +75,7 @@ MainFrame::~MainFrame() {
 void MainFrame::buildMenu() {
   for (const MenuItem& item : mainMenu()) {
     QMenu* menu = buildPopup(item, menuBar());
+    connect(menu, &QMenu::aboutToShow, this, [this] { model_.menuOpening(); });
     menuBar()->addMenu(menu);
     popups_.push_back(menu);
   }

@@ -77,6 +77,12 @@ void MainWindowModel::setIconsPresent(bool present) {
   setEnabled(cmd::windowArrangeIcons, present);
 }
 
+void MainWindowModel::menuOpening() {
+  if (!pasteProbe_) return;
+  if (isEnabled(cmd::entryPaste) || (appointmentWindowActive_ && calendarsLoaded_))
+    setEnabled(cmd::entryPaste, pasteProbe_());
+}
+
 void MainWindowModel::setHandler(int id, Handler handler) { handlers_[id] = std::move(handler); }
 
 MainWindowModel::DispatchResult MainWindowModel::dispatch(int id) {

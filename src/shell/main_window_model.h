@@ -60,6 +60,14 @@ class MainWindowModel {
   // follows, and only a change of state changes it.
   void setIconsPresent(bool present);
 
+  // A popup of the menu bar is about to open: "&Einfügen" goes off when the clipboard holds
+  // nothing that could be pasted (asked through the probe the appointment windows install).
+  // It comes on again here too when something was copied meanwhile, as long as its group is
+  // on (an appointment window is active and a calendar loaded): otherwise it would stay grey
+  // over a full clipboard until the list lost and regained the focus.
+  void menuOpening();
+  void setPasteProbe(std::function<bool()> probe) { pasteProbe_ = std::move(probe); }
+
   // Installs what a command does, replacing an earlier handler. Enabling is separate, so
   // that a feature can keep its command disabled until its window is there.
   void setHandler(int id, Handler handler);
@@ -123,6 +131,7 @@ class MainWindowModel {
   std::function<bool(int)> appointmentWindow_;
   std::function<void()> changed_;
   std::function<void()> closeRequest_;
+  std::function<bool()> pasteProbe_;
   std::vector<std::function<bool()>> closeChecks_;
   std::function<bool()> closing_;
   bool saveDesktop_ = true;

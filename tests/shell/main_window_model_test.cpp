@@ -119,6 +119,30 @@ TEST_F(MainWindowModelTest, ArrangeIconsFollowsOnlyChangesOfState) {
   EXPECT_TRUE(model.isEnabled(cmd::windowArrangeIcons));
 }
 
+// Opening a menu switches "&Einfügen" off when there is nothing to paste, and on again after
+// something was copied, but only where its group would have it on.
+TEST_F(MainWindowModelTest, OpeningAMenuSwitchesPasteByWhatTheClipboardHolds) {
+  bool pasteable = false;
+  model.menuOpening();  // no probe yet: nothing changes
+  model.setPasteProbe([&] { return pasteable; });
+  model.calendarCountChanged(1);
+  model.setAppointmentWindowActive(true);
+  ASSERT_TRUE(model.isEnabled(cmd::entryPaste));
+  pasteable = true;
+  model.menuOpening();
+  EXPECT_TRUE(model.isEnabled(cmd::entryPaste));
+  pasteable = false;
+  model.menuOpening();
+  EXPECT_FALSE(model.isEnabled(cmd::entryPaste));
+  pasteable = true;
+  model.menuOpening();
+  EXPECT_TRUE(model.isEnabled(cmd::entryPaste));
+  EXPECT_TRUE(model.isEnabled(cmd::entryCopy));
+  model.setAppointmentWindowActive(false);
+  model.menuOpening();
+  EXPECT_FALSE(model.isEnabled(cmd::entryPaste));
+}
+
 TEST_F(MainWindowModelTest, AboutShowsItsDialogAndExitAsksTheFrameToClose) {
   std::string caption, text;
   ui.answerDialogAs<AboutDialog>([&](AboutDialog& d) {

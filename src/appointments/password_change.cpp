@@ -6,6 +6,7 @@
 #include "appointments/appointment_file.h"
 #include "appointments/password.h"
 #include "appointments/store_steps.h"
+#include "platform/codepage.h"
 #include "platform/dos_path.h"
 
 namespace q4 {
@@ -25,10 +26,12 @@ bool changePassword(AppointmentFile& file) {
   Storage& s = st.storage;
   if (!ensureOpen(file)) return false;
   const std::string oldPassword = file.settings.password;
-  std::string text = maskPassword(oldPassword);
+  // The stored password is in the file's character set, as the check at the opening compares
+  // it: set in the other one, a password with umlauts could never be typed again.
+  std::string text = oemToAnsi(maskPassword(oldPassword));
   InputLineSpec request{kTextEncryptCaption, kTextPasswordPrompt, static_cast<int>(kPasswordMaxLength), true};
   if (!st.ui.inputLine(request, text)) return false;
-  const std::string newPassword = maskPassword(text);
+  const std::string newPassword = maskPassword(ansiToOem(text));
   if (newPassword == oldPassword) return false;
 
   // The data file is read as it stands on disk: its header first gets the current state.

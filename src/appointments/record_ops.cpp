@@ -35,6 +35,7 @@ bool indexEntry(ListEntry& entry, AppointmentFile& file) {
 bool appendAndIndex(ListEntry& entry, AppointmentFile& file) {
   std::int32_t n = 0;
   if (!appendRecord(file, n, entry.record)) return false;
+  file.modified = true;
   entry.recordNumber = n;
   return indexEntry(entry, file);
 }
@@ -131,6 +132,7 @@ bool saveEntry(ListEntry& entry, AppointmentFile& file) {
     case kEntryDeleted:
       if (hadNumber) {
         if (!removeRecord(file, entry.recordNumber)) return false;
+        file.modified = true;
         if (!removeIndexKey(file, stored.record.key, entry.recordNumber)) {
           file.indexSuspect = true;
           return false;
@@ -145,6 +147,7 @@ bool saveEntry(ListEntry& entry, AppointmentFile& file) {
           if (!addIndexKey(file, stored.record.key, entry.recordNumber)) file.indexSuspect = true;
           return false;
         }
+        file.modified = true;
         if (!indexEntry(entry, file)) return false;
       } else if (!appendAndIndex(entry, file)) {
         return false;
@@ -155,6 +158,9 @@ bool saveEntry(ListEntry& entry, AppointmentFile& file) {
         return false;
       break;
   }
+  // From the first record written on, the closing must ask: a new file that counted as unchanged
+  // would be deleted with what a failing later step left in it.
+  file.modified = true;
   // What is written reaches the device now, so that an interrupted run loses no appointment.
   if (file.store.durableSaves) file.store.fs.flush(file.data.handle);
 
@@ -169,7 +175,6 @@ bool saveEntry(ListEntry& entry, AppointmentFile& file) {
     if (!ensureOpen(file)) return false;
   }
   entry.state = kEntryUnchanged;
-  file.modified = true;
   return true;
 }
 

@@ -289,6 +289,33 @@ TEST_F(AppointmentFileTest, ClosingAnUntitledFileWithYesAsksForAName) {
   EXPECT_FALSE(fs.fileContent("/data/neu0003.tq4"));
 }
 
+TEST_F(AppointmentFileTest, ANewFileKeepsAnEntryWhoseSaveFailedAfterItWasWritten) {
+  testing::PolicyUi policy;  // gives up on the I/O error report
+  {
+    StoreRig rig(fs, policy);
+    AppointmentFile* f = openAppointmentFile(rig.store, "/data/neu.tq4", false);
+    ASSERT_NE(f, nullptr);
+    // A window that shows the written entry opens another file, and the index cannot be opened
+    // again afterwards: the save fails although the appointment is in the file and on screen.
+    rig.events.subscribe([&](const StoreEvent& e) {
+      if (e.message != StoreMessage::entryWritten) return;
+      closeAllFiles(rig.store);
+      testing::Fault fault = testing::failAt(1, testing::FsOp::open, 162, true);
+      fault.pathContains = "TDX";
+      fs.addFault(fault);
+    });
+    ListEntry e = makeEntry(kDay, 9, 0, "gezeigt");
+    EXPECT_FALSE(saveEntry(e, *f));
+    fs.clearFaults();
+    releaseAppointmentFile(f);
+  }
+  StoreRig rig(fs, quiet);
+  AppointmentFile* f = openAppointmentFile(rig.store, "/data/neu.tq4", false);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(indexTexts(*f), std::vector<std::string>{"gezeigt"});
+  releaseAppointmentFile(f);
+}
+
 TEST(EventBusTest, DeliversInSubscriptionOrderWhileHandlersComeAndGo) {
   EventBus bus;
   std::vector<int> calls;

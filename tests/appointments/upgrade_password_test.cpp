@@ -168,6 +168,40 @@ TEST_F(PasswordFileTest, SetChangeAndRemove) {
   EXPECT_EQ(fs.fileContent("/d/p.tq4")->substr(312), plain.substr(312));
 }
 
+// Remembers what the password command offers in its input field.
+class PrefillUi : public ScriptedUi {
+ public:
+  bool inputLine(const InputLineSpec& request, std::string& value) override {
+    offered.push_back(value);
+    return ScriptedUi::inputLine(request, value);
+  }
+  std::vector<std::string> offered;
+};
+
+TEST_F(PasswordFileTest, APasswordWithUmlautsOpensTheFileAgain) {
+  const std::string typed = "J\xF6rg\xDF";
+  PrefillUi u;
+  {
+    StoreRig rig(fs, u);
+    AppointmentFile* f = openAppointmentFile(rig.store, "/d/p.tq4", false);
+    u.answerInput(typed);
+    ASSERT_TRUE(changePassword(*f));
+    releaseAppointmentFile(f);
+  }
+  StoreRig rig(fs, u);
+  AppointmentFile* f = openWith(rig, u, typed);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(indexTexts(*f), all);
+  // Offered as typed, and typed again it is the current password: nothing is rewritten.
+  fs.resetCounts();
+  u.answerInput(typed);
+  EXPECT_FALSE(changePassword(*f));
+  EXPECT_EQ(u.offered, (std::vector<std::string>{"", typed}));
+  EXPECT_EQ(fs.calls(testing::FsOp::write), 0);
+  releaseAppointmentFile(f);
+  EXPECT_TRUE(u.exhausted());
+}
+
 TEST_F(PasswordFileTest, AnIndexRebuildReadsProtectedRecords) {
   {
     StoreRig rig(fs, ui);

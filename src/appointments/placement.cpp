@@ -16,12 +16,15 @@ namespace {
 
 constexpr std::uint8_t kEntryOtherFieldsChanged = 5;
 
-PlacementResult writeAt(const ListEntry& entry, const AppointmentKey& key, AppointmentFile& file) {
+PlacementResult writeAt(const ListEntry& entry, const AppointmentKey& key, AppointmentFile& file,
+                        std::int32_t* written = nullptr) {
   ListEntry copy = entry;
   copy.record.key = key.normalized();
   copy.state = kEntryChanged;
   copy.file = &file;
-  return saveEntry(copy, file) ? kPlaced : kPlacementFailed;
+  if (!saveEntry(copy, file)) return kPlacementFailed;
+  if (written) *written = copy.recordNumber;
+  return kPlaced;
 }
 
 GridTime timeOf(const AppointmentKey& k) { return gridTime(k.hour, k.minute); }
@@ -42,8 +45,11 @@ class Placement {
   }
 
   PlacementResult run();
+  // The record number the entry itself was written under; 0 while it is not written.
+  std::int32_t placedRecord() const { return placed_; }
 
  private:
+  PlacementResult writeEntry() { return writeAt(entry_, key_, file_, &placed_); }
   PlacementResult withoutGrid();
   PlacementResult checkOverlap(const ListEntry& first, const ListEntry& second, bool shortenEntry,
                                bool& shortened);
@@ -61,6 +67,7 @@ class Placement {
   bool noSkip_;
   bool changeDay_ = false;
   std::vector<PendingMove> moves_;
+  std::int32_t placed_ = 0;
 };
 
 PlacementResult Placement::run() {
@@ -68,7 +75,7 @@ PlacementResult Placement::run() {
   // The day change a dialog switches on holds for this placement only; the settings keep theirs.
   const FileSettings& st = file_.settings;
   changeDay_ = st.changeDay != 0;
-  if (!key_.hasTime()) return writeAt(entry_, key_, file_);
+  if (!key_.hasTime()) return writeEntry();
   if (st.gridStep == 0) return withoutGrid();
 
   GridPosition pos = gridPosition(timeOf(key_), st.gridStart, st.gridEnd, st.gridStep);
@@ -83,7 +90,7 @@ PlacementResult Placement::run() {
     d.skipHidden = noSkip_;
     if (ui_.showDialog(d) != kDialogOk) return kPlacementCancelled;
     switch (d.choice) {
-      case GridMismatchDialog::enterAsIs: return writeAt(entry_, key_, file_);
+      case GridMismatchDialog::enterAsIs: return writeEntry();
       case GridMismatchDialog::skip:
         if (!noSkip_) return kPlacementSkipped;
         return kPlacementCancelled;
@@ -100,7 +107,7 @@ PlacementResult Placement::run() {
 
   std::int32_t occupant = 0;
   if (!findOtherAt(file_, key_, self(), occupant)) return kPlacementFailed;
-  if (occupant == 0) return writeAt(entry_, key_, file_);
+  if (occupant == 0) return writeEntry();
   ListEntry other;
   if (!readEntry(file_, occupant, other)) return kPlacementFailed;
 
@@ -114,7 +121,7 @@ PlacementResult Placement::run() {
       d.timeText = formatTime(timeOf(key_));
       d.skipHidden = noSkip_;
       if (ui_.showDialog(d) != kDialogOk) return kPlacementCancelled;
-      if (d.choice == NoFreeTimeDialog::doubleBook) return writeAt(entry_, key_, file_);
+      if (d.choice == NoFreeTimeDialog::doubleBook) return writeEntry();
       if (d.choice == NoFreeTimeDialog::changeDay) {
         changeDay_ = true;
       } else if (d.choice == NoFreeTimeDialog::skip && !noSkip_) {
@@ -128,7 +135,7 @@ PlacementResult Placement::run() {
   const AppointmentRecord& e = entry_.record;
   const AppointmentRecord& o = other.record;
   if (o.moveAllowed && (!e.moveAllowed || e.priority > o.priority)) {
-    if (writeAt(entry_, key_, file_) != kPlaced) return kPlacementFailed;
+    if (writeEntry() != kPlaced) return kPlacementFailed;
     return move(other, key_);
   }
   if (o.moveAllowed) return move(entry_, key_);
@@ -142,12 +149,12 @@ PlacementResult Placement::run() {
   if (ui_.showDialog(d) != kDialogOk) return kPlacementCancelled;
   switch (d.choice) {
     case NoMoveAllowedDialog::moveOld:
-      if (writeAt(entry_, key_, file_) != kPlaced) return kPlacementFailed;
+      if (writeEntry() != kPlaced) return kPlacementFailed;
       return move(other, key_);
     case NoMoveAllowedDialog::moveNew:
       entry_.record.moveAllowed = 1;
       return move(entry_, key_);
-    case NoMoveAllowedDialog::doubleBook: return writeAt(entry_, key_, file_);
+    case NoMoveAllowedDialog::doubleBook: return writeEntry();
     case NoMoveAllowedDialog::skip:
       if (!noSkip_) return kPlacementSkipped;
       return kPlacementCancelled;
@@ -251,8 +258,11 @@ PlacementResult Placement::move(ListEntry mover, AppointmentKey moverAt) {
       moverAt = candidate;
     }
   }
+  // Every appointment but the entry itself was read from the file, so only the entry can have
+  // its record number.
   for (const PendingMove& m : moves_)
-    if (writeAt(m.entry, m.key, file_) != kPlaced) return kPlacementFailed;
+    if (writeAt(m.entry, m.key, file_, m.entry.recordNumber == self() ? &placed_ : nullptr) != kPlaced)
+      return kPlacementFailed;
   return kPlaced;
 }
 
@@ -324,7 +334,7 @@ PlacementResult Placement::withoutGrid() {
     PlacementResult r = checkOverlap(placed, after, true, shortened);
     if (r != kPlaced) return r;
   }
-  return writeAt(entry_, key_, file_);
+  return writeEntry();
 }
 
 }  // namespace
@@ -336,8 +346,16 @@ std::string PlacementTarget::dateText(std::int32_t day) const {
 
 PlacementResult placeAppointment(const ListEntry& entry, const AppointmentKey& key, bool noSkip,
                                  const PlacementTarget& target) {
+  std::int32_t written = 0;
+  return placeAppointment(entry, key, noSkip, target, written);
+}
+
+PlacementResult placeAppointment(const ListEntry& entry, const AppointmentKey& key, bool noSkip,
+                                 const PlacementTarget& target, std::int32_t& written) {
   Placement p(entry, key, noSkip, target);
-  return p.run();
+  PlacementResult r = p.run();
+  written = p.placedRecord();
+  return r;
 }
 
 void checkTimeGrid(const PlacementTarget& target) {

@@ -48,6 +48,11 @@ struct PendingMove {
 // and collision rules. noSkip hides "Übergehen" in the dialogs.
 PlacementResult placeAppointment(const ListEntry& entry, const AppointmentKey& key, bool noSkip,
                                  const PlacementTarget& target);
+// The same, telling the record number the entry itself was written under (0: not written). The
+// entry can be in the file although the answer is not 0: a confirmation of the moves it caused
+// was refused after it had taken its place.
+PlacementResult placeAppointment(const ListEntry& entry, const AppointmentKey& key, bool noSkip,
+                                 const PlacementTarget& target, std::int32_t& written);
 
 // "Zeitraster prüfen": every timed appointment off the grid is placed again at its own key, so
 // that dialog 120 asks about it; "Kein Zeitraster definiert!" without a grid.

@@ -33,9 +33,14 @@ int planOne(ListEntry& entry, const PlanningTarget& target, DayNumber limit, boo
   std::int16_t kept = rule.remainingCount;
   setCount(entry.record, 0);
   const DayNumber g = nextOccurrence(f, rule, *calendar, main);
+  // The latest appointment of this run in the file, and whether the rest of the count has
+  // reached the last one created.
+  std::int32_t carrier = 0;
+  bool handedOn = false;
   if (g <= limit || (startUpMode && f <= limit)) {
     entry.state = kEntryRuleChanged;
     if (!saveEntry(entry, file)) return -1;
+    carrier = entry.recordNumber;
   }
 
   entry.recordNumber = 0;
@@ -48,15 +53,36 @@ int planOne(ListEntry& entry, const PlanningTarget& target, DayNumber limit, boo
       return -1;
     }
     const AppointmentKey key{o, entry.record.key.hour, entry.record.key.minute, kAppointmentKeyLength};
-    if (kept > 0) --kept;
+    const bool counted = kept > 0;
+    if (counted) --kept;
     const bool last = (n > limit && !startUpMode) || o >= limit || n == 0;
     setCount(entry.record, last ? kept : 0);
-    if (o <= limit || startUpMode) result = placeAppointment(entry, key, false, target.placement);
-    // A skipped occurrence does not use up the count.
-    if (result == -2 && kept >= 0) ++kept;
-    if (o >= limit || kept == 0 || result == -3 || result == -1) return result;
+    std::int32_t written = 0;
+    if (o <= limit || startUpMode) result = placeAppointment(entry, key, false, target.placement, written);
+    if (written != 0) {
+      carrier = written;
+      handedOn = handedOn || last;
+    } else if (counted && (result == -2 || result == -3 || result == -1)) {
+      // An occurrence that was not created does not use up the count.
+      ++kept;
+    }
+    if (o >= limit || kept == 0 || result == -3 || result == -1) break;
     o = n;
   }
+  // A run that ends before the last occurrence got the count (cancelled, failed, or the last
+  // one skipped) would leave the rule on no appointment at all: the latest one created keeps
+  // it instead, so the next run offers the missing occurrences again.
+  if (!handedOn && kept != 0 && carrier != 0) {
+    ListEntry rest;
+    rest.recordNumber = carrier;
+    rest.file = &file;
+    if (readRecord(file, carrier, rest.record)) {
+      setCount(rest.record, kept);
+      rest.state = kEntryRuleChanged;
+      saveEntry(rest, file);
+    }
+  }
+  return result;
 }
 
 int planAppointments(const std::vector<std::int32_t>& numbers, const PlanningTarget& target, DayNumber limit,

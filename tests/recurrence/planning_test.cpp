@@ -99,12 +99,33 @@ TEST_F(PlanningTest, ASkippedOccurrenceDoesNotUseUpTheCount) {
   EXPECT_EQ(plan(), (std::vector<std::string>{"0:0", "1:0", "2:0", "3:0"}));
 }
 
-TEST_F(PlanningTest, ACancelledPlacementStopsTheRun) {
-  add(today, testRule(kRuleDays, 1, 0, 0, 0, 5));
-  add(today + 2, RecurrenceRule{}, "besetzt");
-  ui.answerDialogAs<CollisionDialog>([](CollisionDialog&) { return kDialogCancel; });
-  planFile(target(), until(today + 10));
-  EXPECT_EQ(plan(), (std::vector<std::string>{"0:0", "1:0", "2:0"}));
+TEST_F(PlanningTest, ARunEndingBeforeTheLastOccurrenceLeavesTheRestOnTheLatestOneCreated) {
+  // A daily rule from today, an appointment in the way on day `taken`, its collision answered.
+  struct Case {
+    std::int16_t count;
+    int taken;
+    DayNumber limit;
+    int button;  // O&k skips the occurrence, Abbruch cancels the run
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {5, 2, 10, kDialogCancel, {"0:0", "1:4", "2:0"}},  // the run stops; day 2 is offered again
+      {5, 1, 10, kDialogCancel, {"0:5", "1:0"}},         // nothing created: the source keeps all
+      {-1, 2, 2, kDialogOk, {"0:0", "1:-1", "2:0"}},     // the skipped one was to carry the rule
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want.front() + " " + c.want[1]);
+    releaseAppointmentFile(file);
+    fs.remove("/P.TQ4");
+    fs.remove("/P.TDX");
+    file = openAppointmentFile(rig.store, "/P.TQ4", false);
+    ASSERT_NE(file, nullptr);
+    add(today, testRule(kRuleDays, 1, 0, 0, 0, c.count));
+    add(today + c.taken, RecurrenceRule{}, "besetzt");
+    ui.answerDialogAs<CollisionDialog>([&](CollisionDialog&) { return c.button; });
+    planFile(target(), until(today + c.limit));
+    EXPECT_EQ(plan(), c.want);
+  }
 }
 
 TEST_F(PlanningTest, NothingToPlanAndARuleRunningOutOfTheCalendar) {

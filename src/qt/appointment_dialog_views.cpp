@@ -16,6 +16,7 @@
 #include "appwin/appointment_window.h"
 #include "appwin/loading.h"
 #include "qt/dialog_views.h"
+#include "qt/help_desk.h"
 #include "qt/qt_text.h"
 
 namespace q4 {
@@ -29,18 +30,21 @@ QLineEdit* edit(QDialog& dialog, const char* name, const std::string& text, int 
   return e;
 }
 
-// "O&k" and "&Abbruch" in a row at the bottom.
-QHBoxLayout* okCancel(QDialog& dialog) {
+// "O&k" (the appointment dialog writes it "o&k"), "&Abbruch" and "&Hilfe" in a row at the bottom.
+QHBoxLayout* okCancel(QDialog& dialog, const char* okText = "O&k") {
   auto* row = new QHBoxLayout;
-  auto* ok = new QPushButton(QStringLiteral("O&k"), &dialog);
+  auto* ok = new QPushButton(QString::fromLatin1(okText), &dialog);
   auto* cancel = new QPushButton(QStringLiteral("&Abbruch"), &dialog);
   ok->setObjectName("ok");
   ok->setDefault(true);
+  cancel->setObjectName("cancel");
+  cancel->setAutoDefault(false);
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
   row->addStretch();
   row->addWidget(ok);
   row->addWidget(cancel);
+  row->addWidget(makeDialogHelpButton(&dialog));
   return row;
 }
 
@@ -58,13 +62,25 @@ int showAppointment(DialogData& data, QWidget* parent) {
   QLineEdit* text = edit(dialog, "text", d.text, 255);
   form->addRow(QStringLiteral("&Text:"), text);
   auto* dateButton = new QPushButton(QStringLiteral("&Datum:"), &dialog);
+  dateButton->setObjectName("button102");
   QObject::connect(dateButton, &QPushButton::clicked, [&] { closeWith(AppointmentDialog::kDateButton); });
   form->addRow(dateButton, new QLabel(toQt(d.dateText), &dialog));
   QLineEdit* time = edit(dialog, "time", d.time, 5);
   form->addRow(QStringLiteral("&Uhrzeit:"), time);
   QLineEdit* duration = edit(dialog, "duration", d.duration, 3);
-  if (d.showDuration) form->addRow(QStringLiteral("Dau&er:"), duration);
-  else duration->hide();
+  auto* minutes = new QLabel(QStringLiteral("Minuten"), &dialog);
+  if (d.showDuration) {
+    auto* durationRow = new QHBoxLayout;
+    durationRow->addWidget(duration);
+    durationRow->addWidget(minutes);
+    durationRow->addStretch();
+    auto* durationLabel = new QLabel(QStringLiteral("Dau&er:"), &dialog);
+    durationLabel->setBuddy(duration);
+    form->addRow(durationLabel, durationRow);
+  } else {
+    duration->hide();
+    minutes->hide();
+  }
   QLineEdit* priority = edit(dialog, "priority", d.priority, 6);
   form->addRow(QStringLiteral("&Priorit\u00e4t:"), priority);
   QLineEdit* advance = edit(dialog, "advance", d.advance, 3);
@@ -89,14 +105,16 @@ int showAppointment(DialogData& data, QWidget* parent) {
   form->addRow(wake);
   form->addRow(run);
   auto* macroButton = new QPushButton(QStringLiteral("Start f\u00fcr &Makros:"), &dialog);
+  macroButton->setObjectName("button115");
   QObject::connect(macroButton, &QPushButton::clicked, [&] { closeWith(AppointmentDialog::kMacroButton); });
   form->addRow(macroButton, new QLabel(toQt(d.macroText), &dialog));
   auto* noteButton = new QPushButton(QStringLiteral("&Notiz"), &dialog);
+  noteButton->setObjectName("button110");
   QObject::connect(noteButton, &QPushButton::clicked, [&] { closeWith(AppointmentDialog::kNoteButton); });
   form->addRow(noteButton, new QLabel(toQt(d.noteText), &dialog));
   auto* layout = new QVBoxLayout(&dialog);
   layout->addLayout(form);
-  layout->addLayout(okCancel(dialog));
+  layout->addLayout(okCancel(dialog, "o&k"));
   QObject::connect(&dialog, &QDialog::accepted, [&] {
     if (answer == kDialogCancel) answer = kDialogOk;
   });

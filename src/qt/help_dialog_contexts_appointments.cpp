@@ -6,6 +6,7 @@
 #include "appwin/loading.h"
 #include "qt/help_desk.h"
 #include "recurrence/planning.h"
+#include "recurrence/rule_dialogs.h"
 #include "shell/menu_table.h"
 
 namespace q4 {
@@ -19,6 +20,15 @@ int appointmentDialogHelpContext(int dialogId) {
     case PasswordDialog::kId: return cmd::filePassword;
     case ExportFormatDialog::kId: return cmd::fileExport;
     case PreviewDialog::kId: return cmd::rulePreview;
+    // The rule dialogs tell the menu command that opens them.
+    case 140: return cmd::ruleDaily;
+    case 136: return cmd::ruleMonthlyDate;
+    case 139: return cmd::ruleMonthlyWeekday;
+    case 138: return cmd::ruleMonthlyWeek;
+    case 135: return cmd::ruleYearly;
+    case 141: return cmd::ruleWeekly;
+    case 133: return cmd::ruleDateWeekday;
+    case 134: return cmd::ruleHoliday;
     default: return 0;
   }
 }

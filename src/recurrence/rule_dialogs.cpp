@@ -44,7 +44,7 @@ RuleDialogCheck checkRuleDialog(const RuleDialogData& dialog) {
   if (auto* d = dynamic_cast<const WeeklyRuleDialog*>(&dialog)) return checkEdits(*d, {interval(d->interval)});
   if (auto* d = dynamic_cast<const DateWeekdayRuleDialog*>(&dialog))
     return checkEdits(*d, {{&d->day, 1, 36, texts::kBadDay153}});
-  if (auto* d = dynamic_cast<const HolidayRuleDialog*>(&dialog))
+  if (auto* d = dynamic_cast<const HolidayShiftRuleDialog*>(&dialog))
     return checkEdits(*d, {{&d->shift, -99, 99, texts::kBadShift155}});
   return checkEdits(dialog, {});
 }

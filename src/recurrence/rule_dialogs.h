@@ -86,7 +86,7 @@ struct DateWeekdayRuleDialog final : RuleDialogData {  // kind 9
   int ruleKind() const override { return 9; }
 };
 
-struct HolidayRuleDialog final : RuleDialogData {  // kind 10
+struct HolidayShiftRuleDialog final : RuleDialogData {  // kind 10
   std::string shift;
   NameChoice holiday;
   int dialogId() const override { return 134; }

@@ -127,7 +127,7 @@ std::unique_ptr<RuleDialogData> makeRuleDialog(int kind, const RecurrenceRule& r
       break;
     }
     case kRuleHoliday: {
-      auto d = std::make_unique<HolidayRuleDialog>();
+      auto d = std::make_unique<HolidayShiftRuleDialog>();
       for (const Holiday& h : main.holidays()) d->holiday.names.push_back(h.name);
       d->holiday.selected = d->holiday.names.empty() ? -1 : 0;
       if (same(kind)) {
@@ -191,7 +191,7 @@ RecurrenceRule buildRule(const RuleDialogData& dialog, const CalendarDefinition&
   } else if (auto* d = dynamic_cast<const DateWeekdayRuleDialog*>(&dialog)) {
     r.a = value(d->day);
     r.b = chosen(d->weekday);
-  } else if (auto* d = dynamic_cast<const HolidayRuleDialog*>(&dialog)) {
+  } else if (auto* d = dynamic_cast<const HolidayShiftRuleDialog*>(&dialog)) {
     RuleHolidayBytes holiday{};
     int i = d->holiday.selected;
     if (i >= 0 && i < static_cast<int>(main.holidays().size())) {

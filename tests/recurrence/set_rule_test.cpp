@@ -164,7 +164,7 @@ TEST_F(SetRuleTest, ChecksRunInOrderWithTheirMessages) {
   auto holiday = [](const char* shift) {
     return [=](RuleDialogData& d) {
       d.unlimited = true;
-      dynamic_cast<HolidayRuleDialog&>(d).shift = shift;
+      dynamic_cast<HolidayShiftRuleDialog&>(d).shift = shift;
     };
   };
   const CheckCase cases[] = {
@@ -253,7 +253,7 @@ TEST_F(SetRuleTest, YearlyRuleTakesTheChangedDate) {
 }
 
 TEST_F(SetRuleTest, HolidayRuleCopiesTheChosenHolidayWithItsShift) {
-  ui.answerDialogAs<HolidayRuleDialog>([](HolidayRuleDialog& d) {
+  ui.answerDialogAs<HolidayShiftRuleDialog>([](HolidayShiftRuleDialog& d) {
     EXPECT_EQ(d.holiday.names.size(), 5u);
     EXPECT_EQ(d.holiday.selected, 0);
     d.holiday.selected = 2;  // Ostermontag
@@ -266,12 +266,12 @@ TEST_F(SetRuleTest, HolidayRuleCopiesTheChosenHolidayWithItsShift) {
   const RecurrenceRule& r = window.rules[0];
   EXPECT_EQ(r, testing::holidayKindRule(main->holidays()[2].rule, -3));  // no macro start kept
   auto again = makeRuleDialog(10, r, *main);
-  auto& h = dynamic_cast<HolidayRuleDialog&>(*again);
+  auto& h = dynamic_cast<HolidayShiftRuleDialog&>(*again);
   EXPECT_EQ(h.holiday.selected, 2);
   EXPECT_EQ(h.shift, "-3");
   RecurrenceRule otherCalendar = r;
   otherCalendar.calendarLetter = 'J';
-  EXPECT_EQ(dynamic_cast<HolidayRuleDialog&>(*makeRuleDialog(10, otherCalendar, *main)).holiday.selected, 0);
+  EXPECT_EQ(dynamic_cast<HolidayShiftRuleDialog&>(*makeRuleDialog(10, otherCalendar, *main)).holiday.selected, 0);
 }
 
 TEST_F(SetRuleTest, NoRuleButtonClearsTheRuleButKeepsTheMacroStart) {

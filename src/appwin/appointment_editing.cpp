@@ -70,6 +70,17 @@ DayNumber macroStartOf(const AppointmentWindow& w, const RecurrenceRule& rule) {
   return day ? day : mainCurrentDay(w);
 }
 
+// The macro start as label 116 shows it: in the rule's own calendar when the appointment has a
+// rule (its macros count in that calendar), else in the main calendar.
+std::string macroStartText(const AppointmentWindow& w, const RecurrenceRule& rule) {
+  DayNumber day = macroStartOf(w, rule);
+  if (rule.recurrenceKind != 0) {
+    RuleCalendar calendar = calendarForRule(rule, w.services().calendars);
+    if (calendar && calendar->isDayNumberValid(day)) return calendar->formatDate(day);
+  }
+  return dateTextOf(w, day);
+}
+
 void fillDialog(AppointmentDialog& d, const AppointmentWindow& w, const AppointmentRecord& r) {
   const FileSettings& settings = w.file().settings;
   d.text = r.text;
@@ -84,7 +95,7 @@ void fillDialog(AppointmentDialog& d, const AppointmentWindow& w, const Appointm
   d.moveAllowed = r.moveAllowed != 0;
   d.wakeUp = r.alarmFlags & kAlarmWakeUp;
   d.runProgram = r.alarmFlags & kAlarmRunProgram;
-  d.macroText = dateTextOf(w, macroStartOf(w, decodeRule(r.recurrence.data())));
+  d.macroText = macroStartText(w, decodeRule(r.recurrence.data()));
   d.noteText = noteNumberText(r.noteNumber);
 }
 
@@ -96,7 +107,7 @@ bool readDialog(const AppointmentDialog& d, AppointmentWindow& w, AppointmentRec
   r.advanceInWorkingDays = d.inWorkingDays ? 1 : 0;
   r.alarmFlags = static_cast<std::uint8_t>((r.alarmFlags & ~(kAlarmWakeUp | kAlarmRunProgram)) |
                                            (d.wakeUp ? kAlarmWakeUp : 0) | (d.runProgram ? kAlarmRunProgram : 0));
-  std::optional<ParsedTime> time = parseTime(d.time);
+  std::optional<ParsedTime> time = parseTime(trimmed(d.time));
   if (!time) {
     showError(ui, kTextTimeInvalid124);
     return false;
@@ -163,7 +174,7 @@ void runAppointmentDialog(AppointmentWindow& w, ListEntry original) {
           rule.macroStart = *day;
           encodeRule(rule, copy.record.recurrence.data());
         }
-        d.macroText = dateTextOf(w, macroStartOf(w, rule));
+        d.macroText = macroStartText(w, rule);
       }
       continue;
     }

@@ -4,6 +4,7 @@
 
 #include "appwin/appointment_editing.h"
 #include "appointment_window_fixture.h"
+#include "recurrence/calendar_for_rule.h"
 #include "shell/menu_table.h"
 
 namespace q4 {
@@ -211,6 +212,39 @@ TEST_F(EditingTest, NoteNumberAndNoteDelete) {
   EXPECT_NE(w->statusTexts().line1.find("Notiz: (00000042)"), std::string::npos);
   w->command(cmd::noteDelete);
   for (const auto& e : w->list().entries()) EXPECT_EQ(e->record.noteNumber, 0);
+}
+
+TEST_F(EditingTest, MacroStartShowsInTheRulesCalendar) {
+  // A rule made under a Julian main calendar keeps counting its macros there, even when no
+  // Julian calendar is loaded now; an appointment without a rule shows the main calendar's date.
+  RecurrenceRule rule;
+  rule.recurrenceKind = 1;
+  rule.calendarLetter = 'J';
+  rule.a = 1;
+  rule.macroStart = kFriday;
+  ListEntry withRule = at(kFriday, "Julianisch", 8, 0);
+  encodeRule(rule, withRule.record.recurrence.data());
+  fill("/R.TQ4", {withRule, at(kFriday, "Ohne")});
+  auto w = open("/R.TQ4");
+  std::vector<std::string> labels;
+  auto note = [&](AppointmentDialog& d) {
+    labels.push_back(d.macroText);
+    d.time = labels.size() == 1 ? " 9:30 " : "10:00 ";  // blanks around a time do not make it invalid
+    return kDialogOk;
+  };
+  ui.answerDialogAs<AppointmentDialog>(note);
+  w->setFocusIndex(0);
+  w->command(cmd::entryEdit);
+  ui.answerDialogAs<AppointmentDialog>(note);
+  w->setFocusIndex(1);
+  w->command(cmd::entryEdit);
+  EXPECT_EQ(ui.messages(), std::vector<std::string>{});
+  RuleCalendar julian = calendarForRule(rule, calendars);
+  ASSERT_TRUE(julian);
+  EXPECT_EQ(labels, (std::vector<std::string>{julian->formatDate(kFriday),
+                                              calendars.mainCalendar()->formatDate(kFriday)}));
+  EXPECT_NE(labels[0], labels[1]);
+  EXPECT_EQ(stored("/R.TQ4"), (std::vector<std::string>{"0 9:30 Julianisch", "0 10:0 Ohne"}));
 }
 
 }  // namespace

@@ -163,13 +163,20 @@ bool printDayOverviewWithAppointments(DrawingPrinter& printer, const CalendarLis
 
 namespace {
 
+// The header and date fonts are chosen without touching the printer's current font: an unset
+// base font takes that font when printing starts, so it must not become the font just chosen.
+void chooseSideFont(DrawingPrinter& printer, LogicalFont& font) {
+  const LogicalFont before = printer.currentFont();
+  printer.chooseFont(font);
+  printer.selectFont(before);
+}
+
 void runHeaderDialog(Ui& ui, DrawingPrinter& printer, DayOverviewSettings& settings) {
   HeaderDialog dialog = headerDialogFromSettings(settings);
   for (;;) {
     const int button = ui.showDialog(dialog);
     if (button == HeaderDialog::kFont) {
-      printer.chooseFont(settings.headerFont);
-      printer.selectFont(settings.baseFont);
+      chooseSideFont(printer, settings.headerFont);
       continue;
     }
     if (button == HeaderDialog::kStyles) {
@@ -190,8 +197,7 @@ void runInfoDialog(Ui& ui, DrawingPrinter& printer, DayOverviewSettings& setting
   for (;;) {
     const int button = ui.showDialog(dialog);
     if (button == CalendarInfoDialog::kFont) {
-      printer.chooseFont(font);
-      printer.selectFont(settings.baseFont);
+      chooseSideFont(printer, font);
       continue;
     }
     if (button == CalendarInfoDialog::kStyles) {

@@ -527,5 +527,26 @@ TEST_F(DayCommandTest, PrintFromTheDialogPrintsThePeriod) {
   EXPECT_TRUE(settings.baseFont.isSet()) << "unset fonts take the printer's font";
 }
 
+TEST_F(DayCommandTest, AFontChosenForHeaderOrDateDoesNotBecomeTheUnsetBaseFont) {
+  LogicalFont big;
+  big.height = -60;
+  big.faceName = "Gross";
+  printer.config.fontChoice = big;
+  settings.startDate = settings.endDate = dn(21, 12, 2026);
+  answer([](DayOverviewDialog&) {}, DayOverviewDialog::kHeader);
+  ui.answerDialogAs<HeaderDialog>([](HeaderDialog&) { return HeaderDialog::kFont; });
+  ui.answerDialogAs<HeaderDialog>([](HeaderDialog&) { return kDialogOk; });
+  answer([](DayOverviewDialog&) {}, DayOverviewDialog::kMainCalendar);
+  ui.answerDialogAs<CalendarInfoDialog>([](CalendarInfoDialog&) { return CalendarInfoDialog::kFont; });
+  ui.answerDialogAs<CalendarInfoDialog>([](CalendarInfoDialog&) { return kDialogOk; });
+  answer([](DayOverviewDialog&) {}, DayOverviewDialog::kPrint);
+  run();
+  EXPECT_EQ(settings.headerFont, big);
+  EXPECT_EQ(settings.mainDateFont, big);
+  EXPECT_TRUE(settings.baseFont.isSet());
+  EXPECT_NE(settings.baseFont, big) << "the base text keeps the printer's own font";
+  EXPECT_NE(settings.otherDateFont, big);
+}
+
 }  // namespace
 }  // namespace q4

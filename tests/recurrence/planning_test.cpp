@@ -128,6 +128,23 @@ TEST_F(PlanningTest, ARunEndingBeforeTheLastOccurrenceLeavesTheRestOnTheLatestOn
   }
 }
 
+TEST_F(PlanningTest, AnOccurrenceWrittenBeforeItsMovesWereRefusedUsesUpTheCount) {
+  file->settings.gridStart = gridTime(8, 0);
+  file->settings.gridEnd = gridTime(12, 0);
+  file->settings.gridStep = 60;
+  file->settings.moveLaterFirst = 1;
+  add(today, testRule(kRuleDays, 1, 0, 0, 0, 3));
+  ListEntry movable = testing::makeEntry(today + 1, 9, 0, "weicht");
+  movable.record.priority = 4;
+  movable.record.noteNumber = 12;
+  movable.record.moveAllowed = 1;
+  ASSERT_TRUE(saveEntry(movable, *file));
+  // The new appointment takes 09:00, the confirmation to move the other one on is refused.
+  ui.answerDialogAs<ConfirmMoveDialog>([](ConfirmMoveDialog&) { return ConfirmMoveDialog::kIgnore; });
+  planFile(target(), until(today + 2));
+  EXPECT_EQ(plan(), (std::vector<std::string>{"0:0", "1:0", "1:0", "2:1"}));
+}
+
 TEST_F(PlanningTest, NothingToPlanAndARuleRunningOutOfTheCalendar) {
   add(today, RecurrenceRule{});
   ui.answer(MessageAnswer::ok);

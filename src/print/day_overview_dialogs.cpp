@@ -130,7 +130,9 @@ bool checkDayOverviewDialog(Ui& ui, const DayOverviewDialog& d, DayOverviewSetti
                        {d.ruleDistance, kRuleDistanceName62, s.ruleDistance},
                        {d.leftIndent, kLeftIndentName63, s.leftIndent}}))
     return false;
-  s.appointmentFile = d.fileName.substr(0, kAppointmentFileNameField - 1);
+  // The whole name is kept for the run, so that a file deep in a directory tree prints; only
+  // a printer-settings file is limited to 79 characters of it.
+  s.appointmentFile = d.fileName;
   return true;
 }
 

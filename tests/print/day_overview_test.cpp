@@ -527,6 +527,21 @@ TEST_F(DayCommandTest, PrintFromTheDialogPrintsThePeriod) {
   EXPECT_TRUE(settings.baseFont.isSet()) << "unset fonts take the printer's font";
 }
 
+TEST_F(DayCommandTest, AChosenFileNameIsKeptWholeForTheRun) {
+  const std::string name = "/home/anwender/Dokumente/Kalender und Termine/Gemeinsame Ablage/Arbeitsgruppe/PRIVAT.TQ4";
+  ASSERT_GT(name.size(), kAppointmentFileNameField);
+  answer([](DayOverviewDialog&) {}, DayOverviewDialog::kFile);
+  ui.answerFile(name);
+  std::string shown;
+  ui.answerDialogAs<DayOverviewDialog>([&](DayOverviewDialog& d) {
+    shown = d.fileName;
+    return kDialogOk;
+  });
+  run();
+  EXPECT_EQ(shown, name);
+  EXPECT_EQ(settings.appointmentFile, name);
+}
+
 TEST_F(DayCommandTest, AFontChosenForHeaderOrDateDoesNotBecomeTheUnsetBaseFont) {
   LogicalFont big;
   big.height = -60;

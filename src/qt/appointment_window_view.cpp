@@ -178,10 +178,17 @@ bool AppointmentWindowView::eventFilter(QObject* watched, QEvent* event) {
     if (onStateChanged) onStateChanged();
   }
   // A modal dialog of the window's own commands takes the focus only for a while: what its
-  // command writes afterwards still counts as written where the person works.
+  // command writes afterwards still counts as written where the person works. The menu (opened
+  // by the mouse or through the menu bar's keys) is where the commands are chosen, so it does
+  // not count as leaving the list either. Any other loss (the window minimized, say) turns the
+  // appointment commands off until the list has the focus again.
   if (watched == list_ && event->type() == QEvent::FocusOut) {
     Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) model_->setInputFocus(false);
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+        reason != Qt::MenuBarFocusReason) {
+      model_->setInputFocus(false);
+      if (onStateChanged) onStateChanged();
+    }
   }
   if (watched != list_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
@@ -348,6 +355,11 @@ void AppointmentDesk::updateMenu() {
   if (!active_) return;
   CalendarDesk* calendars = calendarDeskOf(frame_);
   if (calendars) model.calendarCountChanged(static_cast<std::size_t>(calendars->calendars().count()));
+  // The commands follow the list's focus, not merely the window's activation.
+  if (!active_->model().hasInputFocus()) {
+    model.setAppointmentWindowActive(false);
+    return;
+  }
   model.setAppointmentWindowActive(true);
   active_->model().menuState([&model](int id, bool on) { model.setEnabled(id, on); });
 }

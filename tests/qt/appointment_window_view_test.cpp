@@ -1,7 +1,7 @@
 // The appointment window in the frame, offscreen: a small file opens in a window whose list
 // box shows the list lines and whose status area shows the focused appointment; the menu
-// follows the selection, a command through the frame deletes a line, and the period commands
-// and the dialog views are in place.
+// follows the selection and the list's focus, a command through the frame deletes a line, and
+// the period commands and the dialog views are in place.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -97,6 +97,21 @@ TEST_F(AppointmentWindowViewTest, OpensShowsLinesAndDeletesThroughTheMenu) {
   list->item(0)->setSelected(true);
   QTest::keyClick(list, Qt::Key_Delete);
   EXPECT_EQ(list->count(), 1);
+
+  // Minimized, the window stays the active one but its list loses the focus: the appointment
+  // commands are off until the list has it again.
+  auto* sub = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  sub->showMinimized();
+  QApplication::processEvents();
+  EXPECT_FALSE(model.isPopupEnabled(kAppointmentsPopup));
+  EXPECT_FALSE(model.isEnabled(cmd::entryNew));
+  EXPECT_EQ(model.dispatch(cmd::entryDelete), MainWindowModel::DispatchResult::disabled);
+  sub->showNormal();
+  list->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(model.isPopupEnabled(kAppointmentsPopup));
+  EXPECT_TRUE(model.isEnabled(cmd::entryNew));
 }
 
 TEST_F(AppointmentWindowViewTest, TheDialogViewsAreRegistered) {

@@ -94,7 +94,9 @@ class RuleDialogView {
     QObject::connect(unlimited, &QCheckBox::toggled, count, [count](bool on) { count->setEnabled(!on); });
     countRow->addWidget(count);
     countRow->addWidget(unlimited);
-    top->addRow(QStringLiteral("An&zahl:"), countRow);
+    auto* countLabel = new QLabel(QStringLiteral("An&zahl:"), &dialog_);
+    countLabel->setBuddy(count);
+    top->addRow(countLabel, countRow);
 
     auto* handling = new QGroupBox(toQt("An freien Tagen:"), &dialog_);
     auto* handlingLayout = new QHBoxLayout(handling);

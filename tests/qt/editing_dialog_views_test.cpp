@@ -103,7 +103,11 @@ TEST(EditingDialogViewsTest, RuleDialogsShowTheirValuesAndWriteTheInputBack) {
     QCheckBox* unlimited = child<QCheckBox>(modal, "unlimited");
     EXPECT_EQ(unlimited->text(), "unbegrenzt");
     EXPECT_TRUE(unlimited->isChecked());
-    EXPECT_FALSE(child<QLineEdit>(modal, "count")->isEnabled());
+    QLineEdit* count = child<QLineEdit>(modal, "count");
+    EXPECT_FALSE(count->isEnabled());
+    bool countLabelled = false;  // by a label that gives its mnemonic to the edit
+    for (QLabel* l : modal->findChildren<QLabel*>()) countLabelled |= l->buddy() == count;
+    EXPECT_TRUE(countLabelled);
     unlimited->setChecked(false);
     child<QLineEdit>(modal, "count")->setText("5");
     child<QLineEdit>(modal, "interval")->setText("abc");

@@ -5,6 +5,7 @@
 
 #include "appwin/appointment_window.h"
 #include "appointment_window_fixture.h"
+#include "notes/note_files.h"
 #include "recurrence/rule_dialogs.h"
 #include "shell/menu_table.h"
 
@@ -181,11 +182,28 @@ TEST_F(WindowTest, CopyingTheListIntoAnotherFile) {
   ui.answer(MessageAnswer::ok);
   w->command(cmd::copyListMarked);
   EXPECT_EQ(ui.lastMessage()->text, kTextNothingSelected138);
+  // The copied appointment with a note takes its note file along; a number whose file is
+  // missing copies nothing.
+  FileContext files = rig.store.files();
+  auto hint = [](NotesHintDialog&) { return kDialogOk; };  // each new note directory is announced
+  ui.answerDialogAs<NotesHintDialog>(hint);
+  auto sourceNotes = openNoteDirectory(files, "/A.TQ4");
+  ASSERT_TRUE(sourceNotes);
+  ASSERT_TRUE(writeNote(files, 7, *sourceNotes, "Bohrer mitbringen"));
+  for (auto [index, note] : {std::pair{0, 7}, std::pair{3, 8}}) {
+    ListEntry e = w->list().at(index);
+    e.record.noteNumber = note;
+    e.state = kEntryOtherChanged;
+    ASSERT_TRUE(saveEntry(e, w->file()));
+  }
   w->setSelected(0, true);
   w->setSelected(3, true);
-  ui.answerFile("/COPY.TQ4");
+  ui.answerFile("/COPY.TQ4").answerDialogAs<NotesHintDialog>(hint);
   w->command(cmd::copyListMarked);
   EXPECT_EQ(stored("/COPY.TQ4"), (std::vector<std::string>{"0 9:30 Zahnarzt", "30 - spaeter"}));
+  NoteDirectory targetNotes = NoteDirectory::of("/COPY.TQ4");
+  EXPECT_EQ(readNote(files, 7, targetNotes).text, std::optional<std::string>("Bohrer mitbringen"));
+  EXPECT_FALSE(noteExists(files, 8, targetNotes));
   // An existing file is overwritten after the question; one that is open is refused.
   ui.answerFile("/COPY.TQ4").answer(MessageAnswer::yes);
   w->command(cmd::copyListAll);

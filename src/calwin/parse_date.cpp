@@ -104,6 +104,7 @@ void showDateInvalid(Ui& ui) {
   request.text = kDateInvalidText;
   request.caption = kDateErrorCaption;
   request.icon = MessageIcon::exclamation;
+  request.helpContext = kDateErrorHelpContext;
   ui.messageBox(request);
 }
 

@@ -31,7 +31,7 @@ bool parseDate(Ui& ui, const std::string& text, CalendarSystem& calendar);
 // current date was set.
 bool askNewDate(Ui& ui, CalendarSystem& calendar);
 
-// The error box of a date that does not read.
+// The error box of a date that does not read, with "&Hilfe" on the topic of typing dates.
 void showDateInvalid(Ui& ui);
 
 }  // namespace q4

@@ -20,6 +20,8 @@ struct MessageBoxSpec {
   std::string caption;  // empty: the program's default caption
   MessageIcon icon = MessageIcon::none;
   MessageButtons buttons = MessageButtons::ok;
+  // Non-zero: the box also has "&Hilfe", which shows this help topic and leaves the box open.
+  int helpContext = 0;
 };
 
 struct FileDialogSpec {

@@ -13,13 +13,14 @@
 
 #include "calendar/calendar_dialogs.h"
 #include "qt/dialog_views.h"
+#include "qt/help_desk.h"
 #include "qt/qt_text.h"
 
 namespace q4 {
 
 namespace {
 
-// "O&k" and "&Abbruch" under a dialog's controls.
+// "O&k", "&Abbruch" and "&Hilfe" under a dialog's controls.
 void addOkCancel(QDialog& dialog, QVBoxLayout* layout) {
   auto* row = new QHBoxLayout;
   row->addStretch();
@@ -30,6 +31,7 @@ void addOkCancel(QDialog& dialog, QVBoxLayout* layout) {
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
   row->addWidget(ok);
   row->addWidget(cancel);
+  row->addWidget(makeDialogHelpButton(&dialog));
   layout->addLayout(row);
 }
 

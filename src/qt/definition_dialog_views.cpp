@@ -19,6 +19,7 @@
 #include "calwin/definition_dialogs.h"
 #include "calwin/holiday_rule_dialogs.h"
 #include "qt/dialog_views.h"
+#include "qt/help_desk.h"
 #include "qt/qt_text.h"
 
 namespace q4 {
@@ -51,6 +52,8 @@ struct ButtonDialog {
     ok->setDefault(true);
     row->addWidget(ok);
     row->addWidget(button("&Abbruch", kDialogCancel));
+    // F1 presses it; the dialog's topic comes from its id.
+    row->addWidget(makeDialogHelpButton(&dialog));
     return row;
   }
   int run() {

@@ -14,6 +14,7 @@
 #include <QtGlobal>
 
 #include "qt/dialog_views.h"
+#include "qt/help_desk.h"
 #include "qt/qt_text.h"
 #include "shell/main_window_model.h"
 
@@ -102,8 +103,18 @@ MessageAnswer QtUi::messageBox(const MessageBoxSpec& request) {
   for (const Choice& c : choices) box.addButton(c.button)->setText(QString::fromUtf8(c.text));
   // The first button is the default, as in the message boxes the program grew up with.
   box.setDefaultButton(choices.front().button);
+  QPushButton* help = nullptr;
+  if (request.helpContext != 0) {
+    help = box.addButton(QStringLiteral("&Hilfe"), QMessageBox::HelpRole);
+    help->setObjectName(QStringLiteral("button998"));
+  }
 
+  // Every button closes a QMessageBox; "&Hilfe" shows its topic and opens the box again.
   box.exec();
+  while (help && box.clickedButton() == help) {
+    showHelpContext(request.helpContext);
+    box.exec();
+  }
   QAbstractButton* clicked = box.clickedButton();
   for (const Choice& c : choices)
     if (clicked == box.button(c.button)) return c.answer;

@@ -64,6 +64,7 @@ TEST(ParseDate, SetsTheCurrentDateOrShowsTheError) {
   EXPECT_EQ(g->currentDate(), (CalendarDate{1, 3, 1995}));
   ASSERT_EQ(ui.messages(), (std::vector<std::string>{"Datum ung\xFCltig!"}));
   EXPECT_EQ(ui.lastMessage()->caption, "Fehler!");
+  EXPECT_EQ(ui.lastMessage()->helpContext, 80);
 }
 
 }  // namespace

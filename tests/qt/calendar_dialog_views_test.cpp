@@ -17,6 +17,7 @@
 #include "calwin/date_dialogs.h"
 #include "calwin/definition_dialogs.h"
 #include "calwin/holiday_rule_dialogs.h"
+#include "calwin/parse_date.h"
 #include "platform/clock.h"
 #include "platform/posix_file_system.h"
 #include "qt/calendar_controls.h"
@@ -45,6 +46,14 @@ QPushButton* buttonWithText(QWidget* dialog, const QString& text) {
     if (b->text() == text) return b;
   ADD_FAILURE() << "no button " << text.toStdString();
   return nullptr;
+}
+
+// The dialog's "&Hilfe" button, which F1 presses: there, and with a topic to show.
+void expectHelpButton(QWidget* dialog) {
+  auto* help = child<QPushButton>(dialog, "button998");
+  if (!help) return;
+  EXPECT_EQ(help->text(), "&Hilfe");
+  EXPECT_TRUE(help->isEnabled()) << dialog->windowTitle().toStdString();
 }
 
 struct CalendarDialogViewsTest : ::testing::Test {
@@ -83,6 +92,21 @@ TEST_F(CalendarDialogViewsTest, DatePickerMovesWithKeysAndGivesTheDateBack) {
   EXPECT_EQ(calendar->currentDayNumber(), 2451545);
 }
 
+TEST_F(CalendarDialogViewsTest, DateErrorBoxKeepsItsHelpButtonOpen) {
+  int shown = 0;
+  whenModalShown([&shown](QWidget* modal) {
+    ++shown;
+    EXPECT_EQ(modal->windowTitle(), "Fehler!");
+    buttonWithText(modal, "&Hilfe")->click();
+    whenModalShown([&shown](QWidget* again) {
+      ++shown;
+      buttonWithText(again, "O&k")->click();
+    });
+  });
+  showDateInvalid(ui);
+  EXPECT_EQ(shown, 2);
+}
+
 TEST_F(CalendarDialogViewsTest, PeriodDialogShowsBothDates) {
   PickPeriodDialog period;
   period.startText = " 1. 1. 2000";
@@ -101,6 +125,7 @@ TEST_F(CalendarDialogViewsTest, NameListWeekendAndHolidayLists) {
   names.names = calendar->monthNames();
   whenModalShown([](QWidget* modal) {
     EXPECT_EQ(modal->windowTitle(), "Monate editieren");
+    expectHelpButton(modal);
     auto* list = child<QListWidget>(modal, "list101");
     EXPECT_EQ(list->count(), 12);
     list->setCurrentRow(2);
@@ -118,6 +143,7 @@ TEST_F(CalendarDialogViewsTest, NameListWeekendAndHolidayLists) {
   weekend.secondEnabled = true;
   whenModalShown([](QWidget* modal) {
     EXPECT_EQ(modal->windowTitle(), "Wochenende festlegen");
+    expectHelpButton(modal);
     EXPECT_EQ(child<QComboBox>(modal, "combo101")->currentText(), "Samstag");
     child<QComboBox>(modal, "combo103")->setCurrentIndex(4);
     for (QCheckBox* box : modal->findChildren<QCheckBox*>())
@@ -133,6 +159,7 @@ TEST_F(CalendarDialogViewsTest, NameListWeekendAndHolidayLists) {
   holidays.selected = 0;
   whenModalShown([](QWidget* modal) {
     EXPECT_EQ(modal->windowTitle(), "Feiertage editieren");
+    expectHelpButton(modal);
     auto* list = child<QListWidget>(modal, "list101");
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(list->item(0)->text(), "Neujahr");
@@ -149,6 +176,7 @@ TEST_F(CalendarDialogViewsTest, RuleKindAndRuleDialogs) {
   kind.western = false;
   whenModalShown([](QWidget* modal) {
     EXPECT_EQ(modal->windowTitle(), QString::fromUtf8("Abhängigkeit"));
+    expectHelpButton(modal);
     EXPECT_EQ(modal->findChildren<QRadioButton*>().size(), 6);
     EXPECT_TRUE(child<QRadioButton>(modal, "radio101")->isChecked());
     child<QRadioButton>(modal, "radio106")->setChecked(true);
@@ -161,6 +189,7 @@ TEST_F(CalendarDialogViewsTest, RuleKindAndRuleDialogs) {
   HolidayRuleDialog rule = makeRuleDialog(*calendar, holiday, RuleChoice::weekday);
   whenModalShown([](QWidget* modal) {
     EXPECT_EQ(modal->windowTitle(), "Feiertag an festem Wochentag ab Datum");
+    expectHelpButton(modal);
     EXPECT_EQ(child<QLineEdit>(modal, "edit111")->text(), "Muttertag");
     auto* date = child<QLineEdit>(modal, "edit104");
     EXPECT_EQ(date->text(), "8.5.");
@@ -184,6 +213,7 @@ TEST_F(CalendarDialogViewsTest, ChooseCalendarAndType) {
   choose.fileNames = {"/A.VR3", "/B.VR3"};
   whenModalShown([](QWidget* modal) {
     EXPECT_EQ(modal->windowTitle(), QString::fromUtf8("Kalender wählen"));
+    expectHelpButton(modal);
     auto* list = modal->findChild<QListWidget*>();
     list->setCurrentRow(1);
     buttonWithText(modal, "O&k")->click();

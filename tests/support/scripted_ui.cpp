@@ -52,7 +52,8 @@ std::optional<T> ScriptedUi::take(const char* what, const std::string& detail) {
 }
 
 MessageAnswer ScriptedUi::messageBox(const MessageBoxSpec& request) {
-  shown_.push_back({Shown::Kind::message, request.text, request.caption, request.icon, request.buttons, 0});
+  shown_.push_back({Shown::Kind::message, request.text, request.caption, request.icon, request.buttons, 0,
+                    request.helpContext});
   auto a = take<MessageAnswer>("message box", request.caption + " | " + request.text);
   if (a) return *a;
   return request.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::cancel;

@@ -23,6 +23,7 @@ struct Shown {
   MessageIcon icon = MessageIcon::none;
   MessageButtons buttons = MessageButtons::ok;
   int dialogId = 0;
+  int helpContext = 0;  // a message box's help topic
 };
 
 class ScriptedUi : public Ui {

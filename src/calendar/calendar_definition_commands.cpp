@@ -72,8 +72,10 @@ bool saveCalendarAsCommand(CalendarCommandContext& ctx) {
       ctx.files.ui.saveFileName(definitionFileDialog(definition->fileName()));
   if (!chosen) return false;
   const std::string name = upperAscii(fullPath(ctx.files, *chosen));
+  // Overwriting is asked with the stop icon, unlike the program's other questions.
   if (fileExists(ctx.files, name) &&
-      askQuestion(ctx.files.ui, insertName(kOverwriteQuestion18, name)) != MessageAnswer::yes) {
+      ctx.files.ui.messageBox({insertName(kOverwriteQuestion18, name), "Achtung!", MessageIcon::stop,
+                               MessageButtons::yesNo}) != MessageAnswer::yes) {
     return false;
   }
   definition->setFileName(name);

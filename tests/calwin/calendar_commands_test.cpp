@@ -90,6 +90,24 @@ TEST_F(CalendarCommandsTest, SaveAsRenamesTheWindows) {
   EXPECT_EQ(captions, 1);
   EXPECT_EQ(w.caption(), "Kalender - /B.VR3");
   EXPECT_TRUE(fs.fileContent("/B.VR3").has_value());
+
+  // Onto an existing file only after a Yes to the overwrite question.
+  fs.putFile("/C.VR3", "old");
+  ui.answerFile("/c.vr3").answer(MessageAnswer::no);
+  frame.dispatch(cmd::calendarSaveAs);
+  EXPECT_EQ(a.fileName(), "/B.VR3");
+  EXPECT_EQ(fs.fileContent("/C.VR3"), "old");
+  ASSERT_NE(ui.lastMessage(), nullptr);
+  EXPECT_EQ(ui.lastMessage()->text, "Datei /C.VR3 \xFC" "berschreiben?");
+  EXPECT_EQ(ui.lastMessage()->caption, "Achtung!");
+  EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::stop);
+  EXPECT_EQ(ui.lastMessage()->buttons, MessageButtons::yesNo);
+  ui.answerFile("/c.vr3").answer(MessageAnswer::yes);
+  frame.dispatch(cmd::calendarSaveAs);
+  EXPECT_EQ(a.fileName(), "/C.VR3");
+  EXPECT_NE(fs.fileContent("/C.VR3"), "old");
+  EXPECT_EQ(captions, 2);
+  EXPECT_TRUE(ui.exhausted());
 }
 
 TEST_F(CalendarCommandsTest, HolidaysThroughTheMenuAndTheCloseCheck) {

@@ -129,7 +129,7 @@ bool editConfigurationFile(const FileContext& ctx) {
     return false;
   }
   if (fileExists(ctx, config.configFileName)) {
-    if (!readConfiguration(ctx, config)) return false;
+    if (!readConfigurationAsWritten(ctx, config)) return false;
   } else if (askQuestion(ctx.ui, kNewFileQuestion75) != MessageAnswer::yes) {
     return false;
   }

@@ -118,8 +118,8 @@ bool invalid(Ui& ui) {
 }
 
 // One line of the file, already cut and trimmed; false (with the message shown) when the
-// file is invalid.
-bool takeLine(const FileContext& ctx, const SearchPlaces& places, std::string_view line,
+// file is invalid. Without `places` the names of list keys are kept as written.
+bool takeLine(const FileContext& ctx, const SearchPlaces* places, std::string_view line,
               Configuration& config) {
   if (line.empty() || line[0] == '[') return true;
   std::size_t eq = line.find('=');
@@ -130,7 +130,7 @@ bool takeLine(const FileContext& ctx, const SearchPlaces& places, std::string_vi
   Key k;
   if (!findKey(key, k)) return invalid(ctx.ui);
   auto addTo = [&](std::vector<std::string>& list, const char* extension, bool plusIsMark) {
-    std::string name = resolveListName(ctx, places, value, extension, plusIsMark);
+    std::string name = places ? resolveListName(ctx, *places, value, extension, plusIsMark) : value;
     if (!name.empty()) list.push_back(std::move(name));
     return true;
   };
@@ -162,9 +162,7 @@ void appendList(std::string& out, const char* key, const std::vector<std::string
 
 const char* flag(bool b) { return b ? "1" : "0"; }
 
-}  // namespace
-
-bool readConfiguration(const FileContext& ctx, Configuration& config, const SearchPlaces& places) {
+bool readLines(const FileContext& ctx, Configuration& config, const SearchPlaces* places) {
   std::string content;
   if (!readWholeFile(ctx, config.configFileName, content)) return false;
   // A Ctrl-Z ends a DOS text file.
@@ -187,8 +185,18 @@ bool readConfiguration(const FileContext& ctx, Configuration& config, const Sear
   return true;
 }
 
+}  // namespace
+
+bool readConfiguration(const FileContext& ctx, Configuration& config, const SearchPlaces& places) {
+  return readLines(ctx, config, &places);
+}
+
 bool readConfiguration(const FileContext& ctx, Configuration& config) {
   return readConfiguration(ctx, config, SearchPlaces::fromEnvironment());
+}
+
+bool readConfigurationAsWritten(const FileContext& ctx, Configuration& config) {
+  return readLines(ctx, config, nullptr);
 }
 
 std::string configurationText(const Configuration& config) {

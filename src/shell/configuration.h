@@ -79,6 +79,11 @@ struct Configuration {
 // of the name that is looked for.
 bool readConfiguration(const FileContext& ctx, Configuration& config, const SearchPlaces& places);
 bool readConfiguration(const FileContext& ctx, Configuration& config);
+// The same checks and messages, but the names of the list keys stay as the file writes them
+// (upper-cased, nothing appended, searched or dropped). The configuration dialog reads so:
+// the names are resolved only at start-up, and a file that cannot be found while the file is
+// being edited (a drive not mounted, another current directory) must not vanish from it.
+bool readConfigurationAsWritten(const FileContext& ctx, Configuration& config);
 
 // The 31 lines (more when a list has several entries) that writeConfiguration stores, each
 // ended by CR LF.

@@ -240,6 +240,30 @@ TEST_F(ConfigDialogTest, ALongFileNameIsWrittenUnderItsWholeName) {
   EXPECT_FALSE(fs.fileContent(name.substr(0, kMaxFileNameLength)));
 }
 
+// Names are resolved only at start-up: editing keeps entries whose files cannot be found now,
+// names without extension or directory, and the "+" mark, just as the file writes them.
+TEST_F(ConfigDialogTest, EditingKeepsTheNamesAsTheFileWritesThem) {
+  fs.putFile("/home/anna/privat.tq4", "x");
+  const std::string written =
+      "TermineHeute=privat\r\nTermineHeute=/netz/buero.tq4+\r\nTermineGlobal=fehlt.tq4\r\n"
+      "ZeigeKalender=feiertage\r\nVoranzeige=3\r\n";
+  fs.putFile(kFile, written);
+  ui.answerFile(kFile);
+  onDialog([](ConfigDialog& d) {
+    EXPECT_EQ(d.entries(), (std::vector<std::string>{"PRIVAT", "/NETZ/BUERO.TQ4+"}));
+    EXPECT_EQ(d.config.wholeFiles, std::vector<std::string>{"FEHLT.TQ4"});
+    EXPECT_EQ(d.config.shownCalendars, std::vector<std::string>{"FEIERTAGE"});
+    return kDialogOk;
+  });
+  ASSERT_TRUE(editConfigurationFile(ctx));
+  const std::optional<std::string> text = fs.fileContent(kFile);
+  ASSERT_TRUE(text);
+  for (const char* line : {"TermineHeute=PRIVAT\r\nTermineHeute=/NETZ/BUERO.TQ4+\r\n",
+                           "TermineGlobal=FEHLT.TQ4\r\n", "ZeigeKalender=FEIERTAGE\r\n", "Voranzeige=3\r\n"})
+    EXPECT_NE(text->find(line), std::string::npos) << line;
+  EXPECT_TRUE(ui.exhausted());
+}
+
 TEST_F(ConfigDialogTest, InvalidExistingFileShowsNoDialog) {
   fs.putFile("/home/anna/kaputt.cfg", "Unsinn\r\n");
   ui.answerFile("/HOME/ANNA/KAPUTT.CFG").answer(MessageAnswer::ok);

@@ -379,6 +379,17 @@ std::size_t NoteTextEdit::room() const {
 }
 
 void NoteTextEdit::keyPressEvent(QKeyEvent* event) {
+  // STRG+ENTF belongs to the menu's "&Löschen", which deletes the selection only; the widget
+  // would take the key first and, without a selection, delete the next word.
+  if (event->key() == Qt::Key_Delete && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+    QTextCursor c = textCursor();
+    if (c.hasSelection()) {
+      c.removeSelectedText();
+      setTextCursor(c);
+    }
+    event->accept();
+    return;
+  }
   std::size_t needed = 0;
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
     needed = 2;

@@ -136,6 +136,22 @@ TEST(NoteEditorView, FieldSpeaksInModelBytes) {
   EXPECT_EQ(field.length(), kMaxNoteLength);
 }
 
+// STRG+ENTF is the menu's "&Löschen": it deletes the selection and, without one, nothing (the
+// widget's own binding would delete the next word).
+TEST(NoteEditorView, ControlDeleteDeletesOnlyTheSelection) {
+  NoteTextEdit edit;
+  QtNoteEditField field(edit);
+  field.setText("eins zwei");
+  QTest::keyClick(&edit, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(field.text(), "eins zwei");
+  field.setSelection(4, 9);
+  QTest::keyClick(&edit, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(field.text(), "eins");
+  QTest::keyClick(&edit, Qt::Key_Home);
+  QTest::keyClick(&edit, Qt::Key_Delete);  // a plain ENTF still deletes a character
+  EXPECT_EQ(field.text(), "ins");
+}
+
 TEST(NoteEditorView, ReplaceDialogShowsAndReturnsTheSettings) {
   QtUi ui;
   ReplaceDialog d;

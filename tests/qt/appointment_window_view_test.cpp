@@ -108,7 +108,6 @@ TEST_F(AppointmentWindowViewTest, OpensShowsLinesAndDeletesThroughTheMenu) {
   EXPECT_FALSE(model.isEnabled(cmd::entryNew));
   EXPECT_EQ(model.dispatch(cmd::entryDelete), MainWindowModel::DispatchResult::disabled);
   sub->showNormal();
-  list->setFocus();
   QApplication::processEvents();
   EXPECT_TRUE(model.isPopupEnabled(kAppointmentsPopup));
   EXPECT_TRUE(model.isEnabled(cmd::entryNew));

@@ -102,7 +102,8 @@ std::unique_ptr<AppointmentList> restoreList(AppointmentStore& store, const List
   if (!file) return nullptr;
   auto list = std::make_unique<AppointmentList>(file);
   static_cast<ListSelection&>(*list) = s;
-  reloadList(*list, calendars, clock);
+  // A list the person gave up reading would show a part of the file as if it were all.
+  if (!reloadList(*list, calendars, clock)) return nullptr;
   return list;
 }
 

@@ -29,8 +29,8 @@ void writeListSettings(const ListSettings& settings, std::string& out);
 // Reads them from `pos` on and moves `pos` past them; false when the bytes run out.
 bool readListSettings(std::string_view in, std::size_t& pos, ListSettings& settings);
 
-// The list of restored settings: its file opened again (none when that fails) and the entries
-// selected anew.
+// The list of restored settings: its file opened again and the entries selected anew; none when
+// the file cannot be opened or its reading is given up.
 std::unique_ptr<AppointmentList> restoreList(AppointmentStore& store, const ListSettings& settings,
                                              const CalendarList& calendars, Clock& clock);
 

@@ -237,6 +237,16 @@ TEST_F(LoadingTest, ListSettingsGoToTheDesktopAndComeBack) {
   ASSERT_TRUE(list);
   EXPECT_EQ(texts(*list), (std::vector<std::string>{"heute frueh", "heute", "spaeter"}));
   EXPECT_EQ(settingsOf(*list), today);
+
+  // A file whose records cannot be read any more, the reading given up: no list rather than
+  // a part of the file shown as if it were all.
+  ASSERT_TRUE(ensureOpen(*list->file()));
+  testing::Fault f = testing::failAt(1, testing::FsOp::read, 162, true);
+  f.pathContains = ".TQ4";
+  fs.addFault(f);
+  ui.answer(MessageAnswer::cancel);
+  EXPECT_FALSE(restoreList(rig.store, today, calendars, clock));
+  fs.clearFaults();
 }
 
 }  // namespace

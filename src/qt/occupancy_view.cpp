@@ -58,12 +58,20 @@ OccupancyGridWidget::OccupancyGridWidget(OccupancyGrid& marks, int rowHeight, QW
   updateRanges();
 }
 
+// The bars move in whole hours across and whole days down (a line is one unit, a page the
+// units that fit), and the grid is drawn from the first visible hour and row, so that the
+// strokes stay under the hour labels and beside the day labels of the outer window whatever
+// the bar was dragged to. The end of each range shows the last minute and the last day.
 void OccupancyGridWidget::updateRanges() {
   const QSize view = viewport()->size();
-  horizontalScrollBar()->setPageStep(view.width());
-  horizontalScrollBar()->setRange(0, std::max(0, kMinutesPerDay - view.width()));
-  verticalScrollBar()->setPageStep(view.height());
-  verticalScrollBar()->setRange(0, std::max(0, rowHeight_ * marks_.dayCount() - view.height()));
+  const auto lastStart = [](int total, int visible, int unit) {
+    return unit > 0 ? std::max(0, (total - visible + unit - 1) / unit) * unit : 0;
+  };
+  const auto page = [](int visible, int unit) { return unit > 0 ? std::max(1, visible / unit) * unit : 1; };
+  horizontalScrollBar()->setPageStep(page(view.width(), 60));
+  horizontalScrollBar()->setRange(0, lastStart(kMinutesPerDay, view.width(), 60));
+  verticalScrollBar()->setPageStep(page(view.height(), rowHeight_));
+  verticalScrollBar()->setRange(0, lastStart(rowHeight_ * marks_.dayCount(), view.height(), rowHeight_));
 }
 
 int OccupancyGridWidget::firstVisibleHour() const { return horizontalScrollBar()->value() / 60; }
@@ -84,7 +92,7 @@ void OccupancyGridWidget::scrollContentsBy(int, int) {
 void OccupancyGridWidget::paintEvent(QPaintEvent*) {
   QPainter p(viewport());
   p.fillRect(viewport()->rect(), Qt::white);
-  p.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+  p.translate(-60 * firstVisibleHour(), -rowHeight_ * firstVisibleRow());
   const int bottom = rowHeight_ * marks_.dayCount() - 1;
   p.setPen(QPen(Qt::black, 1, Qt::DotLine));
   for (int i = 1; i <= 96; ++i) p.drawLine(15 * i, 0, 15 * i, bottom);

@@ -27,6 +27,7 @@
 #include "shell/main_window_model.h"
 #include "shell/menu_table.h"
 #include "scripted_ui.h"
+#include "../appointments/store_fixture.h"
 
 namespace q4 {
 namespace {
@@ -103,6 +104,71 @@ TEST(OccupancyViewTest, Command149OpensTheMonthAndPaintsTheTakenMinutes) {
   QTest::keyClick(view, Qt::Key_End);
   EXPECT_EQ(grid->horizontalScrollBar()->value(), grid->horizontalScrollBar()->maximum());
   EXPECT_GT(grid->firstVisibleRow(), 10);
+}
+
+// However far the bars go, by page or to the end, the grid starts on a whole hour and a whole
+// day, so that every stroke stands under its hour label and beside its day label.
+TEST(OccupancyViewTest, ScrollingKeepsTheStrokesUnderTheirLabels) {
+  testing::FakeFileSystem fs;
+  fs.putFile("/d/.keep", "x");
+  testing::ScriptedUi ui;
+  testing::StoreRig rig(fs, ui);
+  const DayNumber first = 2451545;  // 1 January 2000
+  AppointmentFile* file = openAppointmentFile(rig.store, "/d/occ.tq4", false);
+  ASSERT_NE(file, nullptr);
+  const auto save = [&](int row, int hour, int minute) {
+    ListEntry e = testing::makeEntry(first + row, hour, minute, "Termin");
+    e.record.duration = 5;
+    e.file = file;
+    ASSERT_TRUE(saveEntry(e, *file));
+  };
+  save(30, 23, 10);
+  CalendarList calendars;
+  {
+    OccupancyView view(rig.store, calendars, "/d/occ.tq4", first, 31);
+    view.resize(view.labelWidth() + 700, view.rowHeight() * 12);
+    view.show();
+    QApplication::processEvents();
+    OccupancyGridWidget* grid = view.grid();
+    const int h = view.rowHeight();
+    const auto black = [&](int x, int y) {
+      const QImage image = grid->viewport()->grab().toImage();
+      return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+             image.pixelColor(x, y) == QColor(Qt::black);
+    };
+    // The five minutes from hour:minute on the row, where the labels say they are.
+    const auto expectStroke = [&](int row, int hour, int minute) {
+      const int x = 60 * (hour - grid->firstVisibleHour()) + minute;
+      const int y = (row - grid->firstVisibleRow()) * h + h / 2;
+      EXPECT_FALSE(black(x - 1, y)) << x << "," << y;
+      EXPECT_TRUE(black(x, y)) << x << "," << y;
+      EXPECT_TRUE(black(x + 4, y)) << x << "," << y;
+      EXPECT_FALSE(black(x + 5, y)) << x << "," << y;
+    };
+
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_EQ(grid->horizontalScrollBar()->value() % 60, 0);
+    EXPECT_EQ(grid->verticalScrollBar()->value() % h, 0);
+    // The end shows the day's last minute and the month's last day.
+    EXPECT_LT(kMinutesPerDay - 1 - 60 * grid->firstVisibleHour(), grid->viewport()->width());
+    EXPECT_LT((31 - grid->firstVisibleRow()) * h, grid->viewport()->height() + h);
+    expectStroke(30, 23, 10);
+
+    QTest::keyClick(&view, Qt::Key_Home);
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Down, Qt::ControlModifier);
+    const int hour = grid->firstVisibleHour(), row = grid->firstVisibleRow();
+    EXPECT_GT(hour, 1);
+    EXPECT_GT(row, 1);
+    save(row + 1, hour + 1, 10);
+    expectStroke(row + 1, hour + 1, 10);
+
+    // A bar dragged between two hours shows the earlier one whole.
+    grid->horizontalScrollBar()->setValue(60 * hour + 25);
+    EXPECT_EQ(grid->firstVisibleHour(), hour);
+    expectStroke(row + 1, hour + 1, 10);
+  }
+  releaseAppointmentFile(file);
 }
 
 TEST(OccupancyMonthTest, AnInvalidMonthIsRefusedAndAskedAgainAsLeft) {

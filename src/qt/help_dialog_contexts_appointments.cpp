@@ -1,6 +1,7 @@
 // The help contexts of the appointment dialogs; see dialogHelpContext().
 #include "appointments/exchange.h"
 #include "appointments/password.h"
+#include "appointments/placement_dialogs.h"
 #include "appwin/appointment_editing.h"
 #include "appwin/appointment_window.h"
 #include "appwin/loading.h"
@@ -20,6 +21,13 @@ int appointmentDialogHelpContext(int dialogId) {
     case PasswordDialog::kId: return cmd::filePassword;
     case ExportFormatDialog::kId: return cmd::fileExport;
     case PreviewDialog::kId: return cmd::rulePreview;
+    // The questions of a placement are explained with the time grid.
+    case GridMismatchDialog::kId:
+    case NoFreeTimeDialog::kId:
+    case NoMoveAllowedDialog::kId:
+    case ConfirmMoveDialog::kId:
+    case CollisionDialog::kId:
+    case OverlapDialog::kId: return cmd::entryTimeGrid;
     // The rule dialogs tell the menu command that opens them.
     case 140: return cmd::ruleDaily;
     case 136: return cmd::ruleMonthlyDate;

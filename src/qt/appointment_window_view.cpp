@@ -136,7 +136,8 @@ AppointmentWindowView::AppointmentWindowView(std::unique_ptr<AppointmentWindow> 
     status_->update();
     if (onStateChanged) onStateChanged();
   });
-  connect(list_, &QListWidget::itemDoubleClicked, this, [this] { model_->command(cmd::entryEdit); });
+  // A double click is the mouse's Enter: without a main calendar it only beeps as well.
+  connect(list_, &QListWidget::itemDoubleClicked, this, [this] { model_->key(ListKey::enter); });
   model_->onChanged = [this] { refresh(); };
   model_->onTitleChanged = [this] { setWindowTitle(toQt(model_->title())); };
   refresh();

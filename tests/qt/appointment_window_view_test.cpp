@@ -11,6 +11,8 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QDialog>
 
 #include "appointments/appointment_file.h"
 #include "appwin/appointment_editing.h"
@@ -111,6 +113,31 @@ TEST_F(AppointmentWindowViewTest, OpensShowsLinesAndDeletesThroughTheMenu) {
   QApplication::processEvents();
   EXPECT_TRUE(model.isPopupEnabled(kAppointmentsPopup));
   EXPECT_TRUE(model.isEnabled(cmd::entryNew));
+}
+
+TEST_F(AppointmentWindowViewTest, ADoubleClickEditsTheLineAsEnterDoes) {
+  ASSERT_TRUE(openAppointmentFileWindow(frame, name));
+  QApplication::processEvents();
+  QListWidget* list = appointmentDeskOf(frame)->activeView()->listBox();
+  auto doubleClickOpensADialog = [list] {
+    bool shown = false;
+    QTimer::singleShot(300, [&shown] {
+      if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        shown = true;
+        modal->reject();
+      }
+    });
+    QPoint at = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::qWait(400);
+    return shown;
+  };
+  EXPECT_TRUE(doubleClickOpensADialog());
+  // Without a main calendar the editor is not opened (Enter only beeps then).
+  CalendarList& calendars = calendarDeskOf(frame)->calendars();
+  calendars.removeCalendar(*calendars.mainCalendar());
+  EXPECT_FALSE(doubleClickOpensADialog());
 }
 
 TEST_F(AppointmentWindowViewTest, TheDialogViewsAreRegistered) {

@@ -157,10 +157,13 @@ void exportAppointments(ExchangeWindow& window) {
   if (!chosen) return;
   std::string name = fullPath(ctx, *chosen);
   if (name.empty()) return;
-  if (ctx.fs.exists(name)) {
-    if (file.store.openFiles.find(name)) return;
-    if (askQuestion(ctx.ui, insertName(kTextOverwriteFile, name)) != MessageAnswer::yes) return;
-  }
+  // An open appointment file is never written over; any other existing file only on Yes.
+  const auto mayWrite = [&](const std::string& target) {
+    if (!ctx.fs.exists(target)) return true;
+    if (file.store.openFiles.find(target)) return false;
+    return askQuestion(ctx.ui, insertName(kTextOverwriteFile, target)) == MessageAnswer::yes;
+  };
+  if (!mayWrite(name)) return;
   ExportFormat format;
   if (!exportFormatOfName(name, format)) {
     ExportFormatDialog dialog;
@@ -168,6 +171,13 @@ void exportAppointments(ExchangeWindow& window) {
     format = dialog.choice == ExportFormatDialog::dbase   ? ExportFormat::dbase
              : dialog.choice == ExportFormatDialog::ascii ? ExportFormat::ascii
                                                            : ExportFormat::appointmentFile;
+  }
+  if (format == ExportFormat::appointmentFile) {
+    // A name without extension is written as name.TQ4 with name.TDX beside it: those are the
+    // files that must not be an open one or be overwritten unasked.
+    std::string dataName, indexName;
+    appointmentFileNames(ctx, name, dataName, indexName);
+    if (dataName != name && !mayWrite(dataName)) return;
   }
   ExportResult r = exportToFile(window, name, format);
   if (r.ran) showInformation(ctx.ui, exportCountMessage(r.count));

@@ -454,6 +454,27 @@ TEST_F(ExchangeTest, ExportCommandAsksAndChoosesFormat) {
   EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::information);
 }
 
+// A name without extension becomes name.TQ4 when exported as an appointment file: that file
+// is protected like a named one, open ones never written over, others only after Yes.
+TEST_F(ExchangeTest, ExportWithoutExtensionGuardsTheAppointmentFileItWrites) {
+  add({entryAt(kMarch15, 8, 0, "a")});
+  auto open = otherFile("/d/offen.tq4");
+  ASSERT_NE(open.file, nullptr);
+  const auto chooseAppointmentFile = [](ExportFormatDialog&) { return kDialogOk; };
+  ui.answerFile("/d/offen").answerDialogAs<ExportFormatDialog>(chooseAppointmentFile);
+  exportAppointments(*window);
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_TRUE(recordsOf(*open.file).empty());
+  releaseAppointmentFile(open.file);
+
+  fs.putFile("/d/alt.tq4", "x");
+  ui.answerFile("/d/alt").answerDialogAs<ExportFormatDialog>(chooseAppointmentFile).answer(MessageAnswer::no);
+  exportAppointments(*window);
+  EXPECT_EQ(ui.lastMessage()->text, "Datei /D/ALT.TQ4 \xFC" "berschreiben?");
+  EXPECT_EQ(*fs.fileContent("/d/alt.tq4"), "x");
+  EXPECT_TRUE(ui.exhausted());
+}
+
 TEST_F(ExchangeTest, ImportCommandShowsCount) {
   fs.putFile("/d/in.txt", "20240315,\"\",\"x\"\r\n");
   ui.answerFile("/d/in.txt").answer(MessageAnswer::ok);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/codepage.h"
+#include "platform/dos_path.h"
 #include "storage/io_error.h"
 
 namespace q4 {
@@ -124,6 +125,9 @@ bool editConfigurationFile(const FileContext& ctx) {
     // The whole name: cut to the old 79-character field it would name another file, which
     // would then be read or overwritten in its place. The name is never stored in the file.
     config.configFileName = *name;
+    // A name typed without extension gets the one of the filter, as the file dialog always
+    // completed it: start-up looks for "PRIVAT" as PRIVAT.CFG, never as a bare PRIVAT.
+    if (splitPath(config.configFileName).extension.empty()) config.configFileName += ".CFG";
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(ctx.ui);
     return false;

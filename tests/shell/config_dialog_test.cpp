@@ -264,6 +264,19 @@ TEST_F(ConfigDialogTest, EditingKeepsTheNamesAsTheFileWritesThem) {
   EXPECT_TRUE(ui.exhausted());
 }
 
+TEST_F(ConfigDialogTest, ANameWithoutExtensionBecomesAConfigurationFile) {
+  fs.putFile("/home/anna/privat.cfg", "Voranzeige=4\r\n");
+  ui.answerFile("/home/anna/privat");
+  onDialog([](ConfigDialog& d) {
+    EXPECT_EQ(d.caption, "(/home/anna/privat.CFG)");
+    EXPECT_EQ(d.advanceText, "4");
+    return kDialogOk;
+  });
+  ASSERT_TRUE(editConfigurationFile(ctx));
+  EXPECT_FALSE(fs.exists("/home/anna/privat"));
+  EXPECT_TRUE(fs.fileContent("/home/anna/privat.cfg"));
+}
+
 TEST_F(ConfigDialogTest, InvalidExistingFileShowsNoDialog) {
   fs.putFile("/home/anna/kaputt.cfg", "Unsinn\r\n");
   ui.answerFile("/HOME/ANNA/KAPUTT.CFG").answer(MessageAnswer::ok);

@@ -173,11 +173,14 @@ void exportAppointments(ExchangeWindow& window) {
                                                            : ExportFormat::appointmentFile;
   }
   if (format == ExportFormat::appointmentFile) {
-    // A name without extension is written as name.TQ4 with name.TDX beside it: those are the
-    // files that must not be an open one or be overwritten unasked.
+    // A name without extension is written as name.TQ4 with name.TDX beside it: that data file
+    // must not be an open one or be overwritten unasked.
     std::string dataName, indexName;
     appointmentFileNames(ctx, name, dataName, indexName);
     if (dataName != name && !mayWrite(dataName)) return;
+    // Nor is the index of an open file (B.ABC would write B.TDX beside an open B.TQ4).
+    for (const auto& node : file.store.openFiles.nodes())
+      if (node->file && node->file->indexName == indexName) return;
   }
   ExportResult r = exportToFile(window, name, format);
   if (r.ran) showInformation(ctx.ui, exportCountMessage(r.count));

@@ -455,7 +455,8 @@ TEST_F(ExchangeTest, ExportCommandAsksAndChoosesFormat) {
 }
 
 // A name without extension becomes name.TQ4 when exported as an appointment file: that file
-// is protected like a named one, open ones never written over, others only after Yes.
+// is protected like a named one, open ones never written over, others only after Yes; and no
+// export writes over the index of an open file.
 TEST_F(ExchangeTest, ExportWithoutExtensionGuardsTheAppointmentFileItWrites) {
   add({entryAt(kMarch15, 8, 0, "a")});
   auto open = otherFile("/d/offen.tq4");
@@ -465,14 +466,24 @@ TEST_F(ExchangeTest, ExportWithoutExtensionGuardsTheAppointmentFileItWrites) {
   exportAppointments(*window);
   EXPECT_TRUE(ui.messages().empty());
   EXPECT_TRUE(recordsOf(*open.file).empty());
-  releaseAppointmentFile(open.file);
 
   fs.putFile("/d/alt.tq4", "x");
   ui.answerFile("/d/alt").answerDialogAs<ExportFormatDialog>(chooseAppointmentFile).answer(MessageAnswer::no);
   exportAppointments(*window);
   EXPECT_EQ(ui.lastMessage()->text, "Datei /D/ALT.TQ4 \xFC" "berschreiben?");
   EXPECT_EQ(*fs.fileContent("/d/alt.tq4"), "x");
+
+  // Another extension keeps the data name, but the index beside it is the open file's.
+  closeFiles(*open.file);
+  const std::optional<std::string> openIndex = fs.fileContent("/d/offen.tdx");
+  ASSERT_TRUE(openIndex);
+  ui.answerFile("/d/offen.abc").answerDialogAs<ExportFormatDialog>(chooseAppointmentFile);
+  exportAppointments(*window);
+  EXPECT_FALSE(fs.exists("/d/offen.abc"));
+  EXPECT_EQ(fs.fileContent("/d/offen.tdx"), openIndex);
+  EXPECT_TRUE(recordsOf(*open.file).empty());
   EXPECT_TRUE(ui.exhausted());
+  releaseAppointmentFile(open.file);
 }
 
 TEST_F(ExchangeTest, ImportCommandShowsCount) {

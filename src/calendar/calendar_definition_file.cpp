@@ -179,7 +179,8 @@ bool saveDefinition(const FileContext& ctx, CalendarDefinition& definition, bool
 
 std::string nextNewDefinitionName(const FileContext& ctx, const CalendarList& loaded) {
   const std::string directory = currentDirectory(ctx);
-  for (int n = 0; n <= 9999; ++n) {
+  // Four digits with leading zeros, more without them from 10000 on.
+  for (int n = 0; n < 100000000; ++n) {
     char base[16];
     std::snprintf(base, sizeof base, "NEU%04d.VR3", n);
     const std::string name = fullPath(ctx, joinPath(directory, base));

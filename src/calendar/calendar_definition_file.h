@@ -49,7 +49,7 @@ bool saveDefinition(const FileContext& ctx, CalendarDefinition& definition, bool
 // The file image of a definition (names converted to the OEM code page) and back.
 DefinitionImage definitionImage(const CalendarDefinition& definition);
 
-// "NEU0000.VR3", "NEU0001.VR3", ... as full paths in the current directory: the first that is
+// "NEU0000.VR3", "NEU0001.VR3", ... "NEU10000.VR3" ... as full paths in the current directory: the first that is
 // neither the name of a loaded definition nor an existing file.
 std::string nextNewDefinitionName(const FileContext& ctx, const CalendarList& loaded);
 

@@ -188,6 +188,9 @@ TEST_F(DefinitionFileTest, NewDefinitionDefaultsAndNames) {
   list.addCalendar(newDefinition("/NEU0000.VR3", 'G', clock));
   fs.putFile("/neu0001.vr3", "x");
   EXPECT_EQ(nextNewDefinitionName(ctx, list), "/NEU0002.VR3");
+  // Past 9999 the count goes on without padding.
+  for (int n = 2; n <= 9999; ++n) fs.putFile("/NEU" + std::string(n < 10 ? "000" : n < 100 ? "00" : n < 1000 ? "0" : "") + std::to_string(n) + ".VR3", "x");
+  EXPECT_EQ(nextNewDefinitionName(ctx, list), "/NEU10000.VR3");
 }
 
 TEST_F(DefinitionFileTest, PreparingANameAddsTheExtensionAndUpperCases) {

@@ -4,6 +4,8 @@
 
 #include "appwin/loading.h"
 #include "platform/bytes.h"
+#include "platform/text_format.h"
+#include "storage/file_utils.h"
 
 namespace q4 {
 
@@ -98,6 +100,11 @@ bool readListSettings(std::string_view in, std::size_t& pos, ListSettings& s) {
 
 std::unique_ptr<AppointmentList> restoreList(AppointmentStore& store, const ListSettings& s,
                                              const CalendarList& calendars, Clock& clock) {
+  // A file that is gone is named, not made anew and empty behind a window that looks like it.
+  if (!store.openFiles.find(s.fileName) && !fileExists(store.files(), s.fileName)) {
+    showError(store.ui, insertName(kTextFileNotFound, s.fileName));
+    return nullptr;
+  }
   AppointmentFile* file = openAppointmentFile(store, s.fileName, false);
   if (!file) return nullptr;
   auto list = std::make_unique<AppointmentList>(file);

@@ -247,6 +247,13 @@ TEST_F(LoadingTest, ListSettingsGoToTheDesktopAndComeBack) {
   ui.answer(MessageAnswer::cancel);
   EXPECT_FALSE(restoreList(rig.store, today, calendars, clock));
   fs.clearFaults();
+
+  // A file that is gone by now is named and not created anew.
+  today.fileName = "/WEG.TQ4";
+  ui.answer(MessageAnswer::ok);
+  EXPECT_FALSE(restoreList(rig.store, today, calendars, clock));
+  EXPECT_EQ(ui.messages().back(), "Datei /WEG.TQ4 nicht gefunden!");
+  EXPECT_FALSE(fs.exists("/WEG.TQ4"));
 }
 
 }  // namespace

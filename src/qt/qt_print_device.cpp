@@ -35,7 +35,15 @@ QFont fontOf(const LogicalFont& record) {
     font.setFamily(toQt(record.faceName));
   }
   font.setStyleHint(record.faceName.empty() ? QFont::TypeWriter : QFont::AnyStyle);
-  font.setPixelSize(std::max(1, std::abs(static_cast<int>(record.height))));
+  // A negative height is the characters' own height, a positive one the height of the whole
+  // cell (ascent and descent), as font records have it: that one is scaled to fit.
+  const int height = std::max(1, std::abs(static_cast<int>(record.height)));
+  font.setPixelSize(height);
+  if (record.height > 0) {
+    const int cell = QFontMetrics(font).ascent() + QFontMetrics(font).descent();
+    if (cell > 0 && cell != height)
+      font.setPixelSize(std::max(1, static_cast<int>(std::lround(1.0 * height * height / cell))));
+  }
   font.setWeight(record.weight >= 600 ? QFont::Bold : QFont::Normal);
   font.setItalic(record.italic != 0);
   font.setUnderline(record.underline != 0);

@@ -62,6 +62,22 @@ TEST(QtPrintDeviceTest, AYearOverviewBecomesAOnePagePdf) {
   EXPECT_EQ(pages, 1);
 }
 
+// A font record's negative height is the characters' height, a positive one the whole cell's.
+TEST(QtPrintDeviceTest, APositiveFontHeightIsTheCellHeight) {
+  QTemporaryDir dir;
+  std::unique_ptr<PrintDevice> device = QtPrintDevice::pdfFile(dir.filePath("h.pdf"), nullptr);
+  ASSERT_TRUE(device);
+  LogicalFont font;
+  font.faceName = "DejaVu Sans Mono";
+  font.weight = 400;
+  font.height = 60;
+  device->selectFont(font);
+  EXPECT_NEAR(device->metrics().height, 60, 2);
+  font.height = -60;
+  device->selectFont(font);
+  EXPECT_GT(device->metrics().height, 64);
+}
+
 TEST(QtPrintDeviceTest, AThirteenMonthYearWithFourMonthsARowStillFitsOnePage) {
   QTemporaryDir dir;
   const QString file = qEnvironmentVariable("Q4_KEEP_PRINT", dir.filePath("hebr.pdf"));

@@ -15,6 +15,7 @@
 #include "appwin/appointment_editing.h"
 #include "appwin/appointment_window.h"
 #include "appwin/loading.h"
+#include "qt/dialog_buttons.h"
 #include "qt/dialog_views.h"
 #include "qt/help_desk.h"
 #include "qt/qt_text.h"
@@ -28,24 +29,6 @@ QLineEdit* edit(QDialog& dialog, const char* name, const std::string& text, int 
   e->setObjectName(name);
   e->setMaxLength(maxLength);
   return e;
-}
-
-// "O&k" (the appointment dialog writes it "o&k"), "&Abbruch" and "&Hilfe" in a row at the bottom.
-QHBoxLayout* okCancel(QDialog& dialog, const char* okText = "O&k") {
-  auto* row = new QHBoxLayout;
-  auto* ok = new QPushButton(QString::fromLatin1(okText), &dialog);
-  auto* cancel = new QPushButton(QStringLiteral("&Abbruch"), &dialog);
-  ok->setObjectName("ok");
-  ok->setDefault(true);
-  cancel->setObjectName("cancel");
-  cancel->setAutoDefault(false);
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  row->addStretch();
-  row->addWidget(ok);
-  row->addWidget(cancel);
-  row->addWidget(makeDialogHelpButton(&dialog));
-  return row;
 }
 
 int showAppointment(DialogData& data, QWidget* parent) {
@@ -114,7 +97,7 @@ int showAppointment(DialogData& data, QWidget* parent) {
   form->addRow(noteButton, new QLabel(toQt(d.noteText), &dialog));
   auto* layout = new QVBoxLayout(&dialog);
   layout->addLayout(form);
-  layout->addLayout(okCancel(dialog, "o&k"));
+  layout->addLayout(okCancelHelpRow(dialog, "o&k"));
   QObject::connect(&dialog, &QDialog::accepted, [&] {
     if (answer == kDialogCancel) answer = kDialogOk;
   });
@@ -173,7 +156,7 @@ int showTimeGrid(DialogData& data, QWidget* parent) {
   layout->addWidget(changeDay);
   layout->addWidget(skip);
   layout->addLayout(form);
-  layout->addLayout(okCancel(dialog));
+  layout->addLayout(okCancelHelpRow(dialog));
   if (dialog.exec() != QDialog::Accepted) return kDialogCancel;
   for (int i = 0; i < 3; ++i)
     if (confirmButtons[i]->isChecked()) d.confirmMoves = i;
@@ -201,7 +184,7 @@ int showTextSearch(DialogData& data, QWidget* parent) {
   form->addRow(caseBox);
   auto* layout = new QVBoxLayout(&dialog);
   layout->addLayout(form);
-  layout->addLayout(okCancel(dialog));
+  layout->addLayout(okCancelHelpRow(dialog));
   if (dialog.exec() != QDialog::Accepted) return kDialogCancel;
   d.text = fromQt(text->text());
   d.caseSensitive = caseBox->isChecked();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "calendar/calendar_dialogs.h"
+#include "qt/dialog_buttons.h"
 #include "qt/dialog_views.h"
 #include "qt/help_desk.h"
 #include "qt/qt_text.h"
@@ -19,21 +20,6 @@
 namespace q4 {
 
 namespace {
-
-// "O&k", "&Abbruch" and "&Hilfe" under a dialog's controls.
-void addOkCancel(QDialog& dialog, QVBoxLayout* layout) {
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  auto* ok = new QPushButton(QStringLiteral("O&k"), &dialog);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("&Abbruch"), &dialog);
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  row->addWidget(ok);
-  row->addWidget(cancel);
-  row->addWidget(makeDialogHelpButton(&dialog));
-  layout->addLayout(row);
-}
 
 int showChooseCalendar(DialogData& data, QWidget* parent) {
   auto& choose = static_cast<ChooseCalendarDialog&>(data);
@@ -47,7 +33,7 @@ int showChooseCalendar(DialogData& data, QWidget* parent) {
   QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
   auto* layout = new QVBoxLayout(&dialog);
   layout->addWidget(list);
-  addOkCancel(dialog, layout);
+  layout->addLayout(okCancelHelpRow(dialog));
   const bool ok = dialog.exec() == QDialog::Accepted;
   choose.selected = list->currentRow();
   return ok ? kDialogOk : kDialogCancel;
@@ -71,7 +57,7 @@ int showMainAndSecondary(DialogData& data, QWidget* parent) {
   form->addRow(toQt(kSecondaryCalendarLabel), secondary);
   auto* layout = new QVBoxLayout(&dialog);
   layout->addLayout(form);
-  addOkCancel(dialog, layout);
+  layout->addLayout(okCancelHelpRow(dialog));
   const bool ok = dialog.exec() == QDialog::Accepted;
   choice.mainIndex = main->currentIndex();
   choice.secondaryIndex = secondary->currentIndex();
@@ -91,7 +77,7 @@ int showCalendarType(DialogData& data, QWidget* parent) {
     group->addButton(radio, i);
     layout->addWidget(radio);
   }
-  addOkCancel(dialog, layout);
+  layout->addLayout(okCancelHelpRow(dialog));
   const bool ok = dialog.exec() == QDialog::Accepted;
   type.choice = group->checkedId();
   return ok ? kDialogOk : kDialogCancel;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "appointments/exchange.h"
+#include "qt/dialog_buttons.h"
 #include "qt/dialog_views.h"
 #include "qt/help_desk.h"
 
@@ -37,17 +38,7 @@ int showExportFormat(DialogData& data, QWidget* parent) {
     layout->addWidget(radio);
   }
   if (group->checkedId() < 0) group->button(ExportFormatDialog::appointmentFile)->setChecked(true);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  auto* ok = new QPushButton(QStringLiteral("O&k"), &dialog);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("&Abbruch"), &dialog);
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  row->addWidget(ok);
-  row->addWidget(cancel);
-  row->addWidget(makeDialogHelpButton(&dialog));
-  layout->addLayout(row);
+  layout->addLayout(okCancelHelpRow(dialog));
   if (dialog.exec() != QDialog::Accepted) return kDialogCancel;
   format.choice = group->checkedId();
   return kDialogOk;

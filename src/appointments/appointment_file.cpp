@@ -61,12 +61,58 @@ bool closePair(AppointmentFile& file) {
   return ok;
 }
 
+IoCode writeUnfinishedMark(FileSystem& fs, FileHandle index, bool set) {
+  const std::uint8_t mark = set ? 1 : 0;
+  std::size_t done = 0;
+  if (IoCode c = fs.write(index, kUnfinishedMarkOffset, &mark, 1, done)) return c;
+  if (done != 1) return 101;
+  return fs.flush(index);
+}
+
+// True when the index carries the unfinished mark of a writer that never closed it.
+bool markedUnfinished(FileSystem& fs, FileHandle index) {
+  std::uint8_t mark = 0;
+  std::size_t done = 0;
+  return fs.read(index, kUnfinishedMarkOffset, &mark, 1, done) == 0 && done == 1 && mark != 0;
+}
+
+bool markedUnfinished(FileSystem& fs, const std::string& indexName) {
+  FileHandle h = kNoHandle;
+  if (fs.open(indexName, OpenMode::readOnly, h) != 0) return false;
+  bool marked = markedUnfinished(fs, h);
+  fs.close(h);
+  return marked;
+}
+
 // Gives the index the data file's time (consistent) or, when the index may not match the
-// data, a time of its own so that the next opening rebuilds it. Errors are ignored.
+// data, a time of its own and the unfinished mark, so that the next opening rebuilds it.
+// Errors are ignored.
 void stampIndex(AppointmentFile& file) {
   FileTime t = 0;
-  if (file.store.fs.modificationTime(file.dataName, t) != 0) return;
-  file.store.fs.setModificationTime(file.indexName, file.indexSuspect ? t - 1000000000LL : t);
+  FileSystem& fs = file.store.fs;
+  if (file.indexSuspect) {
+    FileHandle h = kNoHandle;
+    if (fs.open(file.indexName, OpenMode::readWrite, h) == 0) {
+      writeUnfinishedMark(fs, h, true);
+      fs.close(h);
+    }
+  }
+  if (fs.modificationTime(file.dataName, t) != 0) return;
+  fs.setModificationTime(file.indexName, file.indexSuspect ? t - 1000000000LL : t);
+}
+
+LockKind accessKindOf(const AppointmentStore& st) {
+  return st.access == AccessMode::read ? LockKind::shared : LockKind::exclusive;
+}
+
+// Takes the access lock as `kind`; false after a message when it cannot be had now.
+bool takeAccess(AppointmentFile& file, LockKind kind) {
+  const LockKind held = file.lock.accessKind();
+  if (held == kind || held == LockKind::exclusive) return true;
+  IoCode c = file.lock.access(kind, lockWaitMilliseconds());
+  if (c == 0) return true;
+  showError(file.store.ui, insertName(c == kLockBusy ? kTextFileBusy : kTextNoLockFile, file.dataName));
+  return false;
 }
 
 // After an interrupted run the data file's header may still carry the free chain of an
@@ -144,6 +190,7 @@ void appointmentFileNames(const FileContext& ctx, const std::string& name, std::
 AppointmentFile::~AppointmentFile() {
   if (!closed) closeAppointmentFile(*this, false);
   closeFiles(*this);
+  lock.unbind();
   // Copies nobody can put back any more are only clutter in the temporary directory.
   dropSafetyCopies();
 }
@@ -156,6 +203,17 @@ bool AppointmentFile::open(const std::string& name, bool askCreate, bool askPass
   dataCopyName.clear();
   indexCopyName.clear();
   indexSuspect = false;
+  indexDamaged = false;
+
+  lock.bind(dataName);
+  if (store.access == AccessMode::hold && lock.holdKind() != LockKind::exclusive) {
+    IoCode c = lock.hold(LockKind::exclusive, lockWaitMilliseconds());
+    if (c != 0) {
+      showError(store.ui, insertName(c == kLockBusy ? kTextFileBusy : kTextNoLockFile, dataName));
+      return false;
+    }
+  }
+  if (!takeAccess(*this, accessKindOf(store))) return false;
 
   // Only a file that is known not to be there may be created: a failed existence test must
   // never lead to a truncated data file.
@@ -170,13 +228,15 @@ bool AppointmentFile::open(const std::string& name, bool askCreate, bool askPass
   if (exists) {
     isNew = false;
     if (!openExisting()) return false;
-    if (askPassword && !settings.password.empty() && !checkPassword(store.ui, settings.password)) {
-      dropSafetyCopies();
-      return false;
-    }
+    if (askPassword && !settings.password.empty() && !checkPassword(store.ui, settings.password)) return false;
+    // Copies of a protected file are taken only for the person who may read it.
+    if (store.safetyCopies && !takeSafetyCopies()) return false;
   } else if (!createNew(askCreate)) {
     return false;
   }
+  // A reader that had to mend the index lets others read again.
+  if (store.access == AccessMode::read && lock.accessKind() == LockKind::exclusive)
+    lock.access(LockKind::shared, 0);
   closed = false;
   return true;
 }
@@ -195,7 +255,12 @@ bool AppointmentFile::openExisting() {
     case FileFormat::format200:
       break;
     case FileFormat::format100:
-      if (!upgradeFormat100(dataTime)) return false;
+      // A program that only reads leaves the file as it is.
+      if (st.access == AccessMode::read) {
+        showError(st.ui, insertName(kTextUpgradeRefusedReading, dataName));
+        return false;
+      }
+      if (!lockForChanging(*this) || !upgradeFormat100(dataTime)) return false;
       break;
     case FileFormat::invalid:
       showError(st.ui, insertName(kTextNotAnAppointmentFile, dataName));
@@ -209,11 +274,18 @@ bool AppointmentFile::openExisting() {
     if (r == StepResult::failed) return false;
     if (r == StepResult::ignored) indexTime = 0;
   }
-  if (indexTime != dataTime) {
+  // Equal times alone prove nothing (file times are coarse): an index whose writer did not
+  // finish carries the unfinished mark.
+  if (indexTime != dataTime || markedUnfinished(st.fs, indexName)) {
+    if (!lockForChanging(*this)) return false;
     deleteFile(st.files(), indexName);
     if (!rebuildIndex(*this)) return false;
   }
+  return readSettingsBlock(*this, settings);
+}
 
+bool AppointmentFile::takeSafetyCopies() {
+  AppointmentStore& st = store;
   dataCopyName = makeTempName(st.files());
   if (dataCopyName.empty() || !copyFile(st.files(), dataName, dataCopyName)) {
     if (!dataCopyName.empty()) deleteFile(st.files(), dataCopyName);
@@ -225,17 +297,13 @@ bool AppointmentFile::openExisting() {
     if (!indexCopyName.empty()) deleteFile(st.files(), indexCopyName);
     indexCopyName.clear();
   }
-
-  if (!readSettingsBlock(*this, settings)) {
-    dropSafetyCopies();
-    return false;
-  }
   return true;
 }
 
 bool AppointmentFile::createNew(bool askCreate) {
   AppointmentStore& st = store;
   if (askCreate && askQuestion(st.ui, kTextCreateNewFile) != MessageAnswer::yes) return false;
+  if (!lockForChanging(*this)) return false;
   settings = FileSettings{};
   installSettings(st.storage, settings);
   if (runStep(st.storage, st.ui, dataName, [&] { createRecordFile(st.storage, data, dataName, kDataRecordSize); }) !=
@@ -332,6 +400,7 @@ bool rebuildIndex(AppointmentFile& file) {
   AppointmentStore& st = file.store;
   Storage& s = st.storage;
   closeFiles(file);
+  if (!lockForChanging(file)) return false;
   if (!readSettingsBlock(file, file.settings)) return false;
   installSettings(s, file.settings);
   if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, file.dataName, kDataRecordSize); }) !=
@@ -347,6 +416,10 @@ bool rebuildIndex(AppointmentFile& file) {
   };
   if (runStep(s, st.ui, file.indexName, [&] { createIndexFile(s, file.index, file.indexName, kKeyLength, true); }) !=
       StepResult::ok)
+    return fail();
+  // A rebuild that is cut short must not leave an index that looks finished.
+  if (runFileStep(st.ui, file.indexName, [&] { return writeUnfinishedMark(st.fs, file.index.file.handle, true); }) ==
+      StepResult::failed)
     return fail();
 
   WaitCursor hourglass(st.ui);
@@ -371,9 +444,12 @@ bool rebuildIndex(AppointmentFile& file) {
     if (added == StepResult::ignored) complete = false;
   }
   if (!mendFreeChain(file, freeLinks)) return fail();
+  file.data.durable = true;
+  file.index.file.durable = true;
   if (runStep(s, st.ui, file.dataName, [&] { closeRecordFile(s, file.data); }) != StepResult::ok) return fail();
   if (runStep(s, st.ui, file.indexName, [&] { closeIndexFile(s, file.index); }) != StepResult::ok) return fail();
   file.indexSuspect = !complete;
+  file.indexDamaged = false;
   stampIndex(file);
   return true;
 }
@@ -383,11 +459,21 @@ bool ensureOpen(AppointmentFile& file) {
   AppointmentStore& st = file.store;
   Storage& s = st.storage;
   closeAllFiles(st);
+  if (!takeAccess(file, accessKindOf(st))) return false;
+  if (file.indexDamaged && !repairIndex(file)) return false;
   installSettings(s, file.settings);
   bool rebuilt = false;
   for (;;) {
     openIndexFile(s, file.index, file.indexName, kKeyLength, true);
     IoCode code = s.status.code;
+    // A writer of another program that was cut short leaves its mark: the index is built anew.
+    if (code == 0 && !rebuilt && markedUnfinished(st.fs, file.index.file.handle)) {
+      abandonIndex(s, file.index);
+      rebuilt = true;
+      if (!rebuildIndex(file)) return false;
+      installSettings(s, file.settings);
+      continue;
+    }
     if (code == 0) break;
     abandonIndex(s, file.index);
     // An index of the wrong shape, or one that has gone, is built anew from the data.
@@ -416,14 +502,77 @@ bool ensureOpen(AppointmentFile& file) {
 
 void closeFiles(AppointmentFile& file) {
   if (!file.filesOpen) return;
-  installSettings(file.store.storage, file.settings);
+  Storage& s = file.store.storage;
+  if (!file.writing) {
+    // Nothing was written: the files are let go as they are, times and headers untouched.
+    abandonIndex(s, file.index);
+    abandonRecordFile(s, file.data);
+    file.filesOpen = false;
+    return;
+  }
+  installSettings(s, file.settings);
+  // The data reaches the device before the index loses its unfinished mark.
+  file.data.durable = true;
+  file.index.file.durable = true;
   if (!closePair(file)) file.indexSuspect = true;
   file.filesOpen = false;
+  file.writing = false;
   stampIndex(file);
+  if (file.indexDamaged) repairIndex(file);
 }
 
 void closeAllFiles(AppointmentStore& store) {
   for (const auto& node : store.openFiles.nodes()) closeFiles(*node->file);
+}
+
+bool lockForChanging(AppointmentFile& file) {
+  AppointmentStore& st = file.store;
+  if (st.access != AccessMode::hold && file.lock.holdKind() == LockKind::none && file.lock.effective() &&
+      file.lock.hold(LockKind::shared, 0) != 0) {
+    showError(st.ui, insertName(kTextOpenInWindows, file.dataName));
+    return false;
+  }
+  if (file.lock.accessKind() == LockKind::exclusive) return true;
+  // What was read under a shared lock may be old once the lock was let go while waiting.
+  closeFiles(file);
+  return takeAccess(file, LockKind::exclusive);
+}
+
+bool beginWriting(AppointmentFile& file) {
+  if (file.writing && file.filesOpen) return true;
+  if (!lockForChanging(file) || !ensureOpen(file)) return false;
+  if (file.writing) return true;
+  AppointmentStore& st = file.store;
+  if (runFileStep(st.ui, file.indexName, [&] { return writeUnfinishedMark(st.fs, file.index.file.handle, true); }) !=
+      StepResult::ok)
+    return false;
+  file.writing = true;
+  return true;
+}
+
+void finishAccess(AppointmentStore& store) {
+  closeAllFiles(store);
+  for (const auto& node : store.openFiles.nodes()) node->file->lock.releaseAccess();
+}
+
+bool repairIndex(AppointmentFile& file) {
+  AppointmentStore& st = file.store;
+  st.ui.messageBox({insertName(kTextIndexDamaged, file.dataName), "", MessageIcon::exclamation, MessageButtons::ok});
+  file.indexDamaged = false;
+  if (file.filesOpen) {
+    // The damaged index's pages are not written back.
+    abandonIndex(st.storage, file.index);
+    if (file.writing) {
+      file.data.durable = true;
+      runStep(st.storage, st.ui, file.dataName, [&] { closeRecordFile(st.storage, file.data); });
+    }
+    abandonRecordFile(st.storage, file.data);
+    file.filesOpen = false;
+    file.writing = false;
+  }
+  ++file.indexRepairs;
+  deleteFile(st.files(), file.indexName);
+  return rebuildIndex(file);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "appointments/file_settings.h"
 #include "appointments/list_entry.h"
 #include "storage/btree_index.h"
+#include "storage/file_lock.h"
 #include "storage/record_file.h"
 
 namespace q4 {
@@ -37,6 +38,13 @@ inline constexpr char kTextAlreadyLoaded[] =
     "Datei ist bereits geladen und kann jetzt nicht \xFC" "berschrieben werden!";
 inline constexpr char kTextUpgradeFormat[] =
     "%s: Dateiformat wird angepa\xDFt!\nFr\xFChere Programmversionen k\xF6nnen die Datei dann nicht mehr lesen!";
+inline constexpr char kTextFileBusy[] =
+    "%s wird gerade von einem anderen Programm benutzt. Bitte sp\xE4ter noch einmal versuchen.";
+inline constexpr char kTextOpenInWindows[] = "%s ist in JQW ge\xF6" "ffnet und kann nur dort ge\xE4ndert werden.";
+inline constexpr char kTextNoLockFile[] = "%s: Die Sperrdatei kann nicht angelegt werden.";
+inline constexpr char kTextIndexDamaged[] = "%s: Index besch\xE4" "digt - er wird aus der Termindatei neu aufgebaut.";
+inline constexpr char kTextUpgradeRefusedReading[] =
+    "%s: Dateiformat 1.00. Zum Lesen mu\xDF die Datei angepa\xDFt werden (JQW oder \"q4 umstellen\").";
 inline constexpr char kTextUpgradeNeedsNoPassword[] =
     "Sie m\xFCssen zun\xE4" "chst mit der alten Programmversion das Passwort l\xF6schen!";
 
@@ -47,7 +55,7 @@ void appointmentFileNames(const FileContext& ctx, const std::string& name, std::
 
 class AppointmentFile {
  public:
-  explicit AppointmentFile(AppointmentStore& store) : store(store) {}
+  explicit AppointmentFile(AppointmentStore& store) : store(store), lock(store.fs) {}
   // The last release: a file not yet closed is closed without asking.
   ~AppointmentFile();
   AppointmentFile(const AppointmentFile&) = delete;
@@ -72,11 +80,22 @@ class AppointmentFile {
   // A step failed half-way (or its failure was ignored), so the index may not match the data:
   // closing then leaves the index with a time of its own, and the next opening rebuilds it.
   bool indexSuspect = false;
+  // The lock this program holds on the pair (see storage/file_lock.h).
+  FileLock lock;
+  // Something was written since the files were opened: the index carries the unfinished mark
+  // until the closing has both files on the device.
+  bool writing = false;
+  // An index operation found the index damaged; it is built anew before the next use.
+  bool indexDamaged = false;
+  // How often the index was built anew because it was found damaged (a walk that failed on a
+  // damaged index is repeated once after that).
+  int indexRepairs = 0;
 
  private:
   bool openExisting();
   bool createNew(bool askCreate);
   bool upgradeFormat100(FileTime& dataTime);
+  bool takeSafetyCopies();
   void dropSafetyCopies();
 };
 
@@ -89,6 +108,21 @@ bool isLastUser(const AppointmentFile& file);
 int referenceCount(const AppointmentFile& file);
 
 bool ensureOpen(AppointmentFile& file);
+// Before anything is written: the exclusive lock (and, for a program that does not hold the file,
+// the check that the windowed program does not show it), then the unfinished mark in the index.
+// False after a message when the file cannot be written now.
+bool beginWriting(AppointmentFile& file);
+// The exclusive lock on the pair for changes made by name (renaming, replacing, deleting);
+// false after a message.
+bool lockForChanging(AppointmentFile& file);
+// Ends the program's access to every file: their files closed and the access locks let go.
+// The windowed program calls it whenever it waits for the person.
+void finishAccess(AppointmentStore& store);
+// Builds the index anew after a damage was found (with a message); false when that failed.
+bool repairIndex(AppointmentFile& file);
+// The index header's unfinished mark: set while a writer works, so that the next opening after
+// an interruption rebuilds the index whatever the file times say.
+inline constexpr std::size_t kUnfinishedMarkOffset = 14;
 void closeFiles(AppointmentFile& file);
 void closeAllFiles(AppointmentStore& store);
 

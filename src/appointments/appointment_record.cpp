@@ -88,6 +88,10 @@ StoredNotice storedNotice(StoredRecord buffer) {
 
 const std::uint8_t* storedRule(StoredRecord buffer) { return buffer.data() + kOffRecurrence; }
 
+AppointmentKey storedKey(StoredRecord buffer) {
+  return AppointmentKey::fromBytes(getPString(buffer.data() + kOffKey, 1 + kAppointmentKeyLength)).normalized();
+}
+
 AppointmentRecord decodeRecord(StoredRecord b) {
   const std::uint8_t* p = b.data();
   AppointmentRecord r;

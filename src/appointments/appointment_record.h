@@ -81,6 +81,8 @@ StoredNotice storedNotice(StoredRecord buffer);
 // The 17 bytes of the recurrence rule of a stored record (unscrambled); reading converts nothing
 // in them.
 const std::uint8_t* storedRule(StoredRecord buffer);
+// The key of a stored record (unscrambled) as the index holds it: widened and normalized.
+AppointmentKey storedKey(StoredRecord buffer);
 
 // What reading does after the bytes are decoded (unless in raw mode): the text from the file's
 // character set to the in-memory one, a short key widened to 6 bytes without time, the minute

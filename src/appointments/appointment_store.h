@@ -43,6 +43,13 @@ class OpenFileList {
   std::vector<std::unique_ptr<Node>> nodes_;
 };
 
+// How a program shares its appointment files with other programs (see storage/file_lock.h).
+enum class AccessMode {
+  read,   // reads; takes the access lock shared (and exclusively only to mend an index)
+  write,  // a writer that runs and ends (q4): exclusive access, and no file the windowed program shows
+  hold,   // the windowed program: keeps every file it shows to itself, exclusive access
+};
+
 struct AppointmentStore {
   AppointmentStore(FileSystem& fileSystem, Ui& ui, Storage& storage, EventBus& events)
       : fs(fileSystem), ui(ui), storage(storage), events(events) {}
@@ -64,6 +71,10 @@ struct AppointmentStore {
   // cut loses nothing already shown as saved. Bulk writers (import, planning) may switch this
   // off for their run; an interrupted run is still mended at the next opening.
   bool durableSaves = true;
+  AccessMode access = AccessMode::write;
+  // Safety copies are taken at the opening for the closing question's "Nein"; a program that
+  // never asks it takes none.
+  bool safetyCopies = true;
 };
 
 }  // namespace q4

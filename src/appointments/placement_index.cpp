@@ -10,6 +10,14 @@ namespace {
 
 using IndexOp = void (*)(Storage&, BTreeIndex&, std::int32_t&, std::string&);
 
+// A step that failed on a damaged index has the index built anew; the step still fails (its
+// position is gone), and the walk that asked may start again.
+bool failed(AppointmentFile& file, StepResult r) {
+  if (r == StepResult::ok) return false;
+  if (file.store.storage.status.code == kIndexDamaged) repairIndex(file);
+  return true;
+}
+
 bool runIndexOp(AppointmentFile& file, IndexOp op, const std::string& start, IndexHit& hit) {
   if (!ensureOpen(file)) return false;
   Storage& s = file.store.storage;
@@ -22,7 +30,7 @@ bool runIndexOp(AppointmentFile& file, IndexOp op, const std::string& start, Ind
     op(s, file.index, n, key);
     found = s.status.succeeded;
   });
-  if (r != StepResult::ok) return false;
+  if (failed(file, r)) return false;
   hit.found = found;
   if (found) {
     hit.recordNumber = n;
@@ -80,7 +88,7 @@ bool walk(AppointmentFile& file, WalkOp op, IndexHit& hit, const std::function<b
     });
     stopped = s.status.succeeded;
   });
-  if (r != StepResult::ok) return false;
+  if (failed(file, r)) return false;
   hit.found = stopped;
   return true;
 }

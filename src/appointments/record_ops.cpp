@@ -57,7 +57,7 @@ bool readRecord(AppointmentFile& file, std::int32_t recordNumber, AppointmentRec
 }
 
 bool writeRecord(AppointmentFile& file, std::int32_t recordNumber, const AppointmentRecord& record) {
-  if (!ensureOpen(file)) return false;
+  if (!beginWriting(file)) return false;
   Storage& s = file.store.storage;
   RecordBuffer b = toStored(file, record);
   return goOnOrFail(file, runStep(s, file.store.ui, file.dataName,
@@ -65,7 +65,7 @@ bool writeRecord(AppointmentFile& file, std::int32_t recordNumber, const Appoint
 }
 
 bool appendRecord(AppointmentFile& file, std::int32_t& recordNumber, const AppointmentRecord& record) {
-  if (!ensureOpen(file)) return false;
+  if (!beginWriting(file)) return false;
   Storage& s = file.store.storage;
   Ui& ui = file.store.ui;
   RecordBuffer b = toStored(file, record);
@@ -83,24 +83,30 @@ bool appendRecord(AppointmentFile& file, std::int32_t& recordNumber, const Appoi
 }
 
 bool removeRecord(AppointmentFile& file, std::int32_t recordNumber) {
-  if (!ensureOpen(file)) return false;
+  if (!beginWriting(file)) return false;
   Storage& s = file.store.storage;
   return goOnOrFail(file, runStep(s, file.store.ui, file.dataName,
                                   [&] { freeRecord(s, file.data, recordNumber); }));
 }
 
 bool addIndexKey(AppointmentFile& file, const AppointmentKey& key, std::int32_t recordNumber) {
-  if (!ensureOpen(file)) return false;
+  if (!beginWriting(file)) return false;
   Storage& s = file.store.storage;
   std::string k = key.bytes();
-  return goOnOrFail(file, runStep(s, file.store.ui, file.indexName, [&] {
-                      std::string attempt = k;
-                      insertKey(s, file.index, recordNumber, attempt);
-                    }));
+  StepResult r = runStep(s, file.store.ui, file.indexName, [&] {
+    std::string attempt = k;
+    insertKey(s, file.index, recordNumber, attempt);
+  });
+  // A damaged index is not written into: it is built anew from the data, which holds the change.
+  if (r == StepResult::failed && s.status.code == kIndexDamaged) {
+    file.indexDamaged = true;
+    return true;
+  }
+  return goOnOrFail(file, r);
 }
 
 bool removeIndexKey(AppointmentFile& file, const AppointmentKey& key, std::int32_t recordNumber) {
-  if (!ensureOpen(file)) return false;
+  if (!beginWriting(file)) return false;
   Storage& s = file.store.storage;
   auto removeOne = [&](const std::string& k) {
     bool found = false;
@@ -113,6 +119,10 @@ bool removeIndexKey(AppointmentFile& file, const AppointmentKey& key, std::int32
     return std::make_pair(r, found);
   };
   auto [r, found] = removeOne(key.bytes());
+  if (r == StepResult::failed && s.status.code == kIndexDamaged) {
+    file.indexDamaged = true;
+    return true;
+  }
   // An index built elsewhere may hold an old record's date-only key.
   if (r == StepResult::ok && !found && key.length == kAppointmentKeyLength && key.hour == kNoTime) {
     AppointmentKey shortKey = key;
@@ -175,6 +185,7 @@ bool saveEntry(ListEntry& entry, AppointmentFile& file) {
     if (!ensureOpen(file)) return false;
   }
   entry.state = kEntryUnchanged;
+  if (file.indexDamaged) closeFiles(file);  // builds the index anew before anyone reads it
   return true;
 }
 

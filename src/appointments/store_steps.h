@@ -16,12 +16,23 @@ enum class StepResult { ok, ignored, failed };
 
 // Runs `op` (a record-layer call reporting through storage.status) until it works or the
 // answer is not Yes.
+// A damaged index is no question for the person: the step fails at once with the status kept,
+// and the caller builds the index anew.
 template <class Op>
 StepResult runStep(Storage& storage, Ui& ui, const std::string& fileName, Op&& op) {
+  bool damaged = false;
   RetryOutcome o = withRetry(ui, fileName, [&] {
     op();
+    if (storage.status.code == kIndexDamaged) {
+      damaged = true;
+      return IoCode{0};
+    }
     return storage.status.noError ? IoCode{0} : IoCode{storage.status.code};
   });
+  if (damaged) {
+    storage.status.setCode(kIndexDamaged);
+    return StepResult::failed;
+  }
   if (o.succeeded()) return StepResult::ok;
   return o.ignored() ? StepResult::ignored : StepResult::failed;
 }

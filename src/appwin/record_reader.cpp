@@ -6,6 +6,7 @@
 
 #include "appointments/password.h"
 #include "appointments/store_steps.h"
+#include "platform/bytes.h"
 
 namespace q4 {
 
@@ -60,13 +61,21 @@ AppointmentRecord recordFrom(const AppointmentFile& file, StoredRecord stored) {
 }
 
 bool readRecords(AppointmentFile& file, const std::vector<std::int32_t>& numbers,
-                 const std::function<bool(std::size_t position, StoredRecord stored)>& take) {
+                 const std::function<bool(std::size_t position, StoredRecord stored)>& take,
+                 const std::vector<AppointmentKey>* keys) {
   if (numbers.empty()) return true;
   if (!ensureOpen(file)) return false;
   // (record number, position), in file order.
   std::vector<std::pair<std::int32_t, std::uint32_t>> order(numbers.size());
   for (std::size_t i = 0; i < numbers.size(); ++i) order[i] = {numbers[i], static_cast<std::uint32_t>(i)};
   sortByNumber(order);
+  // Every number must name a record of the file, once.
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (order[i].first <= 0 || order[i].first >= file.data.recordCount ||
+        (i > 0 && order[i].first == order[i - 1].first)) {
+      repairIndex(file);
+      return false;
+    }
 
   // The runs of one batch: records [first, first + count) for the numbers order[from, to).
   struct Run {
@@ -142,7 +151,13 @@ bool readRecords(AppointmentFile& file, const std::vector<std::int32_t>& numbers
         std::span<std::uint8_t, kAppointmentRecordSize> stored(
             data + static_cast<std::size_t>(order[k].first - run.first) * kAppointmentRecordSize,
             kAppointmentRecordSize);
+        // An entry of a deleted record, or of a record with another key, is a damaged index.
+        const bool live = getI32(stored.data()) == 0;
         scrambleRecord(stored, file.settings.password);
+        if (!live || (keys && storedKey(stored) != (*keys)[order[k].second])) {
+          repairIndex(file);
+          return false;
+        }
         if (!take(order[k].second, stored)) return false;
       }
     }

@@ -28,8 +28,13 @@ constexpr std::size_t kBatchBytes = std::size_t{8} << 20;
 // Reads every record of `numbers` (in any order, each once) and hands its stored bytes
 // (unscrambled, not yet decoded; valid during the call only) to `take` with its position in
 // `numbers`, in ascending record-number order. False when a read failed (the person gave up) or `take` answered false.
+//
+// The numbers come from the index, which may be damaged: a number outside the data file, one
+// given twice, one of a deleted record or (with `keys`, the index's key for each number) of a
+// record with another key makes the index be built anew (repairIndex), and the reading fails.
 bool readRecords(AppointmentFile& file, const std::vector<std::int32_t>& numbers,
-                 const std::function<bool(std::size_t position, StoredRecord stored)>& take);
+                 const std::function<bool(std::size_t position, StoredRecord stored)>& take,
+                 const std::vector<AppointmentKey>* keys = nullptr);
 
 // The record of stored bytes as readRecord gives it.
 AppointmentRecord recordFrom(const AppointmentFile& file, StoredRecord stored);

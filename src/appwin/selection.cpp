@@ -15,9 +15,22 @@ namespace {
 // What a walk found in the index: the entries it may add, in index order.
 struct Found {
   std::vector<std::int32_t> numbers;
+  std::vector<AppointmentKey> keys;  // the index's key of each, which the record must have
 
-  void add(const IndexHit& hit) { numbers.push_back(hit.recordNumber); }
+  void add(const IndexHit& hit) {
+    numbers.push_back(hit.recordNumber);
+    keys.push_back(hit.key);
+  }
 };
+
+// Runs a walk once more when it failed because the index was found damaged and was built anew
+// meanwhile: the list then holds every appointment once.
+template <class Walk>
+bool repeatAfterRepair(AppointmentFile& file, Walk&& walk) {
+  const int repairs = file.indexRepairs;
+  if (walk()) return true;
+  return file.indexRepairs != repairs && walk();
+}
 
 // Reads the records of a walk; `keep` decides for each (by its position, from the stored
 // bytes or the decoded record) whether it joins the list. The entries join in index order.
@@ -42,7 +55,7 @@ bool readAndInsert(AppointmentList& list, const Found& found, const PreKeep& pre
     if (shortKey) e->state = kEntryKeyConverted;
     batch[i] = std::move(e);
     return true;
-  });
+  }, &found.keys);
   if (!ok) return false;
   list.insertAll(std::move(batch));
   return true;
@@ -73,6 +86,7 @@ bool selectAppointments(AppointmentList& list, std::int32_t fromDate, std::int32
   if (!file || !ensureOpen(*file)) return false;
   WaitCursor wait(file->store.ui);
   const AppointmentKey end = lastKeyOfDay(toDate);
+  return repeatAfterRepair(*file, [&] {
   try {
     Found found;
     IndexHit hit;
@@ -88,6 +102,7 @@ bool selectAppointments(AppointmentList& list, std::int32_t fromDate, std::int32
     reportOutOfMemory(file->store.ui);
     return false;
   }
+  });
 }
 
 const CalendarSystem& advanceNoticeCalendar(const CalendarList& calendars, std::unique_ptr<CalendarSystem>& holder) {
@@ -169,6 +184,7 @@ bool addPastAppointments(AppointmentList& list, std::int32_t today) {
       return false;
     // Walked latest first; the list takes them in index order.
     std::reverse(found.numbers.begin(), found.numbers.end());
+    std::reverse(found.keys.begin(), found.keys.end());
     return readAndInsert(list, found, nullptr, nullptr);
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(file->store.ui);

@@ -7,7 +7,13 @@ namespace q4::cli {
 AppointmentSession::AppointmentSession(CliIo& io, const CliArgs& args)
     : io(io), ui(io, args), storage(initStorage(fs, &ui)) {
   store = std::make_unique<AppointmentStore>(fs, ui, *storage, events);
+  // q4 never asks the closing question, so it needs no safety copies; it only reads unless a
+  // writing command says otherwise (writeMode).
+  store->safetyCopies = false;
+  store->access = AccessMode::read;
 }
+
+void AppointmentSession::writeMode() { store->access = AccessMode::write; }
 
 AppointmentSession::~AppointmentSession() {
   if (file) releaseAppointmentFile(file);

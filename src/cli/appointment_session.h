@@ -20,6 +20,9 @@ struct AppointmentSession {
   // Opens (or, with `create`, creates) the file and its operating-system files; false after a
   // message on standard error.
   bool open(const std::string& name, bool create = false);
+  // For the commands that change the file: exclusive access for the whole run, and a file that
+  // JQW shows is refused.
+  void writeMode();
 
   CliIo& io;
   PosixFileSystem fs;

@@ -17,6 +17,7 @@ void printLines(CliIo& io, const std::string& text) {
 int runImport(const CliArgs& args, CliIo& io) {
   if (args.positional.size() != 2) return usageError(io, "import", "Termindatei und Quelle erwartet");
   AppointmentSession session(io, args);
+  session.writeMode();
   if (!session.open(args.positional[0], true)) return kExitEmpty;
   SystemClock clock;
   ExchangeWindow window{PlacementTarget{*session.file, nullptr, {}}, clock};

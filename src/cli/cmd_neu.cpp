@@ -29,6 +29,7 @@ int runNeu(const CliArgs& args, CliIo& io) {
   const std::string& text = p.back();
   if (text.size() > 255) return usageError(io, "neu", "der Text hat mehr als 255 Zeichen");
   ListSession session(io, args);
+  session.files.writeMode();
   auto day = session.date(p[1]);
   if (!day) return kExitEmpty;
   if (!session.files.open(p[0], true)) return kExitEmpty;

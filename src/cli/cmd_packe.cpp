@@ -9,6 +9,7 @@ namespace {
 int runPacke(const CliArgs& args, CliIo& io) {
   if (args.positional.size() != 1) return usageError(io, "packe", "eine Termindatei erwartet");
   AppointmentSession session(io, args);
+  session.writeMode();
   session.ui.addDiscardingQuestion("Notiz-Dateien");
   if (!session.open(args.positional[0])) return kExitEmpty;
   AppointmentFile& file = *session.file;

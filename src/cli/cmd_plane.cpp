@@ -13,6 +13,7 @@ int runPlane(const CliArgs& args, CliIo& io) {
   auto until = args.value("--bis");
   if (!until) return usageError(io, "plane", "--bis DATUM fehlt");
   ListSession session(io, args);
+  session.files.writeMode();
   auto limit = session.date(*until);
   if (!limit) return kExitEmpty;
   if (!session.files.open(args.positional[0])) return kExitEmpty;

@@ -43,6 +43,12 @@ struct ReadPiece {
 // Modification times in nanoseconds since 1970 (UTC).
 using FileTime = std::int64_t;
 
+// Locks that programs sharing a file take on the bytes of a small lock file beside it.
+enum class LockKind { none, shared, exclusive };
+
+// The code of a lock that another holder stands in the way of (the DOS sharing violation).
+inline constexpr int kLockBusy = 32;
+
 struct DirectoryEntry {
   std::string name;  // the name as stored, without directory
   bool isDirectory = false;
@@ -94,6 +100,25 @@ class FileSystem {
   // Creates a new empty file with a unique name beginning with `prefix` in the temporary
   // directory and answers its name.
   virtual IoCode createTempFile(const std::string& prefix, std::string& path) = 0;
+
+  // Forces the entries of a directory (names created, renamed, removed) to the device.
+  virtual IoCode flushDirectory(const std::string& directory) { (void)directory; return 0; }
+
+  // Opens a lock file, created empty when missing (read-only where it cannot be written).
+  // Without an implementation of its own a file system knows no other programs: every lock is
+  // granted.
+  virtual IoCode openLockFile(const std::string& path, FileHandle& handle) {
+    (void)path;
+    handle = kNoHandle;
+    return 0;
+  }
+  // Sets (or, with none, takes away) this handle's lock on byte `slot` of the lock file without
+  // waiting; a shared lock turns into an exclusive one and back in one step. kLockBusy when
+  // another handle's lock stands in the way.
+  virtual IoCode setLock(FileHandle handle, int slot, LockKind kind) {
+    (void)handle, (void)slot, (void)kind;
+    return 0;
+  }
 
   // Always ends in '/'.
   virtual std::string currentDirectory() = 0;

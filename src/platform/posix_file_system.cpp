@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
 #include "platform/parallel_runner.h"
+#include "platform/profile.h"
 
 namespace q4 {
 
@@ -266,9 +269,59 @@ IoCode PosixFileSystem::rename(const std::string& from, const std::string& to) {
   return 0;
 }
 
+namespace {
+
+IoCode syncPath(const std::string& realPath, int flags) {
+  int fd = ::open(realPath.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return lastError();
+  IoCode c = ::fsync(fd) != 0 && errno != EINVAL ? lastError() : 0;
+  ::close(fd);
+  return c;
+}
+
+std::string directoryOf(const std::string& realPath) {
+  std::string dir = splitPath(realPath).directory;
+  return dir.empty() ? std::string(".") : dir;
+}
+
+}  // namespace
+
 IoCode PosixFileSystem::replace(const std::string& from, const std::string& to) {
-  if (::rename(osPath(from).c_str(), osPath(to).c_str()) != 0)
+  const std::string source = osPath(from);
+  const std::string target = osPath(to);
+  if (IoCode c = syncPath(source, O_RDONLY)) return c;
+  if (::rename(source.c_str(), target.c_str()) != 0) return lastError();
+  syncPath(directoryOf(target), O_RDONLY | O_DIRECTORY);
+  if (directoryOf(source) != directoryOf(target)) syncPath(directoryOf(source), O_RDONLY | O_DIRECTORY);
+  return 0;
+}
+
+IoCode PosixFileSystem::flushDirectory(const std::string& directory) {
+  return syncPath(osPath(directory.empty() ? "." : directory), O_RDONLY | O_DIRECTORY);
+}
+
+IoCode PosixFileSystem::openLockFile(const std::string& path, FileHandle& handle) {
+  handle = kNoHandle;
+  const std::string real = osPath(path);
+  int fd = ::open(real.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  // In a folder the user may only read, the file can still be read, and read locks held on it.
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return lastErrorOn(real);
+  handle = fd;
+  return 0;
+}
+
+IoCode PosixFileSystem::setLock(FileHandle handle, int slot, LockKind kind) {
+  struct flock fl {};
+  fl.l_type = kind == LockKind::none ? F_UNLCK : kind == LockKind::shared ? F_RDLCK : F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = slot;
+  fl.l_len = 1;
+  while (::fcntl(handle, F_OFD_SETLK, &fl) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EACCES) return kLockBusy;
     return lastError();
+  }
   return 0;
 }
 
@@ -344,11 +397,58 @@ IoCode PosixFileSystem::freeSpace(const std::string& path, std::uint64_t& bytes)
   }
 }
 
+namespace {
+
+// Scratch files carry the number of the process that made them: what a process left behind
+// when it was killed is removed by the next one, instead of piling up.
+constexpr char kScratchMark = '_';
+
+void removeAbandonedScratch(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  while (dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    const std::size_t mark = name.find(kScratchMark);
+    if (mark == std::string::npos || mark < 3) continue;
+    std::size_t digits = 0;
+    while (digits < mark && std::isdigit(static_cast<unsigned char>(name[digits + 2]))) ++digits;
+    if (digits == 0 || digits + 2 != mark) continue;
+    const long pid = std::strtol(name.c_str() + 2, nullptr, 10);
+    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
+      ::unlink(joinPath(dir, name).c_str());
+  }
+  ::closedir(d);
+}
+
+}  // namespace
+
+std::string privateTemporaryDirectory() {
+  std::string dir = ansiToUtf8(userDirectory()) + "tmp";
+  std::string parent = splitPath(dir).directory;
+  if (!parent.empty()) {
+    // The user's own directory may not be there yet; it is made as private as its scratch.
+    for (std::size_t at = 1; at <= parent.size(); ++at)
+      if (at == parent.size() || parent[at] == '/') ::mkdir(parent.substr(0, at).c_str(), 0700);
+  }
+  ::mkdir(dir.c_str(), 0700);
+  struct stat st;
+  // A folder someone else owns, or opens to others, does not keep the copies private.
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return {};
+  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return {};
+  return dir;
+}
+
 IoCode PosixFileSystem::createTempFile(const std::string& prefix, std::string& path) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string templ = joinPath(tmp && *tmp ? tmp : "/tmp", prefix + "XXXXXX");
+  static const std::string dir = [] {
+    std::string d = privateTemporaryDirectory();
+    if (!d.empty()) removeAbandonedScratch(d);
+    return d;
+  }();
+  if (dir.empty()) return 5;
+  std::string templ = joinPath(dir, prefix + std::to_string(::getpid()) + kScratchMark + "XXXXXX");
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back('\0');
+  // mkstemp creates the file exclusively, readable and writable by the user alone.
   int fd = ::mkstemp(buf.data());
   if (fd < 0) return lastError();
   ::close(fd);

@@ -6,6 +6,10 @@
 
 namespace q4 {
 
+// The folder for the program's scratch files and safety copies: `tmp` in the user's own
+// directory, mode 0700, checked to belong to the user; empty when it cannot be made so.
+std::string privateTemporaryDirectory();
+
 class PosixFileSystem : public FileSystem {
  public:
   IoCode open(const std::string& path, OpenMode mode, FileHandle& handle) override;
@@ -26,6 +30,8 @@ class PosixFileSystem : public FileSystem {
   IoCode modificationTime(const std::string& path, FileTime& time) override;
   IoCode setModificationTime(const std::string& path, FileTime time) override;
   IoCode rename(const std::string& from, const std::string& to) override;
+  // Forces `from` to the device first and the directory after, so that after a power cut the
+  // name holds either the old or the whole new file.
   IoCode replace(const std::string& from, const std::string& to) override;
   IoCode remove(const std::string& path) override;
   IoCode makeDirectory(const std::string& path) override;
@@ -34,7 +40,13 @@ class PosixFileSystem : public FileSystem {
                        std::vector<DirectoryEntry>& entries) override;
   IoCode stat(const std::string& path, DirectoryEntry& entry) override;
   IoCode freeSpace(const std::string& path, std::uint64_t& bytes) override;
+  // In a folder of the user's own (see privateTemporaryDirectory), created with mode 0600.
   IoCode createTempFile(const std::string& prefix, std::string& path) override;
+  IoCode flushDirectory(const std::string& directory) override;
+  // Open-file-description locks: two handles conflict even inside one process, and closing
+  // another handle on the same file does not drop them.
+  IoCode openLockFile(const std::string& path, FileHandle& handle) override;
+  IoCode setLock(FileHandle handle, int slot, LockKind kind) override;
   std::string currentDirectory() override;
   IoCode setCurrentDirectory(const std::string& path) override;
 };

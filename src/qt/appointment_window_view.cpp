@@ -1,6 +1,9 @@
 // The appointment windows in the frame; see appointment_window_view.h.
 #include "qt/appointment_window_view.h"
 
+#include <QAbstractEventDispatcher>
+#include <QThread>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -231,6 +234,14 @@ AppointmentDesk::AppointmentDesk(MainFrame& frame) : QObject(&frame), frame_(fra
   setObjectName("appointmentDesk");
   storage_ = initStorage(fs_, &frame.model().ui());
   store_ = std::make_unique<AppointmentStore>(fs_, frame.model().ui(), *storage_, events_);
+  // The files this program shows are its own until their windows close; other programs may read
+  // them whenever the program waits for the person, which is when everything is on disk and
+  // the access locks are let go.
+  store_->access = AccessMode::hold;
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+      if (QThread::currentThread()->loopLevel() <= 1) finishAccess(*store_);
+    });
   installCommands();
   frame.model().setPasteProbe([this] {
     return clipboard_.data(kClipboardFormatV2) || clipboard_.data(kClipboardFormatV1) || clipboard_.text();

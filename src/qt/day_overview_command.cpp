@@ -38,6 +38,8 @@ void runDayOverview(MainFrame& frame) {
   if (!appointments) {
     storage = initStorage(fs, &ui);
     ownStore = std::make_unique<AppointmentStore>(fs, ui, *storage, events);
+    ownStore->access = AccessMode::read;
+    ownStore->safetyCopies = false;
   }
   SystemClock clock;
   DayOverviewServices services{calendars->calendars(), clock,

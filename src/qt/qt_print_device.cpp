@@ -30,7 +30,10 @@ constexpr double kDefaultPointSize = 10.0;
 QFont fontOf(const LogicalFont& record) {
   QFont font;
   if (record.faceName.empty()) {
-    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The overviews are laid out for the shipped fixed-pitch font; whatever else the system
+    // prefers for fixed pitch (other packages bring their own) would change where pages break.
+    static const bool shipped = QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Mono"));
+    font = shipped ? QFont(QStringLiteral("DejaVu Sans Mono")) : QFontDatabase::systemFont(QFontDatabase::FixedFont);
   } else {
     font.setFamily(toQt(record.faceName));
   }

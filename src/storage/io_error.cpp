@@ -10,6 +10,7 @@ std::string ioErrorText(IoCode code) {
     case 5: return "Dateizugriff verweigert";
     case 6: return "Dateihandle zerst\xF6rt";
     case 17: return "Kann nur auf dem gleichen Laufwerk umbenennen";
+    case 32: return "Datei wird von einem anderen Programm benutzt";
     case 100: return "Fehler beim Lesen";
     case 101: return "Fehler beim Schreiben";
     case 150: return "Diskette ist schreibgesch\xFCtzt";
@@ -23,6 +24,7 @@ std::string ioErrorText(IoCode code) {
     case 156: return "Kopf-Positionierungsfehler";
     case 160: return "Schreibfehler";
     case 162: return "Hardwarefehler";
+    case 1006: return "Index besch\xE4" "digt";
     default: return std::string(kUnknownErrorText) + " (" + std::to_string(code) + ")";
   }
 }

@@ -74,17 +74,54 @@ CacheSlot* takeSlot(Storage& s, int& slotIndex) {
   return &c;
 }
 
-bool validPageNumber(Storage& s, std::int32_t n) {
-  if (n >= 1 && n <= kMaxPageNumber) return true;
-  // A page number no index can hold: only a damaged file leads here.
-  s.status.setCode(kReadNothing);
+bool validPageNumber(Storage& s, const BTreeIndex& index, std::int32_t n) {
+  if (n >= 1 && n <= kMaxPageNumber && n < index.file.recordCount) return true;
+  // A page number no index can hold, or one beyond its file: only a damaged file leads here.
+  s.status.setCode(kIndexDamaged);
   return false;
+}
+
+// A page as read from the file must keep the rules of the tree before anything follows it:
+// an item count within the page, child page numbers inside the index file and either all
+// present or all absent, record numbers that can be records, key lengths within the index's,
+// and items in ascending order. A page that breaks one is a damaged index (kIndexDamaged),
+// which the appointment layer builds anew instead of walking or writing it.
+bool soundPage(const BTreeIndex& index, const std::uint8_t* bytes) {
+  PageView page(const_cast<std::uint8_t*>(bytes));
+  if (bytes[0] > kPageCapacity) return false;
+  const std::int32_t pages = index.file.recordCount;
+  auto childOk = [&](std::int32_t c) { return c >= 0 && c < pages; };
+  const bool leaf = page.leftChild() == 0;
+  if (!childOk(page.leftChild())) return false;
+  std::string previous;
+  std::int32_t previousRecord = 0;
+  for (int i = 1; i <= page.count(); ++i) {
+    const std::int32_t child = page.rightChild(i);
+    if (!childOk(child) || (child == 0) != leaf) return false;
+    if (page.recordNumber(i) < 1) return false;
+    if (page.key(i)[0] > index.keyLength) return false;
+    std::string key = page.keyString(i);
+    if (i > 1) {
+      int order = key.compare(previous);
+      // std::string compares bytes as char; the index compares them unsigned.
+      for (std::size_t k = 0; k < std::min(key.size(), previous.size()); ++k)
+        if (key[k] != previous[k]) {
+          order = static_cast<unsigned char>(key[k]) < static_cast<unsigned char>(previous[k]) ? -1 : 1;
+          break;
+        }
+      if (order < 0) return false;
+      if (order == 0 && (!index.allowDuplicates || page.recordNumber(i) <= previousRecord)) return false;
+    }
+    previous = std::move(key);
+    previousRecord = page.recordNumber(i);
+  }
+  return true;
 }
 
 }  // namespace
 
 CacheSlot* getPage(Storage& s, BTreeIndex& index, std::int32_t pageNumber) {
-  if (!validPageNumber(s, pageNumber)) return nullptr;
+  if (!validPageNumber(s, index, pageNumber)) return nullptr;
   int i = s.cache->find(index.cacheId, pageNumber);
   if (i >= 0) {
     s.cache->touch(i);
@@ -97,6 +134,10 @@ CacheSlot* getPage(Storage& s, BTreeIndex& index, std::int32_t pageNumber) {
   } else {
     if (!record_io::readRecord(s, index.file, pageNumber, s.cache->ioBuffer())) return nullptr;
     unpackPage(s.cache->ioBuffer(), c->page.data(), index.keyLength);
+  }
+  if (!soundPage(index, c->page.data())) {
+    s.status.setCode(kIndexDamaged);
+    return nullptr;
   }
   ++s.cache->pageReads;
   s.cache->assign(i, index.cacheId, pageNumber);

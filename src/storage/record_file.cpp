@@ -162,6 +162,12 @@ void closeRecordFile(Storage& s, RecordFile& file) {
   s.status.begin();
   if (!file.isOpen()) return;
   if (!record_io::writeHeader(s, file)) return;
+  if (file.durable) {
+    if (IoCode c = s.fs.flush(file.handle)) {
+      s.status.setCode(c);
+      return;
+    }
+  }
   IoCode c = s.fs.close(file.handle);
   file.handle = kNoHandle;
   if (c != 0) s.status.setCode(c);

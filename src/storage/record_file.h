@@ -24,6 +24,7 @@ struct RecordFile {
   std::int32_t rootOrSpare = 0;  // an index keeps its root page here, a data file 0
   std::uint16_t recordSize = 0;
   std::int32_t recordCount = 0;  // records in the file including the header (not stored)
+  bool durable = false;          // the closing forces the file to the device before it ends
 
   bool isOpen() const { return handle != kNoHandle; }
 };

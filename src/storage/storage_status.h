@@ -19,6 +19,7 @@ enum StorageCode : std::uint16_t {
   kRecordSizeMismatch = 1003,  // the caller's record size differs from the header's
   kPageSizeMismatch = 1004,    // the page size of the caller's key length differs from the header's
   kNoCacheMemory = 1005,       // the page cache could not be allocated
+  kIndexDamaged = 1006,        // an index page read from the file breaks the rules of the tree
 };
 
 struct StorageStatus {

@@ -53,7 +53,7 @@ TEST_F(UpgradeTest, Format100IsUpgradedAfterOk) {
   for (std::size_t i = 300; i < 312; ++i) EXPECT_EQ(data[312 + i], 0) << i;
   std::vector<std::string> names;
   for (const auto& n : fs.allFiles()) names.push_back(upperAscii(n));
-  EXPECT_EQ(names, (std::vector<std::string>{"/D/ALT.TDX", "/D/ALT.TQ4"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"/D/.ALT.TQ4.LOCK", "/D/ALT.TDX", "/D/ALT.TQ4"}));
 }
 
 TEST_F(UpgradeTest, RefusedForProtectedFilesAndOnCancel) {
@@ -237,7 +237,7 @@ TEST_F(PasswordFileTest, ThreeWrongPasswordsKeepTheFileClosed) {
   EXPECT_EQ(ui.lastMessage()->text, "Pech gehabt!");
   EXPECT_TRUE(rig.store.openFiles.nodes().empty());
   // No safety copies are left behind.
-  EXPECT_EQ(fs.allFiles(), (std::vector<std::string>{"/D/P.TDX", "/D/P.TQ4", "/d/.keep"}));
+  EXPECT_EQ(fs.allFiles(), (std::vector<std::string>{"/D/.P.TQ4.lock", "/D/P.TDX", "/D/P.TQ4", "/d/.keep"}));
 }
 
 }  // namespace

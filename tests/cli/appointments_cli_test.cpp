@@ -138,7 +138,7 @@ TEST_F(AppointmentsCliTest, TermineListsInKeyOrder) {
             " 1.\t 1.\t 2000\t08:00\tFr\xC3\xBChst\xC3\xBC" "ck\n"
             " 1.\t 1.\t 2000\t14:30\tZ\xC3\xBCrich anrufen\n"
             " 2.\t 1.\t 2000\t\tohne Zeit\n");
-  EXPECT_EQ(filesInDir(), (std::vector<std::string>{"T.TDX", "T.TQ4"}));
+  EXPECT_EQ(filesInDir(), (std::vector<std::string>{".T.TQ4.lock", "T.TDX", "T.TQ4"}));
   EXPECT_EQ(q4({"pruefe", path("t.tq4")}).exitCode, 0);
 }
 

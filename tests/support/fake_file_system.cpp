@@ -124,6 +124,7 @@ IoCode FakeFileSystem::close(FileHandle handle) {
   std::string p = handlePath(handle);
   auto it = handles_.find(handle);
   if (it == handles_.end()) return 6;
+  for (auto& [where, holders] : locks_) holders.erase(handle);
   const Fault* f = strike(FsOp::close, p);
   // A close always releases the handle; closing makes the data durable.
   it->second.file->durable = it->second.file->data;
@@ -367,6 +368,34 @@ IoCode FakeFileSystem::setCurrentDirectory(const std::string& path) {
   if (!directoryExists(abs)) return files_.count(key(abs)) ? 3 : 3;
   cwd_ = directories_[key(abs)];
   if (cwd_.back() != '/') cwd_ += '/';
+  return 0;
+}
+
+IoCode FakeFileSystem::openLockFile(const std::string& path, FileHandle& handle) {
+  handle = kNoHandle;
+  std::string abs = absolute(path);
+  IoCode c = open(abs, files_.find(key(abs)) == files_.end() ? OpenMode::create : OpenMode::readWrite, handle);
+  if (c == 0) handles_[handle].lockOnly = true;
+  return c;
+}
+
+int FakeFileSystem::openHandles() const {
+  int n = 0;
+  for (const auto& [h, handle] : handles_) n += handle.lockOnly ? 0 : 1;
+  return n;
+}
+
+IoCode FakeFileSystem::setLock(FileHandle handle, int slot, LockKind kind) {
+  auto h = handles_.find(handle);
+  if (h == handles_.end()) return 6;
+  auto& holders = locks_[{key(h->second.file->name), slot}];
+  if (kind == LockKind::none) {
+    holders.erase(handle);
+    return 0;
+  }
+  for (const auto& [other, held] : holders)
+    if (other != handle && (kind == LockKind::exclusive || held == LockKind::exclusive)) return kLockBusy;
+  holders[handle] = kind;
   return 0;
 }
 

@@ -58,7 +58,8 @@ class FakeFileSystem : public FileSystem {
   void putFile(const std::string& path, const std::string& content, FileTime modified = 0);
   std::optional<std::string> fileContent(const std::string& path) const;
   std::vector<std::string> allFiles() const;  // full names, sorted
-  int openHandles() const { return static_cast<int>(handles_.size()); }
+  // The handles of files, lock files aside (a program keeps those open while it uses a file).
+  int openHandles() const;
   void setClockTime(FileTime t) { now_ = t; }
 
   IoCode open(const std::string& path, OpenMode mode, FileHandle& handle) override;
@@ -86,6 +87,10 @@ class FakeFileSystem : public FileSystem {
   IoCode createTempFile(const std::string& prefix, std::string& path) override;
   std::string currentDirectory() override { return cwd_; }
   IoCode setCurrentDirectory(const std::string& path) override;
+  // Locks as the operating system keeps them for open file descriptions: two handles conflict,
+  // closing a handle drops its locks.
+  IoCode openLockFile(const std::string& path, FileHandle& handle) override;
+  IoCode setLock(FileHandle handle, int slot, LockKind kind) override;
 
  private:
   struct File {
@@ -97,6 +102,7 @@ class FakeFileSystem : public FileSystem {
   struct Handle {
     std::shared_ptr<File> file;
     bool writable = false;
+    bool lockOnly = false;
   };
   struct ActiveFault {
     Fault fault;
@@ -116,6 +122,8 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::shared_ptr<File>> files_;  // by key()
   std::map<std::string, std::string> directories_;      // key() → name as created
   std::map<FileHandle, Handle> handles_;
+  // (lock file key, slot) → the handles holding a lock there.
+  std::map<std::pair<std::string, int>, std::map<FileHandle, LockKind>> locks_;
   std::vector<ActiveFault> faults_;
   std::map<FsOp, long> counts_;
   std::optional<std::uint64_t> freeSpace_;

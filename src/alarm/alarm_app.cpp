@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -68,16 +69,37 @@ void AlarmApp::ring(const AlarmRecord& alarm) {
   if (alarm.flags & kAlarmRunProgram) {
     const char* path = std::getenv("PATH");
     std::optional<AlarmCommand> cmd = safeAlarmCommand(ansiToUtf8(alarm.text), path ? path : "");
-    bool started = false;
-    if (cmd) {
-      const QString program = QString::fromStdString(cmd->program);
-      QStringList arguments;
-      for (const std::string& a : cmd->arguments) arguments << QString::fromStdString(a);
-      started = QProcess::startDetached(program, arguments, QDir::homePath());
-      if (started) emit commandStarted(program, arguments);
-    }
-    if (!started) showWindow(kTextRunTitle, alarm, fromAnsi(kTextCannotRun));
+    if (cmd) askToRun(alarm, *cmd);
+    else showWindow(kTextRunTitle, alarm, fromAnsi(kTextCannotRun));
   }
+}
+
+void AlarmApp::askToRun(const AlarmRecord& alarm, const AlarmCommand& command) {
+  const QString question = QString::fromStdString(
+      runQuestion(command, timeText(alarm).toStdString(), ansiToUtf8(alarm.text)));
+  auto* box = new QMessageBox(QMessageBox::Warning, fromAnsi(kTextRunQuestionTitle), question,
+                              QMessageBox::NoButton, nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setTextFormat(Qt::PlainText);  // the command is shown as it is, never as markup
+  QPushButton* yes = box->addButton(fromAnsi(kTextRunYes), QMessageBox::AcceptRole);
+  QPushButton* no = box->addButton(fromAnsi(kTextRunNo), QMessageBox::RejectRole);
+  // Enter, Escape and closing the window all keep the command from running.
+  box->setDefaultButton(no);
+  box->setEscapeButton(no);
+  connect(box, &QMessageBox::buttonClicked, this, [this, yes, alarm, command](QAbstractButton* clicked) {
+    if (clicked == yes) run(alarm, command);
+  });
+  present(box);
+}
+
+void AlarmApp::run(const AlarmRecord& alarm, const AlarmCommand& command) {
+  const QString program = QString::fromStdString(command.program);
+  QStringList arguments;
+  for (const std::string& a : command.arguments) arguments << QString::fromStdString(a);
+  if (QProcess::startDetached(program, arguments, QDir::homePath()))
+    emit commandStarted(program, arguments);
+  else
+    showWindow(kTextRunTitle, alarm, fromAnsi(kTextCannotRun));
 }
 
 void AlarmApp::showWindow(const char* title, const AlarmRecord& alarm, const QString& note) {
@@ -100,6 +122,10 @@ void AlarmApp::showWindow(const char* title, const AlarmRecord& alarm, const QSt
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, window, &QWidget::close);
   layout->addWidget(ok, 0, Qt::AlignHCenter);
+  present(window);
+}
+
+void AlarmApp::present(QWidget* window) {
   ++openWindows_;
   connect(window, &QObject::destroyed, this, [this] {
     --openWindows_;

@@ -1,7 +1,8 @@
 // buzo itself: it listens for hand-overs, keeps the day's alarms and at each one's time tells
 // the person. "Wecken" (bit 0) opens a small window "Wecken!" with the time and the text, on
-// top of the others, with a beep. "Ausführen" (bit 1) runs the text as a command in its safe
-// form (alarm_command.h); a text that names no executable program opens a window
+// top of the others, with a beep. "Ausführen" (bit 1) takes the text as a command in its safe
+// form (alarm_command.h), shows the command line and runs it only when the person answers
+// "Ausführen", every time; a text that names no executable program opens a window
 // "Ausführen!" saying so instead.
 //
 // buzo is started for a day's hand-over and ends by itself (allDone) when every alarm it took
@@ -13,7 +14,9 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 
+#include "alarm/alarm_command.h"
 #include "alarm/alarm_schedule.h"
 #include "alarm/alarm_server.h"
 #include "platform/clock.h"
@@ -23,6 +26,10 @@ namespace q4 {
 inline constexpr char kTextWakeUpTitle[] = "Wecken!";
 inline constexpr char kTextRunTitle[] = "Ausf\xFChren!";
 inline constexpr char kTextCannotRun[] = "Das Programm kann nicht ausgef\xFChrt werden.";
+inline constexpr char kTextNoPrivateDirectory[] =
+    "buzo: Kein privater Ordner f\xFCr den Socket: XDG_RUNTIME_DIR ist nicht gesetzt oder nicht "
+    "privat, und q4-UID im "
+    "tempor\xE4ren Verzeichnis geh\xF6rt einem anderen Benutzer oder ist f\xFCr andere offen.";
 
 class AlarmApp : public QObject {
   Q_OBJECT
@@ -41,12 +48,17 @@ class AlarmApp : public QObject {
 
  signals:
   void allDone();
-  // A command of an "Ausführen" alarm was started (the resolved program and its arguments).
+  // A command of an "Ausführen" alarm was started after the person said so (the resolved
+  // program and its arguments).
   void commandStarted(const QString& program, const QStringList& arguments);
 
  private:
   void ring(const AlarmRecord& alarm);
+  void askToRun(const AlarmRecord& alarm, const AlarmCommand& command);
+  void run(const AlarmRecord& alarm, const AlarmCommand& command);
   void showWindow(const char* title, const AlarmRecord& alarm, const QString& note);
+  // Shows a window of the alarm, counted until it is gone.
+  void present(QWidget* window);
   void finishIfDone();
 
   Clock& clock_;

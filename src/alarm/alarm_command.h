@@ -4,7 +4,8 @@
 // else is special: no variables, no wildcards, no redirection), and it runs only when the
 // program names an existing executable file: an absolute path as written, or a bare name found
 // along PATH. A relative path with a directory in it is refused, since buzo's working
-// directory is nothing the person chose.
+// directory is nothing the person chose. Before every start buzo shows the command line and
+// asks (runQuestion); the command runs only on "Ausführen".
 #pragma once
 
 #include <optional>
@@ -31,5 +32,22 @@ std::string resolveAlarmProgram(const std::string& program, std::string_view pat
 
 // Both steps: the command with `program` replaced by the file to run, or none.
 std::optional<AlarmCommand> safeAlarmCommand(std::string_view text, std::string_view pathList);
+
+// The question before a command runs (Windows-1252); "Nicht ausführen" is the default answer.
+inline constexpr char kTextRunQuestionTitle[] = "Programm ausf\xFChren?";
+inline constexpr char kTextRunYes[] = "&Ausf\xFChren";
+inline constexpr char kTextRunNo[] = "&Nicht ausf\xFChren";
+
+// The text with nothing hidden in it (UTF-8): control characters and the marks that turn the
+// writing direction are shown as escapes (\n, \x1B, \u202E).
+std::string visibleText(std::string_view text);
+
+// The command line as it will run (UTF-8): the program as found, then each argument, a word
+// that is empty or holds a blank in double quotes; everything as visibleText shows it.
+std::string commandLineText(const AlarmCommand& command);
+
+// The question's text (UTF-8) for the command of the alarm at `time` ("HH:MM") with the
+// appointment text `text` (UTF-8).
+std::string runQuestion(const AlarmCommand& command, std::string_view time, std::string_view text);
 
 }  // namespace q4

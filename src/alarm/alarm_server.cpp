@@ -1,14 +1,16 @@
 #include "alarm/alarm_server.h"
 
-#include <QDir>
+#include <unistd.h>
+
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 #include "platform/alarm_channel.h"
+#include "platform/private_directory.h"
 
 namespace q4 {
 
-AlarmServer::AlarmServer(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {
+AlarmServer::AlarmServer(QString name, QObject* parent)
+    : QObject(parent), name_(std::move(name)), clientUser_(::getuid()) {
   // Only the person's own programs may hand over alarms: some of them run commands.
   server_.setSocketOptions(QLocalServer::UserAccessOption);
   connect(&server_, &QLocalServer::newConnection, this, &AlarmServer::accept);
@@ -21,6 +23,11 @@ bool AlarmServer::listen() {
 
 void AlarmServer::accept() {
   while (QLocalSocket* socket = server_.nextPendingConnection()) {
+    if (peerUser(static_cast<int>(socket->socketDescriptor())) != clientUser_) {
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
     buffers_[socket];
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
@@ -64,9 +71,9 @@ void AlarmServer::read(QLocalSocket* socket) {
 std::unique_ptr<QLockFile> lockAlarmInstance(const QString& serverName, int waitMs) {
   QString path = serverName + QStringLiteral(".lock");
   if (!serverName.contains(QLatin1Char('/'))) {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
-    path = dir + QLatin1Char('/') + path;
+    const std::optional<std::string> dir = privateRuntimeDirectory();
+    if (!dir) return nullptr;
+    path = QString::fromStdString(*dir) + QLatin1Char('/') + path;
   }
   auto lock = std::make_unique<QLockFile>(path);
   // A lock whose holder is gone is taken over at once; a living holder keeps it for good.

@@ -1,12 +1,15 @@
 // buzo: the alarm program that takes the day's alarm appointments from JQW and tells the
 // person at their time. Options: --server NAME, the socket to listen under (JQW passes the
-// one it looks for). A second buzo for the same socket ends at once.
+// one it looks for). A second buzo for the same socket ends at once; without a private folder
+// for the socket it does not start.
 #include <QApplication>
 #include <QStringList>
+#include <cstdio>
 
 #include "alarm/alarm_app.h"
 #include "alarm/alarm_server.h"
 #include "platform/alarm_channel.h"
+#include "platform/codepage.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -18,6 +21,10 @@ int main(int argc, char** argv) {
   const QStringList args = QApplication::arguments();
   const qsizetype at = args.indexOf(QStringLiteral("--server"));
   if (at >= 0 && at + 1 < args.size()) server = args[at + 1];
+  if (server.isEmpty()) {
+    std::fprintf(stderr, "%s\n", q4::ansiToUtf8(q4::kTextNoPrivateDirectory).c_str());
+    return 1;
+  }
 
   // A buzo that has just ended its day may still hold the lock while JQW starts this one.
   std::unique_ptr<QLockFile> lock = q4::lockAlarmInstance(server, 1000);

@@ -32,6 +32,7 @@ inline constexpr char kTextAsciiError[] = "Fehler in ASCII-Datei!";
 inline constexpr char kTextFileEmpty[] = "Datei ist leer!";
 inline constexpr char kTextImported[] = "%ld Termine eingelesen!";
 inline constexpr char kTextExported[] = "%ld Termine exportiert!";
+inline constexpr char kTextRunFlagsCleared[] = "%ld Termine: \xBB" "Ausf\xFChren\xAB entfernt";
 inline constexpr char kTextInformation[] = "Information";
 
 // What detectImportFormat recognises from the first 100 bytes of a file; the tests run in the
@@ -66,6 +67,9 @@ struct ImportStats {
   long charactersReplaced = 0;  // characters without a Windows-1252 form ('?')
   long textsShortened = 0;      // texts cut to 255 characters, events of several days to one
   long invalidDates = 0;        // records whose date could not be read (not imported)
+  // Appointments placed with "Ausführen" taken off: a file from elsewhere never makes the alarm
+  // program run a command (the person sets the flag again where it is wanted).
+  long runFlagsCleared = 0;
 };
 
 struct ImportResult {
@@ -90,7 +94,7 @@ ImportResult importFromFile(ExchangeWindow& window, const std::string& source);
 // The export into `target` in `format`, without the dialogs and without the count message.
 ExportResult exportToFile(ExchangeWindow& window, const std::string& target, ExportFormat format);
 
-// "%ld Termine eingelesen!" with the number read, and a line for each kind of loss.
+// "%ld Termine eingelesen!" with the number read, and a line for each kind of loss or change.
 std::string importCountMessage(const ImportStats& stats);
 std::string exportCountMessage(long count);
 

@@ -121,6 +121,7 @@ std::string importCountMessage(const ImportStats& s) {
   line(s.charactersReplaced, "%ld Zeichen ohne Entsprechung durch \"?\" ersetzt");
   line(s.textsShortened, "%ld Termine gek\xFCrzt");
   line(s.invalidDates, "%ld Datens\xE4tze ohne g\xFCltiges Datum \xFC" "bergangen");
+  line(s.runFlagsCleared, kTextRunFlagsCleared);
   return text;
 }
 

@@ -52,6 +52,9 @@ std::int32_t ImportRun::copySourceNote(std::int32_t sourceNumber) {
 bool ImportRun::add(AppointmentRecord record, bool ownNote) {
   record.inUseMark = 0;
   record.key = record.key.normalized();
+  // Whoever made the file chose the command buzo would run: the flag is never taken over.
+  const bool runFlag = record.alarmFlags & kAlarmRunProgram;
+  record.alarmFlags &= static_cast<std::uint8_t>(~kAlarmRunProgram);
   if (record.duration <= 0) record.duration = 1;
   if (record.noteNumber != 0 && !ownNote) {
     // A number whose note is not there would name an unrelated note of the window's file.
@@ -64,6 +67,7 @@ bool ImportRun::add(AppointmentRecord record, bool ownNote) {
   PlacementResult r = placeImported(entry, record.key, window.target);
   if (r == kPlaced || r == kPlacementSkipped) {
     ++stats.read;
+    if (runFlag && r == kPlaced) ++stats.runFlagsCleared;
     return true;
   }
   return false;

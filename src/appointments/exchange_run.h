@@ -58,7 +58,8 @@ class ImportRun {
   void setSourceNoteDirectory(NoteDirectory directory) { sourceNotes_ = std::move(directory); }
   // Places one appointment (record number 0, its own key, noSkip off). False when the run must
   // end (cancelled, or a placement failed); a skipped appointment goes on. The note number
-  // names a note of the source, unless `ownNote` says it was made with addNote.
+  // names a note of the source, unless `ownNote` says it was made with addNote. "Ausführen"
+  // is taken off every appointment (counted in stats.runFlagsCleared when it was placed).
   bool add(AppointmentRecord record, bool ownNote = false);
   // Stores `text` as a new note of the window's file and answers its number (0 on failure).
   std::int32_t addNote(const std::string& text);

@@ -11,6 +11,11 @@ namespace q4::cli {
 
 namespace {
 
+// The arguments of every process are open to every user of the machine.
+constexpr char kTextPasswordVisible[] =
+    "q4: Warnung: Das Passwort auf der Befehlszeile ist f\xFCr andere Benutzer sichtbar (Prozessliste). "
+    "Besser -i verwenden: Dann wird es ohne Anzeige abgefragt.";
+
 std::map<std::string, CommandSpec>& registry() {
   static std::map<std::string, CommandSpec> commands;
   return commands;
@@ -127,6 +132,7 @@ int runCli(int argc, char** argv, CliIo& io) {
       return usageError(io, name, "unbekannte Option " + a);
     }
   }
+  if (args.password) printError(io, kTextPasswordVisible);
   return request.run(args, io);
 }
 

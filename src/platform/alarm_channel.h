@@ -88,9 +88,10 @@ inline FrameResult takeAlarmFrame(std::vector<std::uint8_t>& buffer, AlarmFrame&
   return FrameResult::complete;
 }
 
-// Where the socket of the alarm program lives: the per-user runtime directory when the system
-// has one (so that two people on one machine never reach each other's alarm program), else
-// the bare name, which the socket layer puts into the temporary directory.
+// Where the socket of the alarm program lives: in the user's private runtime directory
+// (platform/private_directory.h), so that two people on one machine never reach each other's
+// alarm program and nobody takes the name first. Empty when there is no such directory (or
+// its path is too long for a socket): there is then no channel.
 std::string alarmServerPath();
 
 }  // namespace q4

@@ -1,17 +1,21 @@
 #include "qt/qt_alarm_channel.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
 
 #include "appwin/alarms.h"
+#include "platform/private_directory.h"
 #include "qt/qt_text.h"
 #include "shell/program_directory.h"
 
 namespace q4 {
 
-QtAlarmChannel::QtAlarmChannel(QString serverName) : serverName_(std::move(serverName)) {}
+QtAlarmChannel::QtAlarmChannel(QString serverName)
+    : serverName_(std::move(serverName)), listenerUser_(::getuid()) {}
 
 QtAlarmChannel::~QtAlarmChannel() { drop(); }
 
@@ -25,10 +29,13 @@ void QtAlarmChannel::drop() {
 
 bool QtAlarmChannel::connectOnce(int timeoutMs) {
   drop();
+  if (serverName_.isEmpty()) return false;
   socket_ = std::make_unique<QLocalSocket>();
   socket_->connectToServer(serverName_);
-  if (socket_->waitForConnected(timeoutMs)) return true;
-  socket_.reset();
+  if (socket_->waitForConnected(timeoutMs) &&
+      peerUser(static_cast<int>(socket_->socketDescriptor())) == listenerUser_)
+    return true;
+  drop();
   return false;
 }
 
@@ -42,7 +49,7 @@ bool QtAlarmChannel::findListener() {
 
 bool QtAlarmChannel::startProgram(const std::string& path) {
   drop();
-  if (!QProcess::startDetached(toQt(path), {QStringLiteral("--server"), serverName_}))
+  if (serverName_.isEmpty() || !QProcess::startDetached(toQt(path), {QStringLiteral("--server"), serverName_}))
     return false;
   // The new program needs a moment before it listens.
   QDeadlineTimer deadline(startMs_);

@@ -1,11 +1,14 @@
 // The channel to the alarm program over a local socket: the alarm program `buzo` listens under
-// the name "ZELMWECKER" in the per-user runtime directory, takes the frames of
+// the name "ZELMWECKER" in the user's private runtime directory, takes the frames of
 // platform/alarm_channel.h and answers each one. Nobody listening means buzo is not running;
-// it is then started from the program directory and given a moment to open its socket.
+// it is then started from the program directory and given a moment to open its socket. A
+// listener that runs as another user is no listener: the records never go to it.
 //
 // The calls block (with time limits) until buzo has answered, as the records are handed over
 // while the appointment list is being built; the person's input waits meanwhile.
 #pragma once
+
+#include <sys/types.h>
 
 #include <QLocalSocket>
 #include <QString>
@@ -22,8 +25,9 @@ namespace q4 {
 
 class QtAlarmChannel : public AlarmChannel {
  public:
-  // `serverName`: where buzo listens (tests use a name of their own). A started buzo is told
-  // the same name, so it listens where this channel looks.
+  // `serverName`: where buzo listens (tests use a name of their own); empty: there is no safe
+  // place, nothing is found or started. A started buzo is told the same name, so it listens
+  // where this channel looks.
   explicit QtAlarmChannel(QString serverName = QString::fromStdString(alarmServerPath()));
   ~QtAlarmChannel() override;
 
@@ -39,6 +43,8 @@ class QtAlarmChannel : public AlarmChannel {
     answerMs_ = answerMs;
     startMs_ = startMs;
   }
+  // The user a listener must run as (this process's own; tests name another).
+  void setListenerUser(uid_t user) { listenerUser_ = user; }
 
  private:
   bool connectOnce(int timeoutMs);
@@ -51,6 +57,7 @@ class QtAlarmChannel : public AlarmChannel {
   bool keepConnection_ = false;  // connected by startProgram; findListener takes it as found
   int answerMs_ = 5000;
   int startMs_ = 5000;
+  uid_t listenerUser_;
 };
 
 // The hand-over as showToday's LoadingContext::handOverAlarms takes it: through a channel of

@@ -7,9 +7,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <cerrno>
 
+#include "platform/private_directory.h"
 #include "platform/profile.h"
 
 namespace q4 {
@@ -26,8 +26,13 @@ QString lockFileName() {
 }  // namespace
 
 QtSingleInstance::QtSingleInstance(const QString& directory) {
-  QString dir = directory.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : directory;
-  if (dir.isEmpty()) dir = QDir::tempPath();
+  QString dir = directory;
+  if (dir.isEmpty()) {
+    // Never a shared place: there another user could hold the name and keep JQW from starting.
+    const std::optional<std::string> own = privateRuntimeDirectory();
+    if (!own) return;
+    dir = QString::fromStdString(*own);
+  }
   path_ = QDir(dir).filePath(lockFileName());
 }
 
@@ -37,9 +42,10 @@ QtSingleInstance::~QtSingleInstance() {
 
 bool QtSingleInstance::claim() {
   if (fd_ >= 0) return true;
+  if (path_.isEmpty()) return true;
   const QByteArray path = QFile::encodeName(path_);
   // Close-on-exec: the alarm program JQW starts must not inherit the lock and keep it.
-  int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return true;
   int rc;
   do rc = ::flock(fd, LOCK_EX | LOCK_NB);

@@ -95,12 +95,14 @@ TEST_F(ExchangeTest, IcalendarRoundTripOfEveryRuleKind) {
   auto other = otherFile("/d/zurueck.tq4");
   ImportResult r = importFromFile(*other.window, "/d/aus.ics");
   EXPECT_EQ(r.stats.read, static_cast<long>(entries.size()));
-  EXPECT_EQ(importCountMessage(r.stats), "13 Termine eingelesen!");
+  // Our own export brings "Ausführen" back like any other file: it is taken off.
+  EXPECT_EQ(importCountMessage(r.stats), "13 Termine eingelesen!\n6 Termine: \xBB" "Ausf\xFChren\xAB entfernt");
   auto back = recordsOf(*other.file);
   auto orig = records();
   ASSERT_EQ(back.size(), orig.size());
   for (std::size_t i = 0; i < back.size(); ++i) {
     AppointmentRecord o = orig[i];
+    o.alarmFlags &= ~kAlarmRunProgram;
     EXPECT_EQ(back[i], o) << i;
   }
   releaseAppointmentFile(other.file);

@@ -157,6 +157,10 @@ TEST_F(AppointmentsCliTest, PasswordFromTheCommandLine) {
   auto r = q4({"termine", path("geheim"), "--passwort", "abc"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("Z\xC3\xBCrich anrufen"), std::string::npos);
+  // Anyone may read it in the process list: a warning that points to -i.
+  EXPECT_NE(r.err.find("f\xC3\xBCr andere Benutzer sichtbar (Prozessliste). Besser -i verwenden"),
+            std::string::npos)
+      << r.err;
   auto wrong = q4({"termine", path("geheim"), "--passwort", "abd"});
   EXPECT_EQ(wrong.exitCode, 1);
   EXPECT_NE(wrong.err.find("Falsches Passwort!"), std::string::npos) << wrong.err;

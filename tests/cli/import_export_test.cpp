@@ -50,6 +50,19 @@ TEST_F(ImportExportCliTest, RoundTripThroughEveryFormat) {
   EXPECT_EQ(content("AUS.TXT"), content("in.txt"));
 }
 
+TEST_F(ImportExportCliTest, AStrangersCalendarCannotMakeBuzoRunACommand) {
+  std::ofstream(dir / "fremd.ics", std::ios::binary)
+      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Fremd//EN\r\nBEGIN:VEVENT\r\nUID:1\r\n"
+         "DTSTAMP:20240301T000000Z\r\nDTSTART:20240315T101500\r\nSUMMARY:sh -c \"id > /tmp/x\"\r\n"
+         "X-Q4-FIELDS:0/0/0/2/1\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  auto r = q4({"import", path("a.tq4"), path("fremd.ics")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "1 Termine eingelesen!\n1 Termine: \xC2\xBB" "Ausf\xC3\xBChren\xC2\xAB entfernt\n");
+  // Exported again, the appointment carries no flag at all.
+  ASSERT_EQ(q4({"export", path("a.tq4"), path("aus.ics")}).exitCode, 0);
+  EXPECT_NE(content("AUS.ICS").find("X-Q4-FIELDS:0/0/0/0/1"), std::string::npos) << content("AUS.ICS");
+}
+
 TEST_F(ImportExportCliTest, Refusals) {
   std::ofstream(dir / "in.txt", std::ios::binary) << "20240315,\"\",\"x\"\r\n";
   ASSERT_EQ(q4({"import", path("a.tq4"), path("in.txt")}).exitCode, 0);

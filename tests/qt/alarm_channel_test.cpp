@@ -1,15 +1,20 @@
 // The local channel to the alarm program, and buzo: the frames on the wire as a plain
 // QLocalServer sees them, buzo's server taking the records, buzo ringing at the time and
-// ending when all is done, and the whole road from the hand-over through a started buzo to a
-// command it runs.
+// ending when all is done, asking before every command and running it only when told, neither
+// end talking to another user, and the whole road from the hand-over to a started buzo.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -20,6 +25,7 @@
 #include "alarm/alarm_command.h"
 #include "alarm/alarm_server.h"
 #include "appwin/alarms.h"
+#include "platform/codepage.h"
 #include "qt/qt_alarm_channel.h"
 #include "run_program.h"
 #include "scripted_ui.h"
@@ -175,6 +181,42 @@ TEST_F(AlarmChannelTest, BuzosServerCopiesTheRecordsAndSurvivesGarbage) {
   EXPECT_EQ(taken, records);
 }
 
+TEST_F(AlarmChannelTest, NeitherEndTalksToAnotherUser) {
+  {
+    // buzo drops a sender that runs as someone else before it reads a byte.
+    AlarmServer buzo(server);
+    buzo.setClientUser(::getuid() + 1);
+    ASSERT_TRUE(buzo.listen());
+    bool taken = false;
+    QObject::connect(&buzo, &AlarmServer::recordsTaken, [&] { taken = true; });
+    std::optional<std::uint32_t> ready = 1;
+    whileServing([&] {
+      QtAlarmChannel channel(server);
+      channel.setTimeouts(2000, 2000);
+      channel.findListener();
+      ready = channel.askReady();
+      channel.sendRecords(encodeAlarmRecords(records));
+    });
+    EXPECT_EQ(ready, std::nullopt);
+    EXPECT_FALSE(taken);
+  }
+  // The program hands nothing to a listener that runs as someone else.
+  RawServer raw(server);
+  bool found = true;
+  whileServing([&] {
+    QtAlarmChannel channel(server);
+    channel.setListenerUser(::getuid() + 1);
+    found = channel.findListener();
+    channel.askReady();
+  });
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(raw.frames.empty());
+  // Without a private place for the socket there is no channel at all.
+  QtAlarmChannel none{QString()};
+  EXPECT_FALSE(none.findListener());
+  EXPECT_FALSE(none.startProgram(testing::binDirectory() + "/buzo"));
+}
+
 TEST_F(AlarmChannelTest, OnlyOneBuzoHoldsTheLock) {
   std::unique_ptr<QLockFile> first = lockAlarmInstance(server);
   ASSERT_NE(first, nullptr);
@@ -183,17 +225,43 @@ TEST_F(AlarmChannelTest, OnlyOneBuzoHoldsTheLock) {
   EXPECT_NE(lockAlarmInstance(server), nullptr);
 }
 
-// Texts of the visible alarm windows, title first.
+// Texts of the visible alarm windows, title first (the questions before a command apart).
 std::vector<std::string> alarmWindows() {
   std::vector<std::string> out;
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (!w->isVisible()) continue;
+    if (!w->isVisible() || qobject_cast<QMessageBox*>(w)) continue;
     std::string line = w->windowTitle().toStdString();
     for (QLabel* l : w->findChildren<QLabel*>()) line += "|" + l->text().toStdString();
     out.push_back(line);
   }
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// The open questions before a command runs: title and text of each.
+std::vector<std::string> runQuestions() {
+  std::vector<std::string> out;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+      out.push_back(box->windowTitle().toStdString() + "|" + box->text().toStdString());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Answers the open question whose text holds `command` with the button `answer`; false when
+// there is no such question or button.
+bool answerRunQuestion(const std::string& command, const char* answer) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (!box || !box->isVisible() || !box->text().contains(QString::fromStdString(command))) continue;
+    for (QAbstractButton* b : box->buttons()) {
+      if (b->text() != QString::fromStdString(ansiToUtf8(answer))) continue;
+      b->click();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return true;
+    }
+  }
+  return false;
 }
 
 void closeAlarmWindows() {
@@ -212,10 +280,12 @@ TEST_F(AlarmChannelTest, BuzoRingsEachAlarmOnceAtItsTimeAndEndsWhenAllIsDone) {
   QObject::connect(&app, &AlarmApp::commandStarted,
                    [&](const QString& p, const QStringList& a) { started << p << a; });
   const std::string marker = (dir.path() + QStringLiteral("/gelaufen")).toStdString();
+  const std::string declined = marker + "-abgelehnt";
   const std::vector<AlarmRecord> handed = {
       {kAlarmWakeUp, 10, 0, "Zahnarzt M\xFCller"},
       {kAlarmRunProgram, 10, 0, "/usr/bin/touch \"" + marker + "\""},
       {kAlarmRunProgram, 10, 0, "bin/touch " + marker + "-relativ"},  // refused
+      {kAlarmRunProgram, 10, 0, "touch " + declined},
       {kAlarmWakeUp, 10, 5, "Kaffee"},
   };
   auto handOver = [&](const std::vector<AlarmRecord>& r) {
@@ -228,8 +298,8 @@ TEST_F(AlarmChannelTest, BuzoRingsEachAlarmOnceAtItsTimeAndEndsWhenAllIsDone) {
     });
   };
   handOver(handed);
-  handOver({handed[3]});  // shown twice: still rung once
-  EXPECT_EQ(app.schedule().size(), 4u);
+  handOver({handed[4]});  // shown twice: still rung once
+  EXPECT_EQ(app.schedule().size(), 5u);
   EXPECT_TRUE(alarmWindows().empty());
 
   clock.set(kDay, {10, 0});
@@ -238,8 +308,23 @@ TEST_F(AlarmChannelTest, BuzoRingsEachAlarmOnceAtItsTimeAndEndsWhenAllIsDone) {
                                 "Ausf\xC3\xBChren!|10:00|bin/touch " + marker + "-relativ|Das Programm kann nicht "
                                 "ausgef\xC3\xBChrt werden.",
                                 "Wecken!|10:00|Zahnarzt M\xC3\xBCller"}));
+  // Nothing runs before the person has read the command line and said so.
+  const char* path = std::getenv("PATH");
+  const std::string title = "Programm ausf\xC3\xBChren?|Termin um 10:00: ";
+  const std::string middle = "\n\nbuzo soll dazu diesen Befehl ausf\xC3\xBChren:\n\n";
+  const std::string tail = "\n\nNur ausf\xC3\xBChren, wenn Sie den Befehl kennen und ihm vertrauen.";
+  EXPECT_EQ(runQuestions(),
+            (std::vector<std::string>{
+                title + "/usr/bin/touch \"" + marker + "\"" + middle + "/usr/bin/touch " + marker + tail,
+                title + "touch " + declined + middle + resolveAlarmProgram("touch", path ? path : "") + " " +
+                    declined + tail}));
+  EXPECT_TRUE(started.isEmpty());
+  EXPECT_TRUE(answerRunQuestion(declined, kTextRunNo));
+  EXPECT_TRUE(answerRunQuestion(marker + tail, kTextRunYes));
+  EXPECT_TRUE(runQuestions().empty());
   EXPECT_EQ(started, (QStringList{QStringLiteral("/usr/bin/touch"), QString::fromStdString(marker)}));
   EXPECT_TRUE(waitFor([&] { return QFile::exists(QString::fromStdString(marker)); }));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(declined)));
   closeAlarmWindows();
   EXPECT_FALSE(done);  // 10:05 is still ahead
 
@@ -297,9 +382,27 @@ TEST(AlarmCommandTest, CommandsRunOnlyAsExistingProgramsWithoutAShell) {
   EXPECT_EQ(safeAlarmCommand("gibt-es-nicht a", path), std::nullopt);
 }
 
+TEST(AlarmCommandTest, TheQuestionShowsTheCommandLineWithNothingHidden) {
+  struct Case {
+    AlarmCommand command;
+    const char* line;
+  } cases[] = {
+      {{"/usr/bin/xterm", {"-e", "top"}}, "/usr/bin/xterm -e top"},
+      {{"/opt/mein prog", {"ein Argument", "", "x"}}, "\"/opt/mein prog\" \"ein Argument\" \"\" x"},
+      {{"/bin/sh", {"-c", "a\nrm -rf ~"}}, "/bin/sh -c \"a\\nrm -rf ~\""},
+      {{"/bin/echo", {"\x1B[2J\x7F", "gut\xE2\x80\xAEtxt.exe", "\xE2\x81\xA6x"}},
+       "/bin/echo \\x1B[2J\\x7F gut\\u202Etxt.exe \\u2066x"},
+      {{"/bin/echo", {"M\xC3\xBCller \xE2\x80\x94 ok"}}, "/bin/echo \"M\xC3\xBCller \xE2\x80\x94 ok\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(commandLineText(c.command), c.line) << c.line;
+  EXPECT_EQ(runQuestion({"/usr/bin/touch", {"/tmp/x"}}, "07:30", "touch /tmp/x\r"),
+            "Termin um 07:30: touch /tmp/x\\r\n\nbuzo soll dazu diesen Befehl ausf\xC3\xBChren:\n\n"
+            "/usr/bin/touch /tmp/x\n\nNur ausf\xC3\xBChren, wenn Sie den Befehl kennen und ihm vertrauen.");
+}
+
 // The program's side of the road: nobody listens, so the hand-over starts the built buzo,
-// which takes the records, runs the command due and ends by itself.
-TEST_F(AlarmChannelTest, TheHandOverStartsBuzoWhichRunsTheCommandAndEnds) {
+// which takes the records and asks before the command due, which meanwhile does not run.
+TEST_F(AlarmChannelTest, TheHandOverStartsBuzoWhichAsksBeforeTheCommand) {
   const QString marker = dir.path() + QStringLiteral("/vom-buzo");
   qputenv("Q4_TODAY", QByteArray::number(kDay));
   qputenv("Q4_NOW", "10:00");
@@ -319,8 +422,17 @@ TEST_F(AlarmChannelTest, TheHandOverStartsBuzoWhichRunsTheCommandAndEnds) {
   qunsetenv("Q4_TODAY");
   qunsetenv("Q4_NOW");
   EXPECT_TRUE(ui.shown().empty());
-  EXPECT_TRUE(waitFor([&] { return QFile::exists(marker); }));
+  // The question waits for an answer: buzo stays, and the command has not run.
+  EXPECT_FALSE(waitFor([&] { return QFile::exists(marker); }, 1500));
+  EXPECT_TRUE(QtAlarmChannel(server).findListener());
+  // The lock file names the buzo that holds it.
+  QFile lock(server + QStringLiteral(".lock"));
+  ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+  const qint64 pid = lock.readLine().trimmed().toLongLong();
+  ASSERT_GT(pid, 0);
+  ::kill(static_cast<pid_t>(pid), SIGTERM);
   EXPECT_TRUE(waitFor([&] { return !QtAlarmChannel(server).findListener(); }));
+  EXPECT_FALSE(QFile::exists(marker));
 }
 
 TEST_F(AlarmChannelTest, ASecondBuzoEndsAtOnceAndACrashedOneIsReplaced) {
@@ -347,11 +459,11 @@ TEST_F(AlarmChannelTest, ASecondBuzoEndsAtOnceAndACrashedOneIsReplaced) {
   first.waitForFinished(5000);
   QProcess third;
   ASSERT_TRUE(startBuzo(third));
-  // Given an alarm due at once, it runs it and ends cleanly.
+  // Given nothing to ring, it ends cleanly.
   QtAlarmChannel channel(server);
   ASSERT_TRUE(channel.findListener());
   EXPECT_EQ(channel.askReady(), 1u);
-  channel.sendRecords(encodeAlarmRecords({{kAlarmRunProgram, 10, 0, "/bin/true"}}));
+  channel.sendRecords(encodeAlarmRecords({{0, 10, 0, "ohne Wecker"}}));
   channel.sendComplete();
   ASSERT_TRUE(third.waitForFinished(5000));
   EXPECT_EQ(third.exitStatus(), QProcess::NormalExit);

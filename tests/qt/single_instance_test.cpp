@@ -49,6 +49,30 @@ TEST(QtSingleInstance, OneClaimAtATimeAndALeftoverFileDoesNotBlock) {
   EXPECT_TRUE(b.claim());
 }
 
+TEST(QtSingleInstance, TheLockLivesOnlyInTheUsersOwnFolder) {
+  QTemporaryDir tmp;
+  const QByteArray oldTmp = qgetenv("TMPDIR"), oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+  const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR"), hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+  qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+  qunsetenv("XDG_RUNTIME_DIR");
+  const QString own = tmp.path() + QStringLiteral("/q4-") + QString::number(::getuid());
+  {
+    QtSingleInstance first, second;
+    EXPECT_TRUE(first.lockPath().startsWith(own + QLatin1Char('/'))) << first.lockPath().toStdString();
+    EXPECT_TRUE(first.claim());
+    EXPECT_FALSE(second.claim());
+  }
+  // A folder others may enter holds no lock: JQW starts without one rather than trust it.
+  QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                 QFileDevice::WriteOther | QFileDevice::ExeOther);
+  QtSingleInstance open;
+  EXPECT_TRUE(open.lockPath().isEmpty());
+  EXPECT_TRUE(open.claim());
+  if (hadTmp) qputenv("TMPDIR", oldTmp);
+  else qunsetenv("TMPDIR");
+  if (hadRuntime) qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
+
 TEST(QtSingleInstance, AKilledHolderReleasesTheClaim) {
   QTemporaryDir dir;
   QtSingleInstance probe(dir.path());

@@ -36,13 +36,17 @@ bool packAppointmentFile(AppointmentFile& file) {
   }
   const std::int32_t total = totalRecords(file.data);
   closeFiles(file);
+  if (!lockForChanging(file)) return false;
   WaitCursor wait(ui);
 
   FileHandle in = kNoHandle;
   if (runFileStep(ui, file.dataName, [&] { return fs.open(file.dataName, OpenMode::readOnly, in); }) !=
       StepResult::ok)
     return false;
-  const std::string tempName = makeTempName(st.files());
+  // The packed file is made beside the data file, so that it takes its place by a rename on one
+  // file system, and is readable by nobody the data file is not readable by.
+  const std::string tempName = withExtension(file.dataName, ".PK$");
+  deleteFile(st.files(), tempName);
   RecordFile packed;
   auto giveUp = [&] {
     if (in != kNoHandle) fs.close(in);
@@ -79,18 +83,17 @@ bool packAppointmentFile(AppointmentFile& file) {
     }
   }
   installSettingsBlock(s, settings.data(), settings.size());
+  packed.durable = true;  // on the device before it takes the data file's place
   if (runStep(s, ui, tempName, [&] { closeRecordFile(s, packed); }) != StepResult::ok) return giveUp();
   fs.close(in);
   in = kNoHandle;
 
   // The packed file takes the old one's place in one step: there is no moment at which the
-  // appointments exist under neither name.
-  const std::string beside = withExtension(file.dataName, ".PK$");
-  if (!renameFile(st.files(), tempName, beside)) return giveUp();
-  if (runFileStep(ui, file.dataName, [&] { return fs.replace(beside, file.dataName); }) != StepResult::ok) {
-    deleteFile(st.files(), beside);
-    return false;
-  }
+  // appointments exist under neither name. The old index no longer fits it: it is marked
+  // unfinished first, so that an interruption before the rebuild cannot leave it trusted.
+  if (!markIndexUnfinished(file)) return giveUp();
+  if (runFileStep(ui, file.dataName, [&] { return fs.replace(tempName, file.dataName); }) != StepResult::ok)
+    return giveUp();
   file.modified = true;
   deleteFile(st.files(), file.indexName);
   const bool indexed = rebuildIndex(file);

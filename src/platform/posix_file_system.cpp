@@ -34,7 +34,9 @@ IoCode ioCodeFromErrno(int err) {
     case EISDIR: return 5;
     case EBADF: return 6;
     case EXDEV: return 17;
-    case ENOSPC: return 101;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return 101;
     case EROFS: return 150;
     case EIO: return 162;
     default: return err;

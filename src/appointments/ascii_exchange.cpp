@@ -93,13 +93,13 @@ ExportResult exportAsciiFile(ExchangeWindow& window, const std::string& target) 
   ExchangeWriter out(ctx);
   if (!out.create(target)) return {};
   long count = 0;
-  walkInKeyOrder(file, [&](std::int32_t, const AppointmentRecord& r) {
+  bool walked = walkInKeyOrder(file, [&](std::int32_t, const AppointmentRecord& r) {
     if (!gregorian::isDayNumberValid(r.key.day)) return true;
     if (!out.append(asciiLine(r) + "\r\n")) return false;
     ++count;
     return true;
   });
-  out.close();
+  if (!walked || !out.close()) return {};
   return {true, count};
 }
 

@@ -75,10 +75,7 @@ ExportResult exportDbaseTable(ExchangeWindow& window, const std::string& target)
     return out.writeAt(1, headerStamp(count, today));
   });
   if (count == 0 && out.ok()) out.writeAt(kDbaseHeaderLength, std::string(1, kDbaseEndOfFile));
-  bool closed = out.close();
-  (void)walked;
-  (void)closed;
-  // What was written stays, also when a step was given up; the count says how much it is.
+  if (!walked || !out.close()) return {};
   return {true, static_cast<long>(count)};
 }
 

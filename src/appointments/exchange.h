@@ -6,7 +6,8 @@
 // in ImportRun::add), so the grid and collision rules apply to it; the person may skip single
 // appointments or cancel the run. Exports walk the file in key order. Dates outside the files
 // are Gregorian. Every file step runs in the retry loop of the I/O error report; giving up ends
-// the run and keeps what was placed or written so far.
+// the run. An import keeps what was placed so far; an export that did not write everything
+// leaves nothing behind, and a target that existed stays as it was.
 #pragma once
 
 #include <cstdint>

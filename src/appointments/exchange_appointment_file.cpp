@@ -53,21 +53,29 @@ ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& ta
   std::string dataName, indexName;
   appointmentFileNames(ctx, target, dataName, indexName);
   if (dataName.empty()) return {};
-  if (!copyFile(ctx, file.dataName, dataName)) return {};
-  if (!copyFile(ctx, file.indexName, indexName)) return {};
+  // Both files are written complete beside their targets, and the notes copied, before the
+  // pair takes the place of the targets: a failure leaves no pair of a part of the file.
+  ExchangeWriter data(ctx), index(ctx);
+  std::string bytes;
+  const auto stage = [&](ExchangeWriter& out, const std::string& source, const std::string& name) {
+    return readWholeFile(ctx, source, bytes) && out.create(name) && out.append(bytes) && out.complete();
+  };
+  if (!stage(data, file.dataName, dataName) || !stage(index, file.indexName, indexName)) return {};
+  bytes = {};
   // Equal times mark the copied index as belonging to the copied data file.
   FileTime dataTime = 0;
-  if (withRetry(ctx.ui, dataName, [&] { return ctx.fs.modificationTime(dataName, dataTime); }).succeeded())
-    withRetry(ctx.ui, indexName, [&] { return ctx.fs.setModificationTime(indexName, dataTime); });
+  if (ctx.fs.modificationTime(data.scratchName(), dataTime) == 0)
+    ctx.fs.setModificationTime(index.scratchName(), dataTime);
 
   const NoteDirectory sourceNotes = NoteDirectory::of(file.dataName);
   std::optional<std::vector<std::int32_t>> notes = existingNoteNumbers(ctx, sourceNotes);
   if (notes && !notes->empty()) {
     std::optional<NoteDirectory> targetNotes = openNoteDirectory(ctx, dataName);
-    if (!targetNotes) return {true, count};
+    if (!targetNotes) return {};
     for (std::int32_t n : *notes)
-      if (copyNote(ctx, n, sourceNotes, n, *targetNotes) == NoteCopy::failed) break;
+      if (copyNote(ctx, n, sourceNotes, n, *targetNotes) == NoteCopy::failed) return {};
   }
+  if (!data.putInPlace() || !index.putInPlace()) return {};
   return {true, count};
 }
 

@@ -34,38 +34,32 @@ bool readWholeFile(const FileContext& ctx, const std::string& name, std::string&
   return ok;
 }
 
-ExchangeWriter::~ExchangeWriter() {
-  if (handle_ != kNoHandle) ctx_.fs.close(handle_);
-}
-
-bool ExchangeWriter::create(const std::string& name) {
-  name_ = name;
-  ok_ = withRetry(ctx_.ui, name_, [&] { return ctx_.fs.open(name_, OpenMode::create, handle_); }).succeeded();
+template <class Step>
+bool ExchangeWriter::step(Step&& run) {
+  if (!ok_) return false;
+  ok_ = withRetry(ctx_.ui, file_->target(), run).succeeded();
+  if (!ok_) file_->discard();
   return ok_;
 }
 
-RetryOutcome ExchangeWriter::writeAll(std::uint64_t offset, std::string_view bytes) {
+bool ExchangeWriter::create(const std::string& name) {
+  file_.emplace(ctx_.fs, name);
+  ok_ = true;
+  return step([&] { return file_->create(); });
+}
+
+bool ExchangeWriter::writeAll(std::uint64_t offset, std::string_view bytes) {
   std::size_t put = 0;
-  return withRetry(ctx_.ui, name_, [&] {
-    while (put < bytes.size()) {
-      std::size_t done = 0;
-      IoCode c = ctx_.fs.write(handle_, offset + put, bytes.data() + put, bytes.size() - put, done);
-      put += done;
-      if (c != 0) return c;
-      if (done == 0) return IoCode{101};
-    }
-    return IoCode{0};
-  });
+  return step([&] { return file_->write(offset, bytes, put); });
 }
 
 bool ExchangeWriter::flush() {
   if (!ok_) return false;
   if (buffer_.empty()) return true;
-  RetryOutcome o = writeAll(end_, buffer_);
+  bool written = writeAll(end_, buffer_);
   end_ += buffer_.size();
   buffer_.clear();
-  if (!o.goOn()) ok_ = false;
-  return ok_;
+  return written;
 }
 
 bool ExchangeWriter::append(std::string_view bytes) {
@@ -76,19 +70,21 @@ bool ExchangeWriter::append(std::string_view bytes) {
 
 bool ExchangeWriter::writeAt(std::uint64_t offset, std::string_view bytes) {
   if (!flush()) return false;
-  RetryOutcome o = writeAll(offset, bytes);
   end_ = std::max<std::uint64_t>(end_, offset + bytes.size());
-  if (!o.goOn()) ok_ = false;
-  return ok_;
+  return writeAll(offset, bytes);
 }
 
-bool ExchangeWriter::close() {
-  bool flushed = flush();
-  if (handle_ == kNoHandle) return false;
-  FileHandle h = handle_;
-  handle_ = kNoHandle;
-  RetryOutcome o = withRetry(ctx_.ui, name_, [&] { return ctx_.fs.close(h); });
-  return flushed && o.goOn();
+bool ExchangeWriter::complete() {
+  if (!flush() || !step([&] { return file_->flush(); })) return false;
+  // A failed close cannot be tried again (the scratch file went with it): it is reported once.
+  if (IoCode code = file_->close()) {
+    reportIoError(ctx_.ui, code, file_->target());
+    ok_ = false;
+    return false;
+  }
+  return true;
 }
+
+bool ExchangeWriter::putInPlace() { return step([&] { return file_->replace(); }); }
 
 }  // namespace q4

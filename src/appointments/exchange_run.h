@@ -11,18 +11,21 @@
 
 #include "appointments/exchange.h"
 #include "notes/note_files.h"
+#include "storage/replacement_file.h"
 
 namespace q4 {
 
 // Reads the whole file; false when a step failed and was not retried to success.
 bool readWholeFile(const FileContext& ctx, const std::string& name, std::string& content);
 
-// A file written front to back (or patched at an offset), every step in the retry loop. A step
-// answered "ignore" goes on as if it had worked; "give up" makes every later call fail.
+// An export file written front to back (or patched at an offset), every step in the retry
+// loop. It is written under a scratch name beside the target, which takes the target's place
+// only when every byte went through, was forced to disk and the file was closed. A file with a
+// piece missing is no export: a step that did not succeed, whatever the answer to the report,
+// makes every later call fail, and the scratch file is removed (an existing target stays).
 class ExchangeWriter {
  public:
   explicit ExchangeWriter(const FileContext& ctx) : ctx_(ctx) {}
-  ~ExchangeWriter();
   ExchangeWriter(const ExchangeWriter&) = delete;
   ExchangeWriter& operator=(const ExchangeWriter&) = delete;
 
@@ -31,20 +34,28 @@ class ExchangeWriter {
   bool append(std::string_view bytes);
   // Writes at an offset at once (the buffer is flushed first).
   bool writeAt(std::uint64_t offset, std::string_view bytes);
-  bool close();
+  // Forces the file to disk and closes it: the scratch file is complete.
+  bool complete();
+  // Puts the completed file in the target's place.
+  bool putInPlace();
+  // complete and putInPlace: true when the target is now the complete file.
+  bool close() { return complete() && putInPlace(); }
+  const std::string& scratchName() const { return file_->scratch(); }
   bool ok() const { return ok_; }
   std::uint64_t size() const { return end_ + buffer_.size(); }
 
  private:
   bool flush();
   // Writes every byte at the offset, a short transfer continued, in the retry loop.
-  RetryOutcome writeAll(std::uint64_t offset, std::string_view bytes);
+  bool writeAll(std::uint64_t offset, std::string_view bytes);
+  // One step on the target's name in the retry loop; a failure ends the export.
+  template <class Step>
+  bool step(Step&& run);
   FileContext ctx_;
-  std::string name_;
-  FileHandle handle_ = kNoHandle;
+  std::optional<ReplacementFile> file_;
   std::string buffer_;
   std::uint64_t end_ = 0;
-  bool ok_ = true;
+  bool ok_ = false;
 };
 
 // One import into the window's file: each appointment goes to the placement, with its note

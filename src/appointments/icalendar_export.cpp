@@ -58,7 +58,7 @@ ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& targ
   const struct icaltimetype stamp =
       icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
   long count = 0;
-  walkInKeyOrder(file, [&](std::int32_t recordNumber, const AppointmentRecord& r) {
+  bool walked = walkInKeyOrder(file, [&](std::int32_t recordNumber, const AppointmentRecord& r) {
     if (!gregorian::isDayNumberValid(r.key.day)) return true;
     CalendarDate d = gregorian::fromDayNumber(r.key.day);
     icalcomponent* ev = icalcomponent_new_vevent();
@@ -114,8 +114,7 @@ ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& targ
     ++count;
     return true;
   });
-  out.append(kCalendarTail);
-  out.close();
+  if (!walked || !out.append(kCalendarTail) || !out.close()) return {};
   return {true, count};
 }
 

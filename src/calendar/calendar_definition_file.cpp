@@ -9,6 +9,7 @@
 #include "platform/dos_path.h"
 #include "platform/text_format.h"
 #include "storage/io_error.h"
+#include "storage/replacement_file.h"
 
 namespace q4 {
 
@@ -156,23 +157,12 @@ bool saveDefinition(const FileContext& ctx, CalendarDefinition& definition, bool
       default: return false;
     }
   }
-  if (!backupBeforeOverwrite(ctx, fileName, false)) return false;
-
+  // The new file is complete beside the old one before the old one becomes the backup.
   const std::vector<std::uint8_t> bytes = encodeDefinitionFile(definitionImage(definition));
-  FileHandle handle = kNoHandle;
-  RetryOutcome opened = withRetry(ctx.ui, fileName, [&] {
-    return ctx.fs.open(fileName, OpenMode::create, handle);
-  });
-  if (!opened.succeeded()) return false;
-  std::size_t done = 0;
-  IoCode code = ctx.fs.write(handle, 0, bytes.data(), bytes.size(), done);
-  if (code == 0 && done != bytes.size()) code = 101;
-  const IoCode closed = ctx.fs.close(handle);
-  if (code == 0) code = closed;
-  if (code != 0) {
-    reportIoError(ctx.ui, code, fileName);
-    return false;
-  }
+  ReplacementFile file(ctx.fs, fileName);
+  if (!withRetry(ctx.ui, fileName, [&] { return file.prepare(asChars(bytes)); }).succeeded()) return false;
+  if (!backupBeforeOverwrite(ctx, fileName, false)) return false;
+  if (!withRetry(ctx.ui, fileName, [&] { return file.replace(); }).succeeded()) return false;
   definition.setModified(false);
   return true;
 }

@@ -41,9 +41,11 @@ std::unique_ptr<CalendarDefinition> loadDefinition(const FileContext& ctx, Clock
                                                    const std::string& fileName,
                                                    const CalendarList* loaded = nullptr);
 
-// Writes the file (after a .BAK copy of the old one). With `ask` the question comes first:
-// No clears the modified flag and answers true, Cancel answers false. A failed write is
-// reported and answers false with the modified flag still set.
+// Writes the file (the old one kept as .BAK): the new one is written complete beside it and
+// takes its place. With `ask` the question comes first: No clears the modified flag and
+// answers true, Cancel answers false. A failed write is reported (with a retry) and answers
+// false with the modified flag still set; the old file is then untouched (or, when only the last
+// step failed, the .BAK).
 bool saveDefinition(const FileContext& ctx, CalendarDefinition& definition, bool ask);
 
 // The file image of a definition (names converted to the OEM code page) and back.

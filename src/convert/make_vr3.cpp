@@ -6,6 +6,7 @@
 #include "calendar/calendar_definition_format.h"
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
+#include "storage/replacement_file.h"
 
 namespace q4 {
 namespace {
@@ -91,9 +92,10 @@ int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostrea
     return code;
   }
 
-  FileHandle output = kNoHandle;
-  bool created = false;
-  Conversion conversion(fs, in, output);
+  // Written beside the target and put in its place when complete: a VR3 file that is there
+  // stays whole, also when the conversion fails (or converts a VR3 file onto itself).
+  ReplacementFile output(fs, target);
+  Conversion conversion(fs, in, kNoHandle);
   try {
     std::uint8_t headerBytes[kVr2HeaderSize];
     conversion.read(headerBytes, sizeof headerBytes);
@@ -106,10 +108,9 @@ int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostrea
       return 0;
     }
 
-    code = fs.open(target, OpenMode::create, output);
+    code = output.create();
     if (code != 0) throw RuntimeError{code};
-    created = true;
-    conversion.setOutput(output);
+    conversion.setOutput(output.handle());
 
     DefinitionHeader vr3 = makeDefinitionHeader(vr2.typeLetter, vr2.weekdayCount, vr2.monthCount);
     vr3.holidayCount = vr2.holidayCount;
@@ -130,14 +131,14 @@ int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostrea
       conversion.read(rule, sizeof rule);
       conversion.write(rule, sizeof rule);
     }
-    code = fs.close(output);
-    output = kNoHandle;
+    code = output.flush();
+    if (code == 0) code = output.close();
+    if (code == 0) code = output.replace();
     if (code != 0) throw RuntimeError{code};
   } catch (const RuntimeError& error) {
     fs.close(in);
-    if (output != kNoHandle) fs.close(output);
-    // A half-written VR3 file would later load as garbage or be refused; it goes.
-    if (created) fs.remove(target);
+    // The half-written scratch file goes; a VR3 file that was there stays as it was.
+    output.discard();
     say(out, "Laufzeitfehler " + std::to_string(error.code) + " bei " + name);
     return error.code > 0 && error.code < 255 ? error.code : 1;
   }

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
 #include "platform/text_format.h"
+#include "storage/replacement_file.h"
 
 namespace q4 {
 
@@ -59,26 +60,8 @@ Opened openForReading(const FileContext& ctx, const std::string& name, FileHandl
 bool writeWhole(const FileContext& ctx, const std::string& name, std::string_view bytes) {
   PathParts parts = splitPath(name);
   const std::string scratch = parts.directory + parts.name + kScratchExtension;
-  FileHandle handle = kNoHandle;
-  if (!withRetry(ctx.ui, name, [&] { return ctx.fs.open(scratch, OpenMode::create, handle); }).succeeded())
-    return false;
-  bool ok = true;
-  std::size_t put = 0;
-  while (ok && put < bytes.size()) {
-    std::size_t done = 0;
-    ok = withRetry(ctx.ui, name, [&] {
-           IoCode code = ctx.fs.write(handle, put, bytes.data() + put, bytes.size() - put, done);
-           if (code == 0 && done == 0) return IoCode{101};
-           return code;
-         }).succeeded();
-    put += done;
-  }
-  if (ok) ok = withRetry(ctx.ui, name, [&] { return ctx.fs.flush(handle); }).succeeded();
-  IoCode closed = ctx.fs.close(handle);
-  if (ok && closed != 0) ok = false;
-  if (ok) ok = withRetry(ctx.ui, name, [&] { return ctx.fs.replace(scratch, name); }).succeeded();
-  if (!ok) ctx.fs.remove(scratch);
-  return ok;
+  // A retry writes the whole note again from the beginning.
+  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, name, bytes, scratch); }).succeeded();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/bytes.h"
 #include "platform/text_format.h"
+#include "storage/replacement_file.h"
 
 namespace q4 {
 
@@ -218,14 +219,6 @@ IoCode readExactly(FileSystem& fs, FileHandle handle, std::uint64_t offset, std:
   return code;
 }
 
-IoCode writeExactly(FileSystem& fs, FileHandle handle, std::uint64_t offset,
-                    const std::uint8_t* buffer, std::size_t size) {
-  std::size_t done = 0;
-  IoCode code = fs.write(handle, offset, buffer, size, done);
-  if (code == 0 && done != size) code = 101;
-  return code;
-}
-
 class OpenFile {
  public:
   explicit OpenFile(FileSystem& fs) : fs_(fs) {}
@@ -296,22 +289,8 @@ SettingsLoad loadPrinterSettings(const FileContext& ctx, const std::string& name
 bool savePrinterSettings(const FileContext& ctx, const std::string& name,
                          const PrinterSettings& settings) {
   const std::vector<std::uint8_t> bytes = encodePrinterSettingsFile(settings);
-  OpenFile file(ctx.fs);
-  if (!withRetry(ctx.ui, name, [&] { return ctx.fs.open(name, OpenMode::create, file.handle); })
-           .succeeded())
-    return false;
-  // Written block by block, as the file is laid out; each block has its own retry.
-  const std::size_t blocks[][2] = {
-      {0, kPrinterSettingsHeaderSize},
-      {kPrinterSettingsHeaderSize, kYearOverviewSettingsSize},
-      {kPrinterSettingsHeaderSize + kYearOverviewSettingsSize, kDayOverviewSettingsSize}};
-  for (const auto& block : blocks) {
-    const RetryOutcome outcome = withRetry(ctx.ui, name, [&] {
-      return writeExactly(ctx.fs, file.handle, block[0], bytes.data() + block[0], block[1]);
-    });
-    if (outcome.gaveUp()) return false;
-  }
-  return true;
+  // A retry writes the whole file again from the beginning.
+  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, name, asChars(bytes)); }).succeeded();
 }
 
 std::string printerSettingsMenuText(const std::string& currentText, const std::string& name) {

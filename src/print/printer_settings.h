@@ -141,8 +141,9 @@ enum class SettingsLoad { loaded, invalid, ioFailed };
 // giving up on an I/O error leaves the blocks read so far in place.
 SettingsLoad loadPrinterSettings(const FileContext& ctx, const std::string& name,
                                  PrinterSettings& settings);
-// Writes the file of the current generation (no question asked); false when a write was
-// given up on.
+// Writes the file of the current generation (no question asked) through a sibling that takes
+// the old file's place once it is complete and on disk; false when a step was not retried to
+// success (the old file then stays as it was).
 bool savePrinterSettings(const FileContext& ctx, const std::string& name,
                          const PrinterSettings& settings);
 

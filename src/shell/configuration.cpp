@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
 #include "storage/io_error.h"
+#include "storage/replacement_file.h"
 
 namespace q4 {
 
@@ -236,30 +237,10 @@ std::string configurationText(const Configuration& config) {
 }
 
 bool writeConfiguration(const FileContext& ctx, const Configuration& config) {
-  FileSystem& fs = ctx.fs;
   const std::string& name = config.configFileName;
-  const std::string temp = name + ".$$$";
   const std::string text = configurationText(config);
-
-  // One attempt writes the whole sibling file; a retry starts it again from the beginning.
-  auto writeTemp = [&]() -> IoCode {
-    FileHandle h = kNoHandle;
-    if (IoCode code = fs.open(temp, OpenMode::create, h)) return code;
-    std::size_t done = 0;
-    IoCode code = fs.write(h, 0, text.data(), text.size(), done);
-    if (code == 0 && done < text.size()) code = 101;
-    IoCode closed = fs.close(h);
-    return code ? code : closed;
-  };
-  if (!withRetry(ctx.ui, name, writeTemp).succeeded()) {
-    fs.remove(temp);
-    return false;
-  }
-  if (!withRetry(ctx.ui, name, [&] { return fs.replace(temp, name); }).succeeded()) {
-    fs.remove(temp);
-    return false;
-  }
-  return true;
+  // A retry writes the whole file again from the beginning.
+  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, name, text); }).succeeded();
 }
 
 }  // namespace q4

@@ -8,6 +8,7 @@
 #include "platform/text_format.h"
 #include "storage/file_utils.h"
 #include "storage/io_error.h"
+#include "storage/replacement_file.h"
 
 namespace q4 {
 
@@ -260,25 +261,8 @@ std::string desktopFilePath() { return userDirectory() + "Q4.DSK"; }
 bool writeDesktopFile(const FileContext& ctx, const std::string& path, const DesktopImage& image) {
   WaitCursor wait(ctx.ui);
   const std::vector<std::uint8_t> bytes = encodeDesktop(image);
-  const std::string sibling = path + ".NEU";
-  FileSystem& fs = ctx.fs;
-  FileHandle h = kNoHandle;
-  IoCode code = fs.open(sibling, OpenMode::create, h);
-  if (code == 0) {
-    // The stream writes in pieces of 1024 bytes, as a buffered stream would.
-    for (std::size_t at = 0; at < bytes.size() && code == 0; at += 1024) {
-      const std::size_t n = std::min<std::size_t>(1024, bytes.size() - at);
-      std::size_t done = 0;
-      code = fs.write(h, at, bytes.data() + at, n, done);
-      if (code == 0 && done != n) code = 101;
-    }
-    if (code == 0) code = fs.flush(h);
-    const IoCode closed = fs.close(h);
-    if (code == 0) code = closed;
-  }
-  if (code == 0) code = fs.replace(sibling, path);
+  const IoCode code = replaceWholeFile(ctx.fs, path, asChars(bytes), path + ".NEU");
   if (code != 0) {
-    fs.remove(sibling);
     reportIoError(ctx.ui, code, path);
     return false;
   }

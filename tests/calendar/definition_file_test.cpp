@@ -164,6 +164,10 @@ TEST_F(DefinitionFileTest, SaveWithQuestionAndAFailedWrite) {
   ui.answer(MessageAnswer::yes).answer(MessageAnswer::cancel);
   EXPECT_FALSE(saveDefinition(ctx, *d, true));
   EXPECT_TRUE(d->isModified());
+  // The old file is untouched, not yet made the backup, and nothing is left beside it.
+  EXPECT_EQ(fs.fileContent("/A.VR3"), sampleFile());
+  EXPECT_FALSE(fs.fileContent("/A.BAK"));
+  EXPECT_FALSE(fs.fileContent("/A.VR3.$$$"));
 }
 
 TEST_F(DefinitionFileTest, NewDefinitionDefaultsAndNames) {

@@ -79,5 +79,32 @@ TEST_F(ImportExportCliTest, Refusals) {
   EXPECT_NE(r.err.find("Unbekanntes Dateiformat!"), std::string::npos);
 }
 
+// A full disk under q4 export, with the shell's file size limit standing in for it (the notes
+// make the calendar far larger than the appointment file): exit 1 after the report, no count,
+// the target that was there kept, and no scratch file beside it.
+TEST_F(ImportExportCliTest, AnExportThatCannotWriteEverythingFailsAndKeepsTheTarget) {
+  std::string ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+  for (int day = 15; day < 18; ++day)
+    ics += "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:202403" + std::to_string(day) + "\r\nSUMMARY:Termin\r\nDESCRIPTION:" +
+           std::string(10000, 'n') + "\r\nEND:VEVENT\r\n";
+  std::ofstream(dir / "in.ics", std::ios::binary) << ics << "END:VCALENDAR\r\n";
+  ASSERT_EQ(q4({"import", path("a.tq4"), path("in.ics")}).exitCode, 0);
+  ASSERT_EQ(q4({"export", path("a.tq4"), path("aus.ics")}).exitCode, 0);
+  const std::string before = content("AUS.ICS");
+  ASSERT_GT(before.size(), 30000u);
+
+  // 16 blocks are 8 or 16 KiB, as the shell counts them.
+  auto r = runProgram("/bin/sh",
+                      {"-c", "ulimit -f 16; trap '' XFSZ; exec \"$0\" \"$@\"", testing::binDirectory() + "/q4",
+                       "export", path("a.tq4"), path("aus.ics"), "-i"},
+                      "j\n", {{"TMPDIR", dir.string()}, {"TZ", "UTC0"}});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("Wiederholen?"), std::string::npos) << r.err;
+  EXPECT_EQ(content("AUS.ICS"), before);
+  for (const auto& entry : fsys::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find('$'), std::string::npos) << entry.path();
+}
+
 }  // namespace
 }  // namespace q4

@@ -130,6 +130,23 @@ TEST(MakeVr3, AShortFileIsARuntimeErrorAndLeavesNoHalfFile) {
   EXPECT_EQ(out, kTitle + "Laufzeitfehler 100 bei /CUT.VR2\n");
   EXPECT_FALSE(fs.fileContent("/CUT.VR3"));
   EXPECT_EQ(fs.fileContent("/CUT.VR2"), file);
+  // A VR3 file that was there stays whole, also when the disk is full or the flush fails.
+  fs.putFile("/CUT.VR2", vr2File({"Mo", "Di"}, {"Jan"}, {{"Neujahr", kRule1}}));
+  fs.putFile("/CUT.VR3", "bisher");
+  const struct {
+    const char* what;
+    std::optional<std::uint64_t> freeSpace;
+    std::optional<testing::Fault> fault;
+  } cases[] = {{"disk full", 10, std::nullopt}, {"flush", std::nullopt, testing::failAt(1, testing::FsOp::flush, 101)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs.clearFaults();
+    fs.setFreeSpace(c.freeSpace);
+    if (c.fault) fs.addFault(*c.fault);
+    EXPECT_EQ(run(fs, {"/CUT.VR2"}, out), 101);
+    EXPECT_EQ(fs.fileContent("/CUT.VR3"), "bisher");
+    EXPECT_EQ(fs.allFiles(), (std::vector<std::string>{"/CUT.VR2", "/CUT.VR3"}));
+  }
 }
 
 TEST(MakeVr3, TheBuiltProgram) {

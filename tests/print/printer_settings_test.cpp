@@ -219,11 +219,34 @@ TEST_F(PrinterSettingsFileTest, GivingUpOnTheDayBlockKeepsTheYearBlockRead) {
 }
 
 TEST_F(PrinterSettingsFileTest, AFailedWriteIsRetriedOnYes) {
-  fs.addFault(testing::failAt(2, testing::FsOp::write, 101));
+  fs.addFault(testing::failAt(1, testing::FsOp::write, 101));
   ui.answer(MessageAnswer::yes);
   ASSERT_TRUE(savePrinterSettings(ctx, "/P/B.PDF", settings));
   EXPECT_EQ(fs.fileContent("/P/B.PDF")->size(), 516u);
   EXPECT_TRUE(ui.exhausted());
+}
+
+// A full disk, a failing flush and a failing close, each given up: the file that was there stays.
+TEST_F(PrinterSettingsFileTest, AFailedSaveKeepsTheOldFile) {
+  const struct {
+    const char* what;
+    std::optional<std::uint64_t> freeSpace;
+    std::optional<testing::Fault> fault;
+  } cases[] = {{"disk full", 100, std::nullopt},
+               {"flush", std::nullopt, testing::failAt(1, testing::FsOp::flush, 101)},
+               {"close", std::nullopt, testing::failAt(1, testing::FsOp::close, 162)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs.putFile("/P/B.PDF", "bisher");
+    fs.clearFaults();
+    fs.setFreeSpace(c.freeSpace);
+    if (c.fault) fs.addFault(*c.fault);
+    ui.answer(MessageAnswer::cancel);
+    EXPECT_FALSE(savePrinterSettings(ctx, "/P/B.PDF", settings));
+    EXPECT_EQ(fs.fileContent("/P/B.PDF"), "bisher");
+    EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/P/B.PDF"});
+    EXPECT_TRUE(ui.exhausted());
+  }
 }
 
 TEST(PrinterSettingsMenuTest, TheMenuTextCarriesOnlyTheLastName) {

@@ -261,6 +261,25 @@ TEST_F(ConfigurationFile, GivingUpOnAWriteErrorKeepsTheOldFile) {
   EXPECT_EQ(fs.allFiles().size(), 5u);
 }
 
+// The new text is forced to disk before it takes the old file's place: a failing flush, close
+// or replacement, given up, keeps the old file and leaves nothing beside it.
+TEST_F(ConfigurationFile, AFailedFlushCloseOrReplacementKeepsTheOldFile) {
+  Configuration config;
+  config.configFileName = "/HOME/ANNA/PRIVAT.CFG";
+  config.advanceDays = 7;
+  for (FsOp op : {FsOp::flush, FsOp::close, FsOp::replace}) {
+    SCOPED_TRACE(static_cast<int>(op));
+    fs.putFile("/home/anna/PRIVAT.CFG", "Voranzeige=5\r\n");
+    fs.clearFaults();
+    fs.addFault(failAt(1, op, 101));
+    ui.answer(MessageAnswer::cancel);
+    EXPECT_FALSE(writeConfiguration(ctx, config));
+    EXPECT_EQ(fs.fileContent("/home/anna/PRIVAT.CFG"), "Voranzeige=5\r\n");
+    EXPECT_EQ(fs.allFiles().size(), 5u);
+    EXPECT_TRUE(ui.exhausted());
+  }
+}
+
 TEST(RunSettingsTest, AskPastIsOnWithoutAndOffWithAConfigurationLackingTheKey) {
   RunSettings settings;
   EXPECT_EQ(settings.advanceDays, 0);

@@ -110,7 +110,7 @@ TEST_F(PosixFs, ErrorsHaveTheirDosCodes) {
   const std::pair<int, IoCode> table[] = {
       {0, 0},        {ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4},   {ENFILE, 4},  {EACCES, 5},
       {EPERM, 5},    {EISDIR, 5}, {EBADF, 6},   {EXDEV, 17},   {ENOSPC, 101}, {EROFS, 150},
-      {EIO, 162},    {EEXIST, EEXIST},          {EDQUOT, EDQUOT},
+      {EIO, 162},    {EEXIST, EEXIST},          {EDQUOT, 101}, {EFBIG, 101},
   };
   for (const auto& [err, code] : table) EXPECT_EQ(ioCodeFromErrno(err), code) << err;
 }

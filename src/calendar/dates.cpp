@@ -88,6 +88,7 @@ struct GregorianReckoning {
   int monthsInYear(int y) const { return gregorian::monthsInYear(y); }
   int dayOfYear(int d, int m, int y) const { return gregorian::dayOfYear(d, m, y); }
   bool isYearValid(int y) const { return gregorian::isYearValid(y); }
+  bool isDayNumberValid(DayNumber n) const { return gregorian::isDayNumberValid(n); }
   std::optional<int> addYears(int n, int y) const { return gregorian::addYears(n, y); }
 };
 
@@ -98,6 +99,7 @@ struct JulianReckoning {
   int monthsInYear(int y) const { return julian::monthsInYear(y); }
   int dayOfYear(int d, int m, int y) const { return julian::dayOfYear(d, m, y); }
   bool isYearValid(int y) const { return julian::isYearValid(y); }
+  bool isDayNumberValid(DayNumber n) const { return julian::isDayNumberValid(n); }
   std::optional<int> addYears(int n, int y) const { return julian::addYears(n, y); }
 };
 

@@ -98,7 +98,7 @@ bool previousMonth(int& month, int& year);
 }  // namespace gregorian
 
 // The Julian reckoning, valid for the years -4700..2399 without year 0 (DayNumbers
-// 4749..2597641; the last one is 15 December 2399 Julian).
+// 4749..2597641; the last one is 15 December 2399 Julian, so 16.12.2399 is no valid date).
 namespace julian {
 
 constexpr int kMinYear = -4700;

@@ -128,6 +128,11 @@ class CalendarSystem {
   bool previousMonth(int& month, int& year) const;
   // The standard date text of a DayNumber in this system's reckoning.
   std::string formatDate(DayNumber dayNumber) const;
+  // The year of the Julian period of a day: julianPeriodYear of the year of its Western date,
+  // read in westernSystemFor (the system itself for 'G', 'E' and 'J'); 6713 for 1 January 2000
+  // in a Gregorian system. The indiction follows from it.
+  int julianPeriodYearOf(DayNumber dayNumber) const;
+  int indictionOf(DayNumber dayNumber) const { return indiction(julianPeriodYearOf(dayNumber)); }
 
   // Names (held in the Windows code page); plain systems have none.
   const std::vector<std::string>& weekdayNames() const { return weekdayNames_; }

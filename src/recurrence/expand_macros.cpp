@@ -120,7 +120,7 @@ std::optional<std::string> MacroExpansion::dateValue(char prefix, int macro) con
       return w >= 0 && w < static_cast<int>(names.size()) ? names[w] : std::string();
     }
     case jd: return std::to_string(x);
-    case jj: return std::to_string(julianPeriodYearOf(x));
+    case jj: return std::to_string(cal_->julianPeriodYearOf(x));
     case t: return std::to_string(d.day);
     case j: return std::to_string(d.year);
   }

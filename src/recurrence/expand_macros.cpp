@@ -164,7 +164,7 @@ std::optional<std::string> MacroExpansion::appointmentValue(int macro) const {
   switch (macro) {
     case wdvrest:
       if (!a_.hasRule()) return std::nullopt;
-      if (a_.rule.remainingCount == -1) return std::string(1, texts::kInfinitySign);
+      if (a_.rule.remainingCount == -1) return texts::kUnlimited105;
       return std::to_string(a_.rule.remainingCount);
     case wdvanz:
       if (!a_.hasRule()) return std::nullopt;

@@ -114,12 +114,12 @@ TEST_F(ExpandMacrosTest, CountOfResubmissions) {
   appointment.date = appointment.rule.macroStart;
   EXPECT_EQ(expand("Nr. %WDVANZ"), "Nr. 0");
   appointment.rule.remainingCount = -1;
-  EXPECT_EQ(expand("%WDVREST"), "\xEC");
+  EXPECT_EQ(expand("Rest: %WDVREST"), "Rest: unbegrenzt");
   // The 36th never comes: the rule runs out of dates before the appointment's date.
   appointment.rule = testing::testRule(9, 36, 0);
   appointment.rule.macroStart = greg(1, 1, 2023);
   appointment.date = greg(6, 3, 2023);
-  EXPECT_EQ(expand("%WDVANZ"), "Kalendarium nicht mehr g\x81ltig");
+  EXPECT_EQ(expand("%WDVANZ"), "Kalendarium nicht mehr g\xFCltig");
 }
 
 TEST_F(ExpandMacrosTest, DifferencesInMonthsAndYears) {

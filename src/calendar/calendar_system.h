@@ -115,6 +115,7 @@ class CalendarSystem {
 
   int daysInYear(int year) const;
   bool isDayNumberValid(DayNumber dayNumber) const;
+  // The year, month and day exist and the DayNumber lies in minDayNumber..maxDayNumber.
   bool isDateValid(int day, int month, int year) const;
   bool isDateValid(const CalendarDate& date) const {
     return isDateValid(date.day, date.month, date.year);

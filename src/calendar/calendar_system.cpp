@@ -129,6 +129,13 @@ std::string CalendarSystem::formatDate(DayNumber dayNumber) const {
   return formatDateText(date.day, date.month, date.year);
 }
 
+// A day the Western system cannot split (a corrupt value) falls back to the plain count.
+int CalendarSystem::julianPeriodYearOf(DayNumber dayNumber) const {
+  const CalendarSystem& western = westernSystemFor(dayNumber);
+  if (!western.isDayNumberValid(dayNumber)) return q4::julianPeriodYearOf(dayNumber);
+  return julianPeriodYear(western.fromDayNumber(dayNumber).year);
+}
+
 bool CalendarSystem::addDaysToCurrent(int n) {
   DayNumber moved = current_ + n;
   if (!isDayNumberValid(moved)) return false;

@@ -115,6 +115,7 @@ class CalendarSystem {
 
   int daysInYear(int year) const;
   bool isDayNumberValid(DayNumber dayNumber) const;
+  // The year, month and day exist and the DayNumber lies in minDayNumber..maxDayNumber.
   bool isDateValid(int day, int month, int year) const;
   bool isDateValid(const CalendarDate& date) const {
     return isDateValid(date.day, date.month, date.year);
@@ -128,6 +129,11 @@ class CalendarSystem {
   bool previousMonth(int& month, int& year) const;
   // The standard date text of a DayNumber in this system's reckoning.
   std::string formatDate(DayNumber dayNumber) const;
+  // The year of the Julian period of a day: julianPeriodYear of the year of its Western date,
+  // read in westernSystemFor (the system itself for 'G', 'E' and 'J'); 6713 for 1 January 2000
+  // in a Gregorian system. The indiction follows from it.
+  int julianPeriodYearOf(DayNumber dayNumber) const;
+  int indictionOf(DayNumber dayNumber) const { return indiction(julianPeriodYearOf(dayNumber)); }
 
   // Names (held in the Windows code page); plain systems have none.
   const std::vector<std::string>& weekdayNames() const { return weekdayNames_; }

@@ -88,6 +88,7 @@ struct GregorianReckoning {
   int monthsInYear(int y) const { return gregorian::monthsInYear(y); }
   int dayOfYear(int d, int m, int y) const { return gregorian::dayOfYear(d, m, y); }
   bool isYearValid(int y) const { return gregorian::isYearValid(y); }
+  bool isDayNumberValid(DayNumber n) const { return gregorian::isDayNumberValid(n); }
   std::optional<int> addYears(int n, int y) const { return gregorian::addYears(n, y); }
 };
 
@@ -98,6 +99,7 @@ struct JulianReckoning {
   int monthsInYear(int y) const { return julian::monthsInYear(y); }
   int dayOfYear(int d, int m, int y) const { return julian::dayOfYear(d, m, y); }
   bool isYearValid(int y) const { return julian::isYearValid(y); }
+  bool isDayNumberValid(DayNumber n) const { return julian::isDayNumberValid(n); }
   std::optional<int> addYears(int n, int y) const { return julian::addYears(n, y); }
 };
 
@@ -115,11 +117,17 @@ int historicalYear(int julianPeriodYear) {
   return julianPeriodYear >= 4714 ? julianPeriodYear - 4713 : julianPeriodYear - 4714;
 }
 
-// The products are taken in 64 bits so that any DayNumber (even a corrupt one read from a file)
-// gives a defined answer; within the valid range 32 bits would do.
+// Before the Gregorian range the Julian year of a day is historicalYear(k + 1) with
+// k = (dayNumber * 100) div 36525, so its year of the Julian period is k + 1. The product is
+// taken in 64 bits so that any DayNumber (even a corrupt one read from a file) gives a defined
+// answer.
 int julianPeriodYearOf(DayNumber dayNumber) {
+  if (dayNumber >= kFirstGregorianDayNumber && dayNumber <= kLastWesternDayNumber)
+    return julianPeriodYear(gregorian::fromDayNumber(dayNumber).year);
   return static_cast<int>(std::int64_t{dayNumber} * 100 / 36525) + 1;
 }
+
+int indiction(int julianPeriodYear) { return date_rules::floorMod(julianPeriodYear - 4710, 15); }
 
 DateTextParts formatDateParts(int day, int month, int year) {
   return {rightAligned(day, 2), rightAligned(month, 2), rightAligned(year, 5)};

@@ -43,8 +43,14 @@ constexpr DayNumber kLastWesternDayNumber = 2597641;  // 31 December 2399 (Grego
 int julianPeriodYear(int year);
 // The inverse: the historical (Julian) year of a year of the Julian period.
 int historicalYear(int julianPeriodYear);
-// (dayNumber * 100) div 36525 + 1: the year of the Julian period as the info window shows it.
+// The year of the Julian period of a day, as julianPeriodYear of its year in the Western
+// reckoning of that date: the Julian calendar before 1 January 1582 (Gregorian), the Gregorian
+// one from then on; 6713 for 1 January 2000, 7112 for the last valid day. Outside the Gregorian
+// range it is (dayNumber * 100) div 36525 + 1, the Julian reckoning's own count. A Julian
+// calendar system counts its own years throughout: CalendarSystem::julianPeriodYearOf.
 int julianPeriodYearOf(DayNumber dayNumber);
+// The indiction of a year of the Julian period: (julianPeriodYear - 4710) mod 15, 0..14.
+int indiction(int julianPeriodYear);
 
 // The three right-aligned pieces of the standard date text: day in 2, month in 2, year in 5
 // characters, padded with blanks (for texts that put other words between them).
@@ -98,7 +104,7 @@ bool previousMonth(int& month, int& year);
 }  // namespace gregorian
 
 // The Julian reckoning, valid for the years -4700..2399 without year 0 (DayNumbers
-// 4749..2597641; the last one is 15 December 2399 Julian).
+// 4749..2597641; the last one is 15 December 2399 Julian, so 16.12.2399 is no valid date).
 namespace julian {
 
 constexpr int kMinYear = -4700;

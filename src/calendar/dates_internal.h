@@ -1,6 +1,6 @@
 // Rules shared by every reckoning, written once over any type that offers the date operations
-// (toDayNumber, weekday, daysInMonth, monthsInYear, dayOfYear, isYearValid, addYears): the
-// ISO week, the Sunday after a day, the first Sunday of Advent and the four stepping
+// (toDayNumber, weekday, daysInMonth, monthsInYear, dayOfYear, isYearValid, isDayNumberValid,
+// addYears): the date check, the ISO week, the Sunday after a day, the first Sunday of Advent and the four stepping
 // operations. Used by the free Western functions and by the CalendarSystem family alike.
 #pragma once
 
@@ -14,10 +14,13 @@ namespace q4::date_rules {
 inline int floorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 inline int floorMod(int a, int b) { return a - floorDiv(a, b) * b; }
 
+// A date is valid when its year, month and day exist and its DayNumber lies in the reckoning's
+// range: the first and last years of some reckonings are cut by that range (the Julian one ends
+// on 15 December 2399, the Hebrew one begins within the year 3762).
 template <class R>
 bool isDateValid(const R& r, int day, int month, int year) {
   return r.isYearValid(year) && month >= 1 && month <= r.monthsInYear(year) && day >= 1 &&
-         day <= r.daysInMonth(month, year);
+         day <= r.daysInMonth(month, year) && r.isDayNumberValid(r.toDayNumber(day, month, year));
 }
 
 // ISO 8601 week (Monday first, week 1 holds the first Thursday) of a reckoning with a seven-day

@@ -34,10 +34,7 @@ std::string phasesOfMonth(const MoonPhases& phases, std::size_t first, int month
 
 }  // namespace
 
-int indictionOf(DayNumber dayNumber) {
-  const int r = (julianPeriodYearOf(dayNumber) - 4710) % 15;
-  return r < 0 ? r + 15 : r;
-}
+int indictionOf(DayNumber dayNumber) { return indiction(julianPeriodYearOf(dayNumber)); }
 
 std::vector<std::string> infoLines(const CalendarDefinition& definition) {
   const DayNumber dn = definition.currentDayNumber();
@@ -70,13 +67,13 @@ std::vector<std::string> infoLines(const CalendarDefinition& definition) {
 
   std::string line5 = " " + padLeft(definition.weekNumber(d, m, y), 2) + ". Woche  ";
   if (!definition.isLeapYear(y)) line5 += "kein ";
-  line5 += "Schaltjahr  I: " + padLeft(indictionOf(dn), 2);
+  line5 += "Schaltjahr  I: " + padLeft(definition.indictionOf(dn), 2);
   const char type = definition.typeLetter();
   if (type == 'G' || type == 'J') line5 += "  GZ: " + std::to_string(definition.goldenNumber(y));
   lines.push_back(line5);
 
   lines.push_back(" Jul. Tag: " + padLeft(dn, 7) + "   Jul. Jahr: " +
-                  padLeft(julianPeriodYearOf(dn), 4));
+                  padLeft(definition.julianPeriodYearOf(dn), 4));
   return lines;
 }
 

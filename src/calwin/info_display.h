@@ -21,7 +21,8 @@ constexpr int kCalculationTextLines = 12;
 // The six lines of the info display.
 std::vector<std::string> infoLines(const CalendarDefinition& definition);
 
-// The indiction of a day: (julianPeriodYearOf - 4710) mod 15, 0..14.
+// The indiction of a day read in the Western reckoning of that date (julianPeriodYearOf of
+// dates.h); a calendar system's own is CalendarSystem::indictionOf.
 int indictionOf(DayNumber dayNumber);
 
 // The calculation display: with an invalid start date the one line "Datum ungültig!";

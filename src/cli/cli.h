@@ -21,7 +21,8 @@ struct CliIo {
   std::istream& in;
 };
 
-// The arguments of one command after the command name, with the common options taken out.
+// The arguments of one command after the command name, with the common options taken out;
+// every text is already in the program's character set (runCli converts it from UTF-8 once).
 struct CliArgs {
   std::vector<std::string> positional;
   char system = 'G';                     // -s L

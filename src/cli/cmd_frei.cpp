@@ -1,7 +1,6 @@
 // q4 frei: for each date whether it is a day off of the main calendar (JD 1) or not (JD 0); a
 // date that cannot be read or lies outside the calendar prints as "<text> ungültig" (exit 1).
 #include "cli/calendar_loading.h"
-#include "platform/codepage.h"
 
 namespace q4::cli {
 namespace {
@@ -11,8 +10,7 @@ int runFrei(const CliArgs& args, CliIo& io) {
   CalendarSession session(io, args);
   if (!loadCalendars(session, args, io)) return kExitEmpty;
   int exitCode = kExitOk;
-  for (const std::string& arg : args.positional) {
-    const std::string text = utf8ToAnsi(arg);
+  for (const std::string& text : args.positional) {
     const std::optional<DayNumber> dn = parseDateArgument(text, session.main());
     if (!dn) {
       printLine(io, text + "\tung\xFCltig");

@@ -32,9 +32,9 @@ int runTage(const CliArgs& args, CliIo& io) {
   }
   DayOverviewSettings& day = settings.day;
   for (auto [text, date] : {std::pair{*from, &day.startDate}, std::pair{*to, &day.endDate}}) {
-    const std::optional<DayNumber> parsed = parseDateArgument(utf8ToAnsi(text), main);
+    const std::optional<DayNumber> parsed = parseDateArgument(text, main);
     if (!parsed) {
-      printError(io, utf8ToAnsi(text) + " ung\xFCltig");
+      printError(io, text + " ung\xFCltig");
       return kExitEmpty;
     }
     *date = *parsed;

@@ -120,7 +120,7 @@ std::optional<std::string> MacroExpansion::dateValue(char prefix, int macro) con
       return w >= 0 && w < static_cast<int>(names.size()) ? names[w] : std::string();
     }
     case jd: return std::to_string(x);
-    case jj: return std::to_string(julianPeriodYearOf(x));
+    case jj: return std::to_string(cal_->julianPeriodYearOf(x));
     case t: return std::to_string(d.day);
     case j: return std::to_string(d.year);
   }
@@ -164,7 +164,7 @@ std::optional<std::string> MacroExpansion::appointmentValue(int macro) const {
   switch (macro) {
     case wdvrest:
       if (!a_.hasRule()) return std::nullopt;
-      if (a_.rule.remainingCount == -1) return std::string(1, texts::kInfinitySign);
+      if (a_.rule.remainingCount == -1) return texts::kUnlimited105;
       return std::to_string(a_.rule.remainingCount);
     case wdvanz:
       if (!a_.hasRule()) return std::nullopt;

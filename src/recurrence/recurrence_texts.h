@@ -43,9 +43,8 @@ inline constexpr const char* kWorkingDayAfter104 = "Werktag danach";
 inline constexpr const char* kUnlimited105 = "unbegrenzt";
 inline constexpr const char* kTimes106 = "Mal";
 
-// Text macros. The macro texts end up in appointment texts, which are held in the DOS character
-// set's codes at these two places: 236 is the infinity sign, 129 the "ü".
-inline constexpr const char* kCalendarNoLongerValid = "Kalendarium nicht mehr g\x81ltig";
-inline constexpr char kInfinitySign = '\xEC';
+// Text macros: what %WDVANZ gives once the rule has run out of dates (%WDVREST of an unlimited
+// rule gives kUnlimited105).
+inline constexpr const char* kCalendarNoLongerValid = "Kalendarium nicht mehr g\xFCltig";
 
 }  // namespace q4::texts

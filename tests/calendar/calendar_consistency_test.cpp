@@ -1,5 +1,6 @@
 // Every valid day of every calendar system, walked from the first to the last: the date of a
-// DayNumber converts back to it, is a valid date, and the next day is the next date.
+// DayNumber converts back to it, is a valid date, and the next day is the next date; the days
+// beyond both ends are no valid dates.
 #include <gtest/gtest.h>
 
 #include "calendar/calendar_system.h"
@@ -51,6 +52,9 @@ TEST_P(EveryDay, ConvertsBackAndFollowsOnByOneDate) {
     ASSERT_TRUE(s.previousDay(back)) << n;
   }
   EXPECT_EQ(back, s.fromDayNumber(s.minDayNumber()));
+  // The days just outside the range are no dates, even where their year is a valid one.
+  EXPECT_FALSE(s.isDateValid(s.fromDayNumber(s.minDayNumber() - 1)));
+  EXPECT_FALSE(s.isDateValid(s.fromDayNumber(s.maxDayNumber() + 1)));
   EXPECT_TRUE(s.isYearValid(s.fromDayNumber(s.minDayNumber()).year));
   EXPECT_TRUE(s.isYearValid(s.fromDayNumber(s.maxDayNumber()).year));
   EXPECT_EQ(s.fromDayNumber(s.minDayNumber()).year, s.minYear());

@@ -90,6 +90,34 @@ TEST_F(CalendarSystems, KnownDatesOfEverySystem) {
   EXPECT_EQ(gregorian::toDayNumber(22, 9, 1792), 2375840);
 }
 
+// The first and last years of several systems are cut by their DayNumber range: a date there
+// is valid only within the range.
+TEST_F(CalendarSystems, DatesAreValidOnlyWithinTheDayRange) {
+  struct Case {
+    char letter;
+    CalendarDate date;
+    bool valid;
+  } cases[] = {
+      {'J', date(15, 12, 2399), true},  {'J', date(16, 12, 2399), false},
+      {'J', date(31, 12, 2399), false}, {'J', date(1, 1, -4700), true},
+      {'H', date(1, 5, 3762), true},    {'H', date(29, 4, 3762), false},
+      {'H', date(1, 1, 3762), false},   {'M', date(1, 1, 1), true},
+      {'M', date(3, 1, 1833), true},    {'M', date(4, 1, 1833), false},
+      {'N', date(1, 1, 1), true},       {'N', date(2, 1, 1833), true},
+      {'N', date(3, 1, 1833), false},   {'G', date(31, 12, 2399), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.letter << " " << c.date.day << "." << c.date.month << "."
+                                      << c.date.year);
+    auto s = make(c.letter);
+    EXPECT_TRUE(s->isYearValid(c.date.year));
+    EXPECT_EQ(s->isDateValid(c.date), c.valid);
+    EXPECT_EQ(s->isDayNumberValid(s->dayNumberOf(c.date)), c.valid);
+  }
+  EXPECT_TRUE(julian::isDateValid(15, 12, 2399));
+  EXPECT_FALSE(julian::isDateValid(16, 12, 2399));
+}
+
 TEST_F(CalendarSystems, IslamicLeapYearsAndMonths) {
   auto m = make('M');
   auto n = make('N');

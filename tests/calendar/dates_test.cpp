@@ -130,12 +130,33 @@ TEST(Dates, JulianPeriodYears) {
   EXPECT_EQ(historicalYear(4714), 1);
   EXPECT_EQ(historicalYear(4713), -1);
   EXPECT_EQ(historicalYear(julianPeriodYear(-4700)), -4700);
-  EXPECT_EQ(julianPeriodYearOf(2597641), 7112);
-  // The year of the Julian period turns with the Julian new year: 1 January 2000 (Gregorian)
-  // is 19 December 1999 (Julian), still year 6712; 1 January 2000 (Julian) begins 6713.
-  EXPECT_EQ(julianPeriodYearOf(2451545), 6712);
-  EXPECT_EQ(julianPeriodYearOf(julian::toDayNumber(1, 1, 2000)), 6713);
-  EXPECT_EQ(julianPeriodYearOf(julian::toDayNumber(31, 12, 1999)), 6712);
+}
+
+// The year of the Julian period of a day follows the Western new year of that date: Julian
+// before 1582, Gregorian from then on.
+TEST(Dates, JulianPeriodYearAndIndictionOfADay) {
+  struct Case {
+    DayNumber dayNumber;
+    int year, indiction;
+  } cases[] = {
+      {2451545, 6713, 8},                            // 1 January 2000 (Gregorian)
+      {gregorian::toDayNumber(31, 12, 1999), 6712, 7},
+      {gregorian::toDayNumber(8, 1, 2024), 6737, 2},
+      {2597641, 7112, 2},                            // the last valid day
+      {2298874, 6295, 10},                           // 1 January 1582, the first Gregorian day
+      {2298873, 6294, 9},                            // 21 December 1581 (Julian)
+      {1721424, 4714, 4},                            // 1 January 1 (Julian)
+      {1721423, 4713, 3},                            // 31 December 1 BC
+      {4749, 14, 14},                                // 1 January 4700 BC: before 4710, still 0..14
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dayNumber);
+    EXPECT_EQ(julianPeriodYearOf(c.dayNumber), c.year);
+    EXPECT_EQ(indiction(julianPeriodYearOf(c.dayNumber)), c.indiction);
+  }
+  // Before 1582 the count is the one of the Julian years.
+  for (DayNumber n = julian::kMinDayNumber; n < kFirstGregorianDayNumber; n += 97)
+    ASSERT_EQ(julianPeriodYearOf(n), julianPeriodYear(julian::fromDayNumber(n).year)) << n;
 }
 
 TEST(Dates, AddYearsSkipsYearZeroInTheJulianReckoning) {

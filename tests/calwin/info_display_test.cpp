@@ -21,10 +21,9 @@ TEST(InfoDisplay, LinesOfNewYear2000) {
   EXPECT_EQ(lines[1], " VM: 21. 1. 2000, 05:02");  // only the phases of January
   EXPECT_EQ(lines[2], " NM:  6. 1. 2000, 17:31");
   EXPECT_EQ(lines[3], "   1. Tag d.J.,   0. Wt.d.M.,    0. Wt.d.J.");
-  // The year of the Julian period is julianPeriodYearOf, (2451545 * 100) div 36525 + 1 = 6712,
-  // and the indiction follows from it.
-  EXPECT_EQ(lines[4], " 52. Woche  Schaltjahr  I:  7  GZ: 6");
-  EXPECT_EQ(lines[5], " Jul. Tag: 2451545   Jul. Jahr: 6712");
+  // The year of the Julian period is 2000 + 4713, with indiction 8.
+  EXPECT_EQ(lines[4], " 52. Woche  Schaltjahr  I:  8  GZ: 6");
+  EXPECT_EQ(lines[5], " Jul. Tag: 2451545   Jul. Jahr: 6713");
 
   g->setCurrent(4, 1, 2001);
   const std::vector<std::string> later = infoLines(*g);
@@ -41,6 +40,40 @@ TEST(InfoDisplay, NoGoldenNumberOutsideGregorianAndJulian) {
   auto j = plainDefinition('J');
   j->setCurrent(1, 1, 2000);
   EXPECT_NE(infoLines(*j)[4].find("  GZ: 6"), std::string::npos);
+}
+
+// The year of the Julian period is counted by the Western year of the day: the calendar's own
+// for 'G', 'E' and 'J', for the others Julian before 1582 and Gregorian from then on.
+TEST(InfoDisplay, JulianPeriodYearAndIndictionInEverySystem) {
+  struct Case {
+    char type;
+    DayNumber dayNumber;
+    const char* indiction;
+    const char* julianYear;
+  } cases[] = {
+      {'G', kJan1st2000, " 8", "6713"},
+      {'E', kJan1st2000, " 8", "6713"},
+      {'G', gregorian::toDayNumber(8, 1, 2024), " 2", "6737"},
+      {'G', gregorian::toDayNumber(31, 12, 1999), " 7", "6712"},
+      {'J', kJan1st2000, " 7", "6712"},  // 19 December 1999 (Julian)
+      {'J', julian::toDayNumber(1, 1, 2000), " 8", "6713"},
+      {'J', julian::toDayNumber(1, 1, -4700), "14", "  14"},
+      {'N', kJan1st2000, " 8", "6713"},
+      {'M', kJan1st2000, " 8", "6713"},
+      {'H', kJan1st2000, " 8", "6713"},
+      {'H', julian::toDayNumber(31, 12, 1500), " 3", "6213"},  // Julian before 1582
+      {'H', julian::toDayNumber(1, 1, 1501), " 4", "6214"},
+      {'F', gregorian::toDayNumber(1, 1, 1800), " 3", "6513"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.type << " " << c.dayNumber);
+    auto d = plainDefinition(c.type);
+    d->setCurrentDayNumber(c.dayNumber);
+    const std::vector<std::string> lines = infoLines(*d);
+    EXPECT_EQ(lines[4].substr(lines[4].find("I: ") + 3, 2), c.indiction);
+    EXPECT_EQ(lines[5], " Jul. Tag: " + std::string(7 - std::to_string(c.dayNumber).size(), ' ') +
+                            std::to_string(c.dayNumber) + "   Jul. Jahr: " + c.julianYear);
+  }
 }
 
 TEST(InfoDisplay, FirstHolidayOfADayInListOrder) {

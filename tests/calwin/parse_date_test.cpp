@@ -15,6 +15,7 @@ TEST(ParseDate, ReadsNumbersNamesAndShortYears) {
   auto g = loadDefaultDefinition(2449719);  // 1 January 1995
   auto j = plainDefinition('J');
   j->setMonthNames(g->monthNames());
+  auto h = plainDefinition('H');
   ASSERT_TRUE(g);
   struct Case {
     const CalendarSystem* calendar;
@@ -32,6 +33,11 @@ TEST(ParseDate, ReadsNumbersNamesAndShortYears) {
       {g.get(), "1/2/2000", CalendarDate{1, 2, 2000}},
       {j.get(), "1.1.95", CalendarDate{1, 1, 95}},
       {j.get(), "1.1.-44", CalendarDate{1, 1, -44}},
+      // Valid years whose ends lie outside the day range of the system.
+      {j.get(), "15 Dez 2399", CalendarDate{15, 12, 2399}},
+      {j.get(), "16.12.2399", std::nullopt},
+      {h.get(), "1.5.3762", CalendarDate{1, 5, 3762}},
+      {h.get(), "1.1.3762", std::nullopt},
       {g.get(), "31.2.2000", std::nullopt},
       {g.get(), "1 Brumaire", std::nullopt},
       {g.get(), "", std::nullopt},

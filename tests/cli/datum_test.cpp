@@ -53,6 +53,10 @@ TEST(Datum, DateTexts) {
        "29.2.1900\tung\xC3\xBCltig\n1.13.2000\tung\xC3\xBCltig\n1.1.2400\tung\xC3\xBCltig\n"},
       {{"datum", "-s", "M", "-t", "30.12.15", "30.12.16"}, 1, "30.12.15\tung\xC3\xBCltig\n30.12.16\t1954108\n"},
       {{"datum", "-s", "H", "-t", "1.1.5760", "30.13.5760"}, 1, "1.1.5760\t2451433\n30.13.5760\tung\xC3\xBCltig\n"},
+      // Years that are valid but whose first or last days lie outside the day range.
+      {{"datum", "-s", "J", "-t", "15.12.2399", "16.12.2399"}, 1, "15.12.2399\t2597641\n16.12.2399\tung\xC3\xBCltig\n"},
+      {{"datum", "-s", "H", "-t", "1.1.3762", "1.5.3762"}, 1, "1.1.3762\tung\xC3\xBCltig\n1.5.3762\t1721791\n"},
+      {{"datum", "-s", "N", "-t", "1.1.1"}, 0, "1.1.1\t1948440\n"},
   };
   expectProgramRuns(cases);
 }

@@ -56,6 +56,9 @@ TEST(FreiWerktage, DaysOffAndWorkingDays) {
       {{"frei", "24.12.2000", "25.12.00", "2451545", "4.1.2000", "31.2.2000"}, 1,
        "2451903\t1\n25.12.00\tung\xC3\xBCltig\n2451545\t1\n2451548\t0\n31.2.2000\tung\xC3\xBCltig\n"},
       {{"frei", "16.11.1994", "22.11.1995", "25.12.99"}, 0, "2449673\t1\n2450044\t0\n2451538\t1\n"},
+      // Month names with umlauts, and the text of a date that does not read shown as typed.
+      {{"frei", "1 M\xC3\xA4rz 95", "3 Okt 2000", "32 M\xC3\xA4rz 95"}, 1,
+       "2449778\t0\n2451821\t1\n32 M\xC3\xA4rz 95\tung\xC3\xBCltig\n"},
       {{"werktage", "1.1.2000", "31.12.2000"}, 0, "252\n"},
       {{"werktage", "31.12.2000", "1.1.2000"}, 0, "252\n"},
       {{"werktage", "2451545", "2451545"}, 0, "0\n"},

@@ -13,8 +13,8 @@ using testing::runProgram;
 TEST(InfoKalender, InfoLinesOfADate) {
   const std::string newYear =
       "Samstag,  1. 1. 2000 (Neujahr)\n VM: 21. 1. 2000, 05:02\n NM:  6. 1. 2000, 17:31\n"
-      "   1. Tag d.J.,   0. Wt.d.M.,    0. Wt.d.J.\n 52. Woche  Schaltjahr  I:  7  GZ: 6\n"
-      " Jul. Tag: 2451545   Jul. Jahr: 6712\n";
+      "   1. Tag d.J.,   0. Wt.d.M.,    0. Wt.d.J.\n 52. Woche  Schaltjahr  I:  8  GZ: 6\n"
+      " Jul. Tag: 2451545   Jul. Jahr: 6713\n";
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"info", "2451545"}, {"info", "1.1.2000"}, {"info", "1 Jan 00x"}}) {
     auto r = runProgram("q4", args, "", {{"Q4_TODAY", "1.1.2000"}});

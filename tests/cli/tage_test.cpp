@@ -45,6 +45,12 @@ TEST_F(Tage, AWeekWithItsAppointmentsIsOnePage) {
   EXPECT_EQ(pages(), 1);
 }
 
+TEST_F(Tage, DatesWithMonthNames) {
+  auto r = runProgram("q4", {"tage", "--von", "1 M\xC3\xA4rz 2027", "--bis", "7 M\xC3\xA4rz 2027", "--pdf", out});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(pages(), 1);
+}
+
 TEST_F(Tage, TheSettingsFileDecidesThePageFeedAndTheAppointmentFile) {
   // Daily page feed, everything else zero but the appointment file below.
   std::string day(354, '\0');
@@ -84,6 +90,8 @@ TEST_F(Tage, Refusals) {
       {{"tage", "--von", "1.1.2027", "--bis", "2.1.2027"}, 2, "--pdf"},
       {{"tage", "--von", "1.1.2027", "--bis", "2.1.2027", "--pdf", out, "mehr"}, 2, "mehr"},
       {{"tage", "--von", "32.1.2027", "--bis", "2.1.2027", "--pdf", out}, 1, "32.1.2027 ung\xC3\xBCltig"},
+      {{"tage", "--von", "1 M\xC3\xA4rz 2027", "--bis", "32 M\xC3\xA4rz 2027", "--pdf", out}, 1,
+       "32 M\xC3\xA4rz 2027 ung\xC3\xBCltig"},
       {{"tage", "--von", "1.1.2027", "--bis", "2.1.2027", "--termine", missing, "--pdf", out}, 1, "FEHLT.TQ4"},
   };
   for (const Case& c : cases) {

@@ -44,7 +44,7 @@ TEST_F(ExpandMacrosTest, DateMacrosOfEachPrefix) {
       {"Besprechung %DWT, %DT. %DMT", "Besprechung Montag, 6. M\xe4rz"},
       {"%dwt %Dmz/%dJ", "Montag 3/2023"},
       {"%DTIJ %DWNR %DJD", "65 10 " + std::to_string(greg(6, 3, 2023))},
-      {"%DJJ", std::to_string(julianPeriodYearOf(greg(6, 3, 2023)))},
+      {"%DJJ", "6736"},
       // 1 to 3 and 6 March are working days; January has 22 and February 20.
       {"%DWTDM %DWTDJ", "4 46"},
       {"%AT.%AMZ. %ATIJ", "1.6. 152"},
@@ -52,6 +52,16 @@ TEST_F(ExpandMacrosTest, DateMacrosOfEachPrefix) {
       {"%NT.%NMZ.", "13.3."},
   };
   for (const Case& c : cases) EXPECT_EQ(expand(c.text), c.expected) << c.text;
+}
+
+// The year of the Julian period turns with the calendar's own new year.
+TEST_F(ExpandMacrosTest, YearOfTheJulianPeriodAtTheTurnOfTheYear) {
+  const std::pair<DayNumber, const char*> cases[] = {
+      {greg(31, 12, 1999), "6712"}, {greg(1, 1, 2000), "6713"}, {greg(8, 1, 2024), "6737"}};
+  for (const auto& [date, year] : cases) {
+    appointment.date = date;
+    EXPECT_EQ(expand("%DJJ"), year) << date;
+  }
 }
 
 TEST_F(ExpandMacrosTest, AppointmentMacros) {
@@ -104,12 +114,12 @@ TEST_F(ExpandMacrosTest, CountOfResubmissions) {
   appointment.date = appointment.rule.macroStart;
   EXPECT_EQ(expand("Nr. %WDVANZ"), "Nr. 0");
   appointment.rule.remainingCount = -1;
-  EXPECT_EQ(expand("%WDVREST"), "\xEC");
+  EXPECT_EQ(expand("Rest: %WDVREST"), "Rest: unbegrenzt");
   // The 36th never comes: the rule runs out of dates before the appointment's date.
   appointment.rule = testing::testRule(9, 36, 0);
   appointment.rule.macroStart = greg(1, 1, 2023);
   appointment.date = greg(6, 3, 2023);
-  EXPECT_EQ(expand("%WDVANZ"), "Kalendarium nicht mehr g\x81ltig");
+  EXPECT_EQ(expand("%WDVANZ"), "Kalendarium nicht mehr g\xFCltig");
 }
 
 TEST_F(ExpandMacrosTest, DifferencesInMonthsAndYears) {

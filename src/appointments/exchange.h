@@ -66,6 +66,8 @@ struct ImportStats {
   long charactersReplaced = 0;  // characters without a Windows-1252 form ('?')
   long textsShortened = 0;      // texts cut to 255 characters, events of several days to one
   long invalidDates = 0;        // records whose date could not be read (not imported)
+  long skipped = 0;             // of `read`: passed over in the placement, not stored
+  bool stopped = false;         // the source was not read to its end (a bad line, cancelled)
 };
 
 struct ImportResult {

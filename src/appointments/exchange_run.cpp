@@ -64,8 +64,10 @@ bool ImportRun::add(AppointmentRecord record, bool ownNote) {
   PlacementResult r = placeImported(entry, record.key, window.target);
   if (r == kPlaced || r == kPlacementSkipped) {
     ++stats.read;
+    if (r == kPlacementSkipped) ++stats.skipped;
     return true;
   }
+  stats.stopped = true;
   return false;
 }
 

@@ -55,6 +55,7 @@ class Placement {
                                bool& shortened);
   bool dayHasFreeTime(bool& free);
   PlacementResult move(ListEntry mover, AppointmentKey moverAt);
+  PlacementResult moveOccupant(const ListEntry& occupant);
   PlacementResult confirm(const ListEntry& mover, const AppointmentKey& from, const AppointmentKey& to);
   bool nextDay(std::int32_t& day, int direction) const;
   std::int32_t self() const { return entry_.recordNumber; }
@@ -87,6 +88,7 @@ PlacementResult Placement::run() {
     if (pos.place == GridPlace::tooLate) d.timeText += kTextTooLate;
     if (pos.place != GridPlace::tooEarly) d.earlierText = formatTime(pos.earlier);
     if (pos.place != GridPlace::tooLate) d.laterText = formatTime(pos.later);
+    d.dateText = t_.dateText(key_.day);
     d.skipHidden = noSkip_;
     if (ui_.showDialog(d) != kDialogOk) return kPlacementCancelled;
     switch (d.choice) {
@@ -119,6 +121,7 @@ PlacementResult Placement::run() {
       d.text = t_.textOf(entry_.record);
       d.dateText = t_.dateText(key_.day);
       d.timeText = formatTime(timeOf(key_));
+      d.otherText = t_.textOf(other.record);
       d.skipHidden = noSkip_;
       if (ui_.showDialog(d) != kDialogOk) return kPlacementCancelled;
       if (d.choice == NoFreeTimeDialog::doubleBook) return writeEntry();
@@ -134,10 +137,7 @@ PlacementResult Placement::run() {
 
   const AppointmentRecord& e = entry_.record;
   const AppointmentRecord& o = other.record;
-  if (o.moveAllowed && (!e.moveAllowed || e.priority > o.priority)) {
-    if (writeEntry() != kPlaced) return kPlacementFailed;
-    return move(other, key_);
-  }
+  if (o.moveAllowed && (!e.moveAllowed || e.priority > o.priority)) return moveOccupant(other);
   if (o.moveAllowed) return move(entry_, key_);
 
   NoMoveAllowedDialog d;
@@ -148,9 +148,7 @@ PlacementResult Placement::run() {
   d.skipHidden = noSkip_;
   if (ui_.showDialog(d) != kDialogOk) return kPlacementCancelled;
   switch (d.choice) {
-    case NoMoveAllowedDialog::moveOld:
-      if (writeEntry() != kPlaced) return kPlacementFailed;
-      return move(other, key_);
+    case NoMoveAllowedDialog::moveOld: return moveOccupant(other);
     case NoMoveAllowedDialog::moveNew:
       entry_.record.moveAllowed = 1;
       return move(entry_, key_);
@@ -160,6 +158,17 @@ PlacementResult Placement::run() {
       return kPlacementCancelled;
     default: return kPlacementCancelled;
   }
+}
+
+// The entry takes the contested key and the occupant moves on.
+PlacementResult Placement::moveOccupant(const ListEntry& occupant) {
+  if (t_.allOrNothing) {
+    // Written first of the pending moves, so the file ends as if it had been written now.
+    moves_.push_back({entry_, key_});
+  } else if (writeEntry() != kPlaced) {
+    return kPlacementFailed;
+  }
+  return move(occupant, key_);
 }
 
 bool Placement::dayHasFreeTime(bool& free) {
@@ -304,6 +313,8 @@ PlacementResult Placement::withoutGrid() {
     CollisionDialog d;
     d.text = t_.textOf(entry_.record);
     d.otherText = t_.textOf(other.record);
+    d.dateText = t_.dateText(key_.day);
+    d.timeText = formatTime(timeOf(key_));
     return ui_.showDialog(d) == kDialogOk ? kPlacementSkipped : kPlacementCancelled;
   }
   ListEntry placed = entry_;

@@ -23,7 +23,10 @@ bool AppointmentSession::open(const std::string& name, bool create) {
     return false;
   }
   file = openAppointmentFile(*store, dataName, false);
-  return file && ensureOpen(*file);
+  if (file && ensureOpen(*file)) return true;
+  if (ui.passwordMissing())
+    printError(io, dataName + " ist durch ein Passwort geschützt: --passwort oder -i angeben");
+  return false;
 }
 
 }  // namespace q4::cli

@@ -25,7 +25,7 @@ bool AppointmentSession::open(const std::string& name, bool create) {
   file = openAppointmentFile(*store, dataName, false);
   if (file && ensureOpen(*file)) return true;
   if (ui.passwordMissing())
-    printError(io, dataName + " ist durch ein Passwort geschützt: --passwort oder -i angeben");
+    printError(io, dataName + " ist durch ein Passwort gesch\xFCtzt: --passwort oder -i angeben");
   return false;
 }
 

@@ -24,9 +24,13 @@ bool AppointmentSession::open(const std::string& name, bool create) {
   }
   file = openAppointmentFile(*store, dataName, false);
   if (file && ensureOpen(*file)) return true;
-  if (ui.passwordMissing())
-    printError(io, dataName + " ist durch ein Passwort gesch\xFCtzt: --passwort oder -i angeben");
+  reportMissingPassword(dataName);
   return false;
+}
+
+void AppointmentSession::reportMissingPassword(const std::string& name) {
+  if (ui.passwordMissing())
+    printError(io, name + " ist durch ein Passwort gesch\xFCtzt: --passwort oder -i angeben");
 }
 
 }  // namespace q4::cli

@@ -20,6 +20,8 @@ struct AppointmentSession {
   // Opens (or, with `create`, creates) the file and its operating-system files; false after a
   // message on standard error.
   bool open(const std::string& name, bool create = false);
+  // After a file was not opened: says so when it is protected and no password was given.
+  void reportMissingPassword(const std::string& name);
 
   CliIo& io;
   PosixFileSystem fs;

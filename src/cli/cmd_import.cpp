@@ -28,7 +28,10 @@ int runImport(const CliArgs& args, CliIo& io) {
   ExchangeWindow window{
       PlacementTarget{*session.files.file, calendars.mainCalendar(), displayTextOf(calendars, clock), true}, clock};
   ImportResult r = importFromFile(window, args.positional[1]);
-  if (!r.ran) return kExitEmpty;
+  if (!r.ran) {
+    session.files.reportMissingPassword(args.positional[1]);  // a protected source
+    return kExitEmpty;
+  }
   printLines(io, importCountMessage(r.stats));
   const ImportStats& s = r.stats;
   return s.skipped > 0 || s.invalidDates > 0 || s.stopped ? kExitEmpty : kExitOk;

@@ -66,7 +66,9 @@ PlacementQuestions::PlacementQuestions(CliIo& io, const CliArgs& args)
 void PlacementQuestions::refuse(const std::vector<std::string>& lines, const std::string& hint) {
   ++refusals_;
   for (std::size_t i = 0; i < lines.size(); ++i) printError(io_, (i == 0 ? "" : "  ") + lines[i]);
-  printError(io_, std::string(kTextNotWritten) + " (" + (hint.empty() ? "" : hint + ", ") + kTextAskHint + ")");
+  // A collision has no other answer to offer.
+  printError(io_, hint.empty() ? std::string(kTextNotWritten)
+                               : std::string(kTextNotWritten) + " (" + hint + ", " + kTextAskHint + ")");
 }
 
 std::optional<int> PlacementQuestions::ask(const std::vector<std::string>& lines, const std::vector<Choice>& choices,

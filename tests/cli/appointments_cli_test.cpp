@@ -171,6 +171,9 @@ TEST_F(AppointmentsCliTest, PasswordFromTheCommandLine) {
     EXPECT_EQ(none.err, upperAscii(dir.string()) + "/GEHEIM.TQ4 ist durch ein Passwort gesch\xC3\xBCtzt: "
                         "--passwort oder -i angeben\n") << command;
   }
+  auto source = q4({"import", path("ziel"), path("geheim.tq4")});
+  EXPECT_EQ(source.exitCode, 1);
+  EXPECT_EQ(source.err, path("geheim.tq4") + " ist durch ein Passwort gesch\xC3\xBCtzt: --passwort oder -i angeben\n");
   // The check needs no password: it looks at keys, which the scrambling leaves readable to it.
   EXPECT_EQ(q4({"pruefe", path("geheim")}).exitCode, 0);
 }

@@ -23,7 +23,11 @@ bool isRetryReport(const MessageBoxSpec& request) {
 }  // namespace
 
 CliUi::CliUi(CliIo& io, const CliArgs& args)
-    : io_(io), interactive_(args.interactive), password_(args.password), passwordGiven_(args.password.has_value()), placement_(io, args) {
+    : io_(io),
+      interactive_(args.interactive),
+      password_(args.password),
+      passwordGiven_(args.password.has_value()),
+      placement_(io, args) {
   for (const char* p : kDiscardingParts) discarding_.emplace_back(p);
 }
 

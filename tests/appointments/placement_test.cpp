@@ -260,6 +260,27 @@ TEST_F(PlacementTest, AnIgnoredOrCancelledConfirmationKeepsTheNewOneAndDropsTheM
               button == kDialogCancel ? kPlacementCancelled : kPlacementSkipped);
     EXPECT_EQ(layout(), (std::vector<std::string>{"alt@0 08:00", "neu@0 08:00"}));
   }
+  // All or nothing: the new one waits for the moves it causes, and a refusal leaves the file
+  // as it was; confirmed, it is written before the moves and every record number is its own.
+  for (int button : {ConfirmMoveDialog::kIgnore, kDialogCancel, kDialogOk}) {
+    fresh();
+    grid(8, 10, 30, true, 0);
+    put(entry(kFriday, 8, 0, "alt", 1, true));
+    answer<ConfirmMoveDialog>([button](ConfirmMoveDialog&) { return button; });
+    PlacementTarget t = target();
+    t.allOrNothing = true;
+    std::int32_t written = 0;
+    const ListEntry e = entry(kFriday, 8, 0, "neu", 5);
+    PlacementResult r = placeAppointment(e, e.record.key, false, t, written);
+    if (button == kDialogOk) {
+      EXPECT_EQ(r, kPlaced);
+      EXPECT_EQ(written, 2);
+      EXPECT_EQ(layout(), (std::vector<std::string>{"neu@0 08:00", "alt@0 08:30"}));
+    } else {
+      EXPECT_EQ(written, 0);
+      EXPECT_EQ(layout(), (std::vector<std::string>{"alt@0 08:00"}));
+    }
+  }
 }
 
 TEST_F(PlacementTest, ATimeOffTheGridAsksWhatToDo) {

@@ -26,6 +26,8 @@ struct Stored {
   int duration = 30;
   bool movable = false;
   int priority = 0;
+  const char* rule = nullptr;  // the 17 rule bytes in hex
+  int day = 0;                 // days after kDay
 };
 
 struct Grid {
@@ -55,7 +57,9 @@ void writeAppointments(const std::string& name, const Grid& g, const std::vector
   installSettingsBlock(rig.store.storage, block.data(), block.size());
   f->modified = true;
   for (const Stored& s : list) {
-    ListEntry e = testing::makeEntry(kDay, s.hour, s.minute, s.text);
+    ListEntry e = testing::makeEntry(kDay + s.day, s.hour, s.minute, s.text);
+    for (std::size_t i = 0; s.rule && i < e.record.recurrence.size(); ++i)
+      e.record.recurrence[i] = static_cast<std::uint8_t>(std::stoi(std::string(s.rule + 2 * i, 2), nullptr, 16));
     e.record.duration = static_cast<std::int16_t>(s.duration);
     e.record.moveAllowed = s.movable;
     e.record.priority = static_cast<std::uint16_t>(s.priority);
@@ -193,6 +197,19 @@ TEST_F(PlacementCliTest, EveryQuestionIsRefusedUnlessAnOptionOrTheTerminalAnswer
     run("-i", "", "-i at the end of input");
     for (const std::string& input : s.answersThatRefuse) run("-i", input, "-i answering " + input);
   }
+}
+
+// The planning of a rule asks the same questions; a refused one passes over that date.
+TEST_F(PlacementCliTest, PlanningRefusesAQuestionAsWell) {
+  const std::string file = (dir / "PLAN.TQ4").string();
+  const char* daily = "47FFFF0000010100000000000000000000";
+  writeAppointments(file, {}, {{10, 0, "t\xE4glich", 30, false, 0, daily}, {10, 0, "Treffen", 30, false, 0, nullptr, 1}});
+  auto r = runProgram("q4", {"plane", file, "--bis", "17.3.2024"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("\"t\xC3\xA4glich\" am 16. 3. 2024 um 10:00 kollidiert mit \"Treffen\""), std::string::npos)
+      << r.err;
+  EXPECT_EQ(contents(file), (std::vector<std::string>{"+0 10:00 t\xE4glich 30", "+1 10:00 Treffen 30",
+                                                      "+2 10:00 t\xE4glich 30"}));
 }
 
 }  // namespace

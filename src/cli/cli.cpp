@@ -72,7 +72,7 @@ int runCli(int argc, char** argv, CliIo& io) {
   if (it == registry().end()) return usageError(io, "", "unbekannter Befehl \"" + utf8ToAnsi(name) + "\"");
   const CommandSpec& request = it->second;
   for (int i = 2; i < argc && std::string(argv[i]) != "--"; ++i) {
-    if (std::string(argv[i]) == "--help") {
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
       printCommandHelp(io, request);
       return kExitOk;
     }

@@ -1,7 +1,8 @@
 // The frame of the command-line program q4: command registration, the common options, and
 // the output conventions (UTF-8 lines on standard output, German messages on standard error,
-// exit codes 0 success, 1 empty or invalid answer, 2 usage error). Each command lives in its
-// own cmd_*.cpp file and registers itself with a static CliCommand.
+// exit codes 0 success, 1 empty or invalid answer, a failure or a refused question, 2 usage
+// error). Each command lives in its own cmd_*.cpp file and registers itself with a static
+// CliCommand; the help texts are in cli_help.cpp.
 #pragma once
 
 #include <iosfwd>
@@ -53,8 +54,8 @@ class CliCommand {
   explicit CliCommand(CommandSpec request);
 };
 
-// Runs one command line: "q4 --help" (or -h), "q4 --version", "q4 BEFEHL --help", or a
-// command with its arguments.
+// Runs one command line: "q4 --help" (or -h), "q4 --version", "q4 BEFEHL --help" (or -h, before
+// any "--"), or a command with its arguments.
 int runCli(int argc, char** argv, CliIo& io);
 
 // Every registered command by name.

@@ -66,7 +66,7 @@ constexpr char kCommonOptions[] =
     "  --passwort TEXT  das Passwort einer geschützten Termindatei; ohne --passwort und ohne -i\n"
     "                   wird eine geschützte Datei nicht geöffnet und kein Versuch verbraucht\n"
     "  --               alle folgenden Argumente sind keine Optionen\n"
-    "  -h, --help       diese Hilfe; q4 BEFEHL --help zeigt den Aufruf eines Befehls\n"
+    "  -h, --help       diese Hilfe; q4 BEFEHL --help (oder -h) zeigt den Aufruf eines Befehls\n"
     "  --version        die Version\n";
 
 constexpr char kPlacementHelp[] =

@@ -53,6 +53,7 @@ TEST(ProgramHelp, EveryCommandHasItsHelpAndTheManualPageNamesAllOfIt) {
     auto r = runProgram("q4", {c, "--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("\n  q4 " + c), std::string::npos) << r.out;
+    EXPECT_EQ(runProgram("q4", {c, "-h"}).out, r.out);
     EXPECT_NE(man.find(".B " + c + " "), std::string::npos);
     allHelp += r.out;
   }

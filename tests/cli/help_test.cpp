@@ -46,6 +46,9 @@ TEST(ProgramHelp, EveryCommandHasItsHelpAndTheManualPageNamesAllOfIt) {
   std::stringstream page;
   page << in.rdbuf();
   const std::string man = std::regex_replace(page.str(), std::regex(R"(\\-)"), "-");
+  const std::size_t th = man.find("\n.TH ");
+  const std::string title = man.substr(th, man.find('\n', th + 1) - th);  // names the version
+  EXPECT_NE(title.find("\"Q4 " + std::string(kVersion) + "\""), std::string::npos) << title;
 
   std::string allHelp = help;
   for (const std::string& c : commands) {

@@ -3,6 +3,7 @@
 #include "appointments/placement.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "appointments/placement_dialogs.h"
@@ -68,6 +69,7 @@ class Placement {
   bool noSkip_;
   bool changeDay_ = false;
   std::vector<PendingMove> moves_;
+  std::optional<ListEntry> shortenedBefore_;  // all or nothing: the earlier one, shortened
   std::int32_t placed_ = 0;
 };
 
@@ -291,7 +293,10 @@ PlacementResult Placement::checkOverlap(const ListEntry& first, const ListEntry&
   d.firstEnd = formatTime(end.time());
   d.secondText = t_.textOf(second.record);
   d.secondStart = formatTime(timeOf(b));
-  if (ui_.showDialog(d) != kDialogOk) return kPlacementCancelled;
+  d.skipHidden = noSkip_;
+  const int answer = ui_.showDialog(d);
+  if (answer == OverlapDialog::kPassOver && !noSkip_) return kPlacementSkipped;
+  if (answer != kDialogOk) return kPlacementCancelled;
   const auto minutes = static_cast<std::int16_t>(minutesBetween(timeOf(a), timeOf(b)));
   if (shortenEntry) {
     entry_.record.duration = minutes;
@@ -301,6 +306,10 @@ PlacementResult Placement::checkOverlap(const ListEntry& first, const ListEntry&
   ListEntry prev = first;
   prev.record.duration = minutes;
   prev.state = kEntryOtherFieldsChanged;
+  if (t_.allOrNothing) {
+    shortenedBefore_ = prev;  // written with the entry, once nothing else can refuse it
+    return kPlaced;
+  }
   return saveEntry(prev, file_) ? kPlaced : kPlacementFailed;
 }
 
@@ -345,6 +354,7 @@ PlacementResult Placement::withoutGrid() {
     PlacementResult r = checkOverlap(placed, after, true, shortened);
     if (r != kPlaced) return r;
   }
+  if (shortenedBefore_ && !saveEntry(*shortenedBefore_, file_)) return kPlacementFailed;
   return writeEntry();
 }
 

@@ -66,9 +66,13 @@ struct CollisionDialog : DialogData {
   int dialogId() const override { return kId; }
 };
 
-// "&Ja" (kDialogOk) shortens the first appointment, "&Abbruch" cancels.
+// "&Ja" (kDialogOk) shortens the first appointment, "&Abbruch" cancels. A Ui without the
+// dialog's buttons (the command line) may also answer kPassOver: the new appointment is passed
+// over, unless skipHidden (noSkip), when it counts as "&Abbruch".
 struct OverlapDialog : DialogData {
   static constexpr int kId = 129;
+  static constexpr int kPassOver = 103;
+  bool skipHidden = false;
   std::string firstText;    // 101
   std::string dateText;     // 102
   std::string firstStart;   // 103

@@ -180,12 +180,15 @@ std::optional<int> PlacementQuestions::answer(DialogData& dialog) {
                  "", {{"O&k (\xFC" "bergehen)", kDialogOk}, {"&Abbruch", kDialogCancel}});
   }
   if (auto* d = dynamic_cast<OverlapDialog*>(&dialog)) {
-    return press(shorten_, kDialogCancel,
+    // Passing over is not one of the dialog's buttons; it lets an import go on.
+    std::vector<Choice> buttons{{"&Ja", kDialogOk}, {"&Abbruch", kDialogCancel}};
+    if (!d->skipHidden) buttons.push_back({"&\xDC" "bergehen", OverlapDialog::kPassOver});
+    return press(shorten_, OverlapDialog::kPassOver,
                  {"Termin\xFC" "berschneidung!",
                   quoted(d->firstText) + " am " + d->dateText + " von " + d->firstStart + " bis " + d->firstEnd +
                       " \xFC" "berschneidet sich mit " + quoted(d->secondText) + " um " + d->secondStart,
                   "Dauer des ersten Termins anpassen?"},
-                 "--kuerzen passt die Dauer des ersten Termins an", {{"&Ja", kDialogOk}, {"&Abbruch", kDialogCancel}});
+                 "--kuerzen passt die Dauer des ersten Termins an", buttons);
   }
   return std::nullopt;
 }

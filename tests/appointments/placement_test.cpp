@@ -378,6 +378,41 @@ TEST_F(PlacementTest, WithoutGridAnOverlapCanShortenTheFirstAppointment) {
   EXPECT_EQ(layout().size(), 3u);
 }
 
+// Shortening the one before, then refusing the one after: in the windows the first stays
+// shortened; all or nothing, neither is written. Passing over skips the new one (cancels it
+// with noSkip).
+TEST_F(PlacementTest, AnOverlapRefusedAfterAShorteningAndAnOverlapPassedOver) {
+  struct Case {
+    bool allOrNothing;
+    int second;  // the answer to the question about the one after
+    bool noSkip;
+    PlacementResult result;
+    int firstDuration;
+  };
+  const Case cases[] = {
+      {false, kDialogCancel, false, kPlacementCancelled, 60},
+      {true, kDialogCancel, false, kPlacementCancelled, 90},
+      {true, OverlapDialog::kPassOver, false, kPlacementSkipped, 90},
+      {true, OverlapDialog::kPassOver, true, kPlacementCancelled, 90},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    put(entry(kFriday, 10, 0, "lang", 0, false, 90));
+    put(entry(kFriday, 12, 0, "mittag", 0, false, 30));
+    answer<OverlapDialog>([&](OverlapDialog& d) {
+      EXPECT_EQ(d.skipHidden, c.noSkip);
+      return kDialogOk;
+    });
+    answer<OverlapDialog>([&](OverlapDialog&) { return c.second; });
+    PlacementTarget t = target();
+    t.allOrNothing = c.allOrNothing;
+    const ListEntry e = entry(kFriday, 11, 0, "neu", 0, false, 90);
+    EXPECT_EQ(placeAppointment(e, e.record.key, c.noSkip, t), c.result);
+    EXPECT_EQ(layout(), (std::vector<std::string>{"lang@0 10:00", "mittag@0 12:00"}));
+    EXPECT_EQ(recordWithText("lang").duration, c.firstDuration);
+  }
+}
+
 TEST_F(PlacementTest, TheTimeGridCheckAsksOnceForEveryOffGridAppointment) {
   ui.answer(MessageAnswer::ok);
   checkTimeGrid(target());

@@ -212,5 +212,36 @@ TEST_F(PlacementCliTest, PlanningRefusesAQuestionAsWell) {
                                                       "+2 10:00 t\xE4glich 30"}));
 }
 
+// An import passes over an appointment whose question was refused and goes on with the rest.
+TEST_F(PlacementCliTest, ImportPassesOverARefusedQuestionAndGoesOn) {
+  const std::string source = (dir / "QUELLE.TQ4").string(), target = (dir / "ZIEL.TQ4").string();
+  writeAppointments(source, {}, {{10, 0, "lang", 90}, {14, 0, "sp\xE4ter"}});
+  struct Case {
+    const char* option;
+    int exitCode;
+    const char* out;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {"", 1,
+       "2 Termine eingelesen!\ndavon 1 gespeichert, 1 \xC3\xBC" "bergangen (Terminkollision oder Frage nicht "
+       "best\xC3\xA4tigt)\n",
+       {"+0 10:30 Treffen 30", "+0 14:00 sp\xE4ter 30"}},
+      {"--kuerzen", 0, "2 Termine eingelesen!\n", {"+0 10:00 lang 30", "+0 10:30 Treffen 30", "+0 14:00 sp\xE4ter 30"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    std::filesystem::remove(target);
+    std::filesystem::remove(dir / "ZIEL.TDX");
+    writeAppointments(target, {}, {{10, 30, "Treffen"}});
+    std::vector<std::string> args{"import", target, source};
+    if (*c.option) args.push_back(c.option);
+    auto r = runProgram("q4", args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ(r.out, c.out) << r.err;
+    EXPECT_EQ(contents(target), c.after);
+  }
+}
+
 }  // namespace
 }  // namespace q4

@@ -56,7 +56,8 @@ int runNeu(const CliArgs& args, CliIo& io) {
 }
 
 const CliCommand neu({"neu",
-                      std::string("neu DATEI DATUM [HH:MM] TEXT ") + kPlacementUsage + " [-k DATEI]... [--passwort TEXT]",
+                      std::string("neu DATEI DATUM [HH:MM] TEXT ") + kPlacementUsage +
+                          " [-k DATEI]... [--passwort TEXT]",
                       {},
                       {std::begin(kPlacementFlags), std::end(kPlacementFlags)},
                       runNeu});

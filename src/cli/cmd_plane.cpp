@@ -1,7 +1,7 @@
 // q4 plane: plans every live rule of the file up to the date, as the appointment window's
 // "&Datei..." planning does. The placement questions are answered as for q4 neu (a refused one
 // passes over that date). Exit 1 when no appointment had a rule to plan, when the planning was
-// cancelled, or when a date was passed over.
+// cancelled, or when a question was refused.
 #include "appwin/list_line.h"
 #include "cli/list_session.h"
 #include "recurrence/planning.h"

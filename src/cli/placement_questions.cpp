@@ -101,7 +101,8 @@ std::optional<int> PlacementQuestions::ask(const std::vector<std::string>& lines
         }
       if (hits == 1) return choices[static_cast<std::size_t>(found)].value;
     }
-    printError(io_, "Bitte eine der Nummern 1 bis " + std::to_string(choices.size()) + " oder einen Buchstaben in [ ] eingeben.");
+    printError(io_, "Bitte eine der Nummern 1 bis " + std::to_string(choices.size()) +
+                        " oder einen Buchstaben in [ ] eingeben.");
   }
 }
 
@@ -127,8 +128,8 @@ int PlacementQuestions::choose(int& choice, bool byOption, int optionChoice, boo
   return kDialogOk;
 }
 
-int PlacementQuestions::press(bool byOption, int refusal, const std::vector<std::string>& lines, const std::string& hint,
-                              const std::vector<Choice>& buttons) {
+int PlacementQuestions::press(bool byOption, int refusal, const std::vector<std::string>& lines,
+                              const std::string& hint, const std::vector<Choice>& buttons) {
   if (byOption) return kDialogOk;
   if (!interactive_) {
     refuse(lines, hint);

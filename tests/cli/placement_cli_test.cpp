@@ -203,7 +203,8 @@ TEST_F(PlacementCliTest, EveryQuestionIsRefusedUnlessAnOptionOrTheTerminalAnswer
 TEST_F(PlacementCliTest, PlanningRefusesAQuestionAsWell) {
   const std::string file = (dir / "PLAN.TQ4").string();
   const char* daily = "47FFFF0000010100000000000000000000";
-  writeAppointments(file, {}, {{10, 0, "t\xE4glich", 30, false, 0, daily}, {10, 0, "Treffen", 30, false, 0, nullptr, 1}});
+  writeAppointments(file, {},
+                    {{10, 0, "t\xE4glich", 30, false, 0, daily}, {10, 0, "Treffen", 30, false, 0, nullptr, 1}});
   auto r = runProgram("q4", {"plane", file, "--bis", "17.3.2024"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.err.find("\"t\xC3\xA4glich\" am 16. 3. 2024 um 10:00 kollidiert mit \"Treffen\""), std::string::npos)

@@ -10,8 +10,24 @@
 #include "alarm/alarm_server.h"
 #include "platform/alarm_channel.h"
 #include "platform/codepage.h"
+#include "program_options.h"
+
+namespace {
+
+constexpr char kHelp[] =
+    "Aufruf: buzo [--server NAME]\n"
+    "Das Weckerprogramm: nimmt die Weckzeiten des Tages von JQW entgegen und meldet\n"
+    "jeden Termin zu seiner Zeit. JQW startet es selbst.\n"
+    "\n"
+    "  --server NAME  der lokale Socket, unter dem buzo wartet\n"
+    "  -h, --help     zeigt diesen Text\n"
+    "  --version      zeigt die Version\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so that they need no display.
+  if (q4::app::answerProgramOption(argc, argv, "buzo", kHelp)) return 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("buzo"));
   // buzo ends when its alarms are done, not when the person closes the last alarm window.

@@ -9,6 +9,7 @@
 #include "platform/posix_file_system.h"
 #include "platform/profile.h"
 #include "print/printer_settings.h"
+#include "program_options.h"
 #include "qt/appointment_window_view.h"
 #include "qt/calendar_commands_view.h"
 #include "qt/desktop_view.h"
@@ -86,9 +87,23 @@ void keepRunSettings(q4::MainFrame& frame, const q4::RunSettings& settings) {
   });
 }
 
+constexpr char kHelp[] =
+    "Aufruf: JQW [DATEI]\n"
+    "Der Terminkalender mit Fenstern. DATEI ist eine Termindatei (.TQ4), eine\n"
+    "Kalenderdefinition (.VR3) oder eine Konfigurationsdatei (.CFG, auch ohne Endung),\n"
+    "die die Termine für heute zeigt und ohne Termine gleich wieder endet.\n"
+    "\n"
+    "  -h, --help   zeigt diesen Text\n"
+    "  --version    zeigt die Version\n"
+    "\n"
+    "Umgebung: Q4_TODAY und Q4_NOW legen das heutige Datum und die Uhrzeit fest,\n"
+    "Q4_HOME das Verzeichnis der eigenen Einstellungen.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so that they need no display.
+  if (q4::app::answerProgramOption(argc, argv, "JQW", kHelp)) return 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("JQW"));
 

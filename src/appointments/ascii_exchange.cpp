@@ -58,6 +58,7 @@ bool importAsciiFile(ImportRun& run, const std::string& source) {
     std::optional<AsciiLine> parsed = parseAsciiLine(line);
     if (!parsed) {
       showError(ctx.ui, kTextAsciiError);
+      run.stats.stopped = true;
       break;
     }
     std::int32_t day = 0;

@@ -87,7 +87,10 @@ bool importDbaseTable(ImportRun& run, const std::string& source) {
 
   for (std::uint32_t i = 0; i < recordCount; ++i) {
     std::size_t at = headerLength + std::size_t{i} * recordLength;
-    if (at + recordLength > content.size()) break;  // a table cut short ends here
+    if (at + recordLength > content.size()) {  // a table cut short ends here
+      run.stats.stopped = true;
+      break;
+    }
     std::string_view rec(content.data() + at, recordLength);
     if (rec[0] != ' ') continue;
     int year = 0, month = 0, day = 0;

@@ -71,6 +71,8 @@ struct ImportStats {
   // Appointments placed with "Ausführen" taken off: a file from elsewhere never makes the alarm
   // program run a command (the person sets the flag again where it is wanted).
   long runFlagsCleared = 0;
+  long skipped = 0;             // of `read`: passed over in the placement, not stored
+  bool stopped = false;         // the source was not read to its end (a bad line, cancelled)
 };
 
 struct ImportResult {

@@ -115,6 +115,9 @@ std::string importCountMessage(const ImportStats& s) {
   auto line = [&](long n, const char* what) {
     if (n > 0) text += "\n" + formatCount(what, n);
   };
+  if (s.skipped > 0)
+    text += "\n" + formatCount("davon %ld gespeichert", s.read - s.skipped) +
+            formatCount(", %ld \xFC" "bergangen (Terminkollision oder Frage nicht best\xE4tigt)", s.skipped);
   line(s.rulesNotMapped, "%ld Wiederholungen nicht \xFC" "bertragbar (nur der erste Termin eingelesen)");
   line(s.rulesApproximated, "%ld Wiederholungen angen\xE4hert \xFC" "bernommen");
   line(s.exceptionsDropped, "%ld Ausnahmen von Wiederholungen nicht \xFC" "bernommen");
@@ -122,6 +125,7 @@ std::string importCountMessage(const ImportStats& s) {
   line(s.textsShortened, "%ld Termine gek\xFCrzt");
   line(s.invalidDates, "%ld Datens\xE4tze ohne g\xFCltiges Datum \xFC" "bergangen");
   line(s.runFlagsCleared, kTextRunFlagsCleared);
+  if (s.stopped) text += "\nImport vorzeitig beendet: der Rest der Quelle wurde nicht eingelesen!";
   return text;
 }
 

@@ -68,8 +68,10 @@ bool ImportRun::add(AppointmentRecord record, bool ownNote) {
   if (r == kPlaced || r == kPlacementSkipped) {
     ++stats.read;
     if (runFlag && r == kPlaced) ++stats.runFlagsCleared;
+    if (r == kPlacementSkipped) ++stats.skipped;
     return true;
   }
+  stats.stopped = true;
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include "appointments/placement.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "appointments/placement_dialogs.h"
@@ -55,6 +56,7 @@ class Placement {
                                bool& shortened);
   bool dayHasFreeTime(bool& free);
   PlacementResult move(ListEntry mover, AppointmentKey moverAt);
+  PlacementResult moveOccupant(const ListEntry& occupant);
   PlacementResult confirm(const ListEntry& mover, const AppointmentKey& from, const AppointmentKey& to);
   bool nextDay(std::int32_t& day, int direction) const;
   std::int32_t self() const { return entry_.recordNumber; }
@@ -67,6 +69,7 @@ class Placement {
   bool noSkip_;
   bool changeDay_ = false;
   std::vector<PendingMove> moves_;
+  std::optional<ListEntry> shortenedBefore_;  // all or nothing: the earlier one, shortened
   std::int32_t placed_ = 0;
 };
 
@@ -87,6 +90,7 @@ PlacementResult Placement::run() {
     if (pos.place == GridPlace::tooLate) d.timeText += kTextTooLate;
     if (pos.place != GridPlace::tooEarly) d.earlierText = formatTime(pos.earlier);
     if (pos.place != GridPlace::tooLate) d.laterText = formatTime(pos.later);
+    d.dateText = t_.dateText(key_.day);
     d.skipHidden = noSkip_;
     if (ui_.showDialog(d) != kDialogOk) return kPlacementCancelled;
     switch (d.choice) {
@@ -119,6 +123,7 @@ PlacementResult Placement::run() {
       d.text = t_.textOf(entry_.record);
       d.dateText = t_.dateText(key_.day);
       d.timeText = formatTime(timeOf(key_));
+      d.otherText = t_.textOf(other.record);
       d.skipHidden = noSkip_;
       if (ui_.showDialog(d) != kDialogOk) return kPlacementCancelled;
       if (d.choice == NoFreeTimeDialog::doubleBook) return writeEntry();
@@ -134,10 +139,7 @@ PlacementResult Placement::run() {
 
   const AppointmentRecord& e = entry_.record;
   const AppointmentRecord& o = other.record;
-  if (o.moveAllowed && (!e.moveAllowed || e.priority > o.priority)) {
-    if (writeEntry() != kPlaced) return kPlacementFailed;
-    return move(other, key_);
-  }
+  if (o.moveAllowed && (!e.moveAllowed || e.priority > o.priority)) return moveOccupant(other);
   if (o.moveAllowed) return move(entry_, key_);
 
   NoMoveAllowedDialog d;
@@ -148,9 +150,7 @@ PlacementResult Placement::run() {
   d.skipHidden = noSkip_;
   if (ui_.showDialog(d) != kDialogOk) return kPlacementCancelled;
   switch (d.choice) {
-    case NoMoveAllowedDialog::moveOld:
-      if (writeEntry() != kPlaced) return kPlacementFailed;
-      return move(other, key_);
+    case NoMoveAllowedDialog::moveOld: return moveOccupant(other);
     case NoMoveAllowedDialog::moveNew:
       entry_.record.moveAllowed = 1;
       return move(entry_, key_);
@@ -160,6 +160,17 @@ PlacementResult Placement::run() {
       return kPlacementCancelled;
     default: return kPlacementCancelled;
   }
+}
+
+// The entry takes the contested key and the occupant moves on.
+PlacementResult Placement::moveOccupant(const ListEntry& occupant) {
+  if (t_.allOrNothing) {
+    // Written first of the pending moves, so the file ends as if it had been written now.
+    moves_.push_back({entry_, key_});
+  } else if (writeEntry() != kPlaced) {
+    return kPlacementFailed;
+  }
+  return move(occupant, key_);
 }
 
 bool Placement::dayHasFreeTime(bool& free) {
@@ -282,7 +293,10 @@ PlacementResult Placement::checkOverlap(const ListEntry& first, const ListEntry&
   d.firstEnd = formatTime(end.time());
   d.secondText = t_.textOf(second.record);
   d.secondStart = formatTime(timeOf(b));
-  if (ui_.showDialog(d) != kDialogOk) return kPlacementCancelled;
+  d.skipHidden = noSkip_;
+  const int answer = ui_.showDialog(d);
+  if (answer == OverlapDialog::kPassOver && !noSkip_) return kPlacementSkipped;
+  if (answer != kDialogOk) return kPlacementCancelled;
   const auto minutes = static_cast<std::int16_t>(minutesBetween(timeOf(a), timeOf(b)));
   if (shortenEntry) {
     entry_.record.duration = minutes;
@@ -292,6 +306,10 @@ PlacementResult Placement::checkOverlap(const ListEntry& first, const ListEntry&
   ListEntry prev = first;
   prev.record.duration = minutes;
   prev.state = kEntryOtherFieldsChanged;
+  if (t_.allOrNothing) {
+    shortenedBefore_ = prev;  // written with the entry, once nothing else can refuse it
+    return kPlaced;
+  }
   return saveEntry(prev, file_) ? kPlaced : kPlacementFailed;
 }
 
@@ -304,6 +322,8 @@ PlacementResult Placement::withoutGrid() {
     CollisionDialog d;
     d.text = t_.textOf(entry_.record);
     d.otherText = t_.textOf(other.record);
+    d.dateText = t_.dateText(key_.day);
+    d.timeText = formatTime(timeOf(key_));
     return ui_.showDialog(d) == kDialogOk ? kPlacementSkipped : kPlacementCancelled;
   }
   ListEntry placed = entry_;
@@ -334,6 +354,7 @@ PlacementResult Placement::withoutGrid() {
     PlacementResult r = checkOverlap(placed, after, true, shortened);
     if (r != kPlaced) return r;
   }
+  if (shortenedBefore_ && !saveEntry(*shortenedBefore_, file_)) return kPlacementFailed;
   return writeEntry();
 }
 

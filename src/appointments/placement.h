@@ -33,6 +33,10 @@ struct PlacementTarget {
   const CalendarDefinition* mainCalendar = nullptr;
   // The text of an appointment as the dialogs show it (macros expanded); empty: the raw text.
   std::function<std::string(const AppointmentRecord&)> displayText;
+  // The entry is written only together with the moves it causes, so that a refused move
+  // confirmation leaves the file as it was. Off, the entry keeps the place it took before the
+  // occupant was asked to move (as the windows do).
+  bool allOrNothing = false;
 
   std::string textOf(const AppointmentRecord& r) const { return displayText ? displayText(r) : r.text; }
   std::string dateText(std::int32_t day) const;

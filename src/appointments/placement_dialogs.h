@@ -18,6 +18,7 @@ struct GridMismatchDialog : DialogData {
   std::string timeText;     // 102, with "(zu früh)!" or "(zu spät)!"
   std::string earlierText;  // 103, empty when too early
   std::string laterText;    // 104, empty when too late
+  std::string dateText;     // not shown by the dialog; for a report of the question
   bool skipHidden = false;  // noSkip
   int choice = enterAsIs;
   int dialogId() const override { return kId; }
@@ -29,6 +30,7 @@ struct NoFreeTimeDialog : DialogData {
   std::string text;      // 101
   std::string dateText;  // 102
   std::string timeText;  // 103
+  std::string otherText;  // not shown by the dialog: the appointment at that time, for a report
   bool skipHidden = false;
   int choice = doubleBook;
   int dialogId() const override { return kId; }
@@ -59,12 +61,18 @@ struct CollisionDialog : DialogData {
   static constexpr int kId = 126;
   std::string text;       // 101
   std::string otherText;  // 102
+  std::string dateText;   // not shown by the dialog: where they collide, for a report
+  std::string timeText;
   int dialogId() const override { return kId; }
 };
 
-// "&Ja" (kDialogOk) shortens the first appointment, "&Abbruch" cancels.
+// "&Ja" (kDialogOk) shortens the first appointment, "&Abbruch" cancels. A Ui without the
+// dialog's buttons (the command line) may also answer kPassOver: the new appointment is passed
+// over, unless skipHidden (noSkip), when it counts as "&Abbruch".
 struct OverlapDialog : DialogData {
   static constexpr int kId = 129;
+  static constexpr int kPassOver = 103;
+  bool skipHidden = false;
   std::string firstText;    // 101
   std::string dateText;     // 102
   std::string firstStart;   // 103

@@ -29,7 +29,14 @@ bool AppointmentSession::open(const std::string& name, bool create) {
     return false;
   }
   file = openAppointmentFile(*store, dataName, false);
-  return file && ensureOpen(*file);
+  if (file && ensureOpen(*file)) return true;
+  reportMissingPassword(dataName);
+  return false;
+}
+
+void AppointmentSession::reportMissingPassword(const std::string& name) {
+  if (ui.passwordMissing())
+    printError(io, name + " ist durch ein Passwort gesch\xFCtzt: --passwort oder -i angeben");
 }
 
 }  // namespace q4::cli

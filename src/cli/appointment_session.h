@@ -24,6 +24,9 @@ struct AppointmentSession {
   // JQW shows is refused.
   void writeMode();
 
+  // After a file was not opened: says so when it is protected and no password was given.
+  void reportMissingPassword(const std::string& name);
+
   CliIo& io;
   PosixFileSystem fs;
   CliUi ui;

@@ -11,12 +11,13 @@ namespace q4::cli {
 
 std::string findDefaultDefinition(const FileContext& ctx) { return locateDefaultDefinition(ctx); }
 
-bool loadCalendars(CalendarSession& session, const CliArgs& args, CliIo& io) {
+bool loadCalendars(CalendarSession& session, const CliArgs& args, CliIo& io, bool defaultOptional) {
   FileContext ctx = session.files();
   std::vector<std::string> names;
   if (args.definitions.empty()) {
     const std::string found = findDefaultDefinition(ctx);
     if (found.empty()) {
+      if (defaultOptional) return true;
       printError(io, insertName(kFileNotFoundText, kDefaultDefinitionName));
     } else {
       names.push_back(found);
@@ -25,16 +26,20 @@ bool loadCalendars(CalendarSession& session, const CliArgs& args, CliIo& io) {
     // The frame has converted the arguments to Windows-1252 already.
     names = args.definitions;
   }
+  bool all = true;
   for (const std::string& name : names) {
     const std::string prepared = prepareDefinitionFileName(ctx, name);
     auto definition = loadDefinition(ctx, session.clock, prepared, &session.calendars);
-    if (definition) session.calendars.addCalendar(std::move(definition));
+    if (definition)
+      session.calendars.addCalendar(std::move(definition));
+    else
+      all = false;
   }
   if (session.calendars.empty()) {
     printError(io, kNothingLoadedText);
     return false;
   }
-  return true;
+  return all;
 }
 
 std::optional<DayNumber> parseDateArgument(const std::string& text, const CalendarSystem& calendar) {

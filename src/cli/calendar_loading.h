@@ -30,9 +30,11 @@ struct CalendarSession {
 };
 
 // Loads the -k definitions (each added in order, so the last is the main calendar), or the
-// default definition. False, after the loader's messages on standard error and
-// "Kein Kalendarium geladen!", when no definition could be loaded.
-bool loadCalendars(CalendarSession& session, const CliArgs& args, CliIo& io);
+// default definition. False, after the loader's messages on standard error, when a -k
+// definition could not be loaded, or ("Kein Kalendarium geladen!") when none could. With
+// `defaultOptional`, a missing default definition is no failure and says nothing (the caller
+// shows day numbers instead of dates).
+bool loadCalendars(CalendarSession& session, const CliArgs& args, CliIo& io, bool defaultOptional = false);
 
 // Where the default definition is: the program directory, else searchFile; empty if nowhere.
 std::string findDefaultDefinition(const FileContext& ctx);

@@ -21,20 +21,6 @@ std::map<std::string, CommandSpec>& registry() {
   return commands;
 }
 
-void printUsage(CliIo& io) {
-  io.err << "Aufruf: q4 BEFEHL [OPTIONEN] ...\n";
-  for (const auto& [name, request] : registry()) {
-    std::string usage = request.usage;
-    std::size_t pos = 0;
-    while (pos < usage.size()) {
-      std::size_t nl = usage.find('\n', pos);
-      io.err << "  q4 " << usage.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos) << '\n';
-      if (nl == std::string::npos) break;
-      pos = nl + 1;
-    }
-  }
-}
-
 }  // namespace
 
 bool CliArgs::has(const std::string& name) const {
@@ -50,25 +36,18 @@ std::optional<std::string> CliArgs::value(const std::string& name) const {
 
 CliCommand::CliCommand(CommandSpec request) { registry()[request.name] = std::move(request); }
 
+const std::map<std::string, CommandSpec>& commands() { return registry(); }
+
 void printLine(CliIo& io, const std::string& ansiText) { io.out << ansiToUtf8(ansiText) << '\n'; }
 void printError(CliIo& io, const std::string& ansiText) { io.err << ansiToUtf8(ansiText) << '\n'; }
 
 int usageError(CliIo& io, const std::string& command, const std::string& message) {
   if (!message.empty()) io.err << "q4: " << ansiToUtf8(message) << '\n';
   auto it = registry().find(command);
-  if (it == registry().end()) {
-    printUsage(io);
-  } else {
-    std::string usage = it->second.usage;
-    std::size_t pos = 0;
-    io.err << "Aufruf:\n";
-    while (pos < usage.size()) {
-      std::size_t nl = usage.find('\n', pos);
-      io.err << "  q4 " << usage.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos) << '\n';
-      if (nl == std::string::npos) break;
-      pos = nl + 1;
-    }
-  }
+  if (it == registry().end())
+    printUsageList(io.err);
+  else
+    printCommandUsage(io.err, it->second);
   return kExitUsage;
 }
 
@@ -84,18 +63,25 @@ bool parseInteger(const std::string& text, long& value) {
 }
 
 int runCli(int argc, char** argv, CliIo& io) {
-  if (argc < 2) {
-    printUsage(io);
-    return kExitUsage;
-  }
+  if (argc < 2) return usageError(io, "", "Befehl fehlt");
   std::string name = argv[1];
-  auto it = registry().find(name);
-  if (it == registry().end()) {
-    io.err << "q4: unbekannter Befehl \"" << name << "\"\n";
-    printUsage(io);
-    return kExitUsage;
+  if (name == "--help" || name == "-h") {
+    printHelp(io);
+    return kExitOk;
   }
+  if (name == "--version") {
+    printVersion(io);
+    return kExitOk;
+  }
+  auto it = registry().find(name);
+  if (it == registry().end()) return usageError(io, "", "unbekannter Befehl \"" + utf8ToAnsi(name) + "\"");
   const CommandSpec& request = it->second;
+  for (int i = 2; i < argc && std::string(argv[i]) != "--"; ++i) {
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      printCommandHelp(io, request);
+      return kExitOk;
+    }
+  }
   CliArgs args;
   bool onlyPositional = false;
   for (int i = 2; i < argc; ++i) {

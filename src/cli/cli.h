@@ -1,10 +1,12 @@
 // The frame of the command-line program q4: command registration, the common options, and
 // the output conventions (UTF-8 lines on standard output, German messages on standard error,
-// exit codes 0 success, 1 empty or invalid answer, 2 usage error). Each command lives in its
-// own cmd_*.cpp file and registers itself with a static CliCommand.
+// exit codes 0 success, 1 empty or invalid answer, a failure or a refused question, 2 usage
+// error). Each command lives in its own cmd_*.cpp file and registers itself with a static
+// CliCommand; the help texts are in cli_help.cpp.
 #pragma once
 
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +42,7 @@ using CommandFn = int (*)(const CliArgs& args, CliIo& io);
 
 struct CommandSpec {
   const char* name;
-  const char* usage;  // one or more usage lines, without "q4 "
+  std::string usage;  // one or more usage lines, without "q4 "
   // The command's own options that take a value (e.g. "--von"); all other "--x" are flags.
   std::vector<std::string> valueOptions;
   // Its own flags; an option in neither list is a usage error.
@@ -53,7 +55,20 @@ class CliCommand {
   explicit CliCommand(CommandSpec request);
 };
 
+// Runs one command line: "q4 --help" (or -h), "q4 --version", "q4 BEFEHL --help" (or -h, before
+// any "--"), or a command with its arguments.
 int runCli(int argc, char** argv, CliIo& io);
+
+// Every registered command by name.
+const std::map<std::string, CommandSpec>& commands();
+
+// The help texts (cli_help.cpp): the whole help and one command's on standard output, the
+// usage lines of all commands or of one (for the usage errors).
+void printHelp(CliIo& io);
+void printCommandHelp(CliIo& io, const CommandSpec& spec);
+void printVersion(CliIo& io);
+void printUsageList(std::ostream& out);
+void printCommandUsage(std::ostream& out, const CommandSpec& spec);
 
 // Output helpers: texts of the program are ANSI (Windows-1252); the terminal speaks UTF-8.
 void printLine(CliIo& io, const std::string& ansiText);

@@ -23,7 +23,11 @@ bool isRetryReport(const MessageBoxSpec& request) {
 }  // namespace
 
 CliUi::CliUi(CliIo& io, const CliArgs& args)
-    : io_(io), interactive_(args.interactive), password_(args.password) {
+    : io_(io),
+      interactive_(args.interactive),
+      password_(args.password),
+      passwordGiven_(args.password.has_value()),
+      placement_(io, args) {
   for (const char* p : kDiscardingParts) discarding_.emplace_back(p);
 }
 
@@ -52,6 +56,9 @@ std::string CliUi::readAnswerLine(bool hidden) {
 }
 
 MessageAnswer CliUi::messageBox(const MessageBoxSpec& request) {
+  // The reports of the tries that were not made.
+  if ((passwordRefused_ && request.text == kTextWrongPassword) || (passwordMissing_ && request.text == kTextNoLuck))
+    return MessageAnswer::ok;
   ++messageCount_;
   std::string shown = request.caption.empty() || request.caption == "Achtung!" ? request.text
                                                                           : request.caption + ": " + request.text;
@@ -109,11 +116,16 @@ int CliUi::showDialog(DialogData& dialog) {
       password_.reset();  // a wrong password is not offered again
       return kDialogOk;
     }
-    if (!interactive_ || !io_.in) return kDialogCancel;
+    if (!interactive_ || !io_.in) {
+      if (!passwordRefused_) passwordMissing_ = !passwordGiven_ && !interactive_;
+      passwordRefused_ = true;
+      return kDialogCancel;
+    }
     io_.err << "Passwort eingeben: " << std::flush;
     pw->password = readAnswerLine(true);
     return kDialogOk;
   }
+  if (std::optional<int> answer = placement_.answer(dialog)) return *answer;
   return kDialogOk;
 }
 

@@ -18,8 +18,15 @@ int runExport(const CliArgs& args, CliIo& io) {
   if (!session.open(args.positional[0])) return kExitEmpty;
   std::string target = fullPath(session.store->files(), args.positional[1]);
   if (session.fs.exists(target)) {
-    if (session.store->openFiles.find(target)) return kExitEmpty;
-    if (askQuestion(session.ui, insertName(kTextOverwriteFile, target)) != MessageAnswer::yes) return kExitEmpty;
+    if (session.store->openFiles.find(target)) {
+      printError(io, target + ": die Termindatei kann nicht in sich selbst exportiert werden!");
+      return kExitEmpty;
+    }
+    if (askQuestion(session.ui, insertName(kTextOverwriteFile, target)) != MessageAnswer::yes) {
+      printError(io, args.interactive ? std::string("Nicht exportiert")
+                                      : "Nicht exportiert: das Ziel besteht schon (mit -i wird gefragt)");
+      return kExitEmpty;
+    }
   }
   SystemClock clock;
   ExchangeWindow window{PlacementTarget{*session.file, nullptr, {}}, clock};

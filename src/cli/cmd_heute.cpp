@@ -15,6 +15,7 @@ int runHeute(const CliArgs& args, CliIo& io) {
       return usageError(io, "heute", "--voranzeige erwartet eine Zahl von Tagen");
   }
   ListSession session(io, args);
+  if (!session.ready()) return kExitEmpty;
   // The today list would offer to create a missing file; here a mistyped name is an error.
   if (!session.files.open(args.positional[0])) return kExitEmpty;
   const std::string name = session.files.file->dataName;

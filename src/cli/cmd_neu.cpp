@@ -1,7 +1,8 @@
 // q4 neu: adds one appointment with the defaults of a new appointment (the file's default
 // priority and move permission, duration 1), placed through placeAppointment with the file's
-// time grid and collision rules; the dialogs take their preselected answers. Creates the file
-// when it does not exist.
+// time grid and collision rules. A question of the placement is refused unless an option or
+// the answer on the terminal (-i) decides it; then nothing is written and the exit code is 1.
+// Creates the file when it does not exist.
 #include "appointments/placement.h"
 #include "appwin/list_line.h"
 #include "cli/list_session.h"
@@ -10,7 +11,7 @@ namespace q4::cli {
 namespace {
 
 bool parseTime(const std::string& text, int& hour, int& minute) {
-  if (text.size() < 4 || text.size() > 5) return false;
+  if (text.size() < 4 || text.size() > 5 || text.find_first_not_of("0123456789:") != std::string::npos) return false;
   std::size_t colon = text.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 3 != text.size()) return false;
   long h = 0, m = 0;
@@ -24,12 +25,14 @@ bool parseTime(const std::string& text, int& hour, int& minute) {
 int runNeu(const CliArgs& args, CliIo& io) {
   const auto& p = args.positional;
   if (p.size() != 3 && p.size() != 4) return usageError(io, "neu", "DATEI DATUM [HH:MM] TEXT erwartet");
+  if (auto conflict = placementOptionError(args)) return usageError(io, "neu", *conflict);
   int hour = kNoTime, minute = kNoTime;
   if (p.size() == 4 && !parseTime(p[2], hour, minute)) return usageError(io, "neu", p[2] + ": keine Uhrzeit HH:MM");
   const std::string& text = p.back();
   if (text.size() > 255) return usageError(io, "neu", "der Text hat mehr als 255 Zeichen");
   ListSession session(io, args);
   session.files.writeMode();
+  if (!session.ready()) return kExitEmpty;
   auto day = session.date(p[1]);
   if (!day) return kExitEmpty;
   if (!session.files.open(p[0], true)) return kExitEmpty;
@@ -44,14 +47,21 @@ int runNeu(const CliArgs& args, CliIo& io) {
   entry.record.text = text;
   CalendarList& calendars = session.calendar.calendars;
   Clock& clock = session.calendar.clock;
-  PlacementTarget target{file, calendars.mainCalendar(), displayTextOf(calendars, clock)};
+  PlacementTarget target{file, calendars.mainCalendar(), displayTextOf(calendars, clock), true};
   PlacementResult r = placeAppointment(entry, entry.record.key, true, target);
   if (r == kPlaced) return kExitOk;
-  if (r == kPlacementSkipped) printError(io, "Termin nicht eingetragen");
+  // A refusal has said why already.
+  if (session.files.ui.placement().refusals() == 0 && r != kPlacementFailed)
+    printError(io, "Termin nicht eingetragen");
   return kExitEmpty;
 }
 
-const CliCommand neu({"neu", "neu DATEI DATUM [HH:MM] TEXT [-k DATEI]... [--passwort TEXT]", {}, {}, runNeu});
+const CliCommand neu({"neu",
+                      std::string("neu DATEI DATUM [HH:MM] TEXT ") + kPlacementUsage +
+                          " [-k DATEI]... [--passwort TEXT]",
+                      {},
+                      {std::begin(kPlacementFlags), std::end(kPlacementFlags)},
+                      runNeu});
 
 }  // namespace
 }  // namespace q4::cli

@@ -10,6 +10,7 @@ namespace {
 int runTermine(const CliArgs& args, CliIo& io) {
   if (args.positional.size() != 1) return usageError(io, "termine", "eine Termindatei erwartet");
   ListSession session(io, args);
+  if (!session.ready()) return kExitEmpty;
   DayNumber from = 0, to = kLastDay;
   if (auto v = args.value("--von")) {
     auto d = session.date(*v);

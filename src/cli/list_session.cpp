@@ -6,7 +6,7 @@ namespace q4::cli {
 
 ListSession::ListSession(CliIo& io, const CliArgs& args)
     : io(io), files(io, args), calendar(io, args), loading(*files.store, calendar.calendars, calendar.clock) {
-  loadCalendars(calendar, args, io);
+  calendarsLoaded = loadCalendars(calendar, args, io, true);
 }
 
 const CalendarSystem& ListSession::dateCalendar() {

@@ -16,6 +16,9 @@ namespace q4::cli {
 struct ListSession {
   ListSession(CliIo& io, const CliArgs& args);
 
+  // False when a -k definition could not be loaded (the messages are out already).
+  bool ready() const { return calendarsLoaded; }
+
   // The calendar that reads date arguments: the main calendar, else a plain Gregorian one.
   const CalendarSystem& dateCalendar();
   // A date argument; "<text> ungültig" on standard error when it is none.
@@ -29,6 +32,7 @@ struct ListSession {
   CalendarSession calendar;
   LoadingContext loading;
   std::unique_ptr<CalendarSystem> plainCalendar;
+  bool calendarsLoaded = false;
 };
 
 }  // namespace q4::cli

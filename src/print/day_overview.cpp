@@ -189,8 +189,8 @@ class DayPrinter {
     const bool leap = main_.isLeapYear(date.year);
     if (s_.leapYearAlways || leap)
       add(3, (leap ? std::string(kLeapYearText65) : std::string(kNotText66) + " " + kLeapYearText65) + ", ", 2);
-    add(4, std::to_string(julianPeriodYearOf(d)) + ", ", 2);
-    add(5, std::to_string(indictionOf(d)) + ", ", 2);
+    add(4, std::to_string(main_.julianPeriodYearOf(d)) + ", ", 2);
+    add(5, std::to_string(main_.indictionOf(d)) + ", ", 2);
     dropLastSeparator(pieces, lastSeparator);
     return pieces;
   }

@@ -390,6 +390,8 @@ TEST_F(ExchangeTest, SkipGoesOnAndCancelStops) {
   ui.answerDialog([](DialogData&) { return kDialogOk; });  // "Terminkollision!": skip this one
   ImportResult r = importFromFile(*window, "/d/in.txt");
   EXPECT_EQ(r.stats.read, 3);  // the skipped one is counted
+  EXPECT_EQ(r.stats.skipped, 1);
+  EXPECT_FALSE(r.stats.stopped);
   EXPECT_EQ(records().size(), 3u);
 
   auto other = otherFile("/d/zwei.tq4");
@@ -399,6 +401,7 @@ TEST_F(ExchangeTest, SkipGoesOnAndCancelStops) {
   ui.answerDialog([](DialogData&) { return kDialogCancel; });  // "&Abbruch"
   r = importFromFile(*other.window, "/d/in.txt");
   EXPECT_EQ(r.stats.read, 1);
+  EXPECT_TRUE(r.stats.stopped);
   EXPECT_EQ(recordsOf(*other.file).size(), 2u);
   releaseAppointmentFile(other.file);
 }

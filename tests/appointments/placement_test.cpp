@@ -260,6 +260,27 @@ TEST_F(PlacementTest, AnIgnoredOrCancelledConfirmationKeepsTheNewOneAndDropsTheM
               button == kDialogCancel ? kPlacementCancelled : kPlacementSkipped);
     EXPECT_EQ(layout(), (std::vector<std::string>{"alt@0 08:00", "neu@0 08:00"}));
   }
+  // All or nothing: the new one waits for the moves it causes, and a refusal leaves the file
+  // as it was; confirmed, it is written before the moves and every record number is its own.
+  for (int button : {ConfirmMoveDialog::kIgnore, kDialogCancel, kDialogOk}) {
+    fresh();
+    grid(8, 10, 30, true, 0);
+    put(entry(kFriday, 8, 0, "alt", 1, true));
+    answer<ConfirmMoveDialog>([button](ConfirmMoveDialog&) { return button; });
+    PlacementTarget t = target();
+    t.allOrNothing = true;
+    std::int32_t written = 0;
+    const ListEntry e = entry(kFriday, 8, 0, "neu", 5);
+    PlacementResult r = placeAppointment(e, e.record.key, false, t, written);
+    if (button == kDialogOk) {
+      EXPECT_EQ(r, kPlaced);
+      EXPECT_EQ(written, 2);
+      EXPECT_EQ(layout(), (std::vector<std::string>{"neu@0 08:00", "alt@0 08:30"}));
+    } else {
+      EXPECT_EQ(written, 0);
+      EXPECT_EQ(layout(), (std::vector<std::string>{"alt@0 08:00"}));
+    }
+  }
 }
 
 TEST_F(PlacementTest, ATimeOffTheGridAsksWhatToDo) {
@@ -355,6 +376,41 @@ TEST_F(PlacementTest, WithoutGridAnOverlapCanShortenTheFirstAppointment) {
   answer<OverlapDialog>([](OverlapDialog&) { return kDialogCancel; });
   EXPECT_EQ(place(entry(kFriday, 11, 30, "zu spaet", 0, false, 10)), kPlacementCancelled);
   EXPECT_EQ(layout().size(), 3u);
+}
+
+// Shortening the one before, then refusing the one after: in the windows the first stays
+// shortened; all or nothing, neither is written. Passing over skips the new one (cancels it
+// with noSkip).
+TEST_F(PlacementTest, AnOverlapRefusedAfterAShorteningAndAnOverlapPassedOver) {
+  struct Case {
+    bool allOrNothing;
+    int second;  // the answer to the question about the one after
+    bool noSkip;
+    PlacementResult result;
+    int firstDuration;
+  };
+  const Case cases[] = {
+      {false, kDialogCancel, false, kPlacementCancelled, 60},
+      {true, kDialogCancel, false, kPlacementCancelled, 90},
+      {true, OverlapDialog::kPassOver, false, kPlacementSkipped, 90},
+      {true, OverlapDialog::kPassOver, true, kPlacementCancelled, 90},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    put(entry(kFriday, 10, 0, "lang", 0, false, 90));
+    put(entry(kFriday, 12, 0, "mittag", 0, false, 30));
+    answer<OverlapDialog>([&](OverlapDialog& d) {
+      EXPECT_EQ(d.skipHidden, c.noSkip);
+      return kDialogOk;
+    });
+    answer<OverlapDialog>([&](OverlapDialog&) { return c.second; });
+    PlacementTarget t = target();
+    t.allOrNothing = c.allOrNothing;
+    const ListEntry e = entry(kFriday, 11, 0, "neu", 0, false, 90);
+    EXPECT_EQ(placeAppointment(e, e.record.key, c.noSkip, t), c.result);
+    EXPECT_EQ(layout(), (std::vector<std::string>{"lang@0 10:00", "mittag@0 12:00"}));
+    EXPECT_EQ(recordWithText("lang").duration, c.firstDuration);
+  }
 }
 
 TEST_F(PlacementTest, TheTimeGridCheckAsksOnceForEveryOffGridAppointment) {

@@ -64,7 +64,9 @@ TEST_F(ExchangeTest, SkippedAppointmentsAreNotCountedAsCleared) {
   ui.answerDialog([](DialogData&) { return kDialogOk; });  // "Terminkollision!": skip the first
   ImportResult r = importFromFile(*window, "/d/quelle.tq4");
   EXPECT_EQ(r.stats.read, 2);
-  EXPECT_EQ(importCountMessage(r.stats), "2 Termine eingelesen!" + cleared(1));
+  EXPECT_EQ(importCountMessage(r.stats),
+            "2 Termine eingelesen!\ndavon 1 gespeichert, 1 \xFC" "bergangen (Terminkollision oder Frage nicht best\xE4tigt)" +
+                cleared(1));
   for (const AppointmentRecord& got : records()) EXPECT_EQ(got.alarmFlags, 0) << got.text;
 }
 

@@ -165,7 +165,20 @@ TEST_F(AppointmentsCliTest, PasswordFromTheCommandLine) {
   EXPECT_EQ(wrong.exitCode, 1);
   EXPECT_NE(wrong.err.find("Falsches Passwort!"), std::string::npos) << wrong.err;
   EXPECT_NE(wrong.err.find("Pech gehabt!"), std::string::npos);
-  EXPECT_EQ(q4({"termine", path("geheim")}).exitCode, 1);
+  // The warning, then the two messages of the check.
+  EXPECT_EQ(std::count_if(wrong.err.begin(), wrong.err.end(), [](char c) { return c == '\n'; }), 3) << wrong.err;
+  // Without --passwort and -i nothing is tried: one message says what is needed.
+  for (const char* command : {"termine", "heute", "status", "neu"}) {
+    std::vector<std::string> args{command, path("geheim")};
+    if (std::string(command) == "neu") args.insert(args.end(), {"1.1.2000", "x"});
+    auto none = q4(args);
+    EXPECT_EQ(none.exitCode, 1) << command;
+    EXPECT_EQ(none.err, upperAscii(dir.string()) + "/GEHEIM.TQ4 ist durch ein Passwort gesch\xC3\xBCtzt: "
+                        "--passwort oder -i angeben\n") << command;
+  }
+  auto source = q4({"import", path("ziel"), path("geheim.tq4")});
+  EXPECT_EQ(source.exitCode, 1);
+  EXPECT_EQ(source.err, path("geheim.tq4") + " ist durch ein Passwort gesch\xC3\xBCtzt: --passwort oder -i angeben\n");
   // The check needs no password: it looks at keys, which the scrambling leaves readable to it.
   EXPECT_EQ(q4({"pruefe", path("geheim")}).exitCode, 0);
 }
@@ -202,6 +215,34 @@ TEST_F(AppointmentsCliTest, PruefeFindsEachDamage) {
     EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.out;
     EXPECT_NE(r.out.find(c.finding), std::string::npos) << c.name << "\n" << r.out;
   }
+}
+
+// Failures the output calls errors end with exit code 1, usage errors with 2 and a word on
+// what is wrong; neither changes the file.
+TEST_F(AppointmentsCliTest, ErrorsAndUsageErrorsLeaveTheFileAlone) {
+  buildFile(dir, "T", standard);
+  const std::string before = q4({"termine", path("t")}).out;
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"neu", path("t"), "1.1.2000", "09:00", "x", "-k", path("nichtda.vr3")}, 1, "Kein Kalendarium geladen!"},
+      {{"neu", path("t"), "1.1.2000", "+9:05", "x"}, 2, "q4: +9:05: keine Uhrzeit HH:MM"},
+      {{"neu", path("t"), "1.1.2000", "x", "--doppelt", "--verschieben"}, 2, "schlie\xC3\x9F" "en sich aus"},
+      {{"neu", path("t"), "1.1.2000", "x", "--gibtsnicht"}, 2, "unbekannte Option --gibtsnicht"},
+      {{"termine", path("t"), "--von"}, 2, "--von erwartet einen Wert"},
+      {{"gibtsnicht"}, 2, "unbekannter Befehl \"gibtsnicht\""},
+      {{}, 2, "Befehl fehlt"},
+  };
+  for (const Case& c : cases) {
+    auto r = q4(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Aufruf:") != std::string::npos, c.exitCode == 2) << r.err;  // the usage follows
+  }
+  EXPECT_EQ(q4({"termine", path("t")}).out, before);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // every format and imported back, the count messages on standard output, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -70,6 +71,9 @@ TEST_F(ImportExportCliTest, Refusals) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("\xC3\xBC" "berschreiben?"), std::string::npos);
   EXPECT_EQ(q4({"export", path("a.tq4"), path("aus.xyz")}).exitCode, 2);
+  r = q4({"export", path("a.tq4"), path("a.tq4")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("nicht in sich selbst exportiert"), std::string::npos) << r.err;
   r = q4({"import", path("a.tq4"), path("a.tq4")});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("Aktuelle Datei kann nicht importiert werden!"), std::string::npos);
@@ -104,6 +108,44 @@ TEST_F(ImportExportCliTest, AnExportThatCannotWriteEverythingFailsAndKeepsTheTar
   EXPECT_EQ(content("AUS.ICS"), before);
   for (const auto& entry : fsys::directory_iterator(dir))
     EXPECT_EQ(entry.path().filename().string().find('$'), std::string::npos) << entry.path();
+}
+
+// The closing message counts what was stored, what was passed over and why, and says when the
+// import stopped early; any of them makes the exit code 1.
+TEST_F(ImportExportCliTest, TheCountsTellWhatWasStored) {
+  std::ofstream(dir / "alt.txt", std::ios::binary) << "20240315,\"10:00\",\"Treffen\"\r\n";
+  ASSERT_EQ(q4({"import", path("a.tq4"), path("alt.txt")}).exitCode, 0);
+  struct Case {
+    const char* lines;
+    int exitCode;
+    const char* out;
+    std::vector<const char*> err;  // parts of standard error
+    int stored;                    // appointments in the file afterwards
+  };
+  const Case cases[] = {
+      {"20240315,\"11:00\",\"neu\"\r\n", 0, "1 Termine eingelesen!\n", {}, 2},
+      {"20240315,\"09:00\",\"eins\"\r\n20240315,\"10:00\",\"zwei\"\r\n20240315,\"11:00\",\"drei\"\r\n", 1,
+       "3 Termine eingelesen!\ndavon 2 gespeichert, 1 \xC3\xBC" "bergangen (Terminkollision oder Frage nicht "
+       "best\xC3\xA4tigt)\n",
+       {"Terminkollision!", "\"zwei\" am 15. 3. 2024 um 10:00 kollidiert mit \"Treffen\""}, 3},
+      {"20240315,\"09:00\",\"eins\"\r\nkaputt\r\n20240315,\"11:00\",\"drei\"\r\n", 1,
+       "1 Termine eingelesen!\nImport vorzeitig beendet: der Rest der Quelle wurde nicht eingelesen!\n",
+       {"Fehler in ASCII-Datei!"}, 2},
+      {"20240231,\"09:00\",\"nie\"\r\n", 1,
+       "0 Termine eingelesen!\n1 Datens\xC3\xA4tze ohne g\xC3\xBCltiges Datum \xC3\xBC" "bergangen\n", {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    fsys::copy_file(dir / "A.TQ4", dir / "B.TQ4", fsys::copy_options::overwrite_existing);
+    fsys::copy_file(dir / "A.TDX", dir / "B.TDX", fsys::copy_options::overwrite_existing);
+    std::ofstream(dir / "in.txt", std::ios::binary | std::ios::trunc) << c.lines;
+    auto r = q4({"import", path("b.tq4"), path("in.txt")});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ(r.out, c.out) << r.err;
+    for (const char* part : c.err) EXPECT_NE(r.err.find(part), std::string::npos) << part << "\n" << r.err;
+    const std::string listing = q4({"termine", path("b.tq4")}).out;
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), c.stored) << listing;
+  }
 }
 
 }  // namespace

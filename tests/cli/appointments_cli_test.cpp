@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <fstream>
 #include <tuple>
 
@@ -106,6 +108,11 @@ void buildFile(const fsys::path& dir, const std::string& name, const std::vector
   std::ofstream(dir / (name + ".TQ4"), std::ios::binary) << data;
   std::ofstream(dir / (name + ".TDX"), std::ios::binary) << index;
   fsys::last_write_time(dir / (name + ".TDX"), fsys::last_write_time(dir / (name + ".TQ4")));
+}
+
+std::string contentOf(const fsys::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class AppointmentsCliTest : public testing::TempDirectoryTest {
@@ -243,6 +250,62 @@ TEST_F(AppointmentsCliTest, ErrorsAndUsageErrorsLeaveTheFileAlone) {
     EXPECT_EQ(r.err.find("Aufruf:") != std::string::npos, c.exitCode == 2) << r.err;  // the usage follows
   }
   EXPECT_EQ(q4({"termine", path("t")}).out, before);
+}
+
+// The commands that only read change nothing: not a file of the old format (which they refuse,
+// naming q4 umstellen), not a protected one, not their times; and they leave no copies anywhere.
+TEST_F(AppointmentsCliTest, ReadingCommandsChangeNothing) {
+  buildFile(dir, "GEHEIM", standard, "abc");
+  // A format 1.00 file: 296-byte records, one appointment.
+  std::string old(296 * 2, '\0');
+  putU16(reinterpret_cast<std::uint8_t*>(old.data()) + 12, 296);
+  putI32(reinterpret_cast<std::uint8_t*>(old.data()), -1);
+  old.replace(19, 33, std::string("\x20Q4 Termindatei Format 1.00     \x1A", 33));
+  old[296 + 4] = 6;
+  old.replace(296 + 5, 6, keyOf({2451545, 9, 0, ""}));
+  putPString(reinterpret_cast<std::uint8_t*>(old.data()) + 296 + 40, 256, "alt");
+  std::ofstream(dir / "ALT.TQ4", std::ios::binary) << old;
+  fsys::create_directory(dir / "tmp");
+  const std::map<std::string, std::string> env{{"TMPDIR", (dir / "tmp").string()},
+                                               {"Q4_HOME", (dir / "home").string()},
+                                               {"Q4_TODAY", "1.1.2000"}};
+  auto snapshot = [&] {
+    std::vector<std::tuple<std::string, std::string, fsys::file_time_type>> out;
+    for (const auto& e : fsys::recursive_directory_iterator(dir))
+      if (e.is_regular_file() && e.path().filename().string().front() != '.')
+        out.emplace_back(e.path().string(), contentOf(e.path()), e.last_write_time());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const auto before = snapshot();
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"termine", path("geheim"), "--passwort", "abc"},
+           {"heute", path("geheim"), "--passwort", "abc"},
+           {"status", path("geheim"), "--passwort", "abc"},
+           {"pruefe", path("geheim"), "--passwort", "abc"},
+           {"export", path("geheim"), path("tmp/aus.txt"), "--passwort", "abc"},
+           {"termine", path("geheim")},
+           {"termine", path("alt")},
+           {"heute", path("alt")},
+           {"status", path("alt")},
+       }) {
+    auto r = runProgram("q4", args, "", env);
+    if (args[1] == path("alt")) {
+      EXPECT_EQ(r.exitCode, 1) << args[0];
+      EXPECT_NE(r.err.find("q4 umstellen"), std::string::npos) << r.err;
+    }
+  }
+  fsys::remove(dir / "tmp" / "AUS.TXT");
+  fsys::remove(dir / "tmp" / "aus.txt");
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_FALSE(fsys::exists(dir / "home" / "tmp") && !fsys::is_empty(dir / "home" / "tmp"));
+
+  // The command that changes the format does so.
+  auto r = runProgram("q4", {"umstellen", path("alt")}, "", env);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  r = runProgram("q4", {"termine", path("alt")}, "", env);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\talt\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

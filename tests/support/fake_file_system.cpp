@@ -24,6 +24,7 @@ bool FakeFileSystem::faultStruck() const {
 
 void FakeFileSystem::crash() {
   handles_.clear();
+  locks_.clear();  // the kernel lets go of a killed program's locks
   for (auto& [k, f] : files_) f->data = f->durable;
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -206,6 +210,64 @@ TEST_F(PosixFs, ScatteredReadsGiveEveryPieceItsBytesAndResult) {
   EXPECT_EQ(fs.close(h), 0);
   fs.readScattered(h, pieces);  // closed: a bad handle
   for (const ReadPiece& p : pieces) ASSERT_EQ(p.code, 6);
+}
+
+// Scratch files and safety copies: in a folder of the user's own that nobody else may enter,
+// created exclusively and readable by the user alone, and what a killed program left there
+// removed by the next one. Run in a child process, which starts with no scratch of its own.
+TEST(PosixScratch, PrivateExclusiveAndLeftoversOfTheDeadRemoved) {
+  std::string home = "/tmp/q4scratchXXXXXX";
+  ASSERT_NE(mkdtemp(home.data()), nullptr);
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string tmp = home + "/tmp";
+  ASSERT_EQ(mkdir(tmp.c_str(), 0755), 0);  // too open: it is made private
+  const std::string leftover = tmp + "/JQ" + std::to_string(dead) + "_abcdef";
+  const std::string alive = tmp + "/JQ" + std::to_string(getpid()) + "_abcdef";
+  std::ofstream(leftover) << "alt";
+  std::ofstream(alive) << "lebt";
+  pid_t child = fork();
+  if (child == 0) {
+    setenv("Q4_HOME", home.c_str(), 1);
+    PosixFileSystem fs;
+    std::string made;
+    if (fs.createTempFile("JQ", made) != 0) _exit(2);
+    struct stat st {};
+    if (stat(made.c_str(), &st) != 0 || (st.st_mode & 0777) != 0600) _exit(3);
+    if (made.rfind(tmp + "/JQ" + std::to_string(getpid()) + "_", 0) != 0) _exit(4);
+    if (stat(tmp.c_str(), &st) != 0 || (st.st_mode & 0777) != 0700) _exit(5);
+    if (access(leftover.c_str(), F_OK) == 0) _exit(6);
+    if (access(alive.c_str(), F_OK) != 0) _exit(7);
+    _exit(0);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed";
+  stdfs::remove_all(home);
+}
+
+// Locks of two handles on one lock file conflict as two programs' would.
+TEST(PosixLocks, SharedReadersOneWriter) {
+  std::string dir = "/tmp/q4lockXXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  PosixFileSystem fs;
+  FileHandle a = kNoHandle, b = kNoHandle;
+  ASSERT_EQ(fs.openLockFile(dir + "/.A.TQ4.lock", a), 0);
+  ASSERT_EQ(fs.openLockFile(dir + "/.a.tq4.lock", b), 0);  // the same file, however spelt
+  EXPECT_EQ(fs.setLock(a, 0, LockKind::shared), 0);
+  EXPECT_EQ(fs.setLock(b, 0, LockKind::shared), 0);
+  EXPECT_EQ(fs.setLock(b, 0, LockKind::exclusive), kLockBusy);
+  EXPECT_EQ(fs.setLock(a, 1, LockKind::exclusive), 0);  // another byte, another lock
+  EXPECT_EQ(fs.setLock(a, 0, LockKind::none), 0);
+  EXPECT_EQ(fs.setLock(b, 0, LockKind::exclusive), 0);
+  EXPECT_EQ(fs.setLock(a, 0, LockKind::shared), kLockBusy);
+  fs.close(b);  // closing drops its locks
+  EXPECT_EQ(fs.setLock(a, 0, LockKind::exclusive), 0);
+  EXPECT_EQ(fs.setLock(a, 1, LockKind::exclusive), 0);
+  fs.close(a);
+  stdfs::remove_all(dir);
 }
 
 }  // namespace

@@ -95,6 +95,9 @@ class TimingFileSystem : public FileSystem {
     return c;
   }
   std::string currentDirectory() override { return fs.currentDirectory(); }
+  IoCode flushDirectory(const std::string& d) override { return fs.flushDirectory(d); }
+  IoCode openLockFile(const std::string& p, FileHandle& h) override { return fs.openLockFile(p, h); }
+  IoCode setLock(FileHandle h, int slot, LockKind kind) override { return fs.setLock(h, slot, kind); }
   IoCode setCurrentDirectory(const std::string& p) override { return fs.setCurrentDirectory(p); }
 
  private:

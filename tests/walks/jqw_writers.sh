@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# JQW and six q4 writers on one appointment file at the same time, as a person and their
+# scripts would meet: the person types appointments into JQW's window (keys sent by xdotool
+# under Xvfb with openbox) while six q4 neu loops try to add theirs. Afterwards every
+# appointment typed into JQW and every one whose q4 run exited 0 is listed once, the file passes
+# q4 pruefe, and every refused q4 run exited 1 saying why.
+#
+#   tests/walks/jqw_writers.sh BIN_DIR [TYPED] [EACH]   (defaults 10 and 10; by hand 100 100)
+set -uo pipefail
+bin=${1:?BIN_DIR}
+typed=${2:-10}
+each=${3:-10}
+for tool in Xvfb openbox xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool fehlt: übersprungen"; exit 0; }
+done
+work=$(mktemp -d /tmp/q4jqwXXXXXX)
+export Q4_HOME="$work/home" XDG_RUNTIME_DIR="$work/run" Q4_LOCK_WAIT_MS=5000 TZ=UTC0
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"; }
+trap cleanup EXIT
+q4="$bin/q4"
+f="$work/W.TQ4"
+failures=0
+fail() { echo "FEHLER: $*"; failures=$((failures + 1)); }
+
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+"$q4" neu "$f" 1.3.2025 10:00 Start >/dev/null 2>&1 || fail "Anlegen"
+"$bin/JQW" "$f" >/dev/null 2>&1 &
+jqw=$!
+pids+=($jqw)
+window=""
+for _ in $(seq 1 200); do
+  window=$(xdotool search --name "Q4 f" 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+[ -n "$window" ] || { echo "FEHLER: kein JQW-Fenster"; exit 1; }
+sleep 1
+
+# The six writers.
+writers=()
+for w in 1 2 3 4 5 6; do
+  ( for i in $(seq 1 "$each"); do
+      "$q4" neu "$f" "$((1 + i % 28)).4.2025" "q4 $w $i" >/dev/null 2>>"$work/err$w"
+      echo "$? q4 $w $i" >> "$work/rc$w"
+    done ) &
+  writers+=($!)
+done
+
+# The person, at the same time.
+for i in $(seq 1 "$typed"); do
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1
+  xdotool key Insert
+  sleep 0.3
+  xdotool type --delay 2 "jqw $i"
+  xdotool key Return
+  sleep 0.3
+done
+for p in "${writers[@]}"; do wait "$p"; done
+import -window root "${Q4_WALK_SHOT:-/dev/null}" 2>/dev/null || true
+
+listing=$("$q4" termine "$f" 2>&1)
+for i in $(seq 1 "$typed"); do
+  grep -q "	jqw $i\$" <<< "$listing" || fail "in JQW eingegeben, fehlt: jqw $i"
+done
+written=0 refused=0
+for w in 1 2 3 4 5 6; do
+  while read -r rc text; do
+    if [ "$rc" = 0 ]; then
+      written=$((written + 1))
+      grep -q "	$text\$" <<< "$listing" || fail "q4 meldete Erfolg, fehlt: $text"
+    elif [ "$rc" = 1 ]; then
+      refused=$((refused + 1))
+    else
+      fail "q4 endete mit $rc: $text"
+    fi
+  done < "$work/rc$w"
+  if [ -s "$work/err$w" ] && grep -v "ist in JQW ge" "$work/err$w" | grep -qv "anderen Programm benutzt"; then
+    fail "unerwartete Meldung: $(grep -v 'ist in JQW ge' "$work/err$w" | head -1)"
+  fi
+done
+lines=$(wc -l <<< "$listing")
+[ "$lines" = "$((1 + typed + written))" ] || fail "$lines Zeilen statt $((1 + typed + written))"
+[ "$(sort -u <<< "$listing" | wc -l)" = "$lines" ] || fail "ein Termin doppelt"
+kill -KILL "$jqw" 2>/dev/null; wait "$jqw" 2>/dev/null
+"$q4" pruefe "$f" >/dev/null 2>&1 || fail "q4 pruefe: $("$q4" pruefe "$f" 2>&1 | tail -2)"
+echo "JQW: $typed eingegeben; q4: $written geschrieben, $refused abgewiesen"
+[ "$failures" = 0 ]

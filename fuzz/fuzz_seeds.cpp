@@ -127,6 +127,26 @@ void appointmentSeeds() {
   writeSeed("fuzz_appointment_file", "format100", in);
 }
 
+// Pairs for the target on the real file system: a small one and one of 190 appointments
+// around today, whose index has inner pages.
+void posixAppointmentSeeds() {
+  for (int count : {4, 190}) {
+    q4::testing::FakeFileSystem fs;
+    std::vector<ListEntry> entries;
+    for (int i = 0; i < count; ++i)
+      entries.push_back(q4::testing::makeEntry(2451550 - 60 + i % 120, 6 + i % 12, i % 60, "t" + std::to_string(i)));
+    if (count > 10) entries[5] = q4::testing::deletedEntry(entries[5]);
+    q4::testing::writeFile(fs, "/A.TQ4", entries);
+    for (int flags : {0, 1, 2}) {
+      std::string in(1, static_cast<char>(flags));
+      in += '\x40';
+      fuzz::putBlock(in, *fs.fileContent("/A.TQ4"));
+      fuzz::putBlock(in, *fs.fileContent("/A.TDX"));
+      writeSeed("fuzz_appointment_posix", "pair" + std::to_string(count) + "_" + std::to_string(flags), in);
+    }
+  }
+}
+
 void definitionSeeds() {
   struct Kind {
     char type;
@@ -292,6 +312,7 @@ int main(int argc, char** argv) {
   storageSeeds();
   freshStorageSeeds();
   appointmentSeeds();
+  posixAppointmentSeeds();
   definitionSeeds();
   configurationSeeds();
   importSeeds();

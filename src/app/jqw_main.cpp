@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
   // Before anything is loaded; the claim is held until the program ends.
   q4::QtSingleInstance instance;
   if (!q4::claimSingleInstance(instance, ui)) return 0;
+  // Safety copies of a run that was killed are of no use to anyone now.
+  q4::tidyScratchFolder();
 
   q4::MainWindowModel model(ui);
   q4::MainFrame frame(model);

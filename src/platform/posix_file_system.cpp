@@ -440,12 +440,24 @@ std::string privateTemporaryDirectory() {
   return dir;
 }
 
-IoCode PosixFileSystem::createTempFile(const std::string& prefix, std::string& path) {
+namespace {
+
+// The folder, made private, with what dead programs left there removed: once per process.
+const std::string& scratchDirectory() {
   static const std::string dir = [] {
     std::string d = privateTemporaryDirectory();
     if (!d.empty()) removeAbandonedScratch(d);
     return d;
   }();
+  return dir;
+}
+
+}  // namespace
+
+void tidyScratchFolder() { (void)scratchDirectory(); }
+
+IoCode PosixFileSystem::createTempFile(const std::string& prefix, std::string& path) {
+  const std::string& dir = scratchDirectory();
   if (dir.empty()) return 5;
   std::string templ = joinPath(dir, prefix + std::to_string(::getpid()) + kScratchMark + "XXXXXX");
   std::vector<char> buf(templ.begin(), templ.end());

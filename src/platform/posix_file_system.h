@@ -9,6 +9,9 @@ namespace q4 {
 // The folder for the program's scratch files and safety copies: `tmp` in the user's own
 // directory, mode 0700, checked to belong to the user; empty when it cannot be made so.
 std::string privateTemporaryDirectory();
+// Removes what programs that are no longer running left in that folder (the windowed program
+// calls it as it starts, so that a crash leaves nothing behind for long).
+void tidyScratchFolder();
 
 class PosixFileSystem : public FileSystem {
  public:

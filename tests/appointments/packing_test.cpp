@@ -112,6 +112,26 @@ TEST_F(PackingTest, AProtectedFileStaysReadable) {
   EXPECT_EQ(records(), (std::vector<std::string>{"1:a", "2:ccc"}));
 }
 
+// The packed file is made beside the data file and must reach the device before it takes the
+// data file's place: a flush that fails leaves the old file and nothing beside it.
+TEST_F(PackingTest, APackedFileThatCannotBeForcedToDiskNeverReplacesTheData) {
+  add("a");
+  std::int32_t gone = add("bb");
+  add("ccc");
+  remove(gone);
+  closeFiles(*file);
+  const std::optional<std::string> before = fs.fileContent("/D/PLAN.TQ4");
+  testing::Fault f = testing::failAt(1, testing::FsOp::flush, 162, true);
+  f.pathContains = ".PK$";
+  fs.addFault(f);
+  ui.answer(MessageAnswer::cancel);
+  EXPECT_FALSE(packAppointmentFile(*file));
+  fs.clearFaults();
+  EXPECT_EQ(fs.fileContent("/D/PLAN.TQ4"), before);
+  for (const std::string& name : fs.allFiles()) EXPECT_EQ(name.find("PK$"), std::string::npos) << name;
+  EXPECT_EQ(records(), (std::vector<std::string>{"1:a", "3:ccc"}));
+}
+
 TEST_F(PackingTest, AReadErrorGivenUpLeavesTheFileAsItWas) {
   add("a");
   std::int32_t gone = add("bb");

@@ -112,41 +112,27 @@ TEST_F(PackingTest, AProtectedFileStaysReadable) {
   EXPECT_EQ(records(), (std::vector<std::string>{"1:a", "2:ccc"}));
 }
 
-// The packed file is made beside the data file and must reach the device before it takes the
-// data file's place: a flush that fails leaves the old file and nothing beside it.
-TEST_F(PackingTest, APackedFileThatCannotBeForcedToDiskNeverReplacesTheData) {
+// A failure given up leaves the file as it was: a read of the data file, and a flush of the
+// packed file, which is made beside the data file and must reach the device before it takes
+// the data file's place. Nothing is left beside the file.
+TEST_F(PackingTest, AFailureGivenUpLeavesTheFileAsItWas) {
   add("a");
   std::int32_t gone = add("bb");
   add("ccc");
   remove(gone);
   closeFiles(*file);
   const std::optional<std::string> before = fs.fileContent("/D/PLAN.TQ4");
-  testing::Fault f = testing::failAt(1, testing::FsOp::flush, 162, true);
-  f.pathContains = ".PK$";
-  fs.addFault(f);
-  ui.answer(MessageAnswer::cancel);
-  EXPECT_FALSE(packAppointmentFile(*file));
-  fs.clearFaults();
-  EXPECT_EQ(fs.fileContent("/D/PLAN.TQ4"), before);
-  for (const std::string& name : fs.allFiles()) EXPECT_EQ(name.find("PK$"), std::string::npos) << name;
-  EXPECT_EQ(records(), (std::vector<std::string>{"1:a", "3:ccc"}));
-}
-
-TEST_F(PackingTest, AReadErrorGivenUpLeavesTheFileAsItWas) {
-  add("a");
-  std::int32_t gone = add("bb");
-  add("ccc");
-  remove(gone);
-  closeFiles(*file);
-  const std::optional<std::string> before = fs.fileContent("/D/PLAN.TQ4");
-  testing::Fault f = testing::failAt(1, testing::FsOp::read, 162, true);
-  f.pathContains = "PLAN.TQ4";
-  fs.addFault(f);
-  ui.answer(MessageAnswer::cancel);
-  EXPECT_FALSE(packAppointmentFile(*file));
-  fs.clearFaults();
-  EXPECT_EQ(fs.fileContent("/D/PLAN.TQ4"), before);
-  EXPECT_EQ(packedEvents, 0);
+  for (auto [op, path] : {std::pair{testing::FsOp::read, "PLAN.TQ4"}, std::pair{testing::FsOp::flush, ".PK$"}}) {
+    testing::Fault f = testing::failAt(1, op, 162, true);
+    f.pathContains = path;
+    fs.addFault(f);
+    ui.answer(MessageAnswer::cancel);
+    EXPECT_FALSE(packAppointmentFile(*file)) << path;
+    fs.clearFaults();
+    EXPECT_EQ(fs.fileContent("/D/PLAN.TQ4"), before);
+    EXPECT_EQ(packedEvents, 0);
+    for (const std::string& name : fs.allFiles()) EXPECT_EQ(name.find("PK$"), std::string::npos) << name;
+  }
   EXPECT_EQ(records(), (std::vector<std::string>{"1:a", "3:ccc"}));
   for (const std::string& name : fs.allFiles()) EXPECT_EQ(name.find(".PK$"), std::string::npos) << name;
 }

@@ -171,6 +171,7 @@ bool saveEntry(ListEntry& entry, AppointmentFile& file) {
   // From the first record written on, the closing must ask: a new file that counted as unchanged
   // would be deleted with what a failing later step left in it.
   file.modified = true;
+  ++file.changesSinceOpening;
   // What is written reaches the device now, so that an interrupted run loses no appointment.
   if (file.store.durableSaves) file.store.fs.flush(file.data.handle);
 

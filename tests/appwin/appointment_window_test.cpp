@@ -225,7 +225,7 @@ TEST_F(WindowTest, ClosingAsksOnlyForTheLastWindow) {
   a.reset();
   ui.answer(MessageAnswer::cancel);
   EXPECT_FALSE(b->mayClose());
-  EXPECT_EQ(ui.lastMessage()->text, "\xC4nderungen in Datei /A.TQ4 speichern?");
+  EXPECT_EQ(ui.lastMessage()->text, "\xC4nderungen in Datei /A.TQ4 speichern?\n\n\x84Nein\x93 nimmt die \xC4nderung seit dem \xD6" "ffnen zur\xFC" "ck.");
   ui.answer(MessageAnswer::yes);
   EXPECT_TRUE(b->mayClose());
   b.reset();

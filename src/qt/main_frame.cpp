@@ -22,6 +22,20 @@ std::vector<FrameSetup>& frameSetups() {
   return setups;
 }
 
+// Qt gives the menu of a child window keys of its own: Ctrl+W and Ctrl+F4 close the child. The
+// frame's accelerators are the only keys of the program, and there those two are "Wöchentlich..."
+// and "Datei..." of "Planung", so the child keeps its menu but loses the keys.
+void dropWindowMenuKeys(QMdiSubWindow& sub) {
+  for (QAction* action : sub.actions()) action->setShortcuts({});
+  if (QMenu* menu = sub.systemMenu())
+    for (QAction* action : menu->actions()) action->setShortcuts({});
+}
+
+// The window commands the frame carries out on its client area.
+constexpr int kFrameCommands[] = {cmd::windowTile, cmd::windowCascade, cmd::windowCloseAll};
+
+}  // namespace
+
 QKeySequence keySequence(const HotKey& key) {
   int code = key.functionKey ? Qt::Key_F1 + (key.functionKey - 1) : Qt::Key_A + (key.letter - 'A');
   int modifiers = 0;
@@ -30,11 +44,6 @@ QKeySequence keySequence(const HotKey& key) {
   if (key.modifiers & kAlt) modifiers |= Qt::ALT;
   return QKeySequence(code | modifiers);
 }
-
-// The window commands the frame carries out on its client area.
-constexpr int kFrameCommands[] = {cmd::windowTile, cmd::windowCascade, cmd::windowCloseAll};
-
-}  // namespace
 
 void registerFrameSetup(FrameSetup setup) { frameSetups().push_back(std::move(setup)); }
 
@@ -137,6 +146,7 @@ QMenu* MainFrame::popup(int position) const {
 QMdiSubWindow* MainFrame::addChildWindow(QWidget* view) {
   QMdiSubWindow* sub = mdiArea_->addSubWindow(view);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  dropWindowMenuKeys(*sub);
   sub->show();
   return sub;
 }

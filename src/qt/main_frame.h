@@ -8,6 +8,7 @@
 // views and hand them to addChildWindow().
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <functional>
 #include <map>
@@ -22,6 +23,10 @@ namespace q4 {
 
 class MainWindowModel;
 struct MenuItem;
+struct HotKey;
+
+// The Qt key of an accelerator of the menu table.
+QKeySequence keySequence(const HotKey& key);
 
 class MainFrame : public QMainWindow {
   Q_OBJECT

@@ -21,10 +21,15 @@
 #include <QTest>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
+
+#include "calendar/calendar_definition.h"
 
 #include "qt/appointment_window_view.h"
 #include "qt/calendar_commands_view.h"
+#include "qt/calendar_controls.h"
+#include "qt/calendar_window_view.h"
 #include "qt/main_frame.h"
 #include "qt/qt_ui.h"
 #include "qt_test_app.h"
@@ -132,23 +137,23 @@ struct FrameKeysTest : ::testing::Test {
 
   // Presses a key in the active frame; answers the name of the modal dialog it led to (which
   // `answer` may fill in and close, or else is cancelled), or nothing if none came.
-  QString dialogAfterKey(QWidget* target, const QKeySequence& key,
-                         std::function<void(QWidget*)> answer = [](QWidget*) {}) {
+  std::optional<QString> dialogAfterKey(QWidget* target, const QKeySequence& key,
+                                        std::function<void(QWidget*)> answer = [](QWidget*) {}) {
     frame.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
-    QString shown;
+    std::optional<QString> shown;
     testing::whenModalShown([&shown, answer](QWidget* modal) {
       shown = modal->objectName();
       answer(modal);
       if (modal->isVisible()) static_cast<QDialog*>(modal)->reject();
     });
     QTest::keyClick(target, key[0].key(), key[0].keyboardModifiers());
-    QTest::qWait(50);
-    if (shown.isEmpty()) {
+    QTest::qWait(200);  // a button's key clicks it after 100 ms
+    if (!shown) {
       // Nothing came: a dialog of our own ends the helper's waiting.
       QDialog sink(&frame);
       sink.exec();
-      return {};
+      return std::nullopt;
     }
     return shown;
   }
@@ -228,7 +233,7 @@ TEST_F(FrameKeysTest, CtrlWOpensTheWeeklyRuleAndCtrlF4PlansTheFileForTheFocusedA
   ASSERT_FALSE(frame.action(cmd::ruleWeekly)->isEnabled());
   for (const QKeySequence& key : {ctrlW, ctrlF4}) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &frame;
-    EXPECT_TRUE(dialogAfterKey(target, key).isEmpty()) << key.toString().toStdString();
+    EXPECT_FALSE(dialogAfterKey(target, key)) << key.toString().toStdString();
     EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1) << key.toString().toStdString();
   }
 
@@ -256,6 +261,47 @@ TEST_F(FrameKeysTest, CtrlWOpensTheWeeklyRuleAndCtrlF4PlansTheFileForTheFocusedA
   }
   EXPECT_THAT(rules, ::testing::UnorderedElementsAre(::testing::StartsWith("Geburtstag Wiedervorlage: keine"),
                                                       ::testing::StartsWith("Zahnarzt Wiedervorlage: Alle 1 Wochen")));
+}
+
+// The menu bar's letters are keys of the frame, greyed or not; in a calendar window the buttons'
+// Alt keys go first (Alt+W is "&Wiedervorlage" and "<- &Woche").
+TEST_F(FrameKeysTest, ACalendarWindowsButtonsAnswerTheirAltKeysBeforeTheMenuBar) {
+  openOtherWindows();
+  CalendarDesk& desk = *calendarDeskOf(frame);
+  CalendarDefinition& main = *desk.calendars().mainCalendar();
+  auto state = [&] { return std::make_pair(main.currentDayNumber(), desk.windows().startDate()); };
+  auto reset = [&] {
+    main.setCurrent(15, 6, 2024);
+    desk.windows().setStartDate(main.toDayNumber(1, 1, 2024));
+    desk.windows().broadcastDate(main.currentDayNumber());
+  };
+  int tried = 0;
+  for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList()) {
+    auto* view = qobject_cast<CalendarWindowView*>(sub->widget());
+    if (!view) continue;
+    std::vector<NavButton> ids = {NavButton::startDate};
+    for (const NavButtonSpec& spec : kNavButtons)
+      if (spec.id != NavButton::changeDate) ids.push_back(spec.id);
+    for (NavButton id : ids) {
+      NavigationButton* button = view->panel()->button(id);
+      if (!button) continue;
+      reset();
+      button->click();
+      const auto clicked = state();
+      reset();
+      const QKeySequence key = QKeySequence::mnemonic(button->text());
+      QTest::keyClick(focusIn(sub), key[0].key(), key[0].keyboardModifiers());
+      QTest::qWait(150);  // the key clicks the button as the mouse does, animated
+      EXPECT_EQ(state(), clicked) << sub->windowTitle().toStdString() << ": "
+                                  << key.toString().toStdString();
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << key.toString().toStdString();
+      ++tried;
+    }
+    // "Dat&um ändern" asks for the date.
+    const QKeySequence change = QKeySequence::mnemonic(view->panel()->button(NavButton::changeDate)->text());
+    EXPECT_TRUE(dialogAfterKey(focusIn(sub), change)) << sub->windowTitle().toStdString();
+  }
+  EXPECT_EQ(tried, 3 * 8 + 1);  // month, info and calculations; "&Startdatum" in the last only
 }
 
 }  // namespace

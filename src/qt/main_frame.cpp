@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -43,6 +44,13 @@ QKeySequence keySequence(const HotKey& key) {
   if (key.modifiers & kCtrl) modifiers |= Qt::CTRL;
   if (key.modifiers & kAlt) modifiers |= Qt::ALT;
   return QKeySequence(code | modifiers);
+}
+
+bool isFrameAccelerator(const QKeyEvent& event) {
+  const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
+  for (const HotKeyEntry& entry : frameHotKeys())
+    if (keySequence(entry.key) == pressed) return true;
+  return false;
 }
 
 void registerFrameSetup(FrameSetup setup) { frameSetups().push_back(std::move(setup)); }

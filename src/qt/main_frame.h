@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -27,6 +28,8 @@ struct HotKey;
 
 // The Qt key of an accelerator of the menu table.
 QKeySequence keySequence(const HotKey& key);
+// Is the key pressed one of the frame's accelerators?
+bool isFrameAccelerator(const QKeyEvent& event);
 
 class MainFrame : public QMainWindow {
   Q_OBJECT

@@ -263,6 +263,28 @@ TEST_F(FrameKeysTest, CtrlWOpensTheWeeklyRuleAndCtrlF4PlansTheFileForTheFocusedA
                                                       ::testing::StartsWith("Zahnarzt Wiedervorlage: Alle 1 Wochen")));
 }
 
+// A greyed accelerator does nothing, in the list too: Qt's list would take Ctrl+A (the key of
+// "&Monatlich-Datum...", greyed without a selection) to select every line.
+TEST_F(FrameKeysTest, GreyedAcceleratorsDoNothingInTheAppointmentList) {
+  QListWidget* list = appointments->listBox();
+  list->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(list->selectedItems().isEmpty());
+  ASSERT_FALSE(frame.action(cmd::ruleMonthlyDate)->isEnabled());
+  int greyed = 0;
+  for (const HotKeyEntry& entry : frameHotKeys()) {
+    if (frame.action(entry.id)->isEnabled()) continue;
+    const QKeySequence key = keySequence(entry.key);
+    QTest::keyClick(list, key[0].key(), key[0].keyboardModifiers());
+    QApplication::processEvents();
+    EXPECT_TRUE(list->selectedItems().isEmpty()) << key.toString().toStdString();
+    EXPECT_EQ(list->count(), 2) << key.toString().toStdString();
+    ++greyed;
+  }
+  EXPECT_GT(greyed, 10);
+  EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1);
+}
+
 // The menu bar's letters are keys of the frame, greyed or not; in a calendar window the buttons'
 // Alt keys go first (Alt+W is "&Wiedervorlage" and "<- &Woche").
 TEST_F(FrameKeysTest, ACalendarWindowsButtonsAnswerTheirAltKeysBeforeTheMenuBar) {

@@ -1,12 +1,12 @@
 // The keys of the frame, offscreen: the accelerator table is the only source of shortcuts, so
-// no key is bound twice anywhere a window of the frame can see it, and every accelerator,
-// pressed in any kind of child window, runs the command of its menu item. The file is made by
-// the command line as a person would make it, and Ctrl+W and Ctrl+F4 are tried for real on it.
+// no key is bound twice anywhere a window of the frame can see it, every accelerator, pressed in
+// any kind of child window, runs the command of its menu item, and a greyed one does nothing.
+// The file is made by the command line as a person would make it, and Ctrl+W and Ctrl+F4 are
+// tried for real on it. The calendar windows' Alt keys go before the menu bar's letters.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -25,7 +25,6 @@
 #include <set>
 
 #include "calendar/calendar_definition.h"
-
 #include "qt/appointment_window_view.h"
 #include "qt/calendar_commands_view.h"
 #include "qt/calendar_controls.h"

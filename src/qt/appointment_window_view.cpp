@@ -196,6 +196,9 @@ bool AppointmentWindowView::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched != list_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
+  // A key of the frame's accelerators reaches the list only while its command is greyed; then it
+  // does nothing, rather than what Qt's list makes of it (Ctrl+A would select every line).
+  if (isFrameAccelerator(*key)) return true;
   Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   std::optional<ListKey> k;
   switch (key->key()) {

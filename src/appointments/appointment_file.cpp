@@ -205,6 +205,7 @@ bool AppointmentFile::open(const std::string& name, bool askCreate, bool askPass
   indexSuspect = false;
   indexDamaged = false;
   changesSinceOpening = 0;
+  undo.clear();
 
   lock.bind(dataName);
   if (store.access == AccessMode::hold && lock.holdKind() != LockKind::exclusive) {

@@ -23,6 +23,7 @@
 #include "appointments/appointment_store.h"
 #include "appointments/file_settings.h"
 #include "appointments/list_entry.h"
+#include "appointments/undo_log.h"
 #include "storage/btree_index.h"
 #include "storage/file_lock.h"
 #include "storage/record_file.h"
@@ -97,6 +98,8 @@ class AppointmentFile {
   int indexRepairs = 0;
   // Appointments saved since the opening: what "Nein" at the closing would take back.
   int changesSinceOpening = 0;
+  // The changes since the opening that "Rückgängig" can take back.
+  UndoLog undo;
 
  private:
   bool openExisting();

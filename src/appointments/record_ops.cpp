@@ -176,6 +176,14 @@ bool saveEntry(ListEntry& entry, AppointmentFile& file) {
   if (file.store.durableSaves) file.store.fs.flush(file.data.handle);
 
   const std::uint8_t state = entry.state;
+  if (!file.store.undoing) {
+    UndoChange change;
+    change.step = file.store.undoStep;
+    change.recordNumber = entry.recordNumber;
+    if (hadNumber) change.before = stored.record;
+    if (state != kEntryDeleted) change.after = entry.record;
+    file.undo.note(std::move(change));
+  }
   if (hadNumber) {
     stored.state = state;
     file.store.events.send({StoreMessage::entryRemoved, &file, &stored, {}, {}});

@@ -115,7 +115,9 @@ void AppointmentWindow::insertEntry(const ListEntry& entry) {
   copy->file = list_->file();
   std::size_t index = list_->insert(std::move(copy));
   lines_.insert(lines_.begin() + static_cast<long>(index), lineOf(list_->at(index)));
-  selected_.insert(selected_.begin() + static_cast<long>(index), 1);
+  // Only where the person works does the new line join the selection: a change made in another
+  // window must not widen what the next command here takes.
+  selected_.insert(selected_.begin() + static_cast<long>(index), inputFocus_ ? 1 : 0);
   if (focus_ >= static_cast<long>(index)) ++focus_;
   // Where the person works, the new line takes the focus, so that the status area shows what
   // was just written.
@@ -276,6 +278,10 @@ bool AppointmentWindow::runCommand(int id) {
     case cmd::entryDelete:
       deleteSelected();
       break;
+    case cmd::entryUndo:
+      if (!undoLastStep(file())) ui().beep();
+      changed();
+      break;
     case cmd::entrySearchText:
       searchText();
       break;
@@ -383,6 +389,9 @@ void AppointmentWindow::key(ListKey key) {
     case ListKey::shiftInsert:
       command(cmd::entryPaste);
       break;
+    case ListKey::altBackspace:
+      command(cmd::entryUndo);
+      break;
   }
 }
 
@@ -390,6 +399,7 @@ void AppointmentWindow::menuState(const std::function<void(int, bool)>& set) con
   if (selectedIndexes().empty())
     for (int id : kSelectionCommands) set(id, false);
   if (list_->empty()) set(cmd::entrySearchText, false);
+  set(cmd::entryUndo, !list_->file()->undo.empty());
   const ListEntry* e = focusedEntry();
   set(cmd::noteEdit, e != nullptr);
   set(cmd::noteNewNumber, e != nullptr);
@@ -407,6 +417,9 @@ void AppointmentWindow::deleteSelected() {
     ui().beep();
     return;
   }
+  if (records.size() > 1 && services_.confirmMultipleDeletes &&
+      askQuestion(ui(), std::to_string(records.size()) + kTextDeleteLines) != MessageAnswer::yes)
+    return;
   long formerFocus = focus_;
   for (std::int32_t n : records) {
     long index = list_->findRecord(n);

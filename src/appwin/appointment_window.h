@@ -27,6 +27,7 @@ inline constexpr char kTextListEmpty136[] = "Liste ist leer!";
 inline constexpr char kTextFileLoaded137[] =
     "Datei ist geladen und kann jetzt nicht \xFC" "berschrieben werden!";
 inline constexpr char kTextNothingSelected138[] = "Keine Eintr\xE4ge ausgew\xE4hlt!";
+inline constexpr char kTextDeleteLines[] = " Termine l\xF6schen?";
 inline constexpr char kTextDateForMoreLines[] = "Datum f\xFCr weitere Zeilen ohne Datum \xFC" "bernehmen?";
 inline constexpr char kClipboardFormatV2[] = "ZELMTQ4V2";
 inline constexpr char kClipboardFormatV1[] = "ZELMTQ4";
@@ -54,7 +55,7 @@ struct StatusTexts {
 };
 
 // The keys of the list box the window answers itself.
-enum class ListKey { del, shiftDel, enter, insert, ctrlInsert, shiftInsert };
+enum class ListKey { del, shiftDel, enter, insert, ctrlInsert, shiftInsert, altBackspace };
 
 // Everything a window works with; the program fills it from its session, tests with fakes.
 struct AppointmentWindowServices {
@@ -67,6 +68,8 @@ struct AppointmentWindowServices {
   std::function<std::optional<DayNumber>(const std::string& caption, DayNumber preset)> askDate;
   // The note editor for an entry (true when written); none set: the note commands beep.
   std::function<bool(ListEntry& entry)> editNote;
+  // Deleting more than one line asks first (q4.ini can switch that off).
+  bool confirmMultipleDeletes = true;
 };
 
 // The commands that need a selected line (disabled while nothing is selected).

@@ -1,6 +1,8 @@
 // The appointment windows in the frame; see appointment_window_view.h.
 #include "qt/appointment_window_view.h"
 
+#include "platform/profile.h"
+
 #include <QAbstractEventDispatcher>
 #include <QThread>
 
@@ -210,6 +212,9 @@ bool AppointmentWindowView::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Enter:
       if (mods == Qt::NoModifier || mods == Qt::KeypadModifier) k = ListKey::enter;
       break;
+    case Qt::Key_Backspace:
+      if (mods == Qt::AltModifier) k = ListKey::altBackspace;
+      break;
     case Qt::Key_Insert:
       if (mods == Qt::NoModifier) k = ListKey::insert;
       if (mods == Qt::ControlModifier) k = ListKey::ctrlInsert;
@@ -243,7 +248,10 @@ AppointmentDesk::AppointmentDesk(MainFrame& frame) : QObject(&frame), frame_(fra
   store_->access = AccessMode::hold;
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-      if (QThread::currentThread()->loopLevel() <= 1) finishAccess(*store_);
+      if (QThread::currentThread()->loopLevel() > 1) return;
+      finishAccess(*store_);
+      // What the person does next is a step of its own for "Rückgängig".
+      beginUndoStep(*store_);
     });
   installCommands();
   frame.model().setPasteProbe([this] {
@@ -289,6 +297,9 @@ bool AppointmentDesk::ready() {
       *store_, list, clock_, clipboard_,
       [this](const std::string& caption, DayNumber preset) { return askDate(caption, preset); },
       [this, &list](ListEntry& entry) { return editNote(NoteEditorServices{store_->files(), list, clock_}, entry); }});
+  // "LoeschenFragen=0" in q4.ini deletes several lines without asking.
+  IniProfile profile(userDirectory() + "q4.ini");
+  services_->confirmMultipleDeletes = profile.readInt("Q4", "LoeschenFragen", 1) != 0;
   return true;
 }
 

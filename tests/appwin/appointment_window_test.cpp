@@ -72,16 +72,56 @@ TEST_F(WindowTest, TwoWindowsOnOneFileFollowEachOther) {
   ASSERT_TRUE(saveEntry(later, whole->file()));
   EXPECT_EQ(whole->lines().size(), 4u);
   EXPECT_EQ(today->lines().size(), 1u);
-  // One dated today enters both, selected.
+  // One dated today enters both; the window where it was not made does not select it, so that
+  // its next command takes only what the person picked there.
   ListEntry now = testing::AppwinTest::at(kFriday, "jetzt", 12, 0);
   now.state = kEntryChanged;
   ASSERT_TRUE(saveEntry(now, whole->file()));
   ASSERT_EQ(today->lines().size(), 2u);
   EXPECT_EQ(today->list().at(0).record.text, "jetzt");
-  EXPECT_TRUE(today->isSelected(0));
+  EXPECT_FALSE(today->isSelected(0));
+  EXPECT_EQ(today->selectedIndexes().size(), 1u);
   // Nothing selected: Delete beeps.
   auto empty = open("/A.TQ4", kFriday + 100, kFriday + 100);
   empty->key(ListKey::del);
+  EXPECT_EQ(ui.shown().back().kind, testing::Shown::Kind::beep);
+}
+
+// Deleting several lines asks first; "Rückgängig" takes a step back at a time, since the
+// opening, with every window on the file following.
+TEST_F(WindowTest, DeletingSeveralLinesAsksAndUndoBringsThemBack) {
+  auto w = open("/A.TQ4");
+  auto other = open("/A.TQ4");
+  for (std::size_t i : {0u, 1u, 3u}) w->setSelected(i, true);
+  ui.answer(MessageAnswer::no);
+  w->key(ListKey::del);
+  EXPECT_EQ(ui.lastMessage()->text, "3 Termine l\xF6schen?");
+  EXPECT_EQ(w->lines().size(), 4u);
+
+  beginUndoStep(rig.store);
+  ui.answer(MessageAnswer::yes);
+  w->key(ListKey::del);
+  EXPECT_EQ(texts(w->list()), (std::vector<std::string>{"Montag"}));
+  EXPECT_EQ(texts(other->list()), (std::vector<std::string>{"Montag"}));
+  // A later change of its own step.
+  beginUndoStep(rig.store);
+  ListEntry moved = w->list().at(0);
+  moved.record.key.day = kFriday + 4;
+  moved.state = kEntryChanged;
+  ASSERT_TRUE(saveEntry(moved, w->file()));
+
+  std::map<int, bool> state;
+  w->menuState([&](int id, bool on) { state[id] = on; });
+  EXPECT_TRUE(state.at(cmd::entryUndo));
+  w->key(ListKey::altBackspace);  // the move goes back
+  EXPECT_EQ(w->list().at(0).record.key.day, kFriday + 3);
+  w->command(cmd::entryUndo);  // the three lines come back, in both windows
+  for (auto* window : {w.get(), other.get()})
+    EXPECT_EQ(texts(window->list()), (std::vector<std::string>{"Zahnarzt", "Einkaufen", "Montag", "spaeter"}));
+  state.clear();
+  w->menuState([&](int id, bool on) { state[id] = on; });
+  EXPECT_FALSE(state.at(cmd::entryUndo));  // nothing more since the opening
+  w->command(cmd::entryUndo);
   EXPECT_EQ(ui.shown().back().kind, testing::Shown::Kind::beep);
 }
 

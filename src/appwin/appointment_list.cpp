@@ -50,6 +50,29 @@ void AppointmentList::removeAt(std::size_t index) {
   entries_.erase(entries_.begin() + static_cast<long>(index));
 }
 
+std::vector<std::size_t> AppointmentList::removeIf(const std::function<bool(const ListEntry&)>& drop) {
+  std::vector<std::size_t> gone;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (drop(*entries_[i]))
+      gone.push_back(i);
+    else
+      entries_[kept++] = std::move(entries_[i]);
+  }
+  entries_.resize(kept);
+  return gone;
+}
+
+long AppointmentList::find(const EntryRef& ref) const {
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), ref.key,
+                             [](const std::unique_ptr<ListEntry>& e, const AppointmentKey& key) {
+                               return compareKeys(e->record.key, key) < 0;
+                             });
+  for (; at != entries_.end() && compareKeys((*at)->record.key, ref.key) == 0; ++at)
+    if ((*at)->recordNumber == ref.recordNumber) return static_cast<long>(at - entries_.begin());
+  return findRecord(ref.recordNumber);
+}
+
 long AppointmentList::findRecord(std::int32_t recordNumber) const {
   for (std::size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i]->recordNumber == recordNumber) return static_cast<long>(i);

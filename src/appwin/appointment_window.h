@@ -86,9 +86,27 @@ class AppointmentWindow : public RuleTargetWindow {
   const std::string& title() const { return title_; }
   PlacementTarget placementTarget() const;
 
-  // One line per entry, in list order.
-  const std::vector<std::string>& lines() const { return lines_; }
+  // One line per entry, in list order, made when asked for: a list may hold a million
+  // entries, and a view asks only for the rows it shows.
+  std::size_t lineCount() const { return list_->size(); }
+  std::string line(std::size_t index) const { return lineOf(list_->at(index)); }
   std::string lineOf(const ListEntry& entry) const;
+  // Every line at once (small lists, the tests).
+  std::vector<std::string> lines() const;
+  // The index of a line with the most characters (0 for an empty list): the date and time
+  // columns differ by a character or two, so it is found by the texts' lengths, expanding
+  // only the texts that hold macros.
+  std::size_t longestLine() const;
+
+  // How the lines changed, for a view that keeps rows of its own. Each is called right after
+  // the change, when the lines already show it: `count` lines from `first` came or went (in
+  // the numbering after an insertion and before a removal), or the list was made anew.
+  struct LineChanges {
+    std::function<void(std::size_t first, std::size_t count)> inserted;
+    std::function<void(std::size_t first, std::size_t count)> removed;
+    std::function<void()> reset;
+  };
+  LineChanges onLines;
 
   // The focused line (-1: none) and the selection, both by list index.
   long focusIndex() const { return focus_; }
@@ -97,10 +115,13 @@ class AppointmentWindow : public RuleTargetWindow {
   void setSelected(std::size_t index, bool on);
   void selectOnly(std::size_t index);
   std::vector<std::size_t> selectedIndexes() const;
+  bool hasSelection() const;
   ListEntry* focusedEntry() const;
   std::vector<ListEntry*> selectedEntries() const;
   // The selected record numbers in list order (the list changes while commands run).
   std::vector<std::int32_t> selectedRecords() const;
+  // The same with their keys, to find them again quickly.
+  std::vector<EntryRef> selectedRefs() const;
 
   // Whether the list box has the input focus: appointments created meanwhile always show here.
   bool hasInputFocus() const { return inputFocus_; }
@@ -143,6 +164,8 @@ class AppointmentWindow : public RuleTargetWindow {
   void onEvent(const StoreEvent& event);
   void insertEntry(const ListEntry& entry);
   void removeAt(std::size_t index);
+  // Drops the lines at `gone` (ascending) from the selection and the focus, and tells the view.
+  void linesRemoved(const std::vector<std::size_t>& gone);
   void rebuild();
   void pasteRecords(const std::vector<std::uint8_t>& block, std::size_t recordSize);
   void pasteText(const std::string& text);
@@ -151,8 +174,7 @@ class AppointmentWindow : public RuleTargetWindow {
   AppointmentWindowServices& services_;
   std::unique_ptr<AppointmentList> list_;
   std::string title_;
-  std::vector<std::string> lines_;
-  std::vector<char> selected_;
+  std::vector<char> selected_;  // by list index
   long focus_ = -1;
   bool inputFocus_ = false;
   EventBus::Token token_ = 0;

@@ -59,6 +59,31 @@ TEST(AppointmentListOrder, KeyThenHigherPriorityThenTextAndEqualOnesKept) {
                                                                "acht fuenf", "ohne Zeit"}));
 }
 
+TEST(AppointmentListFind, ByKeyFirstThenEverywhere) {
+  AppointmentList list(nullptr);
+  // Three at 8:00 (numbers 1..3), one at 9:00 (4), one without time (5).
+  const int hours[] = {8, 8, 8, 9, kNoTime};
+  for (int n = 1; n <= 5; ++n) {
+    auto e = std::make_unique<ListEntry>(
+        testing::makeEntry(kFriday, hours[n - 1], hours[n - 1] == kNoTime ? kNoTime : 0, "t" + std::to_string(n)));
+    e->recordNumber = n;
+    list.insert(std::move(e));
+  }
+  const AppointmentKey eight = list.at(0).record.key, nine = list.at(3).record.key;
+  struct Case { std::int32_t number; AppointmentKey key; long index; };
+  const Case cases[] = {
+      {2, eight, 1}, {3, eight, 2}, {4, nine, 3},
+      {5, eight, 4},   // a key that does not fit: found all the same
+      {6, eight, -1},  // not in the list
+  };
+  for (const Case& c : cases) EXPECT_EQ(list.find({c.number, c.key}), c.index) << c.number;
+
+  // Removing in one pass answers the indexes the removed ones had and keeps the others' order.
+  EXPECT_EQ(list.removeIf([](const ListEntry& e) { return e.recordNumber % 2 == 1; }),
+            (std::vector<std::size_t>{0, 2, 4}));
+  EXPECT_EQ(AppwinTest::texts(list), (std::vector<std::string>{"t2", "t4"}));
+}
+
 class SelectionTest : public AppwinTest {};
 
 TEST_F(SelectionTest, ARangeIsSelectedFromItsFirstKeyAndFiltered) {

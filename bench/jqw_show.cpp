@@ -1,10 +1,11 @@
 // JQW's way of showing an appointment file, as one whole program for bench/large_files.sh: the
 // frame built and shown with the default calendar, then the file in its appointment window
-// (what "JQW FILE" and "&Laden..." do), until the list has painted; then, on the shown list, an
-// edit, a deletion and a paste, each until the list has painted again. Prints the times in ms
-// and the resident memory; without a file only the frame's start (the peer of the showing).
+// (what "JQW FILE" and "&Laden..." do), until the list has painted; with --edits then, on the
+// shown list, an edit, a deletion and a paste, each until the list has painted again. Prints
+// the times in ms and the resident memory; without a file only the frame's start (the peer of
+// the showing). The file is closed as it was found.
 //
-//   bench_jqw_show [FILE.TQ4]      (QT_QPA_PLATFORM=offscreen without a display)
+//   bench_jqw_show [--edits] [FILE.TQ4]      (QT_QPA_PLATFORM=offscreen without a display)
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QTimer>
@@ -89,50 +90,14 @@ double timed(PaintWatch& watch, Step step) {
   return msSince(start);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const auto start = Steady::now();
-  QApplication app(argc, argv);
-  QtUi ui;
-  MainWindowModel model(ui);
-  MainFrame frame(model);
-  ui.setParentWidget(&frame);
-  CalendarDesk* calendars = calendarDeskOf(frame);
-  if (!calendars || !calendars->commands().loadByName(std::string(Q4_BIN_DIR) + "/V_Kal.VR3")) {
-    std::fprintf(stderr, "no default calendar in %s\n", Q4_BIN_DIR);
-    return 1;
-  }
-  frame.show();
-  {
-    PaintWatch framePaint(&frame);
-    framePaint.waitForPaint();
-  }
-  const double frameMs = msSince(start);
-  if (argc < 2) {
-    std::printf("frame_ms %.1f\n", frameMs);
-    return 0;
-  }
-
-  const auto opening = Steady::now();
-  if (!openAppointmentFileWindow(frame, argv[1])) {
-    std::fprintf(stderr, "%s not shown\n", argv[1]);
-    return 1;
-  }
-  AppointmentWindowView* view = appointmentDeskOf(frame)->activeView();
-  QAbstractItemView* list = view->listBox();
-  PaintWatch watch(list->viewport());
-  watch.waitForPaint();
-  const double openMs = msSince(opening), shownMs = msSince(start);
-  const auto [rss, peak] = residentMb();
-  AppointmentWindow& window = view->model();
-
+// An edit, a deletion and a paste in the middle of the shown list.
+void runEdits(AppointmentWindow& window, QAbstractItemView& list, PaintWatch& watch) {
   // The middle line, as a click would choose it.
   const std::size_t middle = window.lineCount() / 2;
   auto choose = [&](std::size_t row) {
-    list->selectionModel()->setCurrentIndex(list->model()->index(static_cast<int>(row), 0),
+    list.selectionModel()->setCurrentIndex(list.model()->index(static_cast<int>(row), 0),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list->scrollTo(list->currentIndex());
+    list.scrollTo(list.currentIndex());
     watch.waitForPaint();
   };
   choose(middle);
@@ -153,12 +118,56 @@ int main(int argc, char** argv) {
   window.command(cmd::entryCopy);
   const double pasteMs = timed(watch, [&] { window.command(cmd::entryPaste); });
 
+  std::printf("edit_ms %.1f\ndelete_ms %.1f\npaste_ms %.1f\n", editMs, deleteMs, pasteMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto start = Steady::now();
+  QApplication app(argc, argv);
+  QtUi ui;
+  MainWindowModel model(ui);
+  MainFrame frame(model);
+  ui.setParentWidget(&frame);
+  CalendarDesk* calendars = calendarDeskOf(frame);
+  if (!calendars || !calendars->commands().loadByName(std::string(Q4_BIN_DIR) + "/V_Kal.VR3")) {
+    std::fprintf(stderr, "no default calendar in %s\n", Q4_BIN_DIR);
+    return 1;
+  }
+  frame.show();
+  {
+    PaintWatch framePaint(&frame);
+    framePaint.waitForPaint();
+  }
+  const double frameMs = msSince(start);
+  const bool edits = argc > 1 && std::string(argv[1]) == "--edits";
+  const char* name = argc > (edits ? 2 : 1) ? argv[edits ? 2 : 1] : nullptr;
+  if (!name) {
+    std::printf("frame_ms %.1f\n", frameMs);
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
+
+  const auto opening = Steady::now();
+  if (!openAppointmentFileWindow(frame, name)) {
+    std::fprintf(stderr, "%s not shown\n", name);
+    return 1;
+  }
+  AppointmentWindowView* view = appointmentDeskOf(frame)->activeView();
+  QAbstractItemView* list = view->listBox();
+  PaintWatch watch(list->viewport());
+  watch.waitForPaint();
+  const double openMs = msSince(opening), shownMs = msSince(start);
+  const auto [rss, peak] = residentMb();
+  AppointmentWindow& window = view->model();
   std::printf("frame_ms %.1f\nopen_ms %.1f\nshown_ms %.1f\nlines %zu\nrss_mb %.1f\npeak_rss_mb %.1f\n", frameMs,
               openMs, shownMs, window.lineCount(), rss, peak);
-  std::printf("edit_ms %.1f\ndelete_ms %.1f\npaste_ms %.1f\n", editMs, deleteMs, pasteMs);
+  if (edits) runEdits(window, *list, watch);
   // Closed without saving, as "Nein" to the save question: the file is as it was for the next
   // run. The rest of the teardown is no part of the showing.
   closeAppointmentFileAnswered(window.file(), MessageAnswer::no);
   std::fflush(stdout);
   std::_Exit(0);
 }
+

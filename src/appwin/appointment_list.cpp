@@ -42,7 +42,22 @@ void AppointmentList::insertAll(std::vector<std::unique_ptr<ListEntry>> batch) {
   for (auto& e : batch)
     if (e) entries_.push_back(std::move(e));
   auto middle = entries_.begin() + old;
-  std::stable_sort(middle, entries_.end(), before);
+  // A batch read along the key index comes in key order already; then only the runs of one
+  // key need sorting (by priority and text), a comparison or two per entry instead of the
+  // merge sort's twenty, each a visit to an entry elsewhere in memory.
+  auto keyBefore = [](const std::unique_ptr<ListEntry>& a, const std::unique_ptr<ListEntry>& b) {
+    return compareKeys(a->record.key, b->record.key) < 0;
+  };
+  if (std::is_sorted(middle, entries_.end(), keyBefore)) {
+    for (auto run = middle; run != entries_.end();) {
+      auto next = run + 1;
+      while (next != entries_.end() && !keyBefore(*run, *next)) ++next;
+      if (next - run > 1) std::stable_sort(run, next, before);
+      run = next;
+    }
+  } else {
+    std::stable_sort(middle, entries_.end(), before);
+  }
   std::inplace_merge(entries_.begin(), middle, entries_.end(), before);
 }
 

@@ -120,8 +120,6 @@ QVariant AppointmentLinesModel::data(const QModelIndex& index, int role) const {
 AppointmentListBox::AppointmentListBox(AppointmentLinesModel* lines, QWidget* parent)
     : QTableView(parent), delegate_(new ListLineDelegate(this)) {
   setItemDelegate(delegate_);
-  setModel(lines);
-  lines->setParent(this);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setShowGrid(false);
   setWordWrap(false);
@@ -136,6 +134,9 @@ AppointmentListBox::AppointmentListBox(AppointmentLinesModel* lines, QWidget* pa
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(height);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // The model comes after the headers are set, so that its rows start out with their size.
+  setModel(lines);
+  lines->setParent(this);
   widenRows(0);
 }
 

@@ -88,6 +88,7 @@ void AppointmentWindow::rebuild() {
 }
 
 void AppointmentWindow::changed() {
+  tellHeldRemoval();
   if (onChanged) onChanged();
 }
 
@@ -156,6 +157,13 @@ void AppointmentWindow::insertEntry(const ListEntry& entry) {
   // Where the person works, the new line takes the focus, so that the status area shows what
   // was just written.
   if (focus_ < 0 || inputFocus_) focus_ = static_cast<long>(index);
+  // A rewritten line that stays in its place is one changed line to the view.
+  if (heldRemoval_ == static_cast<long>(index) && onLines.updated) {
+    heldRemoval_ = -1;
+    onLines.updated(index, 1);
+    return;
+  }
+  tellHeldRemoval();
   if (onLines.inserted) onLines.inserted(index, 1);
 }
 
@@ -164,7 +172,26 @@ void AppointmentWindow::removeAt(std::size_t index) {
   linesRemoved({index});
 }
 
+void AppointmentWindow::tellHeldRemoval() {
+  if (heldRemoval_ < 0) return;
+  const auto index = static_cast<std::size_t>(heldRemoval_);
+  heldRemoval_ = -1;
+  if (onLines.removed) onLines.removed(index, 1);
+}
+
 void AppointmentWindow::linesRemoved(const std::vector<std::size_t>& gone) {
+  forgetLines(gone);
+  if (!onLines.removed) return;
+  // Runs of neighbouring lines, from the last, so that each run's numbers still hold.
+  for (std::size_t end = gone.size(); end > 0;) {
+    std::size_t start = end - 1;
+    while (start > 0 && gone[start - 1] + 1 == gone[start]) --start;
+    onLines.removed(gone[start], end - start);
+    end = start;
+  }
+}
+
+void AppointmentWindow::forgetLines(const std::vector<std::size_t>& gone) {
   if (gone.empty()) return;
   // The focus stays on the line that followed it (the last one when nothing did).
   const auto before = std::lower_bound(gone.begin(), gone.end(), static_cast<std::size_t>(std::max(focus_, 0L)));
@@ -178,24 +205,21 @@ void AppointmentWindow::linesRemoved(const std::vector<std::size_t>& gone) {
       selected_[kept++] = selected_[i];
   }
   selected_.resize(kept);
-  if (!onLines.removed) return;
-  // Runs of neighbouring lines, from the last, so that each run's numbers still hold.
-  for (std::size_t end = gone.size(); end > 0;) {
-    std::size_t start = end - 1;
-    while (start > 0 && gone[start - 1] + 1 == gone[start]) --start;
-    onLines.removed(gone[start], end - start);
-    end = start;
-  }
 }
 
 void AppointmentWindow::onEvent(const StoreEvent& event) {
+  // A removal held for the rewrite that should follow it is told before anything else.
+  if (event.message != StoreMessage::entryWritten) tellHeldRemoval();
   switch (event.message) {
     case StoreMessage::entryWritten: {
       if (event.file != list_->file() || !event.entry) return;
       const ListEntry& e = *event.entry;
       std::int32_t day = e.record.key.day;
       bool inRange = day >= list_->fromDate && day <= list_->toDate && list_->passesFilter(e.record.text);
-      if (!inRange && !inputFocus_) return;
+      if (!inRange && !inputFocus_) {
+        if (heldRemoval_ >= 0) changed();
+        return;
+      }
       insertEntry(e);
       changed();
       return;
@@ -204,7 +228,15 @@ void AppointmentWindow::onEvent(const StoreEvent& event) {
       if (event.file != list_->file() || !event.entry) return;
       long index = list_->find({event.entry->recordNumber, event.entry->record.key});
       if (index < 0) return;
-      removeAt(static_cast<std::size_t>(index));
+      list_->removeAt(static_cast<std::size_t>(index));
+      // A record that is rewritten is announced again right after; until then the view hears
+      // nothing of the line (changed() or any other announcement tells it gone).
+      if (event.entry->state != kEntryDeleted && onLines.updated) {
+        forgetLines({static_cast<std::size_t>(index)});
+        heldRemoval_ = index;
+        return;
+      }
+      linesRemoved({static_cast<std::size_t>(index)});
       changed();
       return;
     }

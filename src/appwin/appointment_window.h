@@ -99,11 +99,13 @@ class AppointmentWindow : public RuleTargetWindow {
   std::size_t longestLine() const;
 
   // How the lines changed, for a view that keeps rows of its own. Each is called right after
-  // the change, when the lines already show it: `count` lines from `first` came or went (in
-  // the numbering after an insertion and before a removal), or the list was made anew.
+  // the change, when the lines already show it: `count` lines from `first` came, went (in the
+  // numbering after an insertion and before a removal) or were rewritten in their place, or
+  // the list was made anew. All are told before the next onChanged.
   struct LineChanges {
     std::function<void(std::size_t first, std::size_t count)> inserted;
     std::function<void(std::size_t first, std::size_t count)> removed;
+    std::function<void(std::size_t first, std::size_t count)> updated;
     std::function<void()> reset;
   };
   LineChanges onLines;
@@ -166,6 +168,8 @@ class AppointmentWindow : public RuleTargetWindow {
   void removeAt(std::size_t index);
   // Drops the lines at `gone` (ascending) from the selection and the focus, and tells the view.
   void linesRemoved(const std::vector<std::size_t>& gone);
+  void forgetLines(const std::vector<std::size_t>& gone);  // without telling
+  void tellHeldRemoval();
   void rebuild();
   void pasteRecords(const std::vector<std::uint8_t>& block, std::size_t recordSize);
   void pasteText(const std::string& text);
@@ -176,6 +180,7 @@ class AppointmentWindow : public RuleTargetWindow {
   std::string title_;
   std::vector<char> selected_;  // by list index
   long focus_ = -1;
+  long heldRemoval_ = -1;  // a line removed for a rewrite, not yet told to the view
   bool inputFocus_ = false;
   EventBus::Token token_ = 0;
 };

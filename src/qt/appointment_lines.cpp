@@ -98,6 +98,11 @@ AppointmentLinesModel::AppointmentLinesModel(AppointmentWindow& window, QObject*
     const int at = static_cast<int>(first), n = static_cast<int>(count);
     tell([&] { beginRemoveRows({}, at, at + n - 1); }, rows_ - n, [this] { endRemoveRows(); }, at, 0);
   };
+  window_.onLines.updated = [this](std::size_t first, std::size_t count) {
+    const int at = static_cast<int>(first), n = static_cast<int>(count);
+    emit dataChanged(index(at), index(at + n - 1), {Qt::DisplayRole});
+    if (onRowsChanged) onRowsChanged(at, n);
+  };
   window_.onLines.reset = [this, tell] {
     tell([this] { beginResetModel(); }, static_cast<int>(window_.lineCount()), [this] { endResetModel(); }, 0, 0);
   };

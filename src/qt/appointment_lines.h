@@ -37,8 +37,8 @@ class ListLineDelegate : public QStyledItemDelegate {
 };
 
 // The window model's lines as rows. The model tells it each change after making it (the
-// lines already show it); it passes them on as Qt's row insertions and removals, so that a
-// view keeps its place, and keeps the row count Qt knows until then.
+// lines already show it); it passes them on as Qt's row insertions, removals and changes, so
+// that a view keeps its place, and keeps the row count Qt knows until then.
 class AppointmentLinesModel : public QAbstractListModel {
   Q_OBJECT
  public:
@@ -52,7 +52,7 @@ class AppointmentLinesModel : public QAbstractListModel {
   // and current row over the change) is no person's input.
   bool changing() const { return changing_; }
   // Called for every change, after Qt was told of it: with the first and the number of the
-  // rows inserted (none for a removal or a new list).
+  // rows inserted or rewritten (none for a removal or a new list).
   std::function<void(int first, int count)> onRowsChanged;
 
  private:

@@ -70,6 +70,8 @@ AppointmentWindowView::AppointmentWindowView(std::unique_ptr<AppointmentWindow> 
   layout->addWidget(list_);
   setFocusProxy(list_);
 
+  // While Qt hears of a change its selection and current row move on their own: that is no
+  // person's choice, and the model's own selection and focus come after it in refresh.
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &AppointmentWindowView::takeSelection);
   connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
     if (refreshing_ || lines_->changing()) return;
@@ -79,8 +81,7 @@ AppointmentWindowView::AppointmentWindowView(std::unique_ptr<AppointmentWindow> 
   });
   // A double click is the mouse's Enter: without a main calendar it only beeps as well.
   connect(list_, &QAbstractItemView::doubleClicked, this, [this] { model_->key(ListKey::enter); });
-  // While Qt hears of a change its selection and current row move on their own; the model's
-  // own come after it in refresh.
+  // New and rewritten lines may be wider than the widest so far.
   lines_->onRowsChanged = [this](int first, int count) { widenFor(first, count); };
   model_->onChanged = [this] { refresh(); };
   model_->onTitleChanged = [this] { setWindowTitle(toQt(model_->title())); };

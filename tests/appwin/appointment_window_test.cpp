@@ -150,6 +150,7 @@ TEST_F(WindowTest, LineChangesAreToldRunByRunWithSelectionAndFocusFollowing) {
   std::vector<std::string> told;
   w->onLines.inserted = [&](std::size_t first, std::size_t n) { told.push_back("+" + std::to_string(first) + "," + std::to_string(n)); };
   w->onLines.removed = [&](std::size_t first, std::size_t n) { told.push_back("-" + std::to_string(first) + "," + std::to_string(n)); };
+  w->onLines.updated = [&](std::size_t first, std::size_t n) { told.push_back("~" + std::to_string(first) + "," + std::to_string(n)); };
   w->onLines.reset = [&] { told.push_back("reset"); };
   // Lines 0 "Zahnarzt", 1 "Einkaufen", 2 "Montag", 3 "spaeter": the search keeps 1 and drops
   // 0, 2 and 3, told as two runs from the back; the focus on 2 moves to the line after it
@@ -165,13 +166,23 @@ TEST_F(WindowTest, LineChangesAreToldRunByRunWithSelectionAndFocusFollowing) {
   EXPECT_EQ(w->lines(), (std::vector<std::string>{" 7.\t 1.\t 2000\t\tEinkaufen"}));
   EXPECT_EQ(w->focusIndex(), 0);
   EXPECT_EQ(w->selectedIndexes(), (std::vector<std::size_t>{0}));
-  // A new line is one insertion; packing the file makes the list anew.
+  // A line rewritten in its place is one changed line; a new line is one insertion; a line
+  // that moves goes and comes; packing the file makes the list anew.
   told.clear();
+  ListEntry edited = w->list().at(0);
+  edited.record.text = "Einkaufen!";
+  edited.state = kEntryOtherChanged;
+  ASSERT_TRUE(saveEntry(edited, w->file()));
   ListEntry e = testing::AppwinTest::at(kFriday, "Einkaufen am Abend", 18, 0);
   e.state = kEntryChanged;
   ASSERT_TRUE(saveEntry(e, w->file()));
+  EXPECT_EQ(w->list().at(0).record.text, "Einkaufen am Abend");
+  ListEntry moved = w->list().at(0);
+  moved.record.key.day = kFriday + 1;
+  moved.state = kEntryChanged;
+  ASSERT_TRUE(saveEntry(moved, w->file()));
   w->file().store.events.send({StoreMessage::filePacked, &w->file(), nullptr, {}, {}});
-  EXPECT_EQ(told, (std::vector<std::string>{"+0,1", "reset"}));
+  EXPECT_EQ(told, (std::vector<std::string>{"~0,1", "+0,1", "-0,1", "+1,1", "reset"}));
   EXPECT_EQ(w->lineCount(), w->list().size());
 }
 

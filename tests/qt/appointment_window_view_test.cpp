@@ -154,7 +154,7 @@ TEST_F(AppointmentWindowViewTest, RowsFollowTheLinesOneByOne) {
   QAbstractItemView* list = view->listBox();
   QAbstractItemModel* rows = list->model();
   QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved), inserted(rows, &QAbstractItemModel::rowsInserted),
-      reset(rows, &QAbstractItemModel::modelReset);
+      reset(rows, &QAbstractItemModel::modelReset), changed(rows, &QAbstractItemModel::dataChanged);
   // Every row is as wide as the widest line, measured once.
   const int widest = ListLineDelegate::lineWidth(rowText(list, 2), QFontMetrics(list->font()));
   EXPECT_GE(list->sizeHintForIndex(rows->index(0, 0)).width(), widest);
@@ -190,6 +190,16 @@ TEST_F(AppointmentWindowViewTest, RowsFollowTheLinesOneByOne) {
   EXPECT_TRUE(list->selectionModel()->isRowSelected(row, {}));
   EXPECT_GE(list->sizeHintForIndex(rows->index(0, 0)).width(),
             ListLineDelegate::lineWidth(rowText(list, row), QFontMetrics(list->font())));
+
+  // Rewritten in its place, the line is one changed row.
+  ListEntry rewritten = view->model().list().at(static_cast<std::size_t>(row));
+  rewritten.record.text += "!";
+  rewritten.state = kEntryOtherChanged;
+  ASSERT_TRUE(saveEntry(rewritten, view->model().file()));
+  EXPECT_EQ(changed.size(), 1);
+  EXPECT_EQ(removed.size(), 2);
+  EXPECT_EQ(inserted.size(), 1);
+  EXPECT_TRUE(rowText(list, row).endsWith(QLatin1Char('!')));
 }
 
 TEST_F(AppointmentWindowViewTest, TheDialogViewsAreRegistered) {

@@ -1,7 +1,8 @@
 // JQW's way of showing an appointment file, as one whole program for bench/large_files.sh: the
 // frame built and shown with the default calendar, then the file in its appointment window
 // (what "JQW FILE" and "&Laden..." do), until the list has painted; with --edits then, on the
-// shown list, an edit, a deletion and a paste, each until the list has painted again. Prints
+// shown list, an edit, a deletion and a paste, each until the list has painted again, and the
+// deletion of a thousand selected neighbours. Prints
 // the times in ms and the resident memory; without a file only the frame's start (the peer of
 // the showing). The file is closed as it was found.
 //
@@ -90,7 +91,7 @@ double timed(PaintWatch& watch, Step step) {
   return msSince(start);
 }
 
-// An edit, a deletion and a paste in the middle of the shown list.
+// An edit, a deletion, a paste and a deletion of a thousand lines in the middle of the list.
 void runEdits(AppointmentWindow& window, QAbstractItemView& list, PaintWatch& watch) {
   // The middle line, as a click would choose it.
   const std::size_t middle = window.lineCount() / 2;
@@ -119,6 +120,10 @@ void runEdits(AppointmentWindow& window, QAbstractItemView& list, PaintWatch& wa
   const double pasteMs = timed(watch, [&] { window.command(cmd::entryPaste); });
 
   std::printf("edit_ms %.1f\ndelete_ms %.1f\npaste_ms %.1f\n", editMs, deleteMs, pasteMs);
+  // A thousand neighbours selected at once and deleted.
+  list.selectionModel()->select(QItemSelection(list.model()->index(1000, 0), list.model()->index(1999, 0)),
+                                QItemSelectionModel::ClearAndSelect);
+  std::printf("delete1000_ms %.1f\n", timed(watch, [&] { window.command(cmd::entryDelete); }));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #   - JQW's way of showing a file of 100,000 and 1,000,000 appointments (bench_jqw_show: the
 #     frame, the window, the list painted) against the frame's start alone and loadWhole alone
 #     (bench_engine), its resident memory against the data file, and an edit, a deletion and
-#     a paste on the shown list until the list has painted again;
+#     a paste on the shown list until the list has painted again (and a thousand deletions);
 #   - q4 datum (a command without printing) against /bin/true.
 # The files are those of bench_engine, made on its first run in $Q4_BENCH_DIR
 # (default /tmp/q4-bench-engine).
@@ -68,6 +68,9 @@ for count in 100000 1000000; do
   for step in edit delete paste; do
     row "  $step until painted (ms)" "$(pick "${step}_ms")" "budget (ms)" "50" "$(ratio "$(pick "${step}_ms")" 50)"
   done
+  row "  deleting 1,000 selected lines (ms)" "$(pick delete1000_ms)" "1,000 single deletions (ms)" \
+      "$(awk -v d="$(pick delete_ms)" 'BEGIN { printf "%.1f", 1000 * d }')" \
+      "$(ratio "$(pick delete1000_ms)" "$(awk -v d="$(pick delete_ms)" 'BEGIN { print 1000 * d }')")"
 done
 
 runs=$(( runs * 10 ))

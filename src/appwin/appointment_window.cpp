@@ -82,12 +82,14 @@ std::size_t AppointmentWindow::longestLine() const {
 }
 
 void AppointmentWindow::rebuild() {
+  heldRuns_.clear();  // the new list is told as a whole
   selected_.assign(lineCount(), 0);
   if (focus_ >= static_cast<long>(lineCount())) focus_ = static_cast<long>(lineCount()) - 1;
   if (onLines.reset) onLines.reset();
 }
 
 void AppointmentWindow::changed() {
+  if (holdingRemovals_) return;
   tellHeldRemoval();
   if (onChanged) onChanged();
 }
@@ -157,6 +159,7 @@ void AppointmentWindow::insertEntry(const ListEntry& entry) {
   // Where the person works, the new line takes the focus, so that the status area shows what
   // was just written.
   if (focus_ < 0 || inputFocus_) focus_ = static_cast<long>(index);
+  tellHeldRuns();
   // A rewritten line that stays in its place is one changed line to the view.
   if (heldRemoval_ == static_cast<long>(index) && onLines.updated) {
     heldRemoval_ = -1;
@@ -176,17 +179,42 @@ void AppointmentWindow::tellHeldRemoval() {
   if (heldRemoval_ < 0) return;
   const auto index = static_cast<std::size_t>(heldRemoval_);
   heldRemoval_ = -1;
-  if (onLines.removed) onLines.removed(index, 1);
+  tellRemoved(index, 1);
+}
+
+void AppointmentWindow::tellRemoved(std::size_t first, std::size_t count) {
+  if (!onLines.removed) return;
+  if (!holdingRemovals_) {
+    onLines.removed(first, count);
+    return;
+  }
+  // Lines removed one after another from one place are one run: the next stands where the
+  // last was, or just before it.
+  if (!heldRuns_.empty()) {
+    auto& [lastFirst, lastCount] = heldRuns_.back();
+    if (first == lastFirst || first + count == lastFirst) {
+      lastFirst = std::min(first, lastFirst);
+      lastCount += count;
+      return;
+    }
+  }
+  heldRuns_.emplace_back(first, count);
+}
+
+void AppointmentWindow::tellHeldRuns() {
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  runs.swap(heldRuns_);
+  for (const auto& [first, count] : runs)
+    if (onLines.removed) onLines.removed(first, count);
 }
 
 void AppointmentWindow::linesRemoved(const std::vector<std::size_t>& gone) {
   forgetLines(gone);
-  if (!onLines.removed) return;
   // Runs of neighbouring lines, from the last, so that each run's numbers still hold.
   for (std::size_t end = gone.size(); end > 0;) {
     std::size_t start = end - 1;
     while (start > 0 && gone[start - 1] + 1 == gone[start]) --start;
-    onLines.removed(gone[start], end - start);
+    tellRemoved(gone[start], end - start);
     end = start;
   }
 }
@@ -197,6 +225,10 @@ void AppointmentWindow::forgetLines(const std::vector<std::size_t>& gone) {
   const auto before = std::lower_bound(gone.begin(), gone.end(), static_cast<std::size_t>(std::max(focus_, 0L)));
   if (focus_ >= 0) focus_ -= static_cast<long>(before - gone.begin());
   if (focus_ >= static_cast<long>(lineCount())) focus_ = static_cast<long>(lineCount()) - 1;
+  if (gone.size() == 1) {
+    selected_.erase(selected_.begin() + static_cast<long>(gone[0]));
+    return;
+  }
   std::size_t kept = 0, next = 0;
   for (std::size_t i = 0; i < selected_.size(); ++i) {
     if (next < gone.size() && gone[next] == i)
@@ -499,6 +531,8 @@ void AppointmentWindow::deleteSelected() {
     return;
   }
   long formerFocus = focus_;
+  // The view hears of the removed lines when they are all gone, a run of neighbours at once.
+  holdingRemovals_ = true;
   for (const EntryRef& ref : refs) {
     long index = list_->find(ref);
     if (index < 0) continue;
@@ -507,6 +541,8 @@ void AppointmentWindow::deleteSelected() {
     copy.file = list_->file();
     if (!saveEntry(copy, file())) break;
   }
+  holdingRemovals_ = false;
+  tellHeldRuns();
   if (lineCount() > 0) {
     long index = std::min<long>(std::max<long>(formerFocus, 0), static_cast<long>(lineCount()) - 1);
     selectOnly(static_cast<std::size_t>(index));

@@ -170,6 +170,9 @@ class AppointmentWindow : public RuleTargetWindow {
   void linesRemoved(const std::vector<std::size_t>& gone);
   void forgetLines(const std::vector<std::size_t>& gone);  // without telling
   void tellHeldRemoval();
+  // Tells a removal, or holds it while a deletion of the selection runs.
+  void tellRemoved(std::size_t first, std::size_t count);
+  void tellHeldRuns();
   void rebuild();
   void pasteRecords(const std::vector<std::uint8_t>& block, std::size_t recordSize);
   void pasteText(const std::string& text);
@@ -181,6 +184,8 @@ class AppointmentWindow : public RuleTargetWindow {
   std::vector<char> selected_;  // by list index
   long focus_ = -1;
   long heldRemoval_ = -1;  // a line removed for a rewrite, not yet told to the view
+  bool holdingRemovals_ = false;
+  std::vector<std::pair<std::size_t, std::size_t>> heldRuns_;  // (first, count), in order
   bool inputFocus_ = false;
   EventBus::Token token_ = 0;
 };

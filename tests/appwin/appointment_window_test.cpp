@@ -186,6 +186,26 @@ TEST_F(WindowTest, LineChangesAreToldRunByRunWithSelectionAndFocusFollowing) {
   EXPECT_EQ(w->lineCount(), w->list().size());
 }
 
+TEST_F(WindowTest, DeletingNeighboursIsToldAsOneRunWhenAllAreGone) {
+  auto w = open("/A.TQ4");
+  std::vector<std::pair<std::size_t, std::size_t>> told;
+  std::size_t linesWhenTold = 0;
+  int refreshes = 0, refreshesWhenTold = -1;
+  w->onLines.removed = [&](std::size_t first, std::size_t n) {
+    told.emplace_back(first, n);
+    linesWhenTold = w->lineCount();
+    refreshesWhenTold = refreshes;
+  };
+  w->onChanged = [&] { ++refreshes; };
+  for (std::size_t i : {1, 2, 3}) w->setSelected(i, true);
+  w->command(cmd::entryDelete);
+  EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}}));
+  EXPECT_EQ(linesWhenTold, 1u);
+  EXPECT_EQ(refreshesWhenTold, 0);  // the view is refreshed only after it heard of the run
+  EXPECT_GE(refreshes, 1);
+  EXPECT_EQ(texts(w->list()), (std::vector<std::string>{"Zahnarzt"}));
+}
+
 TEST_F(WindowTest, TextSearchAndStatus) {
   auto w = open("/A.TQ4");
   ui.answerDialogAs<TextSearchDialog>([](TextSearchDialog& d) {

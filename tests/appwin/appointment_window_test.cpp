@@ -185,6 +185,68 @@ TEST_F(WindowTest, PastingTextLines) {
   EXPECT_EQ(stored("/B.TQ4").size(), 4u);
 }
 
+TEST_F(WindowTest, LineChangesAreToldRunByRunWithSelectionAndFocusFollowing) {
+  auto w = open("/A.TQ4");
+  std::vector<std::string> told;
+  w->onLines.inserted = [&](std::size_t first, std::size_t n) { told.push_back("+" + std::to_string(first) + "," + std::to_string(n)); };
+  w->onLines.removed = [&](std::size_t first, std::size_t n) { told.push_back("-" + std::to_string(first) + "," + std::to_string(n)); };
+  w->onLines.updated = [&](std::size_t first, std::size_t n) { told.push_back("~" + std::to_string(first) + "," + std::to_string(n)); };
+  w->onLines.reset = [&] { told.push_back("reset"); };
+  // Lines 0 "Zahnarzt", 1 "Einkaufen", 2 "Montag", 3 "spaeter": the search keeps 1 and drops
+  // 0, 2 and 3, told as two runs from the back; the focus on 2 moves to the line after it
+  // that is left, here the last; the selection of 1 stays with it.
+  w->setFocusIndex(2);
+  w->setSelected(1, true);
+  ui.answerDialogAs<TextSearchDialog>([](TextSearchDialog& d) {
+    d.text = "#kauf#";
+    return kDialogOk;
+  });
+  w->command(cmd::entrySearchText);
+  EXPECT_EQ(told, (std::vector<std::string>{"-2,2", "-0,1"}));
+  EXPECT_EQ(w->lines(), (std::vector<std::string>{" 7.\t 1.\t 2000\t\tEinkaufen"}));
+  EXPECT_EQ(w->focusIndex(), 0);
+  EXPECT_EQ(w->selectedIndexes(), (std::vector<std::size_t>{0}));
+  // A line rewritten in its place is one changed line; a new line is one insertion; a line
+  // that moves goes and comes; packing the file makes the list anew.
+  told.clear();
+  ListEntry edited = w->list().at(0);
+  edited.record.text = "Einkaufen!";
+  edited.state = kEntryOtherChanged;
+  ASSERT_TRUE(saveEntry(edited, w->file()));
+  ListEntry e = testing::AppwinTest::at(kFriday, "Einkaufen am Abend", 18, 0);
+  e.state = kEntryChanged;
+  ASSERT_TRUE(saveEntry(e, w->file()));
+  EXPECT_EQ(w->list().at(0).record.text, "Einkaufen am Abend");
+  ListEntry moved = w->list().at(0);
+  moved.record.key.day = kFriday + 1;
+  moved.state = kEntryChanged;
+  ASSERT_TRUE(saveEntry(moved, w->file()));
+  w->file().store.events.send({StoreMessage::filePacked, &w->file(), nullptr, {}, {}});
+  EXPECT_EQ(told, (std::vector<std::string>{"~0,1", "+0,1", "-0,1", "+1,1", "reset"}));
+  EXPECT_EQ(w->lineCount(), w->list().size());
+}
+
+TEST_F(WindowTest, DeletingNeighboursIsToldAsOneRunWhenAllAreGone) {
+  auto w = open("/A.TQ4");
+  std::vector<std::pair<std::size_t, std::size_t>> told;
+  std::size_t linesWhenTold = 0;
+  int refreshes = 0, refreshesWhenTold = -1;
+  w->onLines.removed = [&](std::size_t first, std::size_t n) {
+    told.emplace_back(first, n);
+    linesWhenTold = w->lineCount();
+    refreshesWhenTold = refreshes;
+  };
+  w->onChanged = [&] { ++refreshes; };
+  for (std::size_t i : {1, 2, 3}) w->setSelected(i, true);
+  ui.answer(MessageAnswer::yes);  // "3 Termine löschen?"
+  w->command(cmd::entryDelete);
+  EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}}));
+  EXPECT_EQ(linesWhenTold, 1u);
+  EXPECT_EQ(refreshesWhenTold, 0);  // the view is refreshed only after it heard of the run
+  EXPECT_GE(refreshes, 1);
+  EXPECT_EQ(texts(w->list()), (std::vector<std::string>{"Zahnarzt"}));
+}
+
 TEST_F(WindowTest, TextSearchAndStatus) {
   auto w = open("/A.TQ4");
   ui.answerDialogAs<TextSearchDialog>([](TextSearchDialog& d) {

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,6 +26,7 @@
 #include <set>
 
 #include "calendar/calendar_definition.h"
+#include "qt/appointment_lines.h"
 #include "qt/appointment_window_view.h"
 #include "qt/calendar_commands_view.h"
 #include "qt/calendar_controls.h"
@@ -105,7 +107,7 @@ struct FrameKeysTest : ::testing::Test {
     QApplication::processEvents();
     appointments = appointmentDeskOf(frame)->activeView();
     ASSERT_NE(appointments, nullptr);
-    ASSERT_EQ(appointments->listBox()->count(), 2);
+    ASSERT_EQ(appointments->listBox()->model()->rowCount(), 2);
   }
 
   QMdiSubWindow* appointmentWindow() const { return qobject_cast<QMdiSubWindow*>(appointments->parentWidget()); }
@@ -237,9 +239,9 @@ TEST_F(FrameKeysTest, CtrlWOpensTheWeeklyRuleAndCtrlF4PlansTheFileForTheFocusedA
   }
 
   appointmentWindow()->showNormal();
-  QListWidget* list = appointments->listBox();
+  QAbstractItemView* list = appointments->listBox();
   list->setFocus();
-  list->setCurrentRow(1);
+  list->setCurrentIndex(list->model()->index(1, 0));
   QApplication::processEvents();
   ASSERT_TRUE(frame.action(cmd::ruleWeekly)->isEnabled());
   EXPECT_EQ(dialogAfterKey(list, ctrlW,
@@ -251,12 +253,12 @@ TEST_F(FrameKeysTest, CtrlWOpensTheWeeklyRuleAndCtrlF4PlansTheFileForTheFocusedA
   EXPECT_EQ(dialogAfterKey(list, ctrlF4), "pickDateDialog");
   EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1);
   // The rule went to the focused "Zahnarzt", not to "Geburtstag" above it.
-  ASSERT_EQ(list->count(), 2);
+  ASSERT_EQ(list->model()->rowCount(), 2);
   std::vector<std::string> rules;
-  for (int row = 0; row < list->count(); ++row) {
-    list->setCurrentRow(row);
+  for (int row = 0; row < list->model()->rowCount(); ++row) {
+    list->setCurrentIndex(list->model()->index(row, 0));
     const std::string line = appointments->model().statusTexts().line1;
-    rules.push_back(list->item(row)->text().endsWith("Zahnarzt") ? "Zahnarzt " + line : "Geburtstag " + line);
+    rules.push_back(list->model()->index(row, 0).data().toString().endsWith("Zahnarzt") ? "Zahnarzt " + line : "Geburtstag " + line);
   }
   EXPECT_THAT(rules, ::testing::UnorderedElementsAre(::testing::StartsWith("Geburtstag Wiedervorlage: keine"),
                                                       ::testing::StartsWith("Zahnarzt Wiedervorlage: Alle 1 Wochen")));
@@ -265,10 +267,10 @@ TEST_F(FrameKeysTest, CtrlWOpensTheWeeklyRuleAndCtrlF4PlansTheFileForTheFocusedA
 // A greyed accelerator does nothing, in the list too: Qt's list would take Ctrl+A (the key of
 // "&Monatlich-Datum...", greyed without a selection) to select every line.
 TEST_F(FrameKeysTest, GreyedAcceleratorsDoNothingInTheAppointmentList) {
-  QListWidget* list = appointments->listBox();
+  QAbstractItemView* list = appointments->listBox();
   list->setFocus();
   QApplication::processEvents();
-  ASSERT_TRUE(list->selectedItems().isEmpty());
+  ASSERT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
   ASSERT_FALSE(frame.action(cmd::ruleMonthlyDate)->isEnabled());
   int greyed = 0;
   for (const HotKeyEntry& entry : frameHotKeys()) {
@@ -276,8 +278,8 @@ TEST_F(FrameKeysTest, GreyedAcceleratorsDoNothingInTheAppointmentList) {
     const QKeySequence key = keySequence(entry.key);
     QTest::keyClick(list, key[0].key(), key[0].keyboardModifiers());
     QApplication::processEvents();
-    EXPECT_TRUE(list->selectedItems().isEmpty()) << key.toString().toStdString();
-    EXPECT_EQ(list->count(), 2) << key.toString().toStdString();
+    EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty()) << key.toString().toStdString();
+    EXPECT_EQ(list->model()->rowCount(), 2) << key.toString().toStdString();
     ++greyed;
   }
   EXPECT_GT(greyed, 10);

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include "appointments/appointment_file.h"
@@ -58,14 +60,26 @@ struct ExchangeWindow {
 // What an import did. `read` counts every appointment handed to the placement, also those the
 // person skipped there. The other counters say what could not be taken over exactly, so that
 // the closing message never hides a loss.
+// The kinds of ImportStats::notCarried that are no property names: every X- property of other
+// programs together, and the lines libical could not parse.
+inline constexpr char kExtensions[] = "X-";
+inline constexpr char kNotParsed[] = "(fehlerhaft)";
+
 struct ImportStats {
   long read = 0;
-  long rulesNotMapped = 0;      // iCalendar recurrences kept as single appointments
-  long rulesApproximated = 0;   // iCalendar recurrences taken as a rule of nearly the same dates
-  long exceptionsDropped = 0;   // EXDATE/RDATE values and changed instances not expressible
   long charactersReplaced = 0;  // characters without a Windows-1252 form ('?')
-  long textsShortened = 0;      // texts cut to 255 characters, events of several days to one
+  long textsShortened = 0;      // texts cut to 255 characters
   long invalidDates = 0;        // records whose date could not be read (not imported)
+  long multiDay = 0;            // events of several days, taken on their first day
+  long skipped = 0;             // of `read`, those the person skipped at the placement
+  long updated = 0;             // of `read`, those that replaced the appointment of a known UID
+  long seriesExpanded = 0;      // iCalendar series taken as their single occurrences
+  long occurrences = 0;         // the appointments those series gave
+  long occurrencesBeyondHorizon = 0;  // occurrences of unending series past the horizon
+  std::int32_t horizon = 0;     // the last day occurrences of unending series were taken up to
+  bool notUtf8 = false;         // the file was not UTF-8 and was read as Windows-1252
+  std::set<std::string> unknownZones;       // TZIDs without a definition (taken as local time)
+  std::map<std::string, long> notCarried;   // property or component name -> how often left out
 };
 
 struct ImportResult {

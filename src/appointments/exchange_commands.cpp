@@ -115,12 +115,32 @@ std::string importCountMessage(const ImportStats& s) {
   auto line = [&](long n, const char* what) {
     if (n > 0) text += "\n" + formatCount(what, n);
   };
-  line(s.rulesNotMapped, "%ld Wiederholungen nicht \xFC" "bertragbar (nur der erste Termin eingelesen)");
-  line(s.rulesApproximated, "%ld Wiederholungen angen\xE4hert \xFC" "bernommen");
-  line(s.exceptionsDropped, "%ld Ausnahmen von Wiederholungen nicht \xFC" "bernommen");
+  line(s.skipped, "%ld davon \xFC" "bergangen (Terminkollision)");
+  line(s.updated, "%ld davon als \xC4nderung eines vorhandenen Termins");
+  if (s.seriesExpanded > 0) {
+    text += "\n" + formatCount("%ld Serien als einzelne Termine eingelesen", s.seriesExpanded) +
+            formatCount(" (%ld Termine)", s.occurrences);
+  }
+  if (s.horizon > 0) text += "\nUnbegrenzte Serien bis " + plainDate(s.horizon) + " eingelesen";
+  line(s.occurrencesBeyondHorizon, "%ld Termine von Serien nach dem Zeithorizont nicht eingelesen");
+  line(s.multiDay, "%ld mehrt\xE4gige Termine am ersten Tag (Ende in der Notiz)");
   line(s.charactersReplaced, "%ld Zeichen ohne Entsprechung durch \"?\" ersetzt");
   line(s.textsShortened, "%ld Termine gek\xFCrzt");
   line(s.invalidDates, "%ld Datens\xE4tze ohne g\xFCltiges Datum \xFC" "bergangen");
+  if (!s.unknownZones.empty()) {
+    std::string names;
+    for (const std::string& z : s.unknownZones) names += (names.empty() ? "" : ", ") + utf8ToAnsi(z);
+    text += "\nUnbekannte Zeitzone als Ortszeit genommen: " + names;
+  }
+  if (!s.notCarried.empty()) {
+    std::string kinds;
+    for (const auto& [name, n] : s.notCarried)
+      kinds += (kinds.empty() ? "" : ", ") +
+               (name == kExtensions ? std::string("X-...") : name == kNotParsed ? std::string("fehlerhafte Zeilen") : name) +
+               " " + std::to_string(n);
+    text += "\nNicht \xFC" "bernommen: " + kinds;
+  }
+  if (s.notUtf8) text += "\nDatei nicht in UTF-8, als Windows-1252 gelesen";
   return text;
 }
 

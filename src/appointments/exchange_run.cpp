@@ -64,6 +64,11 @@ bool ImportRun::add(AppointmentRecord record, bool ownNote) {
   PlacementResult r = placeImported(entry, record.key, window.target);
   if (r == kPlaced || r == kPlacementSkipped) {
     ++stats.read;
+    if (r == kPlacementSkipped) {
+      ++stats.skipped;
+      // The note made for a skipped appointment would belong to nobody.
+      if (record.noteNumber != 0 && targetNotes_) deleteNote(file.store.files(), record.noteNumber, *targetNotes_);
+    }
     return true;
   }
   return false;
@@ -119,6 +124,13 @@ std::string dateDigits(std::int32_t dayNumber) {
   CalendarDate d = gregorian::fromDayNumber(dayNumber);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day);
+  return buf;
+}
+
+std::string plainDate(std::int32_t dayNumber) {
+  CalendarDate d = gregorian::fromDayNumber(dayNumber);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d.%d.%d", d.day, d.month, d.year);
   return buf;
 }
 

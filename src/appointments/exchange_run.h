@@ -105,5 +105,7 @@ bool readDigits(std::string_view text, std::size_t pos, std::size_t digits, int&
 bool gregorianDay(int year, int month, int day, std::int32_t& dayNumber);
 // The eight digits YYYYMMDD of a Gregorian day.
 std::string dateDigits(std::int32_t dayNumber);
+// A Gregorian day as T.M.JJJJ without padding, for running text.
+std::string plainDate(std::int32_t dayNumber);
 
 }  // namespace q4

@@ -10,10 +10,12 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "appointments/appointment_file.h"
 #include "appointments/placement.h"
@@ -50,11 +52,18 @@ enum class ImportFormat : int {
 
 enum class ExportFormat { appointmentFile, dbase, ascii, icalendar };
 
-// The window an import or export runs for: its file and main calendar (the placement target)
-// and the clock that dates a dBase header and an iCalendar stamp.
+// The dates after `from`, up to `until`, on which an appointment's rule (the 17 stored bytes)
+// falls, at most `limit` of them, reckoned in the rule's calendar with the window's calendars.
+using RuleDates = std::function<std::vector<std::int32_t>(const std::array<std::uint8_t, 17>& rule,
+                                                          std::int32_t from, std::int32_t until, int limit)>;
+
+// The window an import or export runs for: its file and main calendar (the placement target),
+// the clock that dates a dBase header and an iCalendar stamp, and the rule reckoning of its
+// calendars (without it rules that have no RRULE form go out without their dates).
 struct ExchangeWindow {
   PlacementTarget target;
   Clock& clock;
+  RuleDates ruleDates = {};
 };
 
 // What an import did. `read` counts every appointment handed to the placement, also those the
@@ -90,7 +99,15 @@ struct ImportResult {
 struct ExportResult {
   bool ran = false;
   long count = 0;
+  long rulesAsDates = 0;      // iCalendar: rules without an RRULE form, sent as their RDATEs
+  std::int32_t horizon = 0;   // the last day those RDATEs reach
+  bool floatingTimes = false; // iCalendar: this computer's zone has no name, times went out floating
 };
+
+// Rules without an RRULE form go out with their dates up to this many days after the export
+// day, at most kMaxExportedDates of them.
+constexpr std::int32_t kExportHorizonDays = 730;
+constexpr int kMaxExportedDates = 500;
 
 // The format of a file; 5 after the person gave up on a read error.
 ImportFormat detectImportFormat(const FileContext& ctx, const std::string& fileName,
@@ -107,6 +124,8 @@ ExportResult exportToFile(ExchangeWindow& window, const std::string& target, Exp
 // "%ld Termine eingelesen!" with the number read, and a line for each kind of loss.
 std::string importCountMessage(const ImportStats& stats);
 std::string exportCountMessage(long count);
+// The same with a line for the rules sent as dates and for floating times.
+std::string exportCountMessage(const ExportResult& result);
 
 // Dialog 106 "Gewünschtes Dateiformat eingeben": the format of an export whose name has none
 // of the known extensions.

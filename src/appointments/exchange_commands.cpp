@@ -146,6 +146,15 @@ std::string importCountMessage(const ImportStats& s) {
 
 std::string exportCountMessage(long count) { return formatCount(kTextExported, count); }
 
+std::string exportCountMessage(const ExportResult& r) {
+  std::string text = exportCountMessage(r.count);
+  if (r.rulesAsDates > 0)
+    text += "\n" + formatCount("%ld Regeln ohne RRULE-Form als einzelne Daten (RDATE)", r.rulesAsDates) + " bis " +
+            plainDate(r.horizon);
+  if (r.floatingTimes) text += "\nZeitzone dieses Rechners ohne Namen: Zeiten ohne Zeitzone exportiert";
+  return text;
+}
+
 bool exportFormatOfName(const std::string& name, ExportFormat& format) {
   std::string ext = upperAscii(splitPath(name).extension);
   if (ext == ".TQ4") format = ExportFormat::appointmentFile;
@@ -203,7 +212,7 @@ void exportAppointments(ExchangeWindow& window) {
       if (node->file && node->file->indexName == indexName) return;
   }
   ExportResult r = exportToFile(window, name, format);
-  if (r.ran) showInformation(ctx.ui, exportCountMessage(r.count));
+  if (r.ran) showInformation(ctx.ui, exportCountMessage(r));
 }
 
 }  // namespace q4

@@ -46,6 +46,13 @@ std::optional<std::string> CliArgs::value(const std::string& name) const {
 CliCommand::CliCommand(CommandSpec request) { registry()[request.name] = std::move(request); }
 
 void printLine(CliIo& io, const std::string& ansiText) { io.out << ansiToUtf8(ansiText) << '\n'; }
+
+void printLines(CliIo& io, const std::string& text) {
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    printLine(io, text.substr(start, nl - start));
+  printLine(io, text.substr(start));
+}
 void printError(CliIo& io, const std::string& ansiText) { io.err << ansiToUtf8(ansiText) << '\n'; }
 
 int usageError(CliIo& io, const std::string& command, const std::string& message) {

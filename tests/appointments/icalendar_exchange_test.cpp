@@ -54,8 +54,20 @@ TEST_F(ExchangeTest, IcalendarRoundTripOfEveryRuleKind) {
   }
   entries.push_back(entryAt(kMarch15 + 1, 255, 255, "Ganzt\xE4gig \xDF", 1));
   add(entries);
+  LocalZone zone("Europe/Berlin");
+  // The rules without an RRULE form go out as the dates the reckoning gives, a week apart here.
+  std::vector<std::int32_t> asked;
+  window->ruleDates = [&](const StoredRule&, std::int32_t from, std::int32_t until, int limit) {
+    asked.push_back(until);
+    EXPECT_EQ(limit, kMaxExportedDates);
+    return std::vector<std::int32_t>{from + 7, from + 14};
+  };
   ExportResult e = exportToFile(*window, "/d/aus.ics", ExportFormat::icalendar);
   EXPECT_EQ(e.count, static_cast<long>(entries.size()));
+  EXPECT_EQ(e.rulesAsDates, 5);  // working days, weeks of a month (two), holidays, holiday handling
+  EXPECT_EQ(asked, std::vector<std::int32_t>(5, kMarch15 + kExportHorizonDays));
+  EXPECT_EQ(exportCountMessage(e),
+            "13 Termine exportiert!\n5 Regeln ohne RRULE-Form als einzelne Daten (RDATE) bis 15.3.2026");
   std::string text = *fs.fileContent("/d/aus.ics");
   // libical writes the parts in its own order.
   EXPECT_NE(text.find("RRULE:FREQ=DAILY;COUNT=6;INTERVAL=3"), std::string::npos);
@@ -64,14 +76,19 @@ TEST_F(ExchangeTest, IcalendarRoundTripOfEveryRuleKind) {
   EXPECT_NE(text.find("RRULE:FREQ=YEARLY;INTERVAL=2;BYMONTHDAY=15;BYMONTH=3"), std::string::npos);
   EXPECT_NE(text.find("RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=FR"), std::string::npos);
   EXPECT_NE(text.find("RRULE:FREQ=MONTHLY;BYDAY=FR;BYMONTHDAY=15"), std::string::npos);
-  EXPECT_NE(text.find("DTSTART:20240315T081500"), std::string::npos);  // floating local time
+  // Times in this computer's zone, with its definition.
+  EXPECT_NE(text.find("DTSTART;TZID=Europe/Berlin:20240315T081500"), std::string::npos);
+  EXPECT_NE(text.find("BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"), std::string::npos);
+  EXPECT_NE(text.find("RDATE;TZID=Europe/Berlin:20240322T101500\r\nRDATE;TZID=Europe/Berlin:20240329T101500"),
+            std::string::npos);
   EXPECT_NE(text.find("DTSTART;VALUE=DATE:20240316"), std::string::npos);
   EXPECT_NE(text.find("DURATION:PT45M"), std::string::npos);
   EXPECT_NE(text.find("BEGIN:VALARM"), std::string::npos);
   EXPECT_NE(text.find("SUMMARY:Ganzt\xC3\xA4gig \xC3\x9F"), std::string::npos);  // UTF-8
   // Working days, weeks of a month, holidays and holiday handling have no RRULE.
   std::size_t rrules = 0;
-  for (std::size_t p = text.find("RRULE:"); p != std::string::npos; p = text.find("RRULE:", p + 1)) ++rrules;
+  for (std::size_t p = text.find("RRULE:", text.find("BEGIN:VEVENT")); p != std::string::npos; p = text.find("RRULE:", p + 1))
+    ++rrules;
   EXPECT_EQ(rrules, 6u);
 
   auto other = otherFile("/d/zurueck.tq4");

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "appointments/appointment_file.h"
+#include "appointments/identities.h"
 #include "appointments/store_steps.h"
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
@@ -155,6 +156,7 @@ bool saveAppointmentFileAs(AppointmentFile& file) {
   deleteFile(ctx, targetIndex);
   if (!renameFile(ctx, file.dataName, target)) return false;
   std::string oldName = file.dataName;
+  moveIdentities(ctx, oldName, target);
   bool indexMoved = renameFile(ctx, file.indexName, targetIndex);
   if (!indexMoved) deleteFile(ctx, file.indexName);
   file.dataName = target;

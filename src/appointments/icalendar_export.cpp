@@ -14,6 +14,7 @@
 
 #include "appointments/exchange_run.h"
 #include "appointments/icalendar_format.h"
+#include "appointments/identities.h"
 #include "appointments/icalendar_rules.h"
 #include "calendar/dates.h"
 #include "platform/bytes.h"
@@ -124,17 +125,31 @@ ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& targ
   ExportResult result{true, 0};
   result.floatingTimes = zone.zone == nullptr && !zone.utc;
   const std::int32_t horizon = window.clock.today() + kExportHorizonDays;
-  const std::string base = splitPath(file.dataName).name;
+  IdentityTable identities;
+  identities.load(ctx, file.dataName);
+  bool newIdentities = false;
   const NoteDirectory notes = NoteDirectory::of(file.dataName);
   const struct icaltimetype stamp =
       icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
+  const std::string stampText = icaltime_as_ical_string(stamp);
   walkInKeyOrder(file, [&](std::int32_t recordNumber, const AppointmentRecord& r) {
     if (!gregorian::isDayNumberValid(r.key.day)) return true;
     icalcomponent* ev = icalcomponent_new_vevent();
-    icalcomponent_add_property(
-        ev, icalproperty_new_uid(("Q4-" + base + "-" + std::to_string(recordNumber) + "-" + std::to_string(r.key.day))
-                                     .c_str()));
+    // The appointment keeps its identity; one without gets a new one now.
+    const Identity* id = identities.ofRecord(recordNumber, r);
+    if (!id) {
+      Identity fresh;
+      fresh.uid = newUid();
+      fresh.lastModified = stampText;
+      identities.set(recordNumber, r, fresh);
+      id = identities.ofRecord(recordNumber, r);
+      newIdentities = true;
+    }
+    icalcomponent_add_property(ev, icalproperty_new_uid(exportedUid(*id).c_str()));
     icalcomponent_add_property(ev, icalproperty_new_dtstamp(stamp));
+    if (!id->lastModified.empty())
+      icalcomponent_add_property(ev, icalproperty_new_lastmodified(icaltime_from_string(id->lastModified.c_str())));
+    if (id->sequence > 0) icalcomponent_add_property(ev, icalproperty_new_sequence(id->sequence));
     const bool timed = r.key.hasTime();
     auto startOn = [&](std::int32_t day) {
       struct icaltimetype t = dateOf(day);
@@ -200,6 +215,7 @@ ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& targ
   });
   out.append(kCalendarTail);
   out.close();
+  if (newIdentities) identities.save(ctx, file.dataName);
   return result;
 }
 

@@ -97,6 +97,7 @@ struct Prepared {
   std::string note;
   long long seconds = 0;  // from start to end
   bool ownRule = false;
+  Identity identity;      // UID, LAST-MODIFIED and SEQUENCE; the instance is set per occurrence
 };
 
 // The lead time in minutes of the first alarm with a relative trigger; counts further alarms.
@@ -191,6 +192,10 @@ Prepared prepare(icalcomponent* ev, struct icaltimetype dtstart, struct icaltime
     note.resize(note.size() - 2);
   }
   out.note = note;
+  if (const char* uid = icalcomponent_get_uid(ev)) out.identity.uid = uid;
+  if (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_LASTMODIFIED_PROPERTY))
+    out.identity.lastModified = instanceId(icalproperty_get_lastmodified(p)) + "Z";
+  if (icalcomponent_get_first_property(ev, ICAL_SEQUENCE_PROPERTY)) out.identity.sequence = icalcomponent_get_sequence(ev);
   return out;
 }
 
@@ -244,7 +249,11 @@ class CalendarImport {
     Prepared prepared = prepare(ev, dtstart, dtend, stats_);
     const bool recurs = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY) ||
                         icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY);
-    if (prepared.ownRule || isOverride || !recurs) return place(prepared, start);
+    if (isOverride) {
+      icalproperty* rid = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
+      return place(prepared, start, instanceId(icalproperty_get_recurrenceid(rid)));
+    }
+    if (prepared.ownRule || !recurs) return place(prepared, start, "");
 
     const char* uid = icalcomponent_get_uid(ev);
     static const std::vector<struct icaltimetype> none;
@@ -253,25 +262,26 @@ class CalendarImport {
     const std::int32_t horizon = (start.day > today ? start.day : today) + kSeriesHorizonDays;
     Series series = expandSeries(ev, calendar_, dtstart, changed == overridden_.end() ? none : changed->second,
                                  horizon, stats_.unknownZones);
-    if (series.starts.size() == 1) return place(prepared, series.starts.front());
+    if (series.starts.size() == 1) return place(prepared, series.starts.front(), "");
     if (std::optional<StoredRule> rule = exactRuleOf(ev, dtstart, series)) {
       prepared.record.recurrence = *rule;
-      return place(prepared, series.starts.front());
+      return place(prepared, series.starts.front(), "");
     }
     ++stats_.seriesExpanded;
     if (!series.finite && horizon > stats_.horizon) stats_.horizon = horizon;
-    for (const LocalTime& s : series.starts) {
-      if (s.day > horizon) {
+    for (std::size_t i = 0; i < series.starts.size(); ++i) {
+      if (series.starts[i].day > horizon) {
         ++stats_.occurrencesBeyondHorizon;
         continue;
       }
       ++stats_.occurrences;
-      if (!place(prepared, s)) return false;
+      if (!place(prepared, series.starts[i], series.ids[i])) return false;
     }
     return true;
   }
 
-  bool place(const Prepared& prepared, const LocalTime& start) {
+  // Places the appointment at `start`; one known by its UID and instance is updated in place.
+  bool place(const Prepared& prepared, const LocalTime& start, const std::string& instance) {
     AppointmentRecord r = prepared.record;
     r.key = {start.day, kNoTime, kNoTime, kAppointmentKeyLength};
     std::string note = prepared.note;
@@ -285,7 +295,13 @@ class CalendarImport {
       ++stats_.multiDay;
     }
     if (!note.empty()) r.noteNumber = run_.addNote(note);
-    return run_.add(r, true);
+    Identity identity = prepared.identity;
+    identity.recurrenceId = instance;
+    const std::int32_t known = identity.uid.empty() ? 0 : run_.knownRecord(identity.uid, instance);
+    std::int32_t written = 0;
+    if (!run_.add(r, true, known, &written)) return false;
+    if (!identity.uid.empty()) run_.keepIdentity(written, r, identity);
+    return true;
   }
 
   ImportRun& run_;

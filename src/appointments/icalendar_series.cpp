@@ -46,6 +46,14 @@ void removeMatching(std::vector<struct icaltimetype>& all, const struct icaltime
 
 }  // namespace
 
+std::string instanceId(struct icaltimetype t) {
+  t.zone = nullptr;  // the time as written, in the series' zone
+  char* text = icaltime_as_ical_string_r(t);
+  std::string s = text ? text : "";
+  std::free(text);
+  return s;
+}
+
 LocalTime toLocal(struct icaltimetype t) {
   LocalTime out;
   out.isDate = t.is_date != 0;
@@ -126,7 +134,10 @@ Series expandSeries(icalcomponent* event, icalcomponent* calendar, struct icalti
        p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
     removeMatching(all, zonedTime(icalproperty_get_exdate(p), p, calendar, unknownZones));
   for (const struct icaltimetype& t : overridden) removeMatching(all, t);
-  for (const struct icaltimetype& t : all) out.starts.push_back(toLocal(t));
+  for (const struct icaltimetype& t : all) {
+    out.starts.push_back(toLocal(t));
+    out.ids.push_back(instanceId(t));
+  }
   return out;
 }
 

@@ -23,6 +23,8 @@ struct LocalTime {
 };
 
 LocalTime toLocal(struct icaltimetype t);
+// The instance as a RECURRENCE-ID names it: its date or date-time as written in its zone.
+std::string instanceId(struct icaltimetype t);
 
 // The time of a date-time property with the zone its TZID names attached. A TZID that neither
 // the calendar nor libical defines is added to `unknownZones`, and the time stays floating.
@@ -37,6 +39,7 @@ constexpr int kMaxOccurrences = 32768;
 
 struct Series {
   std::vector<LocalTime> starts;  // in order, without excluded and overridden instances
+  std::vector<std::string> ids;   // each instance as its RECURRENCE-ID would name it
   bool finite = true;             // false: it went on past the horizon day
   std::int32_t horizonDay = 0;
 };

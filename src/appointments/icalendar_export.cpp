@@ -196,7 +196,7 @@ ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& targ
       icalcomponent* alarm = icalcomponent_new_valarm();
       icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
       icalcomponent_add_property(alarm, icalproperty_new_description(summary.c_str()));
-      icalcomponent_add_property(alarm, icalproperty_new_trigger(icaltriggertype_from_string("PT0S")));
+      icalcomponent_add_property(alarm, icalproperty_new_trigger(icaltriggertype_from_int(-id->alarmLead * 60)));
       icalcomponent_add_component(ev, alarm);
     }
     addX(ev, kIcalRuleProperty, hexOf(r.recurrence));

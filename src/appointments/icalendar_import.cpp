@@ -162,6 +162,7 @@ Prepared prepare(icalcomponent* ev, struct icaltimetype dtstart, struct icaltime
   if (std::optional<int> lead = alarmLead(ev, stats)) {
     r.alarmFlags |= kAlarmWakeUp;
     if (*lead != 0) noteLines.push_back("Alarm " + std::to_string(*lead) + " Minuten vorher");
+    out.identity.alarmLead = *lead;
   }
   countNotCarried(ev, stats);
 

@@ -74,7 +74,7 @@ bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::vector<std::string> f = split(line);
-    if (f.size() != 9) continue;
+    if (f.size() != 10) continue;
     Identity id;
     try {
       id.record = std::stoi(f[0]);
@@ -82,6 +82,7 @@ bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
                 kAppointmentKeyLength};
       id.textHash = static_cast<std::uint32_t>(std::stoul(f[4]));
       id.sequence = std::stoi(f[8]);
+      id.alarmLead = std::stoi(f[9]);
     } catch (const std::exception&) {
       continue;
     }
@@ -105,7 +106,7 @@ bool IdentityTable::save(const FileContext& ctx, const std::string& dataName) co
     std::string line = std::to_string(record) + '\t' + std::to_string(id.key.day) + '\t' + std::to_string(id.key.hour) +
                        '\t' + std::to_string(id.key.minute) + '\t' + std::to_string(id.textHash) + '\t' + field(id.uid) +
                        '\t' + field(id.recurrenceId) + '\t' + field(id.lastModified) + '\t' +
-                       std::to_string(id.sequence) + "\r\n";
+                       std::to_string(id.sequence) + '\t' + std::to_string(id.alarmLead) + "\r\n";
     if (!out.append(line)) return false;
   }
   return out.close();

@@ -1,8 +1,8 @@
 // The stable identities of appointments, kept in a side file next to the pair (X.TQ4, X.TDX
 // and X.UID), so that the record format stays as it is: per record number the iCalendar UID
 // (imported, or made at random when the appointment first leaves the program), the instance it
-// stands for when it came from a series taken apart (its RECURRENCE-ID), LAST-MODIFIED and
-// SEQUENCE.
+// stands for when it came from a series taken apart (its RECURRENCE-ID), LAST-MODIFIED,
+// SEQUENCE and the lead time of its alarm, which the record has no place for.
 //
 // An entry belongs to its record only while the record still looks like the appointment it
 // was written for: the same key or the same text. An appointment whose date and text were both
@@ -29,6 +29,7 @@ struct Identity {
   std::string recurrenceId;     // empty for a whole appointment or series
   std::string lastModified;     // iCalendar UTC date-time, empty when unknown
   int sequence = 0;
+  int alarmLead = 0;            // minutes the wake-up alarm rings before the start (iCalendar TRIGGER)
 };
 
 std::uint32_t identityTextHash(const std::string& text);

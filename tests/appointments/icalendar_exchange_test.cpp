@@ -205,6 +205,9 @@ TEST_F(ExchangeTest, IcalendarFromOtherPrograms) {
     if (g.text == "Zweiter Dienstag?") tuesdays.push_back(g.key.day);
   ASSERT_EQ(tuesdays.size(), static_cast<std::size_t>(monthly));
   EXPECT_EQ(tuesdays[1], kMarch15 + 4 + 63);  // 21 May: 16 April is excluded
+  // The alarm's lead time goes out again as it came.
+  ASSERT_TRUE(exportToFile(*window, "/d/wieder.ics", ExportFormat::icalendar).ran);
+  EXPECT_NE(fs.fileContent("/d/wieder.ics")->find("TRIGGER:-PT15M"), std::string::npos);
 }
 
 TEST_F(ExchangeTest, IcalendarUtcTimeBecomesLocalTime) {

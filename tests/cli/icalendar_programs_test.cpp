@@ -1,7 +1,8 @@
 // The iCalendar export read by other calendar programs and imported back: khal (imported into
 // a vdir and listed), calcurse (imported and exported again) and the CalDAV server Radicale
 // (stored by PUT and fetched by GET). The appointments must come back as they went out, times,
-// texts and the weekly rule. Skipped where a program is not installed.
+// texts and the weekly rule. Skipped where a program is not installed. And a rule without an
+// RRULE form, which goes out as its dates reckoned with the default calendar's holidays.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -123,6 +124,25 @@ TEST_F(IcalendarProgramsTest, ExportReadByOtherProgramsComesBackAlike) {
     }
   }
   if (ran == 0) GTEST_SKIP() << "weder khal noch calcurse noch Radicale installiert";
+}
+
+TEST_F(IcalendarProgramsTest, RuleWithoutRruleGoesOutAsItsWorkingDays) {
+  // Every working day, twice more, from Maundy Thursday 2024: Good Friday and Easter Monday
+  // are holidays of the default calendar.
+  std::ofstream(dir / "w.ics", std::ios::binary)
+      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:w@example.org\r\n"
+         "DTSTAMP:20240301T000000Z\r\nDTSTART:20240328T090000\r\nDURATION:PT30M\r\nSUMMARY:Arbeitstage\r\n"
+         "X-Q4-RULE:4702000000020100000000000000000000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  const std::string a = (dir / "a.tq4").string();
+  ASSERT_EQ(q4({"import", a, (dir / "w.ics").string()}).exitCode, 0);
+  testing::ProgramResult r = runProgram("q4", {"export", a, (dir / "out.ics").string()}, "",
+                                        {{"TZ", "Europe/Berlin"}, {"Q4_TODAY", "1.3.2024"}});
+  EXPECT_EQ(r.out, "1 Termine exportiert!\n1 Regeln ohne RRULE-Form als einzelne Daten (RDATE) bis 1.3.2026\n");
+  const std::string ics = content("OUT.ICS");
+  const std::string event = ics.substr(ics.find("BEGIN:VEVENT"));
+  EXPECT_NE(event.find("RDATE;TZID=Europe/Berlin:20240402T090000\r\nRDATE;TZID=Europe/Berlin:20240403T090000\r\nX-Q4-RULE"),
+            std::string::npos)
+      << event;
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ Series expandSeries(icalcomponent* event, icalcomponent* calendar, struct icalti
     icalerror_clear_errno();
     if (!it) continue;
     const bool bounded = rec.count > 0 || !icaltime_is_null_time(rec.until);
-    for (int n = 0; n < kMaxOccurrences; ++n) {
+    int n = 0;
+    for (; n < kMaxOccurrences; ++n) {
       struct icaltimetype t = icalrecur_iterator_next(it);
       if (icaltime_is_null_time(t)) break;
       t.zone = start.zone;
@@ -115,6 +116,11 @@ Series expandSeries(icalcomponent* event, icalcomponent* calendar, struct icalti
         break;
       }
       all.push_back(t);
+    }
+    if (!bounded && n == kMaxOccurrences) {
+      // Followed as far as it may be: an unending series, compared up to there.
+      out.finite = false;
+      out.horizonDay = toLocal(all.back()).day;
     }
     icalrecur_iterator_free(it);
   }

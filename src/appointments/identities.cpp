@@ -42,9 +42,17 @@ std::uint32_t identityTextHash(const std::string& text) {
 }
 
 std::string newUid() {
-  std::random_device random;
+  // Seeded once from the system's randomness; 128 bits of it for each UID.
+  static std::mt19937_64 random = [] {
+    std::random_device device;
+    std::seed_seq seed{device(), device(), device(), device()};
+    return std::mt19937_64(seed);
+  }();
   unsigned char b[16];
-  for (auto& x : b) x = static_cast<unsigned char>(random() & 0xFF);
+  for (int i = 0; i < 2; ++i) {
+    std::uint64_t r = random();
+    for (int k = 0; k < 8; ++k) b[8 * i + k] = static_cast<unsigned char>(r >> (8 * k));
+  }
   b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
   b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
   char s[40];
@@ -64,6 +72,7 @@ std::string IdentityTable::fileName(const std::string& dataName) {
 
 bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
   byRecord_.clear();
+  reindex();
   const std::string name = fileName(dataName);
   if (!ctx.fs.exists(name)) return true;
   std::string content;
@@ -91,6 +100,7 @@ bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
     id.lastModified = f[7];
     if (id.record > 0 && !id.uid.empty()) byRecord_[id.record] = id;
   }
+  reindex();
   return true;
 }
 
@@ -122,20 +132,39 @@ const Identity* IdentityTable::ofRecord(std::int32_t record, const AppointmentRe
 }
 
 std::int32_t IdentityTable::find(const std::string& uid, const std::string& recurrenceId) const {
-  for (const auto& [record, id] : byRecord_)
-    if (id.uid == uid && id.recurrenceId == recurrenceId) return record;
+  if (auto it = byUid_.find(uid + '\n' + recurrenceId); it != byUid_.end()) return it->second;
   // An occurrence goes out under the UID of its series joined to its instance.
   if (recurrenceId.empty())
-    for (const auto& [record, id] : byRecord_)
-      if (!id.recurrenceId.empty() && exportedUid(id) == uid) return record;
+    if (auto it = byExported_.find(uid); it != byExported_.end()) return it->second;
   return 0;
+}
+
+void IdentityTable::index(const Identity& id) {
+  byUid_[id.uid + '\n' + id.recurrenceId] = id.record;
+  if (!id.recurrenceId.empty()) byExported_[exportedUid(id)] = id.record;
+}
+
+void IdentityTable::unindex(const Identity& id) {
+  auto drop = [&](std::unordered_map<std::string, std::int32_t>& map, const std::string& key) {
+    if (auto it = map.find(key); it != map.end() && it->second == id.record) map.erase(it);
+  };
+  drop(byUid_, id.uid + '\n' + id.recurrenceId);
+  if (!id.recurrenceId.empty()) drop(byExported_, exportedUid(id));
+}
+
+void IdentityTable::reindex() {
+  byUid_.clear();
+  byExported_.clear();
+  for (const auto& entry : byRecord_) index(entry.second);
 }
 
 void IdentityTable::set(std::int32_t record, const AppointmentRecord& r, Identity identity) {
   identity.record = record;
   identity.key = r.key.normalized();
   identity.textHash = identityTextHash(r.text);
-  byRecord_[record] = std::move(identity);
+  if (auto old = byRecord_.find(record); old != byRecord_.end()) unindex(old->second);
+  Identity& entry = byRecord_[record] = std::move(identity);
+  index(entry);
 }
 
 void IdentityTable::renumber(const std::vector<std::pair<std::int32_t, std::int32_t>>& oldToNew) {
@@ -147,6 +176,7 @@ void IdentityTable::renumber(const std::vector<std::pair<std::int32_t, std::int3
     moved[to] = it->second;
   }
   byRecord_ = std::move(moved);
+  reindex();
 }
 
 void renumberIdentities(const FileContext& ctx, const std::string& dataName,

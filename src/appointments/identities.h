@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,13 @@ class IdentityTable {
   bool empty() const { return byRecord_.empty(); }
 
  private:
+  void index(const Identity& id);
+  void unindex(const Identity& id);
+  void reindex();
+
   std::map<std::int32_t, Identity> byRecord_;
+  std::unordered_map<std::string, std::int32_t> byUid_;       // UID and instance -> record
+  std::unordered_map<std::string, std::int32_t> byExported_;  // exported UID of an occurrence -> record
 };
 
 // The hooks of the file operations that keep the side file with its pair.

@@ -77,7 +77,7 @@ inline constexpr char kNotParsed[] = "(fehlerhaft)";
 struct ImportStats {
   long read = 0;
   long charactersReplaced = 0;  // characters without a Windows-1252 form ('?')
-  long textsShortened = 0;      // texts cut to 255 characters
+  long textsShortened = 0;      // texts cut to 255 characters, durations to 32767 minutes
   long invalidDates = 0;        // records whose date could not be read (not imported)
   long multiDay = 0;            // events of several days, taken on their first day
   long skipped = 0;             // of `read`, those the person skipped at the placement

@@ -145,6 +145,7 @@ Prepared prepare(icalcomponent* ev, struct icaltimetype dtstart, struct icaltime
   out.seconds = icaltime_is_null_time(dtend) ? 0 : secondsBetween(dtstart, dtend);
   if (!dtstart.is_date) {
     long long minutes = out.seconds / 60;
+    if (minutes > 32767) ++stats.textsShortened;  // longer than a duration can say
     r.duration = static_cast<std::int16_t>(minutes < 1 ? 1 : minutes > 32767 ? 32767 : minutes);
   }
   r.text = textOf(icalcomponent_get_summary(ev), stats);
@@ -161,7 +162,8 @@ Prepared prepare(icalcomponent* ev, struct icaltimetype dtstart, struct icaltime
   }
   if (std::optional<int> lead = alarmLead(ev, stats)) {
     r.alarmFlags |= kAlarmWakeUp;
-    if (*lead != 0) noteLines.push_back("Alarm " + std::to_string(*lead) + " Minuten vorher");
+    if (*lead > 0) noteLines.push_back("Alarm " + std::to_string(*lead) + " Minuten vorher");
+    if (*lead < 0) noteLines.push_back("Alarm " + std::to_string(-*lead) + " Minuten nach Beginn");
     out.identity.alarmLead = *lead;
   }
   countNotCarried(ev, stats);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "appointments/appointment_file.h"
+#include "appointments/identities.h"
 #include "appointments/store_steps.h"
 #include "notes/note_files.h"
 #include "platform/codepage.h"
@@ -178,6 +179,7 @@ bool saveAppointmentFileAs(AppointmentFile& file) {
   deleteFile(ctx, targetIndex);
   if (!renameFile(ctx, file.dataName, target)) return false;
   std::string oldName = file.dataName;
+  moveIdentities(ctx, oldName, target);
   bool indexMoved = renameFile(ctx, file.indexName, targetIndex);
   if (!indexMoved) deleteFile(ctx, file.indexName);
   // The notes go with the pair; one that cannot be moved stays in the old folder, and says so.

@@ -12,6 +12,7 @@
 #include "appointments/password.h"
 #include "appwin/appointment_editing.h"
 #include "appwin/list_line.h"
+#include "recurrence/calendar_for_rule.h"
 #include "appwin/loading.h"
 #include "notes/note_files.h"
 #include "platform/text_format.h"
@@ -358,7 +359,7 @@ bool AppointmentWindow::runCommand(int id) {
       break;
     case cmd::fileImport:
     case cmd::fileExport: {
-      ExchangeWindow w{placementTarget(), services_.clock};
+      ExchangeWindow w{placementTarget(), services_.clock, ruleDatesOf(calendars)};
       if (id == cmd::fileImport)
         importAppointments(w);
       else

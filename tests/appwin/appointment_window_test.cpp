@@ -3,6 +3,7 @@
 // several windows on one file kept consistent by the store's announcements, and closing.
 #include <gtest/gtest.h>
 
+#include "appointments/identities.h"
 #include "appwin/appointment_window.h"
 #include "appointment_window_fixture.h"
 #include "notes/note_files.h"
@@ -298,11 +299,26 @@ TEST_F(WindowTest, CopyingTheListIntoAnotherFile) {
     e.state = kEntryOtherChanged;
     ASSERT_TRUE(saveEntry(e, w->file()));
   }
+  // The copies keep their appointments' identities.
+  IdentityTable ids;
+  ids.set(w->list().at(0).recordNumber, w->list().at(0).record, Identity{0, {}, 0, "zahn@example.org", "", "", 2, 10});
+  ASSERT_TRUE(ids.save(files, "/A.TQ4"));
   w->setSelected(0, true);
   w->setSelected(3, true);
   ui.answerFile("/COPY.TQ4").answerDialogAs<NotesHintDialog>(hint);
   w->command(cmd::copyListMarked);
   EXPECT_EQ(stored("/COPY.TQ4"), (std::vector<std::string>{"0 9:30 Zahnarzt", "30 - spaeter"}));
+  IdentityTable copied;
+  ASSERT_TRUE(copied.load(files, "/COPY.TQ4"));
+  const std::int32_t copy = copied.find("zahn@example.org", "");
+  ASSERT_NE(copy, 0);
+  AppointmentFile* copyFile = openAppointmentFile(rig.store, "/COPY.TQ4", false);
+  AppointmentRecord r;
+  ASSERT_TRUE(readRecord(*copyFile, copy, r));
+  releaseAppointmentFile(copyFile);
+  EXPECT_EQ(r.text, "Zahnarzt");
+  ASSERT_TRUE(copied.ofRecord(copy, r));
+  EXPECT_EQ(copied.ofRecord(copy, r)->sequence, 2);
   NoteDirectory targetNotes = NoteDirectory::of("/COPY.TQ4");
   EXPECT_EQ(readNote(files, 7, targetNotes).text, std::optional<std::string>("Bohrer mitbringen"));
   EXPECT_FALSE(noteExists(files, 8, targetNotes));

@@ -6,7 +6,7 @@
 set -uo pipefail
 export LC_ALL=C
 source_dir=$1
-bin=$2
+bin=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -58,6 +58,7 @@ expect "q4 regel --text " ""
 
 # Every command q4 knows is offered, and no other.
 known=$("$bin/q4" --help | sed -n '/^Befehle:/,/^$/p' | awk 'NF && !/^Befehle:/ {print $1}' | sort | tr '\n' ' ')
+[ -n "$known" ] || { echo "FEHLER: q4 --help nennt keine Befehle" >&2; exit 1; }
 known="--help --version -h $known"
 known=$(tr ' ' '\n' <<<"$known" | grep . | sort | tr '\n' ' ' | sed 's/ $//')
 expect "q4 " "$known"

@@ -65,6 +65,13 @@ expect "q4 " "$known"
 
 if command -v zsh >/dev/null; then
   zsh -n "$source_dir/data/completion/_q4" || { echo "FEHLER: _q4 ist kein gültiges zsh" >&2; failures=$((failures + 1)); }
+  # compinit takes the function for q4 from its #compdef line.
+  taken=$(zsh -f -c 'fpath=("$1" $fpath); autoload -U compinit; compinit -u -D; print -r -- ${_comps[q4]}' zsh \
+    "$source_dir/data/completion")
+  zsh_commands=$(sed -n "/^commands=(/,/^)/s/^  '\([a-z]*\):.*/\1/p" "$source_dir/data/completion/_q4" | sort | tr '\n' ' ')
+  [ "--help --version -h $zsh_commands" = "$known " ] ||
+    { echo "FEHLER: _q4 nennt die Befehle '$zsh_commands'" >&2; failures=$((failures + 1)); }
+  [ "$taken" = _q4 ] || { echo "FEHLER: zsh nimmt _q4 nicht für q4 ('$taken')" >&2; failures=$((failures + 1)); }
 fi
 [ "$failures" -eq 0 ] || exit 1
 echo "Vervollständigung geprüft"

@@ -470,6 +470,12 @@ IoCode PosixFileSystem::createTempFile(const std::string& prefix, std::string& p
   return 0;
 }
 
+std::string PosixFileSystem::realName(const std::string& path) {
+  int lost = 0;
+  std::string real = utf8ToAnsi(osPath(path), &lost);
+  return lost ? path : real;
+}
+
 std::string PosixFileSystem::currentDirectory() {
   char buf[PATH_MAX];
   if (!::getcwd(buf, sizeof buf)) return "/";

@@ -318,6 +318,7 @@ void PrinterSettingsCommands::save() {
   const std::optional<std::string> answer = ui_.saveFileName(request);
   if (!answer || answer->empty()) return;
   const std::string name = fullPath(files(), *answer);
+  if (!fitsNameField(ui_, settings_.day.appointmentFile)) return;
   if (fileExists(files(), name)) {
     const MessageAnswer a = ui_.messageBox({insertName(kOverwriteQuestion18, name), "Achtung!",
                                             MessageIcon::stop, MessageButtons::yesNo});

@@ -11,6 +11,7 @@
 #include "platform/alarm_channel.h"
 #include "platform/codepage.h"
 #include "program_options.h"
+#include "qt/qt_translations.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   if (q4::app::answerProgramOption(argc, argv, "buzo", kHelp)) return 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("buzo"));
+  q4::loadGermanQtTranslations(app);
   // buzo ends when its alarms are done, not when the person closes the last alarm window.
   QApplication::setQuitOnLastWindowClosed(false);
 

@@ -17,6 +17,7 @@
 #include "qt/print_desk.h"
 #include "qt/qt_single_instance.h"
 #include "qt/qt_text.h"
+#include "qt/qt_translations.h"
 #include "qt/qt_ui.h"
 #include "shell/desktop_file.h"
 #include "shell/main_window_model.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   if (q4::app::answerProgramOption(argc, argv, "JQW", kHelp)) return 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("JQW"));
+  q4::loadGermanQtTranslations(app);
 
   q4::QtUi ui;
   // Before anything is loaded; the claim is held until the program ends.

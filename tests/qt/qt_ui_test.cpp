@@ -16,6 +16,7 @@
 
 #include "qt/dialog_views.h"
 #include "qt/qt_text.h"
+#include "qt/qt_translations.h"
 #include "qt_test_app.h"
 
 namespace q4 {
@@ -167,6 +168,46 @@ TEST(QtUiFileDialog, FiltersAndNamesCrossInTheProgramsCharacterSet) {
   EXPECT_NE(name->find("m\xfc" "ll.tq4"), std::string::npos);
   EXPECT_EQ(filters, QStringList({"Termindateien (*.TQ4)", "Alte Dateien (*.TQ2 *.TQ3)"}));
   EXPECT_EQ(accept, QString::fromUtf8("Ö&ffnen"));
+}
+
+// The proposal is shown as its folder and its name; a name typed without extension comes back
+// with the filter's, by the program's rule, whether or not such a file is there; and the
+// dialog's own texts are German.
+TEST(QtUiFileDialog, TheProposalOpensItsFolderAndATypedNameGetsTheFilterExtension) {
+  QTemporaryDir dir;
+  makeFile(dir, "KAL.VR3");
+  const std::string folder = fromQt(dir.path());
+  QtUi ui;
+  ASSERT_TRUE(loadGermanQtTranslations(*QCoreApplication::instance()));
+  struct Case {
+    bool save;
+    QString typed;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {true, "kal", folder + "/kal.vr3"},       // the name's letters: a new file
+      {true, "Neu", folder + "/Neu.VR3"},
+      {false, "KAL", folder + "/KAL.VR3"},      // the file that is there
+      {false, "anders.txt", folder + "/anders.txt"},
+  };
+  for (const Case& c : cases) {
+    QString shownFolder, shownName;
+    whenModalShown([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      shownFolder = dialog->directory().absolutePath();
+      shownName = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+      dialog->selectFile(c.typed);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    FileDialogSpec request{"Kalender", {{"Kalendarien (*.VR3)", "*.VR3"}}, folder + "/NEU0000.VR3", "/"};
+    auto name = c.save ? ui.saveFileName(request) : ui.openFileName(request);
+    ASSERT_TRUE(name) << fromQt(c.typed);
+    EXPECT_EQ(*name, c.expected);
+    EXPECT_EQ(fromQt(shownFolder), folder);
+    EXPECT_EQ(shownName, "NEU0000.VR3");
+  }
+  EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Size"), QString::fromUtf8("Gr\u00f6\u00dfe"));
 }
 
 TEST(QtUiFileDialog, ANameWithoutWindows1252FormIsRefusedAndAskedAgain) {

@@ -248,6 +248,7 @@ TEST_F(StartupSequence, AnUnreadableConfigurationEndsTheProgramAfterItsReport) {
 }
 
 TEST_F(StartupSequence, ASingleFileIsOpenedOrReportedAndTheProgramRunsOn) {
+  const std::string kLong = "/daten/" + std::string(300, 'x') + "/Lang.TQ4";
   fs.putFile("/opt/q4/BEISPIEL.TQ4", "");
   struct Case {
     std::string parameter;
@@ -259,6 +260,7 @@ TEST_F(StartupSequence, ASingleFileIsOpenedOrReportedAndTheProgramRunsOn) {
       {"BEISPIEL.TQ4", {"whole /opt/q4/BEISPIEL.TQ4"}, ""},
       // With a directory the name is taken as written; the loading offers to create it.
       {"/daten/Neu/NEU.TQ4", {"whole /daten/Neu/NEU.TQ4"}, ""},
+      {kLong, {"whole " + kLong}, ""},  // far beyond the old 79 characters, whole
       {"../anna/BUERO.TQ4", {"whole /home/anna/BUERO.TQ4"}, ""},
       {"Fehlt.TQ4", {}, "Datei Fehlt.TQ4 nicht gefunden!"},
       {"JULIA.VR3", {"calendar /home/anna/JULIA.VR3", "calendar window /home/anna/JULIA.VR3"}, ""},

@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   wireStartup(services, frame);
 
   std::vector<std::string> parameters;
-  for (const QString& argument : QApplication::arguments().mid(1)) parameters.push_back(q4::fromQt(argument));
+  for (const QString& argument : QApplication::arguments().mid(1)) parameters.push_back(q4::nameFromQt(argument));
   q4::runStartup(services, parameters);
   keepRunSettings(frame, settings);
 

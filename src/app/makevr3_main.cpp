@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   if (q4::app::answerProgramOption(argc, argv, "MakeVR3", kHelp)) return 0;
   // Names come from the system in UTF-8; the program holds them in its own character set.
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(q4::utf8ToAnsi(argv[i]));
+  for (int i = 1; i < argc; ++i) args.push_back(q4::utf8ToAnsiName(argv[i]));
   q4::PosixFileSystem fs;
   const int code = q4::runMakeVr3(args, fs, std::cout);
   std::cout.flush();

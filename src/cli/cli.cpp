@@ -94,7 +94,7 @@ int runCli(int argc, char** argv, CliIo& io) {
     };
     std::string v;
     if (onlyPositional || a.size() < 2 || a[0] != '-' || (a[1] >= '0' && a[1] <= '9')) {
-      args.positional.push_back(utf8ToAnsi(a));
+      args.positional.push_back(utf8ToAnsiName(a));  // names keep every character
     } else if (a == "--") {
       onlyPositional = true;
     } else if (a == "-s") {

@@ -163,23 +163,16 @@ std::optional<std::string> QtUi::fileName(const FileDialogSpec& request, bool sa
                       save ? QStringLiteral("&Speichern") : QStringLiteral("\u00d6&ffnen"));
   dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
 
-  while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-    int lost = 0;
-    std::string name = fromQt(dialog.selectedFiles().front(), &lost);
-    if (lost == 0) {
-      const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
-      if (filter >= 0) {
-        const std::string extension = filterExtension(request.filters[static_cast<std::size_t>(filter)].second);
-        if (!extension.empty() && !QFileInfo::exists(dialog.selectedFiles().front()))
-          name = withDefaultExtension(name, upperAscii(extension));
-      }
-      return name;
-    }
-    // A '?' in place of a character would name another file: ask for a different one.
-    messageBox({"Dieser Dateiname enth\xe4" "lt Zeichen, die Q4 nicht darstellen kann.", "",
-                MessageIcon::exclamation, MessageButtons::ok});
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  // Every character of the name is kept, also beyond Windows-1252.
+  std::string name = nameFromQt(dialog.selectedFiles().front());
+  const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
+  if (filter >= 0) {
+    const std::string extension = filterExtension(request.filters[static_cast<std::size_t>(filter)].second);
+    if (!extension.empty() && !QFileInfo::exists(dialog.selectedFiles().front()))
+      name = withDefaultExtension(name, upperAscii(extension));
   }
-  return std::nullopt;
+  return name;
 }
 
 std::optional<std::string> QtUi::openFileName(const FileDialogSpec& request) {

@@ -226,7 +226,7 @@ std::vector<std::string> splitPathList(const std::string& list) {
 
 std::string environmentPath() {
   const char* path = std::getenv("PATH");
-  return path ? utf8ToAnsi(path) : "";
+  return path ? utf8ToAnsiName(path) : "";
 }
 
 }  // namespace q4

@@ -69,6 +69,21 @@ TEST_F(FileNamesCliTest, NewFilesAreNamedAsGiven) {
   EXPECT_FALSE(fsys::exists(dir / "A.TXT"));
 }
 
+// Folders and files with characters beyond Windows-1252 are used as they are; only a text kept
+// in the file has its code page.
+TEST_F(FileNamesCliTest, NamesBeyondWindows1252WorkForFoldersAndFiles) {
+  const fsys::path lodz = dir / "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+  fsys::create_directories(lodz);
+  const std::string file = (lodz / "P.TQ4").string();
+  add(file, "Zug nach \xC5\x81\xC3\xB3" "d\xC5\xBA");
+  EXPECT_EQ(q4({"termine", file}).out, " 7.\t 1.\t 2000\t\tZug nach ?\xC3\xB3" "d?\n");
+  EXPECT_EQ(namesIn(lodz), (std::vector<std::string>{"P.TDX", "P.TQ4"}));
+  auto status = q4({"status", file});
+  EXPECT_EQ(status.out.substr(0, status.out.find('\n')), file) << status.err;
+  add((lodz / "Zug-\xCE\xA9").string(), "x");
+  EXPECT_TRUE(fsys::exists(lodz / "Zug-\xCE\xA9.TQ4"));
+}
+
 TEST_F(FileNamesCliTest, APathOfThreeHundredCharactersWorksWhole) {
   fsys::path deep = dir;
   while (deep.string().size() < 290) deep /= "Ordner_mit_langem_Namen";

@@ -210,28 +210,21 @@ TEST(QtUiFileDialog, TheProposalOpensItsFolderAndATypedNameGetsTheFilterExtensio
   EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Size"), QString::fromUtf8("Gr\u00f6\u00dfe"));
 }
 
-TEST(QtUiFileDialog, ANameWithoutWindows1252FormIsRefusedAndAskedAgain) {
+// A name with characters beyond Windows-1252 is the name of its file: kept whole, it reaches
+// the disk as it was picked.
+TEST(QtUiFileDialog, ANameBeyondWindows1252IsKeptWhole) {
   QTemporaryDir dir;
-  QString path = makeFile(dir, QString::fromUtf8("Ω.tq4"));
+  QString path = makeFile(dir, QString::fromUtf8("\u0141\u00f3d\u017a \u03a9.tq4"));
   QtUi ui;
-  QString message;
-  bool askedAgain = false;
-  whenModalShown([&](QWidget* first) {
-    whenModalShown([&](QWidget* box) {
-      message = qobject_cast<QMessageBox*>(box) ? qobject_cast<QMessageBox*>(box)->text() : "";
-      whenModalShown([&](QWidget* again) {
-        askedAgain = qobject_cast<QFileDialog*>(again) != nullptr;
-        static_cast<QDialog*>(again)->reject();
-      });
-      for (QAbstractButton* b : qobject_cast<QMessageBox*>(box)->buttons()) b->click();
-    });
-    auto* dialog = qobject_cast<QFileDialog*>(first);
+  whenModalShown([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
     dialog->selectFile(path);
     static_cast<QDialog*>(dialog)->accept();
   });
-  EXPECT_FALSE(ui.saveFileName({"Speichern unter", {}, "", fromQt(dir.path())}));
-  EXPECT_TRUE(message.contains("nicht darstellen"));
-  EXPECT_TRUE(askedAgain);
+  auto name = ui.saveFileName({"Speichern unter", {}, "", fromQt(dir.path())});
+  ASSERT_TRUE(name);
+  EXPECT_EQ(toQt(*name), path);
 }
 
 struct NumberDialog : DialogData {

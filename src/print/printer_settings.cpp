@@ -312,13 +312,14 @@ void PrinterSettingsCommands::setPrinterSettingsName(const std::string& name) {
 }
 
 void PrinterSettingsCommands::save() {
+  // The file has a field of 79 characters for the appointment file's name.
+  if (!fitsNameField(ui_, settings_.day.appointmentFile)) return;
   FileDialogSpec request;
   request.filters = {{kPrinterSettingsFilter, kPrinterSettingsFilter}};
   request.initialName = name_;
   const std::optional<std::string> answer = ui_.saveFileName(request);
   if (!answer || answer->empty()) return;
   const std::string name = fullPath(files(), *answer);
-  if (!fitsNameField(ui_, settings_.day.appointmentFile)) return;
   if (fileExists(files(), name)) {
     const MessageAnswer a = ui_.messageBox({insertName(kOverwriteQuestion18, name), "Achtung!",
                                             MessageIcon::stop, MessageButtons::yesNo});

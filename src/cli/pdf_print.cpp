@@ -31,7 +31,7 @@ int printToPdf(CliIo& io, Ui& ui, const std::string& pdf, const std::function<bo
   });
   if (!printer.hasDeviceContext()) return kExitEmpty;
   if (!print(printer)) {
-    printError(io, "Druck fehlgeschlagen: " + utf8ToAnsi(pdf));
+    printError(io, "Druck fehlgeschlagen: " + pdf);
     return kExitEmpty;
   }
   return kExitOk;

@@ -82,6 +82,10 @@ TEST_F(FileNamesCliTest, NamesBeyondWindows1252WorkForFoldersAndFiles) {
   EXPECT_EQ(status.out.substr(0, status.out.find('\n')), file) << status.err;
   add((lodz / "Zug-\xCE\xA9").string(), "x");
   EXPECT_TRUE(fsys::exists(lodz / "Zug-\xCE\xA9.TQ4"));
+  // Also as the value of an option.
+  fsys::copy_file(testing::binDirectory() + "/V_Kal.VR3", lodz / "Kalender.vr3");
+  auto r = q4({"frei", "-k", (lodz / "kalender").string(), "3.10.2000"});
+  EXPECT_EQ(r.out, "2451821\t1\n") << r.err;
 }
 
 TEST_F(FileNamesCliTest, APathOfThreeHundredCharactersWorksWhole) {

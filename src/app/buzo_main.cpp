@@ -12,6 +12,7 @@
 #include "platform/alarm_channel.h"
 #include "platform/codepage.h"
 #include "program_options.h"
+#include "qt/qt_translations.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("buzo"));
   q4::setProgramIcon();
+  q4::loadGermanQtTranslations(app);
   // buzo ends when its alarms are done, not when the person closes the last alarm window.
   QApplication::setQuitOnLastWindowClosed(false);
 

@@ -18,6 +18,7 @@
 #include "qt/print_desk.h"
 #include "qt/qt_single_instance.h"
 #include "qt/qt_text.h"
+#include "qt/qt_translations.h"
 #include "qt/qt_ui.h"
 #include "shell/desktop_file.h"
 #include "shell/main_window_model.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("JQW"));
   q4::setProgramIcon();
+  q4::loadGermanQtTranslations(app);
 
   q4::QtUi ui;
   // Before anything is loaded; the claim is held until the program ends.
@@ -130,7 +132,7 @@ int main(int argc, char** argv) {
   wireStartup(services, frame);
 
   std::vector<std::string> parameters;
-  for (const QString& argument : QApplication::arguments().mid(1)) parameters.push_back(q4::fromQt(argument));
+  for (const QString& argument : QApplication::arguments().mid(1)) parameters.push_back(q4::nameFromQt(argument));
   q4::runStartup(services, parameters);
   keepRunSettings(frame, settings);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "convert/make_vr3.h"
+#include "platform/codepage.h"
 #include "platform/posix_file_system.h"
 #include "program_options.h"
 
@@ -21,7 +22,9 @@ constexpr char kHelp[] =
 
 int main(int argc, char** argv) {
   if (q4::app::answerProgramOption(argc, argv, "MakeVR3", kHelp)) return 0;
-  std::vector<std::string> args(argv + 1, argv + argc);
+  // Names come from the system in UTF-8; the program holds them in its own character set.
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(q4::utf8ToAnsiName(argv[i]));
   q4::PosixFileSystem fs;
   const int code = q4::runMakeVr3(args, fs, std::cout);
   std::cout.flush();

@@ -179,9 +179,8 @@ void appointmentFileNames(const FileContext& ctx, const std::string& name, std::
   dataName = fullPath(ctx, name);
   indexName.clear();
   if (dataName.empty()) return;
-  if (splitPath(dataName).extension.empty()) dataName += ".TQ4";
-  PathParts parts = splitPath(dataName);
-  indexName = parts.directory + parts.name + ".TDX";
+  dataName = withDefaultExtension(dataName, ".TQ4");
+  indexName = siblingName(dataName, ".TDX");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -212,6 +211,14 @@ bool AppointmentFile::open(const std::string& name, bool askCreate, bool askPass
     IoCode c = lock.hold(LockKind::exclusive, lockWaitMilliseconds());
     if (c != 0) {
       showError(store.ui, insertName(c == kLockBusy ? kTextFileBusy : kTextNoLockFile, dataName));
+      return false;
+    }
+  }
+  // A writer that runs and ends asks first whether the windowed program shows the file: then
+  // it is refused at once, without waiting for the access.
+  if (store.access == AccessMode::write && lock.holdKind() == LockKind::none) {
+    if (IoCode c = lock.hold(LockKind::shared, 0)) {
+      showError(store.ui, insertName(c == kLockBusy ? kTextOpenInWindows : kTextNoLockFile, dataName));
       return false;
     }
   }
@@ -344,8 +351,7 @@ bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
   }
   // The new file is built beside the old one and takes its place in one step when complete,
   // so a failure on the way leaves the old file as it was, under its own name.
-  PathParts parts = splitPath(dataName);
-  const std::string work = parts.directory + parts.name + ".UP$";
+  const std::string work = siblingName(dataName, ".UP$");
   deleteFile(st.files(), work);
   installSettings(st.storage, settings);
 

@@ -54,8 +54,8 @@ inline constexpr char kTextUpgradeRefusedReading[] =
 inline constexpr char kTextUpgradeNeedsNoPassword[] =
     "Sie m\xFCssen zun\xE4" "chst mit der alten Programmversion das Passwort l\xF6schen!";
 
-// The full upper-case names of the pair: ".TQ4" added when the name has no extension, the
-// index beside it with ".TDX". Both empty when the name is.
+// The full names of the pair in the spelling given: ".TQ4" added by withDefaultExtension, the
+// index beside it by siblingName(".TDX"). Both empty when the name is.
 void appointmentFileNames(const FileContext& ctx, const std::string& name, std::string& dataName,
                           std::string& indexName);
 

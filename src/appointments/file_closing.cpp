@@ -71,8 +71,7 @@ bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswe
       if (isUntitledName(file.dataName) && !saveAppointmentFileAs(file)) return false;
       closeFiles(file);
       if (!file.dataCopyName.empty()) {
-        PathParts p = splitPath(file.dataName);
-        std::string backup = p.directory + p.name + ".BAK";
+        std::string backup = siblingName(file.dataName, ".BAK");
         deleteFile(ctx, backup);
         // When the copy cannot become the backup it stays where it is rather than being lost.
         if (renameFile(ctx, file.dataCopyName, backup)) file.dataCopyName.clear();
@@ -161,9 +160,15 @@ bool saveAppointmentFileAs(AppointmentFile& file) {
     if (!name) return false;
     target = fullPath(ctx, *name);
     if (target.empty()) continue;
-    if (splitPath(target).extension.empty()) target += ".TQ4";
+    target = withDefaultExtension(target, ".TQ4");
+    // The proposal taken as it is: the file keeps the name it has.
+    if (target == file.dataName) {
+      ensureOpen(file);
+      file.modified = true;
+      return true;
+    }
     if (!fileExists(ctx, target)) break;
-    if (st.openFiles.find(target) || target == file.dataName) {
+    if (st.openFiles.find(target)) {
       st.ui.beep();
       showError(st.ui, kTextAlreadyLoaded);
       continue;
@@ -173,8 +178,7 @@ bool saveAppointmentFileAs(AppointmentFile& file) {
       break;
     }
   }
-  PathParts p = splitPath(target);
-  std::string targetIndex = p.directory + p.name + ".TDX";
+  std::string targetIndex = siblingName(target, ".TDX");
   if (!lockForChanging(file)) return false;
   deleteFile(ctx, targetIndex);
   if (!renameFile(ctx, file.dataName, target)) return false;

@@ -37,8 +37,7 @@ bool changePassword(AppointmentFile& file) {
   // The data file is read as it stands on disk: its header first gets the current state.
   closeFiles(file);
   if (!lockForChanging(file)) return false;
-  PathParts p = splitPath(file.dataName);
-  const std::string work = p.directory + p.name + ".PW$";
+  const std::string work = siblingName(file.dataName, ".PW$");
   deleteFile(st.files(), work);
 
   RecordFile source;

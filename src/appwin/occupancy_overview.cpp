@@ -13,10 +13,10 @@ OccupancyGrid::OccupancyGrid(AppointmentStore& store, const std::string& fileNam
     : store_(store),
       firstDay_(firstDay),
       dayCount_(std::clamp(dayCount, 0, kOccupancyRows)),
-      fileName_(fullPath(store.files(), fileName)),
-      title_(fileName) {
+      fileName_(fullPath(store.files(), fileName)) {
   file_ = openAppointmentFile(store, fileName, false);
   if (file_ != nullptr) fileName_ = file_->dataName;
+  title_ = fileName_;
   token_ = store.events.subscribe([this](const StoreEvent& e) { handle(e); });
   compute();
 }

@@ -41,7 +41,7 @@ class OccupancyGrid {
   AppointmentFile* file() const { return file_; }
   std::int32_t firstDay() const { return firstDay_; }
   int dayCount() const { return dayCount_; }
-  // The file's full upper-case name as last announced (follows renames); the title as given.
+  // The file's full name as last announced (follows renames); the title shows it.
   const std::string& fileName() const { return fileName_; }
   const std::string& title() const { return title_; }
 

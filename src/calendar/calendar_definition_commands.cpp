@@ -3,6 +3,7 @@
 
 #include "calendar/calendar_dialogs.h"
 #include "platform/codepage.h"
+#include "platform/dos_path.h"
 #include "platform/text_format.h"
 
 namespace q4 {
@@ -71,16 +72,22 @@ bool saveCalendarAsCommand(CalendarCommandContext& ctx) {
   std::optional<std::string> chosen =
       ctx.files.ui.saveFileName(definitionFileDialog(definition->fileName()));
   if (!chosen) return false;
-  const std::string name = upperAscii(fullPath(ctx.files, *chosen));
+  const std::string name = fullPath(ctx.files, withDefaultExtension(*chosen, ".VR3"));
   // Overwriting is asked with the stop icon, unlike the program's other questions.
   if (fileExists(ctx.files, name) &&
       ctx.files.ui.messageBox({insertName(kOverwriteQuestion18, name), "Achtung!", MessageIcon::stop,
                                MessageButtons::yesNo}) != MessageAnswer::yes) {
     return false;
   }
+  // A name that could not be written is not kept: the calendar stays under its old one.
+  const std::string previous = definition->fileName();
   definition->setFileName(name);
-  if (ctx.renamed) ctx.renamed(*definition);
-  return saveDefinition(ctx.files, *definition, false);
+  if (saveDefinition(ctx.files, *definition, false)) {
+    if (ctx.renamed) ctx.renamed(*definition);
+    return true;
+  }
+  definition->setFileName(previous);
+  return false;
 }
 
 bool saveAllCalendarsCommand(CalendarCommandContext& ctx) {

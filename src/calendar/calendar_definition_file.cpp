@@ -16,12 +16,12 @@ namespace q4 {
 std::string prepareDefinitionFileName(const FileContext& ctx, const std::string& name) {
   std::string prepared = name;
   if (prepared.empty()) return prepared;
-  if (splitPath(prepared).extension.empty()) prepared += ".VR3";
+  prepared = withDefaultExtension(prepared, ".VR3");
   if (!hasDirectoryPart(prepared)) {
     const std::string found = findOnPath(ctx, prepared);
     if (!found.empty()) prepared = found;
   }
-  return upperAscii(prepared);
+  return fullPath(ctx, prepared);
 }
 
 namespace {

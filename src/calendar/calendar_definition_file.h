@@ -28,7 +28,7 @@ inline constexpr const char* kAttentionCaption = "Achtung!";
 inline constexpr const char* kDefaultDefinitionName = "V_Kal.VR3";
 
 // A name without extension gets ".VR3"; a name without directory is looked for along the
-// search path and replaced by the full path found; the result is upper-cased.
+// search path; the result is the fullPath (the spelling given, or that of the file found).
 std::string prepareDefinitionFileName(const FileContext& ctx, const std::string& name);
 
 // Reads the header: the type letter when type and signature are valid; otherwise "Ungültige

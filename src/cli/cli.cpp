@@ -93,15 +93,16 @@ int runCli(int argc, char** argv, CliIo& io) {
   bool onlyPositional = false;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
-    // Command line arguments arrive in UTF-8; the program works in Windows-1252.
+    // Command line arguments arrive in UTF-8; the program works in Windows-1252, and names
+    // (the positional arguments, files and values of options) keep every character.
     auto next = [&](std::string& out) {
       if (i + 1 >= argc) return false;
-      out = utf8ToAnsi(argv[++i]);
+      out = utf8ToAnsiName(argv[++i]);
       return true;
     };
     std::string v;
     if (onlyPositional || a.size() < 2 || a[0] != '-' || (a[1] >= '0' && a[1] <= '9')) {
-      args.positional.push_back(utf8ToAnsi(a));
+      args.positional.push_back(utf8ToAnsiName(a));
     } else if (a == "--") {
       onlyPositional = true;
     } else if (a == "-s") {
@@ -114,8 +115,8 @@ int runCli(int argc, char** argv, CliIo& io) {
     } else if (a == "-i") {
       args.interactive = true;
     } else if (a == "--passwort") {
-      if (!next(v)) return usageError(io, name, "--passwort erwartet ein Pa\xDFwort");
-      args.password = v;
+      if (i + 1 >= argc) return usageError(io, name, "--passwort erwartet ein Pa\xDFwort");
+      args.password = utf8ToAnsi(argv[++i]);  // a text, in the character set of the file
     } else if (std::find(request.valueOptions.begin(), request.valueOptions.end(), a) != request.valueOptions.end()) {
       if (!next(v)) return usageError(io, name, a + " erwartet einen Wert");
       args.options.emplace_back(a, v);

@@ -32,7 +32,7 @@ int runJahr(const CliArgs& args, CliIo& io) {
   PrinterSettings settings;
   if (const std::optional<std::string> file = args.value("--einstellungen")) {
     const FileContext ctx = session.files();
-    if (loadPrinterSettings(ctx, fullPath(ctx, utf8ToAnsi(*file)), settings) != SettingsLoad::loaded)
+    if (loadPrinterSettings(ctx, fullPath(ctx, *file), settings) != SettingsLoad::loaded)
       return kExitEmpty;
   }
   settings.year.year = static_cast<std::int16_t>(year);

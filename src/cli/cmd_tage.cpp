@@ -27,7 +27,7 @@ int runTage(const CliArgs& args, CliIo& io) {
   PrinterSettings settings;
   if (const std::optional<std::string> file = args.value("--einstellungen")) {
     const FileContext ctx = session.files();
-    if (loadPrinterSettings(ctx, fullPath(ctx, utf8ToAnsi(*file)), settings) != SettingsLoad::loaded)
+    if (loadPrinterSettings(ctx, fullPath(ctx, *file), settings) != SettingsLoad::loaded)
       return kExitEmpty;
   }
   DayOverviewSettings& day = settings.day;
@@ -46,7 +46,7 @@ int runTage(const CliArgs& args, CliIo& io) {
   // program's "&Druck" would.
   std::string name;
   if (const std::optional<std::string> file = args.value("--termine")) {
-    name = utf8ToAnsi(*file);
+    name = *file;
   } else if (day.insertAppointments) {
     name = day.appointmentFile;
   }

@@ -42,7 +42,7 @@ int printToPdf(CliIo& io, Ui& ui, const std::string& pdf, const std::function<bo
   DrawingPrinter printer(ui, [&session, &pdf] { return session->pdfFile(pdf); });
   if (!printer.hasDeviceContext()) return kExitEmpty;
   if (!print(printer)) {
-    printError(io, "Druck fehlgeschlagen: " + utf8ToAnsi(pdf));
+    printError(io, "Druck fehlgeschlagen: " + pdf);
     return kExitEmpty;
   }
   return kExitOk;

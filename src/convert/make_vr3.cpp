@@ -11,9 +11,8 @@
 namespace q4 {
 namespace {
 
-constexpr std::size_t kMaxArgumentLength = 79;
-
-void say(std::ostream& out, const std::string& ansiText) { out << ansiToOem(ansiText) << '\n'; }
+// The console speaks UTF-8 like the rest of the system.
+void say(std::ostream& out, const std::string& ansiText) { out << ansiToUtf8(ansiText) << '\n'; }
 
 // A read or write that failed midway: the conversion stops at once.
 struct RuntimeError {
@@ -73,13 +72,8 @@ int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostrea
     return kMakeVr3ExitUsage;
   }
 
-  std::string name = args[0].substr(0, kMaxArgumentLength);
-  PathParts parts = splitPath(name);
-  if (parts.extension.empty()) {
-    parts.extension = ".VR2";
-    name += parts.extension;
-  }
-  const std::string target = parts.directory + parts.name + ".VR3";
+  const std::string name = withDefaultExtension(args[0], ".VR2");
+  const std::string target = siblingName(name, ".VR3");
 
   FileHandle in = kNoHandle;
   IoCode code = fs.open(name, OpenMode::readOnly, in);

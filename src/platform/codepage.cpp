@@ -11,9 +11,35 @@ using namespace codepage_tables;
 char ansiToOem(char c) { return static_cast<char>(kAnsiToOem[static_cast<std::uint8_t>(c)]); }
 char oemToAnsi(char c) { return static_cast<char>(kOemToAnsi[static_cast<std::uint8_t>(c)]); }
 
+namespace {
+
+// The length of the UTF-8 sequence a kept name character makes at s[i] (after kNameEscape), or
+// 0 when there is none.
+std::size_t escapedLength(std::string_view s, std::size_t i) {
+  if (i >= s.size()) return 0;
+  auto b = static_cast<std::uint8_t>(s[i]);
+  std::size_t len = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  if (len == 0 || i + len > s.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k)
+    if ((static_cast<std::uint8_t>(s[i + k]) & 0xC0) != 0x80) return 0;
+  return len;
+}
+
+}  // namespace
+
 std::string ansiToOem(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = ansiToOem(c);
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == kNameEscape) {
+      if (std::size_t len = escapedLength(s, i + 1)) {
+        out += '?';  // the files know no such character
+        i += len;
+        continue;
+      }
+    }
+    out += ansiToOem(s[i]);
+  }
   return out;
 }
 
@@ -52,10 +78,26 @@ std::string toUtf8(std::string_view s, const std::uint16_t* table) {
 
 }  // namespace
 
-std::string ansiToUtf8(std::string_view s) { return toUtf8(s, kAnsiToUnicode); }
+std::string ansiToUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 4);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == kNameEscape) {
+      if (std::size_t len = escapedLength(s, i + 1)) {
+        out.append(s.substr(i + 1, len));
+        i += len;
+        continue;
+      }
+    }
+    appendUtf8(out, kAnsiToUnicode[static_cast<std::uint8_t>(s[i])]);
+  }
+  return out;
+}
 std::string oemToUtf8(std::string_view s) { return toUtf8(s, kOemToUnicode); }
 
-std::string utf8ToAnsi(std::string_view s, int* lost) {
+namespace {
+
+std::string fromUtf8(std::string_view s, int* lost, bool keepNames) {
   std::string out;
   out.reserve(s.size());
   if (lost) *lost = 0;
@@ -96,6 +138,7 @@ std::string utf8ToAnsi(std::string_view s, int* lost) {
         }
       }
     }
+    const std::size_t start = i;
     i += len;
     int found = -1;
     if (u < 0x80) {
@@ -107,15 +150,23 @@ std::string utf8ToAnsi(std::string_view s, int* lost) {
           break;
         }
     }
-    if (found < 0) {
+    if (found >= 0) {
+      out += static_cast<char>(found);
+    } else if (keepNames && u != 0xFFFD && len > 1) {
+      out += kNameEscape;
+      out.append(s.substr(start, len));
+    } else {
       out += '?';
       if (lost) ++*lost;
-    } else {
-      out += static_cast<char>(found);
     }
   }
   return out;
 }
+
+}  // namespace
+
+std::string utf8ToAnsi(std::string_view s, int* lost) { return fromUtf8(s, lost, false); }
+std::string utf8ToAnsiName(std::string_view s) { return fromUtf8(s, nullptr, true); }
 
 std::string upperAscii(std::string_view s) {
   std::string out(s);

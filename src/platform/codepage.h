@@ -1,6 +1,7 @@
 // Character-set conversion. Texts are held in memory as Windows-1252 bytes ("ANSI") and
-// stored in files in code page 437 ("OEM"); Unicode (UTF-8) appears only at the Qt boundary
-// and in the output of the command-line program.
+// stored in files in code page 437 ("OEM"); Unicode (UTF-8) appears only at the Qt boundary,
+// in the names of the file system and in the output of the command-line program. Names keep
+// characters beyond Windows-1252 (utf8ToAnsiName).
 #pragma once
 
 #include <string>
@@ -17,6 +18,13 @@ std::string ansiToUtf8(std::string_view s);
 std::string oemToUtf8(std::string_view s);
 // Characters without a Windows-1252 form become '?'; `lost` (if given) counts them.
 std::string utf8ToAnsi(std::string_view s, int* lost = nullptr);
+// A name from the system (a path, a file name typed or picked): like utf8ToAnsi, but a
+// character without a Windows-1252 form is kept as kNameEscape followed by its UTF-8 bytes, so
+// that "/tmp/\u0141\u00f3d\u017a/P.TQ4" names its folder. ansiToUtf8 (the way to the system,
+// the console and the screen) gives the character back; ansiToOem, the way into the files,
+// makes it '?'. 0x81 is a byte Windows-1252 leaves unassigned.
+inline constexpr char kNameEscape = '\x81';
+std::string utf8ToAnsiName(std::string_view s);
 
 // Upper-casing as file names and configuration texts need it: only a..z change.
 std::string upperAscii(std::string_view s);

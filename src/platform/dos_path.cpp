@@ -33,8 +33,8 @@ std::string findIgnoringCase(const std::string& directory, const std::string& na
   return found;
 }
 
-// The program names its files in upper case while the real names are usually in mixed case, so
-// the same names are resolved over and over; each resolution reads whole directories. The
+// Names written in another letter case (old configurations and desktops keep capitals) are
+// resolved over and over; each resolution reads whole directories. The
 // resolutions found are kept and trusted as long as the file still exists under its real name
 // (and no file of the exact spelling has appeared, which is tested first).
 class ResolutionCache {
@@ -104,6 +104,45 @@ std::string resolveCaseInsensitive(const std::string& path) {
   // Relative names depend on the current directory, so only full names are kept.
   if (!lost && path[0] == '/' && result != path) resolutionCache().put(path, result);
   return result;
+}
+
+bool allLowerCaseLetters(std::string_view text) {
+  bool lower = false;
+  for (char c : text) {
+    if (c >= 'A' && c <= 'Z') return false;
+    if (c >= 'a' && c <= 'z') lower = true;
+  }
+  return lower;
+}
+
+namespace {
+
+std::string inCaseOf(std::string_view model, std::string_view extension) {
+  std::string out(extension);
+  if (allLowerCaseLetters(model))
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return out;
+}
+
+bool hasAsciiLetter(std::string_view text) {
+  for (char c : text)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string withDefaultExtension(std::string_view path, std::string_view extension) {
+  PathParts parts = splitPath(path);
+  if (!parts.extension.empty() || parts.name.empty()) return std::string(path);
+  return std::string(path) + inCaseOf(parts.name, extension);
+}
+
+std::string siblingName(std::string_view path, std::string_view extension) {
+  PathParts parts = splitPath(path);
+  std::string_view model = hasAsciiLetter(parts.extension) ? std::string_view(parts.extension) : parts.name;
+  return parts.directory + parts.name + inCaseOf(model, extension);
 }
 
 PathParts splitPath(std::string_view path) {

@@ -1,6 +1,7 @@
-// Path helpers with DOS semantics on a POSIX file system: names are resolved component by
-// component without regard to letter case (an exact spelling wins when both exist), so that
-// the upper-cased full names the program stores still find the real files.
+// Path helpers on a POSIX file system. Names keep the spelling the person typed or picked; an
+// exact path always wins, and only where it does not exist are the components looked for
+// without regard to letter case (so that names written in capitals by earlier versions, in
+// configurations and desktops, still find their files).
 #pragma once
 
 #include <string>
@@ -12,6 +13,17 @@ namespace q4 {
 // ignoring case; components that are not found are kept as written (a new file is then
 // created under the name as given, inside the resolved directory).
 std::string resolveCaseInsensitive(const std::string& path);
+
+// The one rule for extensions the program adds: in lower case after a name whose letters are
+// all lower case ("privat" -> "privat.tq4"), in capitals otherwise ("Privat" -> "Privat.TQ4").
+// `extension` is given in capitals with its dot (".TQ4"). A name that has an extension is kept.
+std::string withDefaultExtension(std::string_view path, std::string_view extension);
+// The name beside `path` with `extension` in place of its own (the index, backup or work file
+// of a data file), in the letter case of the file's extension ("privat.tq4" -> "privat.tdx",
+// "PRIVAT.TQ4" -> "PRIVAT.TDX"); without letters there, the rule above on the base name.
+std::string siblingName(std::string_view path, std::string_view extension);
+// True when the letters of `text` (a..z, A..Z) are all lower case and there is at least one.
+bool allLowerCaseLetters(std::string_view text);
 
 struct PathParts {
   std::string directory;  // up to and including the last '/', or empty

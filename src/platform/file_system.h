@@ -1,5 +1,5 @@
-// The file services the program runs on, with DOS semantics: names are resolved without
-// regard to letter case, files are read and written at byte offsets (the record layer turns
+// The file services the program runs on: a name is taken as spelled, and only where that exact
+// path does not exist are its components looked for without regard to letter case; files are read and written at byte offsets (the record layer turns
 // record numbers into offsets), and every failure is a numeric code as the I/O error report
 // knows them (2 file not found, 3 path not found, 4 too many open files, 5 access denied,
 // 6 bad handle, 17 not the same device, 100 short read, 101 short write or disk full,
@@ -119,6 +119,11 @@ class FileSystem {
     (void)handle, (void)slot, (void)kind;
     return 0;
   }
+
+  // The spelling under which an absolute `path` reaches the disk: the path itself when it
+  // exists exactly, else the components found without regard to letter case (those not found
+  // kept as written). This is the one place of that fallback the program's names go through.
+  virtual std::string realName(const std::string& path) { return path; }
 
   // Always ends in '/'.
   virtual std::string currentDirectory() = 0;

@@ -45,8 +45,8 @@ IoCode ioCodeFromErrno(int err) {
 
 namespace {
 
-// Names are held in the program's character set (Windows-1252); the operating system's names
-// are UTF-8. Every path crosses that boundary here, and is then resolved without regard to case.
+// Names are held in the program's character set (Windows-1252, characters beyond it kept by
+// utf8ToAnsiName); the operating system's names are UTF-8. Every path crosses that boundary here, and is then resolved without regard to case.
 std::string osPath(const std::string& path) { return resolveCaseInsensitive(ansiToUtf8(path)); }
 
 IoCode lastError() { return ioCodeFromErrno(errno); }
@@ -353,7 +353,7 @@ IoCode PosixFileSystem::listDirectory(const std::string& directory, const std::s
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
     DirectoryEntry entry;
-    entry.name = utf8ToAnsi(name);
+    entry.name = utf8ToAnsiName(name);
     if (!matchesPattern(entry.name, pattern)) continue;
     struct stat st;
     if (::stat(joinPath(dirPath, name).c_str(), &st) == 0) {
@@ -371,7 +371,7 @@ IoCode PosixFileSystem::stat(const std::string& path, DirectoryEntry& entry) {
   std::string real = osPath(path);
   struct stat st;
   if (::stat(real.c_str(), &st) != 0) return lastError();
-  entry.name = utf8ToAnsi(splitPath(real).name + splitPath(real).extension);
+  entry.name = utf8ToAnsiName(splitPath(real).name + splitPath(real).extension);
   entry.isDirectory = S_ISDIR(st.st_mode);
   entry.size = static_cast<std::uint64_t>(st.st_size);
   entry.modified = toFileTime(st.st_mtim);
@@ -466,14 +466,16 @@ IoCode PosixFileSystem::createTempFile(const std::string& prefix, std::string& p
   int fd = ::mkstemp(buf.data());
   if (fd < 0) return lastError();
   ::close(fd);
-  path = utf8ToAnsi(buf.data());
+  path = utf8ToAnsiName(buf.data());
   return 0;
 }
+
+std::string PosixFileSystem::realName(const std::string& path) { return utf8ToAnsiName(osPath(path)); }
 
 std::string PosixFileSystem::currentDirectory() {
   char buf[PATH_MAX];
   if (!::getcwd(buf, sizeof buf)) return "/";
-  std::string dir = utf8ToAnsi(buf);
+  std::string dir = utf8ToAnsiName(buf);
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir;
 }

@@ -1,5 +1,5 @@
-// The FileSystem on the real operating system. Every path is first resolved with DOS
-// semantics (resolveCaseInsensitive).
+// The FileSystem on the real operating system. Every path is first resolved by
+// resolveCaseInsensitive: the exact spelling wins, a case-blind match is the fallback.
 #pragma once
 
 #include "platform/file_system.h"
@@ -50,6 +50,7 @@ class PosixFileSystem : public FileSystem {
   // another handle on the same file does not drop them.
   IoCode openLockFile(const std::string& path, FileHandle& handle) override;
   IoCode setLock(FileHandle handle, int slot, LockKind kind) override;
+  std::string realName(const std::string& path) override;
   std::string currentDirectory() override;
   IoCode setCurrentDirectory(const std::string& path) override;
 };

@@ -100,7 +100,7 @@ std::string userDirectory() {
     dir = "/tmp/q4";
   }
   if (dir.back() != '/') dir += '/';
-  return utf8ToAnsi(dir);
+  return utf8ToAnsiName(dir);
 }
 
 }  // namespace q4

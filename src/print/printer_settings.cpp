@@ -312,6 +312,8 @@ void PrinterSettingsCommands::setPrinterSettingsName(const std::string& name) {
 }
 
 void PrinterSettingsCommands::save() {
+  // The file has a field of 79 characters for the appointment file's name.
+  if (!fitsNameField(ui_, settings_.day.appointmentFile)) return;
   FileDialogSpec request;
   request.filters = {{kPrinterSettingsFilter, kPrinterSettingsFilter}};
   request.initialName = name_;

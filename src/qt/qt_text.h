@@ -15,5 +15,7 @@ inline QString toQt(std::string_view ansi) { return QString::fromStdString(ansiT
 inline std::string fromQt(const QString& text, int* lost = nullptr) {
   return utf8ToAnsi(text.toStdString(), lost);
 }
+// A file name from a dialog or the command line: every character kept (utf8ToAnsiName).
+inline std::string nameFromQt(const QString& name) { return utf8ToAnsiName(name.toStdString()); }
 
 }  // namespace q4

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 
+#include "platform/dos_path.h"
 #include "qt/dialog_views.h"
 #include "qt/help_desk.h"
 #include "qt/qt_text.h"
@@ -122,34 +124,55 @@ MessageAnswer QtUi::messageBox(const MessageBoxSpec& request) {
   return choices.back().answer;
 }
 
+namespace {
+
+// The extension of a filter of one pattern "*.EXT", or empty.
+std::string filterExtension(const std::string& pattern) {
+  if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0) return {};
+  if (pattern.find_first_of("*?; ", 2) != std::string::npos) return {};
+  return pattern.substr(1);
+}
+
+}  // namespace
+
 std::optional<std::string> QtUi::fileName(const FileDialogSpec& request, bool save) {
-  QFileDialog dialog(parentWidget(), toQt(request.title), toQt(request.initialDirectory));
+  // A proposed full name is split into the folder shown and the name in the field: given whole,
+  // the field would show the path without its leading '/'.
+  PathParts proposal = splitPath(request.initialName);
+  std::string directory = request.initialDirectory;
+  if (isAbsolutePath(proposal.directory)) directory = proposal.directory;
+  QFileDialog dialog(parentWidget(), toQt(request.title), toQt(directory));
   // Qt's own dialog: its name filters ignore letter case, so "*.TQ4" finds "termine.tq4".
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   // The program asks its own overwrite question where it needs one.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // Also when opening, a name that is not there is handed back: typed without extension it
+  // gets the filter's, and the program reports a file that is missing in its own words.
+  dialog.setFileMode(QFileDialog::AnyFile);
   QStringList filters;
   for (const auto& f : request.filters) filters << qtFilter(f);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  if (!request.initialName.empty()) dialog.selectFile(toQt(request.initialName));
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen &in:"));
+  const std::string initialFile = proposal.name + proposal.extension;
+  if (!initialFile.empty()) dialog.selectFile(toQt(isAbsolutePath(proposal.directory) ? initialFile : request.initialName));
+  // These two labels are plain texts: a mnemonic would show its '&'.
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
   dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Datei&name:"));
-  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Datei&typ:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
   dialog.setLabelText(QFileDialog::Accept,
                       save ? QStringLiteral("&Speichern") : QStringLiteral("\u00d6&ffnen"));
   dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
 
-  while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-    int lost = 0;
-    std::string name = fromQt(dialog.selectedFiles().front(), &lost);
-    if (lost == 0) return name;
-    // A '?' in place of a character would name another file: ask for a different one.
-    messageBox({"Dieser Dateiname enth\xe4" "lt Zeichen, die Q4 nicht darstellen kann.", "",
-                MessageIcon::exclamation, MessageButtons::ok});
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  // Every character of the name is kept, also beyond Windows-1252.
+  std::string name = nameFromQt(dialog.selectedFiles().front());
+  const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
+  if (filter >= 0) {
+    const std::string extension = filterExtension(request.filters[static_cast<std::size_t>(filter)].second);
+    if (!extension.empty() && !QFileInfo::exists(dialog.selectedFiles().front()))
+      name = withDefaultExtension(name, upperAscii(extension));
   }
-  return std::nullopt;
+  return name;
 }
 
 std::optional<std::string> QtUi::openFileName(const FileDialogSpec& request) {

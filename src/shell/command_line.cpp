@@ -10,19 +10,19 @@ CommandLine classifyCommandLine(const FileContext& ctx, const std::vector<std::s
                                 const SearchPlaces& places) {
   CommandLine result;
   if (parameters.empty() || parameters[0].empty()) return result;
-  std::string parameter = parameters[0].substr(0, kMaxFileNameLength);
+  const std::string& parameter = parameters[0];
   std::string extension = splitPath(parameter).extension;
   if (extension.empty() || equalsIgnoreAsciiCase(extension, ".CFG")) {
-    std::string name = extension.empty() ? parameter + ".CFG" : parameter;
+    std::string name = withDefaultExtension(parameter, ".CFG");
     std::string found = searchFile(ctx, name, places);
     result.mode = CommandLineMode::configuration;
-    result.fileName = upperAscii(found.empty() ? name : found);
+    result.fileName = found.empty() ? name : found;
     return result;
   }
   result.fileName = parameter;
-  if (extension == ".TQ4")
+  if (equalsIgnoreAsciiCase(extension, ".TQ4"))
     result.mode = CommandLineMode::appointmentFile;
-  else if (extension == ".VR3")
+  else if (equalsIgnoreAsciiCase(extension, ".VR3"))
     result.mode = CommandLineMode::calendarFile;
   else
     result.mode = CommandLineMode::invalid;

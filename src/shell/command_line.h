@@ -1,6 +1,6 @@
 // What the program was started with. Only the first parameter counts: none, a configuration
-// file (no extension or ".CFG" in any letter case), or a single file to open (".TQ4" an
-// appointment file, ".VR3" a calendar definition, both exactly in capitals). Anything else is
+// file (no extension or ".CFG"), or a single file to open (".TQ4" an appointment file, ".VR3"
+// a calendar definition); extensions in any letter case. Anything else is
 // an invalid parameter, which the start-up reports with message 185 once the main window is
 // set up.
 #pragma once
@@ -19,9 +19,9 @@ enum class CommandLineMode { none, configuration, appointmentFile, calendarFile,
 
 struct CommandLine {
   CommandLineMode mode = CommandLineMode::none;
-  // configuration: the located configuration file, upper-cased (when it cannot be located,
-  // the name as completed, so that reading it reports which file is missing);
-  // appointmentFile, calendarFile, invalid: the parameter as given, cut to 79 characters.
+  // configuration: the located configuration file (when it cannot be located, the name as
+  // completed, so that reading it reports which file is missing);
+  // appointmentFile, calendarFile, invalid: the parameter as given, whole.
   std::string fileName;
 
   bool isSingleFile() const {

@@ -68,7 +68,7 @@ const char* ConfigDialog::addFilter() const {
 void addConfigFile(Ui& ui, ConfigDialog& dialog) {
   std::optional<std::string> name = chooseFile(ui, dialog.addFilter());
   if (!name) return;
-  std::string entry = upperAscii(*name);
+  std::string entry = *name;
   if (dialog.shownList == kConfigTodayRadio &&
       askQuestion(ui, kStartWithoutAppointments184) == MessageAnswer::yes)
     entry += '+';
@@ -86,7 +86,8 @@ void deleteConfigFile(ConfigDialog& dialog) {
 void choosePrinterDefinition(Ui& ui, ConfigDialog& dialog) {
   std::optional<std::string> name = chooseFile(ui, kPrinterFileFilter);
   if (!name) return;
-  dialog.config.printerDefinition = upperAscii(*name).substr(0, kMaxFileNameLength);
+  if (!fitsNameField(ui, *name)) return;
+  dialog.config.printerDefinition = *name;
   dialog.printerLabel = "(" + dialog.config.printerDefinition + ")";
 }
 
@@ -143,7 +144,7 @@ bool editConfigurationFile(const FileContext& ctx, const AutostartPlace& autosta
     config.configFileName = *name;
     // A name typed without extension gets the one of the filter, as the file dialog always
     // completed it: start-up looks for "PRIVAT" as PRIVAT.CFG, never as a bare PRIVAT.
-    if (splitPath(config.configFileName).extension.empty()) config.configFileName += ".CFG";
+    config.configFileName = withDefaultExtension(config.configFileName, ".CFG");
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(ctx.ui);
     return false;

@@ -71,7 +71,7 @@ bool parseFlag(std::string_view s, bool& value) {
   return true;
 }
 
-// The name of a list key as it is stored: default extension, located, upper-cased; empty when
+// The name of a list key as it is used: default extension, located, as a fullPath; empty when
 // it cannot be found. For TermineHeute a final "+" is a mark, not part of the name.
 std::string resolveListName(const FileContext& ctx, const SearchPlaces& places, std::string name,
                             const char* defaultExtension, bool plusIsMark) {
@@ -80,16 +80,11 @@ std::string resolveListName(const FileContext& ctx, const SearchPlaces& places, 
   // A name ending in '/' names a directory, never a file; given the default extension it
   // would become a hidden file's name and grow by the extension at every reading.
   if (name.empty() || name.back() == '/') return {};
-  if (splitPath(name).extension.empty()) name += defaultExtension;
-  std::string found;
-  if (hasDirectoryPart(name)) {
-    found = name;  // taken as written, whether it exists or not
-  } else {
-    found = searchFile(ctx, name, places);
-    if (!found.empty() && !hasDirectoryPart(found)) found = fullPath(ctx, found);
-  }
+  name = withDefaultExtension(name, defaultExtension);
+  // With a directory the name is taken whether it exists or not; without one it is searched.
+  std::string found = fullPath(ctx, hasDirectoryPart(name) ? name : searchFile(ctx, name, places));
   if (found.empty()) return {};
-  return upperAscii(found) + (plus ? "+" : "");
+  return found + (plus ? "+" : "");
 }
 
 // The whole file, through the retry loop; false when the person did not go on retrying.
@@ -126,7 +121,7 @@ bool takeLine(const FileContext& ctx, const SearchPlaces* places, std::string_vi
   std::size_t eq = line.find('=');
   if (eq == std::string_view::npos) return invalid(ctx.ui);
   std::string key = upperAscii(line.substr(0, eq));
-  std::string value = upperAscii(line.substr(eq + 1));
+  std::string value(line.substr(eq + 1));
   if (value.empty()) return true;
   Key k;
   if (!findKey(key, k)) return invalid(ctx.ui);
@@ -145,7 +140,7 @@ bool takeLine(const FileContext& ctx, const SearchPlaces* places, std::string_vi
     case Key::desktop: return parseFlag(value, config.desktopAutoStore) || invalid(ctx.ui);
     case Key::past: return parseFlag(value, config.askPast) || invalid(ctx.ui);
     case Key::printer:
-      config.printerDefinition = value.substr(0, kMaxFileNameLength);
+      config.printerDefinition = value;
       return true;
   }
   return true;

@@ -23,7 +23,7 @@ std::string programDirectory() {
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   std::string dir = error ? std::filesystem::current_path(error).string() : exe.parent_path().string();
   if (dir.empty() || dir.back() != '/') dir += '/';
-  return utf8ToAnsi(dir);  // names are held in the program's character set
+  return utf8ToAnsiName(dir);  // names are held in the program's character set
 }
 
 namespace {

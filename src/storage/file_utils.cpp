@@ -36,11 +36,19 @@ bool copyPieceByHand(const FileContext& ctx, FileHandle in, const std::string& s
   return !w.gaveUp();
 }
 
+// Two spellings that differ only in letter case may name one file (the second found by the
+// case-blind fallback); they are taken for the same, so that a copy never empties its source.
 bool sameFile(const FileContext& ctx, const std::string& a, const std::string& b) {
-  return fullPath(ctx, a) == fullPath(ctx, b);
+  return equalsIgnoreAsciiCase(fullPath(ctx, a), fullPath(ctx, b));
 }
 
 }  // namespace
+
+bool fitsNameField(Ui& ui, const std::string& name) {
+  if (name.size() <= kNameFieldLength) return true;
+  ui.messageBox({insertName(kTextNameTooLong, name), "Achtung!", MessageIcon::exclamation, MessageButtons::ok});
+  return false;
+}
 
 bool fileExists(const FileContext& ctx, const std::string& name) {
   if (name.empty()) return false;
@@ -142,8 +150,7 @@ bool backupBeforeOverwrite(const FileContext& ctx, const std::string& name, bool
         MessageAnswer::yes)
       return false;
   }
-  PathParts parts = splitPath(name);
-  std::string backup = parts.directory + parts.name + ".BAK";
+  std::string backup = siblingName(name, ".BAK");
   // A .BAK file is its own backup name: deleting "the old backup" would delete the file.
   if (sameFile(ctx, backup, name)) return true;
   if (fileExists(ctx, backup)) {
@@ -170,14 +177,14 @@ std::string currentDirectory(const FileContext& ctx) {
 std::string fullPath(const FileContext& ctx, const std::string& name) {
   if (name.empty()) return {};
   std::string absolute = isAbsolutePath(name) ? name : currentDirectory(ctx) + name;
-  std::string normal = normaliseAbsolutePath(absolute);
+  std::string normal = ctx.fs.realName(normaliseAbsolutePath(absolute));
   if (absolute.back() == '/' && normal.back() != '/') normal += '/';
-  return upperAscii(normal);
+  return normal;
 }
 
 std::string findOnPath(const FileContext& ctx, const std::string& name, const std::string& pathList) {
   std::string wanted = name;
-  if (splitPath(wanted).extension.empty()) wanted += ".VR3";
+  wanted = withDefaultExtension(wanted, ".VR3");
   if (hasDirectoryPart(wanted)) return fileExists(ctx, wanted) ? fullPath(ctx, wanted) : std::string();
   std::vector<std::string> dirs{currentDirectory(ctx)};
   for (auto& d : splitPathList(pathList)) dirs.push_back(std::move(d));
@@ -219,7 +226,7 @@ std::vector<std::string> splitPathList(const std::string& list) {
 
 std::string environmentPath() {
   const char* path = std::getenv("PATH");
-  return path ? utf8ToAnsi(path) : "";
+  return path ? utf8ToAnsiName(path) : "";
 }
 
 }  // namespace q4

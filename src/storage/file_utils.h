@@ -3,9 +3,9 @@
 // temporary names, deletion, full paths and the search along PATH.
 //
 // Every utility takes a FileContext, the file system and the person it may have to ask;
-// I/O errors go through the retry loop of io_error.h. Paths use '/', and the FileSystem
-// resolves names without regard to letter case, so the upper-cased full paths that fullPath
-// makes still name the real files. Where a drive mattered on the old platform (free space,
+// I/O errors go through the retry loop of io_error.h. Paths use '/' and keep the person's
+// spelling; the FileSystem takes the exact name and looks without regard to letter case only
+// when that does not exist. Where a drive mattered on the old platform (free space,
 // renaming), the file system that holds the file is meant.
 #pragma once
 
@@ -27,6 +27,15 @@ inline constexpr const char* kNoRoomForBackupText =
     "Nicht gen\xFCgend Platz zum Anlegen einer .BAK - Datei!";
 inline constexpr const char* kOverwriteQuestion18 = "Datei %s \xFC" "berschreiben?";
 
+// The longest name a fixed name field of a stored format holds (a length byte and 79 characters).
+// Names are never cut in memory; one that does not fit is refused where it would be stored.
+inline constexpr std::size_t kNameFieldLength = 79;
+inline constexpr const char* kTextNameTooLong =
+    "%s\n\nDieser Name ist l\xE4nger als 79 Zeichen und kann hier nicht gespeichert werden.";
+
+// True when `name` fits a fixed name field; otherwise false after kTextNameTooLong.
+bool fitsNameField(Ui& ui, const std::string& name);
+
 // Pieces in which copyFile moves the data.
 inline constexpr std::size_t kCopyPieceSize = 65024;
 
@@ -47,7 +56,8 @@ bool copyFile(const FileContext& ctx, const std::string& source, const std::stri
 // it never exists under both names afterwards because of a half-done move.
 bool renameFile(const FileContext& ctx, const std::string& source, const std::string& destination);
 
-// Before `name` is overwritten: keeps the current file as <directory><base>.BAK, replacing an
+// Before `name` is overwritten: keeps the current file as <directory><base>.BAK (the extension
+// in the file's letter case, see siblingName), replacing an
 // older backup. With `ask`, "Datei %s überschreiben?" must be answered Yes first. Succeeds at
 // once when the file does not exist (and when the file itself is the .BAK name).
 bool backupBeforeOverwrite(const FileContext& ctx, const std::string& name, bool ask);
@@ -62,10 +72,12 @@ void deleteFile(const FileContext& ctx, const std::string& name);
 // The current directory, ending in '/'.
 std::string currentDirectory(const FileContext& ctx);
 
-// The upper-cased absolute form of `name` ("." and ".." taken out); empty stays empty.
+// The absolute form of `name` ("." and ".." taken out) in the spelling given, or, where that
+// exact path does not exist, in the spelling of what the case-blind fallback finds
+// (FileSystem::realName); empty stays empty. Every name the program keeps and shows is this.
 std::string fullPath(const FileContext& ctx, const std::string& name);
 
-// `name` (".VR3" added when it has no extension) in the current directory, then in the
+// `name` (".VR3" added by withDefaultExtension) in the current directory, then in the
 // directories of `pathList` (separated by ':'), as the fullPath of the first hit; empty when
 // there is none. The overload without a list uses the environment variable PATH.
 std::string findOnPath(const FileContext& ctx, const std::string& name, const std::string& pathList);

@@ -34,8 +34,8 @@ TEST_F(AppointmentFileTest, SharedByNameWithReferenceCounts) {
   ui.answer(MessageAnswer::yes);  // "Neue Datei anlegen?"
   AppointmentFile* a = openAppointmentFile(rig.store, "/data/Privat", true);
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->dataName, "/DATA/PRIVAT.TQ4");
-  EXPECT_EQ(a->indexName, "/DATA/PRIVAT.TDX");
+  EXPECT_EQ(a->dataName, "/data/Privat.TQ4");
+  EXPECT_EQ(a->indexName, "/data/Privat.TDX");
   EXPECT_TRUE(a->isNew);
   EXPECT_EQ(ui.lastMessage()->text, "Neue Datei anlegen?");
   EXPECT_EQ(ui.lastMessage()->caption, "Achtung!");
@@ -148,7 +148,7 @@ TEST_F(AppointmentFileTest, ClosingNoRestoresTheOpeningStateAndYesKeepsABackup) 
     ASSERT_TRUE(saveEntry(e, *f));
     ui.answer(answer);
     bool closed = closeAppointmentFile(*f, true);
-    EXPECT_EQ(ui.lastMessage()->text, "\xC4nderungen in Datei /DATA/T.TQ4 speichern?\n\n\x84Nein\x93 nimmt die \xC4nderung seit dem \xD6" "ffnen zur\xFC" "ck.");
+    EXPECT_EQ(ui.lastMessage()->text, "\xC4nderungen in Datei /data/t.tq4 speichern?\n\n\x84Nein\x93 nimmt die \xC4nderung seit dem \xD6" "ffnen zur\xFC" "ck.");
     EXPECT_EQ(ui.lastMessage()->buttons, MessageButtons::yesNoCancel);
     if (answer == MessageAnswer::cancel) {
       EXPECT_FALSE(closed);
@@ -201,7 +201,7 @@ TEST_F(AppointmentFileTest, NotAnAppointmentFile) {
   StoreRig rig(fs, ui);
   ui.answer(MessageAnswer::ok);
   EXPECT_EQ(openAppointmentFile(rig.store, "/data/x.tq4", true), nullptr);
-  EXPECT_EQ(ui.lastMessage()->text, "/DATA/X.TQ4: Keine g\xFCltige Termindatei!");
+  EXPECT_EQ(ui.lastMessage()->text, "/data/x.tq4: Keine g\xFCltige Termindatei!");
   EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::exclamation);
   // Shorter than a record: the read error, and giving up fails the opening.
   ui.answer(MessageAnswer::cancel);
@@ -255,10 +255,10 @@ TEST_F(AppointmentFileTest, SaveAsMovesThePairAndAnnouncesIt) {
   std::vector<std::string> texts = ui.messages();
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0], "Datei ist bereits geladen und kann jetzt nicht \xFC" "berschrieben werden!");
-  EXPECT_EQ(texts[1], "Datei /DATA/OLD.TQ4 \xFC" "berschreiben?");
-  EXPECT_EQ(renames, (std::vector<std::string>{"/DATA/T.TQ4>/DATA/OLD.TQ4"}));
-  EXPECT_EQ(f->dataName, "/DATA/OLD.TQ4");
-  EXPECT_EQ(f->indexName, "/DATA/OLD.TDX");
+  EXPECT_EQ(texts[1], "Datei /data/old.tq4 \xFC" "berschreiben?");
+  EXPECT_EQ(renames, (std::vector<std::string>{"/data/t.tq4>/data/old.tq4"}));
+  EXPECT_EQ(f->dataName, "/data/old.tq4");
+  EXPECT_EQ(f->indexName, "/data/old.tdx");
   EXPECT_FALSE(fs.fileContent("/data/t.tq4"));
   EXPECT_EQ(indexTexts(*f), (std::vector<std::string>{"a", "b", "c"}));
   ui.answerFile(std::nullopt);
@@ -287,6 +287,26 @@ TEST_F(AppointmentFileTest, ClosingAnUntitledFileWithYesAsksForAName) {
   releaseAppointmentFile(f);
   EXPECT_TRUE(fs.fileContent("/data/named.tq4"));
   EXPECT_FALSE(fs.fileContent("/data/neu0003.tq4"));
+}
+
+// The proposal is the file's own full name, as it can be used: taken unchanged, the file stays
+// where it is under that name.
+TEST_F(AppointmentFileTest, TheSaveAsProposalAcceptedUnchangedKeepsTheFile) {
+  fs.putFile("/home/nutzer/termine/.keep", "");
+  StoreRig rig(fs, ui);
+  AppointmentFile* f = openAppointmentFile(rig.store, "/home/nutzer/termine/NEU0000.TQ4", false);
+  ASSERT_NE(f, nullptr);
+  ListEntry e = makeEntry(kDay, 8, 0, "x");
+  ASSERT_TRUE(saveEntry(e, *f));
+  ui.answer(MessageAnswer::yes).acceptProposedFile();
+  EXPECT_TRUE(closeAppointmentFile(*f, true));
+  EXPECT_EQ(ui.shown().back().proposal, "/home/nutzer/termine/NEU0000.TQ4");
+  EXPECT_EQ(ui.messages(), std::vector<std::string>{"\xC4nderungen in Datei /home/nutzer/termine/NEU0000.TQ4 speichern?\n\n\x84Nein\x93 l\xF6scht die neue Datei und den Termin darin."});
+  releaseAppointmentFile(f);
+  AppointmentFile* again = openAppointmentFile(rig.store, "/home/nutzer/termine/NEU0000.TQ4", false);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(indexTexts(*again), std::vector<std::string>{"x"});
+  releaseAppointmentFile(again);
 }
 
 TEST_F(AppointmentFileTest, ANewFileKeepsAnEntryWhoseSaveFailedAfterItWasWritten) {

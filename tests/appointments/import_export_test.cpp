@@ -434,7 +434,7 @@ TEST_F(ExchangeTest, ExportCommandAsksAndChoosesFormat) {
   fs.putFile("/d/alt.dat", "x");
   ui.answerFile("/d/alt.dat").answer(MessageAnswer::no);
   exportAppointments(*window);
-  EXPECT_EQ(ui.lastMessage()->text, "Datei /D/ALT.DAT \xFC" "berschreiben?");
+  EXPECT_EQ(ui.lastMessage()->text, "Datei /d/alt.dat \xFC" "berschreiben?");
   EXPECT_EQ(*fs.fileContent("/d/alt.dat"), "x");
 
   // The window's own file is open: nothing happens, without a message.
@@ -473,7 +473,7 @@ TEST_F(ExchangeTest, ExportWithoutExtensionGuardsTheAppointmentFileItWrites) {
   fs.putFile("/d/alt.tq4", "x");
   ui.answerFile("/d/alt").answerDialogAs<ExportFormatDialog>(chooseAppointmentFile).answer(MessageAnswer::no);
   exportAppointments(*window);
-  EXPECT_EQ(ui.lastMessage()->text, "Datei /D/ALT.TQ4 \xFC" "berschreiben?");
+  EXPECT_EQ(ui.lastMessage()->text, "Datei /d/alt.tq4 \xFC" "berschreiben?");
   EXPECT_EQ(*fs.fileContent("/d/alt.tq4"), "x");
 
   // Another extension keeps the data name, but the index beside it is the open file's.

@@ -48,7 +48,7 @@ TEST_F(RetryAnswersTest, OpeningRetriesOnYesAndFailsOnNoAndCancel) {
     AppointmentFile* f = openAppointmentFile(rig.store, "/d/r", false);
     EXPECT_EQ(f != nullptr, c.opens);
     EXPECT_EQ(ui.lastMessage()->caption, "Hardwarefehler - Wiederholen?");
-    EXPECT_EQ(ui.lastMessage()->text, "/D/R.TQ4");
+    EXPECT_EQ(ui.lastMessage()->text, "/d/r.tq4");
     EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::stop);
     fs.clearFaults();
     releaseAppointmentFile(f);

@@ -48,9 +48,13 @@ TEST_F(SharingTest, AFileTheWindowsHoldIsReadButNeverChangedByAnotherProgram) {
 
   StoreRig writer(fs, otherUi);
   writer.store.safetyCopies = false;
-  AppointmentFile* other = openAppointmentFile(writer.store, "/d/a.tq4", false);
-  ASSERT_TRUE(other);
   const std::string before = *fs.fileContent("/d/a.tq4");
+  EXPECT_EQ(openAppointmentFile(writer.store, "/d/a.tq4", false), nullptr);
+  EXPECT_NE(otherUi.messages.back().find("ist in JQW ge\xF6" "ffnet"), std::string::npos);
+  EXPECT_EQ(*fs.fileContent("/d/a.tq4"), before);
+  // A reader's file turned writer is refused as well, when it would write.
+  AppointmentFile* other = openAppointmentFile(reader.store, "/d/a.tq4", false);
+  ASSERT_TRUE(other);
   ListEntry e = makeEntry(kDay, 9, 0, "zwei");
   EXPECT_FALSE(saveEntry(e, *other));
   EXPECT_NE(otherUi.messages.back().find("ist in JQW ge\xF6" "ffnet"), std::string::npos);

@@ -30,7 +30,7 @@ TEST_F(UpgradeTest, Format100IsUpgradedAfterOk) {
   AppointmentFile* f = openAppointmentFile(rig.store, "/d/alt.tq4", false);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(ui.lastMessage()->text,
-            "/D/ALT.TQ4: Dateiformat wird angepa\xDFt!\nFr\xFChere Programmversionen k\xF6nnen die Datei dann nicht mehr lesen!");
+            "/d/alt.tq4: Dateiformat wird angepa\xDFt!\nFr\xFChere Programmversionen k\xF6nnen die Datei dann nicht mehr lesen!");
   EXPECT_EQ(ui.lastMessage()->buttons, MessageButtons::okCancel);
   EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::exclamation);
   EXPECT_EQ(f->settings.gridStep, 30);
@@ -237,7 +237,7 @@ TEST_F(PasswordFileTest, ThreeWrongPasswordsKeepTheFileClosed) {
   EXPECT_EQ(ui.lastMessage()->text, "Pech gehabt!");
   EXPECT_TRUE(rig.store.openFiles.nodes().empty());
   // No safety copies are left behind.
-  EXPECT_EQ(fs.allFiles(), (std::vector<std::string>{"/D/.P.TQ4.lock", "/D/P.TDX", "/D/P.TQ4", "/d/.keep"}));
+  EXPECT_EQ(fs.allFiles(), (std::vector<std::string>{"/d/.keep", "/d/.p.tq4.lock", "/d/p.tdx", "/d/p.tq4"}));
 }
 
 }  // namespace

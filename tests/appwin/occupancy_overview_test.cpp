@@ -109,12 +109,12 @@ TEST_F(OccupancyGridTest, RenameOfItsFileRenamesTheWindow) {
   fill("/A.TQ4", {});
   OccupancyGrid g(rig.store, "/a.tq4", kJan1, 31);
   EXPECT_EQ(g.title(), "/a.tq4");
-  EXPECT_EQ(g.fileName(), "/A.TQ4");
+  EXPECT_EQ(g.fileName(), "/a.tq4");  // no file of another spelling to take the name of
   int renamed = 0;
   g.onRenamed = [&] { ++renamed; };
   rig.store.events.send({StoreMessage::fileRenamed, nullptr, nullptr, "/B.TQ4", "/C.TQ4"});
   EXPECT_EQ(renamed, 0);
-  rig.store.events.send({StoreMessage::fileRenamed, nullptr, nullptr, "/A.TQ4", "/D.TQ4"});
+  rig.store.events.send({StoreMessage::fileRenamed, nullptr, nullptr, "/a.tq4", "/D.TQ4"});
   EXPECT_EQ(renamed, 1);
   EXPECT_EQ(g.fileName(), "/D.TQ4");
   EXPECT_EQ(g.title(), "/D.TQ4");

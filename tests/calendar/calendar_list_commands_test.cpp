@@ -118,6 +118,18 @@ TEST_F(CalendarCommandsTest, RemovingAModifiedDefinitionAsksFirst) {
   EXPECT_TRUE(ui.exhausted());
 }
 
+// A name under which the calendar could not be written does not become its name: every later
+// save would fail on it.
+TEST_F(CalendarCommandsTest, ASaveAsThatFailsKeepsTheOldName) {
+  CalendarDefinition& a = add("/A.VR3", true);
+  ui.answerFile("/fehlt/b.vr3").answer(MessageAnswer::cancel);  // "Pfad nicht gefunden"
+  EXPECT_FALSE(saveCalendarAsCommand(ctx));
+  EXPECT_EQ(a.fileName(), "/A.VR3");
+  EXPECT_TRUE(renamed.empty());
+  EXPECT_TRUE(a.isModified());
+  EXPECT_TRUE(ui.exhausted());
+}
+
 TEST_F(CalendarCommandsTest, SaveUnderAnotherNameAndLoadItBack) {
   CalendarDefinition& a = add("/A.VR3", true);
   fs.putFile("/B.VR3", "alt");

@@ -197,9 +197,10 @@ TEST_F(DefinitionFileTest, NewDefinitionDefaultsAndNames) {
   EXPECT_EQ(nextNewDefinitionName(ctx, list), "/NEU10000.VR3");
 }
 
-TEST_F(DefinitionFileTest, PreparingANameAddsTheExtensionAndUpperCases) {
-  EXPECT_EQ(prepareDefinitionFileName(ctx, "/k/privat"), "/K/PRIVAT.VR3");
-  EXPECT_EQ(prepareDefinitionFileName(ctx, "/k/privat.vr2"), "/K/PRIVAT.VR2");
+TEST_F(DefinitionFileTest, PreparingANameAddsTheExtensionInItsLetterCase) {
+  EXPECT_EQ(prepareDefinitionFileName(ctx, "/k/privat"), "/k/privat.vr3");
+  EXPECT_EQ(prepareDefinitionFileName(ctx, "/k/Privat"), "/k/Privat.VR3");
+  EXPECT_EQ(prepareDefinitionFileName(ctx, "/k/privat.vr2"), "/k/privat.vr2");
 }
 
 }  // namespace

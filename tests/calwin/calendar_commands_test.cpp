@@ -86,16 +86,16 @@ TEST_F(CalendarCommandsTest, SaveAsRenamesTheWindows) {
   w.onCaptionChanged = [&] { ++captions; };
   ui.answerFile("/b.vr3");
   frame.dispatch(cmd::calendarSaveAs);
-  EXPECT_EQ(a.fileName(), "/B.VR3");
+  EXPECT_EQ(a.fileName(), "/b.vr3");
   EXPECT_EQ(captions, 1);
-  EXPECT_EQ(w.caption(), "Kalender - /B.VR3");
+  EXPECT_EQ(w.caption(), "Kalender - /b.vr3");
   EXPECT_TRUE(fs.fileContent("/B.VR3").has_value());
 
   // Onto an existing file only after a Yes to the overwrite question.
   fs.putFile("/C.VR3", "old");
   ui.answerFile("/c.vr3").answer(MessageAnswer::no);
   frame.dispatch(cmd::calendarSaveAs);
-  EXPECT_EQ(a.fileName(), "/B.VR3");
+  EXPECT_EQ(a.fileName(), "/b.vr3");
   EXPECT_EQ(fs.fileContent("/C.VR3"), "old");
   ASSERT_NE(ui.lastMessage(), nullptr);
   EXPECT_EQ(ui.lastMessage()->text, "Datei /C.VR3 \xFC" "berschreiben?");

@@ -180,7 +180,7 @@ TEST_F(AppointmentsCliTest, PasswordFromTheCommandLine) {
     if (std::string(command) == "neu") args.insert(args.end(), {"1.1.2000", "x"});
     auto none = q4(args);
     EXPECT_EQ(none.exitCode, 1) << command;
-    EXPECT_EQ(none.err, upperAscii(dir.string()) + "/GEHEIM.TQ4 ist durch ein Passwort gesch\xC3\xBCtzt: "
+    EXPECT_EQ(none.err, path("geheim.tq4") + " ist durch ein Passwort gesch\xC3\xBCtzt: "
                         "--passwort oder -i angeben\n") << command;
   }
   auto source = q4({"import", path("ziel"), path("geheim.tq4")});
@@ -194,8 +194,8 @@ TEST_F(AppointmentsCliTest, StatusTexts) {
   buildFile(dir, "S", standard);
   auto r = q4({"status", path("s")});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  std::string upperDir = upperAscii(dir.string());
-  EXPECT_EQ(r.out, upperDir + "/S.TQ4\n"
+  // The name of the file found for "s", in its own letters.
+  EXPECT_EQ(r.out, dir.string() + "/S.TQ4\n"
                    "enth\xC3\xA4lt 3 Datens\xC3\xA4tze und 1 gel\xC3\xB6schte S\xC3\xA4tze\n"
                    "Termindatei: 1560 Bytes, Indexdatei 2770 Bytes\n");
 }

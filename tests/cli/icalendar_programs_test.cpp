@@ -57,10 +57,10 @@ const OtherProgram kPrograms[] = {
      "dateformat = %%d.%%m.%%Y\\nlongdateformat = %%d.%%m.%%Y\\ndatetimeformat = %%d.%%m.%%Y %%H:%%M\\n"
      "longdatetimeformat = %%d.%%m.%%Y %%H:%%M\\nlocal_timezone = Europe/Berlin\\ndefault_timezone = Europe/Berlin\\n"
      "[sqlite]\\npath = %s\\n' $D/vdir $D/khal.db > $D/khal.conf"
-     " && khal -c $D/khal.conf import --batch -a q4 $D/OUT.ICS"
+     " && khal -c $D/khal.conf import --batch -a q4 $D/out.ics"
      " && khal -c $D/khal.conf list --format '{start-time}-{end-time} {title}' 15.03.2024 30d > $D/list.txt"
      " && cat $D/vdir/*.ics > $D/back.ics"},
-    {"calcurse", {"calcurse"}, "calcurse -D $D/cc -q -i $D/OUT.ICS && calcurse -D $D/cc -xical > $D/back.ics"},
+    {"calcurse", {"calcurse"}, "calcurse -D $D/cc -q -i $D/out.ics && calcurse -D $D/cc -xical > $D/back.ics"},
     {"Radicale",
      {"radicale", "curl"},
      "radicale -C '' --storage-filesystem-folder=$D/rad --server-hosts=127.0.0.1:$PORT --auth-type=none"
@@ -68,7 +68,7 @@ const OtherProgram kPrograms[] = {
      " U=http://127.0.0.1:$PORT/q4/kalender/;"
      " for i in $(seq 50); do curl -s -o /dev/null -u q4:x http://127.0.0.1:$PORT/ && break; sleep 0.2; done;"
      " code=$(curl -s -o /dev/null -w '%{http_code}' -u q4:x -X PUT -H 'Content-Type: text/calendar'"
-     " --data-binary @$D/OUT.ICS $U) && curl -s -u q4:x $U > $D/back.ics; kill $(cat $D/rad.pid);"
+     " --data-binary @$D/out.ics $U) && curl -s -u q4:x $U > $D/back.ics; kill $(cat $D/rad.pid);"
      " test \"$code\" = 201"},
 };
 
@@ -107,7 +107,7 @@ TEST_F(IcalendarProgramsTest, ExportReadByOtherProgramsComesBackAlike) {
     if (!installed) continue;
     ++ran;
     std::filesystem::remove(dir / "back.ics");
-    std::filesystem::remove(dir / "AGAIN.ICS");
+    std::filesystem::remove(dir / "again.ics");
     testing::ProgramResult r = shell(p.script);
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     const std::string b = (dir / (std::string(p.name) + ".tq4")).string();
@@ -116,7 +116,7 @@ TEST_F(IcalendarProgramsTest, ExportReadByOtherProgramsComesBackAlike) {
     EXPECT_EQ(q4({"termine", b}).out, listing);
     // The weekly rule came back as a rule: exported again it is the same RRULE.
     ASSERT_EQ(q4({"export", b, (dir / "again.ics").string()}).exitCode, 0);
-    EXPECT_NE(content("AGAIN.ICS").find("RRULE:FREQ=WEEKLY;COUNT=4;BYDAY=MO"), std::string::npos);
+    EXPECT_NE(content("again.ics").find("RRULE:FREQ=WEEKLY;COUNT=4;BYDAY=MO"), std::string::npos);
     if (std::string(p.name) == "khal") {
       // khal read the times in their zone.
       EXPECT_NE(content("list.txt").find("09:00-09:45 Zahnarzt"), std::string::npos) << content("list.txt");
@@ -138,7 +138,7 @@ TEST_F(IcalendarProgramsTest, RuleWithoutRruleGoesOutAsItsWorkingDays) {
   testing::ProgramResult r = runProgram("q4", {"export", a, (dir / "out.ics").string()}, "",
                                         {{"TZ", "Europe/Berlin"}, {"Q4_TODAY", "1.3.2024"}});
   EXPECT_EQ(r.out, "1 Termine exportiert!\n1 Regeln ohne RRULE-Form als einzelne Daten (RDATE) bis 1.3.2026\n");
-  const std::string ics = content("OUT.ICS");
+  const std::string ics = content("out.ics");
   const std::string event = ics.substr(ics.find("BEGIN:VEVENT"));
   EXPECT_NE(event.find("RDATE;TZID=Europe/Berlin:20240402T090000\r\nRDATE;TZID=Europe/Berlin:20240403T090000\r\nX-Q4-RULE"),
             std::string::npos)

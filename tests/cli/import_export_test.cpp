@@ -47,8 +47,8 @@ TEST_F(ImportExportCliTest, RoundTripThroughEveryFormat) {
     EXPECT_EQ(r.out, "2 Termine eingelesen!\n") << ext << r.err;
     EXPECT_EQ(q4({"termine", path(back)}).out, listing) << ext;
   }
-  // Names the program writes are upper-case full paths.
-  EXPECT_EQ(content("AUS.TXT"), content("in.txt"));
+  // Names the program writes are the names given.
+  EXPECT_EQ(content("aus.TXT"), content("in.txt"));
 }
 
 TEST_F(ImportExportCliTest, AStrangersCalendarCannotMakeBuzoRunACommand) {
@@ -61,7 +61,7 @@ TEST_F(ImportExportCliTest, AStrangersCalendarCannotMakeBuzoRunACommand) {
   EXPECT_EQ(r.out, "1 Termine eingelesen!\n1 Termine: \xC2\xBB" "Ausf\xC3\xBChren\xC2\xAB entfernt\n");
   // Exported again, the appointment carries no flag at all.
   ASSERT_EQ(q4({"export", path("a.tq4"), path("aus.ics")}).exitCode, 0);
-  EXPECT_NE(content("AUS.ICS").find("X-Q4-FIELDS:0/0/0/0/1"), std::string::npos) << content("AUS.ICS");
+  EXPECT_NE(content("aus.ics").find("X-Q4-FIELDS:0/0/0/0/1"), std::string::npos) << content("aus.ics");
 }
 
 TEST_F(ImportExportCliTest, Refusals) {
@@ -94,7 +94,7 @@ TEST_F(ImportExportCliTest, AnExportThatCannotWriteEverythingFailsAndKeepsTheTar
   std::ofstream(dir / "in.ics", std::ios::binary) << ics << "END:VCALENDAR\r\n";
   ASSERT_EQ(q4({"import", path("a.tq4"), path("in.ics")}).exitCode, 0);
   ASSERT_EQ(q4({"export", path("a.tq4"), path("aus.ics")}).exitCode, 0);
-  const std::string before = content("AUS.ICS");
+  const std::string before = content("aus.ics");
   ASSERT_GT(before.size(), 30000u);
 
   // 16 blocks are 8 or 16 KiB, as the shell counts them.
@@ -105,7 +105,7 @@ TEST_F(ImportExportCliTest, AnExportThatCannotWriteEverythingFailsAndKeepsTheTar
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("Wiederholen?"), std::string::npos) << r.err;
-  EXPECT_EQ(content("AUS.ICS"), before);
+  EXPECT_EQ(content("aus.ics"), before);
   for (const auto& entry : fsys::directory_iterator(dir))
     EXPECT_EQ(entry.path().filename().string().find('$'), std::string::npos) << entry.path();
 }
@@ -136,8 +136,8 @@ TEST_F(ImportExportCliTest, TheCountsTellWhatWasStored) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
-    fsys::copy_file(dir / "A.TQ4", dir / "B.TQ4", fsys::copy_options::overwrite_existing);
-    fsys::copy_file(dir / "A.TDX", dir / "B.TDX", fsys::copy_options::overwrite_existing);
+    fsys::copy_file(dir / "a.tq4", dir / "B.TQ4", fsys::copy_options::overwrite_existing);
+    fsys::copy_file(dir / "a.tdx", dir / "B.TDX", fsys::copy_options::overwrite_existing);
     std::ofstream(dir / "in.txt", std::ios::binary | std::ios::trunc) << c.lines;
     auto r = q4({"import", path("b.tq4"), path("in.txt")});
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;

@@ -34,7 +34,7 @@ TEST(MakeVr3FuzzRegression, AFileThatWouldGiveAnUnreadableDefinitionIsInvalid) {
     fs.putFile("/K.VR2", headerOnly(c.type, c.holidays));
     std::ostringstream out;
     EXPECT_EQ(runMakeVr3({"/K.VR2"}, fs, out), 0);
-    EXPECT_NE(out.str().find("Datei /K.VR2 ung\x81ltig!\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Datei /K.VR2 ung\xC3\xBCltig!\n"), std::string::npos) << out.str();
     EXPECT_FALSE(fs.fileContent("/K.VR3"));
   }
   // The same header with a known type and no holidays converts.

@@ -76,7 +76,7 @@ int run(FakeFileSystem& fs, const std::vector<std::string>& args, std::string& o
 }
 
 const std::string kTitle =
-    "MakeVR3 1.0 - Konverter f\x81r Q4-Kalenderdefinitionen\n"
+    "MakeVR3 1.0 - Konverter f\xC3\xBCr Q4-Kalenderdefinitionen\n"
     "Wandelt Kalender-Dateien vom VR2-Format ins VR3-Format um\n";
 
 TEST(MakeVr3, ConvertsBesideTheInputAndDropsTheFieldRests) {
@@ -116,7 +116,7 @@ TEST(MakeVr3, UsageAndMessages) {
   fs.putFile("/BAD.VR2", vr2File({"Mo", "Di"}, {"Jan"}, {}, other));
   fs.putFile("/BAD.VR3", "old");
   EXPECT_EQ(run(fs, {"/BAD.VR2"}, out), 0);
-  EXPECT_EQ(out, kTitle + "Datei /BAD.VR2 ung\x81ltig!\n");
+  EXPECT_EQ(out, kTitle + "Datei /BAD.VR2 ung\xC3\xBCltig!\n");
   EXPECT_EQ(fs.fileContent("/BAD.VR3"), "old");
 }
 
@@ -167,6 +167,14 @@ TEST(MakeVr3, TheBuiltProgram) {
   EXPECT_EQ(bytes, expectedVr3({"Mo", "", "Jan", "Neujahr"}, 1, {kRule1}));
   result = testing::runProgram(program, {});
   EXPECT_EQ(result.exitCode, 255);
+
+  // Names and texts in UTF-8 as the terminal has them; the added extensions in the name's letters.
+  fsys::copy_file(input, dir / "k\xC3\xA4se.vr2");
+  result = testing::runProgram(program, {(dir / "k\xC3\xA4se").string()});
+  EXPECT_EQ(result.out, kTitle + "Fertig!\n");
+  EXPECT_TRUE(fsys::exists(dir / "k\xC3\xA4se.vr3"));
+  result = testing::runProgram(program, {(dir / "M\xC3\xBCll").string()});
+  EXPECT_EQ(result.out, kTitle + "Datei " + (dir / "M\xC3\xBCll.VR2").string() + " nicht gefunden!\n");
   fsys::remove_all(dir);
 }
 

@@ -31,6 +31,21 @@ TEST(Codepage, Utf8BoundaryAndInfinitySign) {
   EXPECT_EQ(lost, 1);
 }
 
+// Names keep characters beyond Windows-1252 on their way in and give them back on the way to
+// the system and the screen; the files get '?' for them, as for any text.
+TEST(Codepage, NamesKeepEveryCharacterTextsInFilesDoNot) {
+  const std::string lodz = "/tmp/\xC5\x81\xC3\xB3" "d\xC5\xBA/P.TQ4";  // "/tmp/Łódź/P.TQ4"
+  const std::string held = utf8ToAnsiName(lodz);
+  EXPECT_EQ(held, "/tmp/\x81\xC5\x81\xF3" "d\x81\xC5\xBA/P.TQ4");
+  EXPECT_EQ(ansiToUtf8(held), lodz);
+  EXPECT_EQ(ansiToOem(held), "/tmp/?\xA2" "d?/P.TQ4");
+  EXPECT_EQ(utf8ToAnsi(lodz), "/tmp/?\xF3" "d?/P.TQ4");
+  // A lone 0x81 (or one not followed by a whole character) is the byte it always was.
+  EXPECT_EQ(ansiToUtf8("a\x81" "b\x81"), "a\xC2\x81" "b\xC2\x81");
+  EXPECT_EQ(ansiToUtf8(utf8ToAnsiName("\xF0\x9F\x93\x85.tq4")), "\xF0\x9F\x93\x85.tq4");
+  EXPECT_EQ(utf8ToAnsiName("kaputt\xC5"), "kaputt?");  // a broken sequence stays lost
+}
+
 TEST(Codepage, UpperCasingTouchesOnlyAsciiLetters) {
   EXPECT_EQ(upperAscii("termine.tq4 \xE4"), "TERMINE.TQ4 \xE4");
   EXPECT_TRUE(equalsIgnoreAsciiCase("Voranzeige", "VORANZEIGE"));

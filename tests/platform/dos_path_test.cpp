@@ -32,6 +32,32 @@ TEST(DosPath, SplitsDirectoryNameAndExtension) {
   EXPECT_EQ(joinPath("", "b"), "b");
 }
 
+// One rule for every extension the program adds: lower case after an all-lower-case name,
+// capitals otherwise; a file's companions follow the letter case of its extension.
+TEST(DosPath, AddedExtensionsFollowTheLetterCaseOfTheName) {
+  const std::pair<const char*, const char*> added[] = {
+      {"/home/nutzer/privat", "/home/nutzer/privat.tq4"},
+      {"/home/nutzer/Privat", "/home/nutzer/Privat.TQ4"},
+      {"/HOME/PRIVAT", "/HOME/PRIVAT.TQ4"},
+      {"/Daten/m\xFCller", "/Daten/m\xFCller.tq4"},  // the folder does not count, nor the umlaut
+      {"/daten/M\xFCller", "/daten/M\xFCller.TQ4"},
+      {"2024", "2024.TQ4"},                           // no letters: capitals
+      {"/daten/klein.txt", "/daten/klein.txt"},       // an extension of its own is kept
+      {"/x.dir/neu", "/x.dir/neu.tq4"},
+  };
+  for (const auto& [in, out] : added) EXPECT_EQ(withDefaultExtension(in, ".TQ4"), out) << in;
+
+  const std::pair<const char*, const char*> siblings[] = {
+      {"/home/nutzer/privat.tq4", "/home/nutzer/privat.tdx"},
+      {"/home/nutzer/Privat.tq4", "/home/nutzer/Privat.tdx"},
+      {"/home/nutzer/privat.TQ4", "/home/nutzer/privat.TDX"},
+      {"/HOME/PRIVAT.TQ4", "/HOME/PRIVAT.TDX"},
+      {"/daten/termine.2024", "/daten/termine.tdx"},  // an extension without letters: the name
+      {"/daten/TERMINE", "/daten/TERMINE.TDX"},
+  };
+  for (const auto& [in, out] : siblings) EXPECT_EQ(siblingName(in, ".TDX"), out) << in;
+}
+
 TEST(DosPath, PatternsMatchWithoutLetterCase) {
   struct Case {
     const char* name;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text_format.h"
+
 #include <cstring>
 
 #include "platform/bytes.h"
@@ -289,6 +291,19 @@ TEST_F(PrinterSettingsFileTest, CommandsSaveAskBeforeOverwritingAndLoadRenamesTh
   ui.answerFile(std::nullopt);
   commands.load();
   EXPECT_EQ(commands.printerSettingsName(), "/P/ZWEI.PDF");
+  EXPECT_TRUE(ui.exhausted());
+}
+
+// The file keeps the appointment file's name in a field of 79 characters: a longer one is
+// refused with a message rather than written cut, so nothing of the file is written.
+TEST_F(PrinterSettingsFileTest, SavingRefusesAnAppointmentFileNameTooLongForItsField) {
+  PrinterSettingsCommands commands(fs, ui, settings);
+  settings.day.appointmentFile = "/P/" + std::string(80, 't') + "/PRIVAT.TQ4";
+  ui.answer(MessageAnswer::ok);
+  commands.save();  // refused before a name is asked for
+  EXPECT_EQ(ui.lastMessage()->text, insertName(kTextNameTooLong, settings.day.appointmentFile));
+  EXPECT_EQ(ui.shown().size(), 1u);
+  EXPECT_TRUE(commands.printerSettingsName().empty());
   EXPECT_TRUE(ui.exhausted());
 }
 

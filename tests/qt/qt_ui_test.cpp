@@ -16,6 +16,7 @@
 
 #include "qt/dialog_views.h"
 #include "qt/qt_text.h"
+#include "qt/qt_translations.h"
 #include "qt_test_app.h"
 
 namespace q4 {
@@ -169,28 +170,61 @@ TEST(QtUiFileDialog, FiltersAndNamesCrossInTheProgramsCharacterSet) {
   EXPECT_EQ(accept, QString::fromUtf8("Ö&ffnen"));
 }
 
-TEST(QtUiFileDialog, ANameWithoutWindows1252FormIsRefusedAndAskedAgain) {
+// The proposal is shown as its folder and its name; a name typed without extension comes back
+// with the filter's, by the program's rule, whether or not such a file is there; and the
+// dialog's own texts are German.
+TEST(QtUiFileDialog, TheProposalOpensItsFolderAndATypedNameGetsTheFilterExtension) {
   QTemporaryDir dir;
-  QString path = makeFile(dir, QString::fromUtf8("Ω.tq4"));
+  makeFile(dir, "KAL.VR3");
+  const std::string folder = fromQt(dir.path());
   QtUi ui;
-  QString message;
-  bool askedAgain = false;
-  whenModalShown([&](QWidget* first) {
-    whenModalShown([&](QWidget* box) {
-      message = qobject_cast<QMessageBox*>(box) ? qobject_cast<QMessageBox*>(box)->text() : "";
-      whenModalShown([&](QWidget* again) {
-        askedAgain = qobject_cast<QFileDialog*>(again) != nullptr;
-        static_cast<QDialog*>(again)->reject();
-      });
-      for (QAbstractButton* b : qobject_cast<QMessageBox*>(box)->buttons()) b->click();
+  ASSERT_TRUE(loadGermanQtTranslations(*QCoreApplication::instance()));
+  struct Case {
+    bool save;
+    QString typed;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {true, "kal", folder + "/kal.vr3"},       // the name's letters: a new file
+      {true, "Neu", folder + "/Neu.VR3"},
+      {false, "KAL", folder + "/KAL.VR3"},      // the file that is there
+      {false, "anders.txt", folder + "/anders.txt"},
+  };
+  for (const Case& c : cases) {
+    QString shownFolder, shownName;
+    whenModalShown([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      shownFolder = dialog->directory().absolutePath();
+      shownName = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+      dialog->selectFile(c.typed);
+      static_cast<QDialog*>(dialog)->accept();
     });
-    auto* dialog = qobject_cast<QFileDialog*>(first);
+    FileDialogSpec request{"Kalender", {{"Kalendarien (*.VR3)", "*.VR3"}}, folder + "/NEU0000.VR3", "/"};
+    auto name = c.save ? ui.saveFileName(request) : ui.openFileName(request);
+    ASSERT_TRUE(name) << fromQt(c.typed);
+    EXPECT_EQ(*name, c.expected);
+    EXPECT_EQ(fromQt(shownFolder), folder);
+    EXPECT_EQ(shownName, "NEU0000.VR3");
+  }
+  EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Size"), QString::fromUtf8("Gr\u00f6\u00dfe"));
+}
+
+// A name with characters beyond Windows-1252 is the name of its file: kept whole, it reaches
+// the disk as it was picked.
+TEST(QtUiFileDialog, ANameBeyondWindows1252IsKeptWhole) {
+  QTemporaryDir dir;
+  QString path = makeFile(dir, QString::fromUtf8("\u0141\u00f3d\u017a \u03a9.tq4"));
+  QtUi ui;
+  whenModalShown([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
     dialog->selectFile(path);
     static_cast<QDialog*>(dialog)->accept();
   });
-  EXPECT_FALSE(ui.saveFileName({"Speichern unter", {}, "", fromQt(dir.path())}));
-  EXPECT_TRUE(message.contains("nicht darstellen"));
-  EXPECT_TRUE(askedAgain);
+  auto name = ui.saveFileName({"Speichern unter", {}, "", fromQt(dir.path())});
+  ASSERT_TRUE(name);
+  EXPECT_EQ(toQt(*name), path);
 }
 
 struct NumberDialog : DialogData {

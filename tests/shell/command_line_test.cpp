@@ -37,25 +37,25 @@ TEST_F(Startup, ClassifiesTheFirstParameter) {
     M mode;
     std::string fileName;
   };
-  const std::string longName = "/" + std::string(90, 'A') + ".TQ4";
+  const std::string longName = "/" + std::string(300, 'A') + ".TQ4";
   const Case cases[] = {
       {{}, M::none, ""},
       {{""}, M::none, ""},
       {{"PRIVAT"}, M::configuration, "PRIVAT.CFG"},  // found in the current directory
-      {{"privat.cfg"}, M::configuration, "PRIVAT.CFG"},
-      {{"Buero.Cfg"}, M::configuration, "/OPT/Q4/BUERO.CFG"},  // program directory before PATH
-      {{"nur"}, M::configuration, "/DATEN/NUR.CFG"},
-      {{"fehlt"}, M::configuration, "FEHLT.CFG"},  // reading it will say what is missing
-      {{"/daten/nur"}, M::configuration, "/DATEN/NUR.CFG"},
+      {{"privat.cfg"}, M::configuration, "privat.cfg"},
+      {{"Buero.Cfg"}, M::configuration, "/opt/q4/Buero.Cfg"},  // program directory before PATH
+      {{"nur"}, M::configuration, "/daten/nur.cfg"},
+      {{"fehlt"}, M::configuration, "fehlt.cfg"},  // reading it will say what is missing
+      {{"/daten/nur"}, M::configuration, "/daten/nur.cfg"},
       {{"PRIVAT.TQ4"}, M::appointmentFile, "PRIVAT.TQ4"},
       {{"/daten/Termine/PRIVAT.TQ4"}, M::appointmentFile, "/daten/Termine/PRIVAT.TQ4"},
       {{"V_KAL.VR3"}, M::calendarFile, "V_KAL.VR3"},
-      {{"privat.tq4"}, M::invalid, "privat.tq4"},  // single files need capitals
-      {{"V_KAL.vr3"}, M::invalid, "V_KAL.vr3"},
+      {{"privat.tq4"}, M::appointmentFile, "privat.tq4"},  // extensions in any letters
+      {{"V_KAL.vr3"}, M::calendarFile, "V_KAL.vr3"},
       {{"BRIEF.TXT"}, M::invalid, "BRIEF.TXT"},
       {{"PRIVAT.TQ4", "BRIEF.TXT"}, M::appointmentFile, "PRIVAT.TQ4"},  // only the first counts
-      // Cut to 79 characters, the name loses its extension and names a configuration file.
-      {{longName}, M::configuration, longName.substr(0, 79) + ".CFG"},
+      // Longer than the old 79-character fields: still the whole name of an appointment file.
+      {{longName}, M::appointmentFile, longName},
   };
   for (const auto& c : cases) {
     CommandLine line = classifyCommandLine(ctx, c.parameters, places);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_file_system.h"
+#include "platform/text_format.h"
 #include "scripted_ui.h"
 
 namespace q4 {
@@ -92,7 +93,7 @@ TEST_F(ConfigDialogTest, AddingToTodayAsksForThePlusMarkAndKeepsDuplicates) {
   onDialog([](ConfigDialog&) { return kDialogOk; });
   ASSERT_TRUE(runConfigDialog(ui, config));
   EXPECT_EQ(config.todayFiles,
-            (std::vector<std::string>{"/DATEN/PRIVAT.TQ4", "/DATEN/PRIVAT.TQ4+", "/DATEN/TERMINE"}));
+            (std::vector<std::string>{"/daten/privat.tq4", "/daten/privat.tq4+", "/daten/termine"}));
   const Shown* question = ui.lastMessage();
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(question->text, kStartWithoutAppointments184);
@@ -112,7 +113,7 @@ TEST_F(ConfigDialogTest, AddingUsesTheFilterOfTheShownListAndAsksNothingOutsideT
     EXPECT_STREQ(dialog.addFilter(), c.filter);
     ui.answerFile("/k/a.x");
     addConfigFile(ui, dialog);
-    EXPECT_EQ(dialog.list(c.radio), std::vector<std::string>{"/K/A.X"}) << c.radio;
+    EXPECT_EQ(dialog.list(c.radio), std::vector<std::string>{"/k/a.x"}) << c.radio;
     EXPECT_TRUE(config.todayFiles.empty());
   }
   EXPECT_TRUE(ui.messages().empty());
@@ -212,7 +213,7 @@ TEST_F(ConfigDialogTest, PrinterSettingsShowInParenthesesAndPlainAfterReopening)
   onDialog([](ConfigDialog&) { return kConfigPrinterButton; });
   ui.answerFile("/home/anna/laser.pdf");
   onDialog([](ConfigDialog& d) {
-    EXPECT_EQ(d.printerLabel, "(/HOME/ANNA/LASER.PDF)");
+    EXPECT_EQ(d.printerLabel, "(/home/anna/laser.pdf)");
     d.advanceText = "3";
     return kDialogOk;
   });
@@ -220,11 +221,26 @@ TEST_F(ConfigDialogTest, PrinterSettingsShowInParenthesesAndPlainAfterReopening)
 
   ui.answerFile(kFile);
   onDialog([](ConfigDialog& d) {
-    EXPECT_EQ(d.printerLabel, "/HOME/ANNA/LASER.PDF");
+    EXPECT_EQ(d.printerLabel, "/home/anna/laser.pdf");
     EXPECT_EQ(d.advanceText, "3");
     return kDialogCancel;
   });
   EXPECT_FALSE(editConfigurationFile(ctx));
+  EXPECT_TRUE(ui.exhausted());
+}
+
+// The configuration keeps the printer settings' name in a field of 79 characters: a longer one
+// is refused with a message, never cut to the name of another file.
+TEST_F(ConfigDialogTest, APrinterSettingsNameTooLongForItsFieldIsRefused) {
+  Configuration config;
+  config.printerDefinition = "/home/anna/laser.pdf";
+  ConfigDialog dialog(config);
+  const std::string longName = "/home/anna/" + std::string(80, 'd') + "/laser.pdf";
+  ui.answerFile(longName).answer(MessageAnswer::ok);
+  choosePrinterDefinition(ui, dialog);
+  EXPECT_EQ(dialog.config.printerDefinition, "/home/anna/laser.pdf");
+  ASSERT_NE(ui.lastMessage(), nullptr);
+  EXPECT_EQ(ui.lastMessage()->text, insertName(kTextNameTooLong, longName));
   EXPECT_TRUE(ui.exhausted());
 }
 
@@ -250,16 +266,16 @@ TEST_F(ConfigDialogTest, EditingKeepsTheNamesAsTheFileWritesThem) {
   fs.putFile(kFile, written);
   ui.answerFile(kFile);
   onDialog([](ConfigDialog& d) {
-    EXPECT_EQ(d.entries(), (std::vector<std::string>{"PRIVAT", "/NETZ/BUERO.TQ4+"}));
-    EXPECT_EQ(d.config.wholeFiles, std::vector<std::string>{"FEHLT.TQ4"});
-    EXPECT_EQ(d.config.shownCalendars, std::vector<std::string>{"FEIERTAGE"});
+    EXPECT_EQ(d.entries(), (std::vector<std::string>{"privat", "/netz/buero.tq4+"}));
+    EXPECT_EQ(d.config.wholeFiles, std::vector<std::string>{"fehlt.tq4"});
+    EXPECT_EQ(d.config.shownCalendars, std::vector<std::string>{"feiertage"});
     return kDialogOk;
   });
   ASSERT_TRUE(editConfigurationFile(ctx));
   const std::optional<std::string> text = fs.fileContent(kFile);
   ASSERT_TRUE(text);
-  for (const char* line : {"TermineHeute=PRIVAT\r\nTermineHeute=/NETZ/BUERO.TQ4+\r\n",
-                           "TermineGlobal=FEHLT.TQ4\r\n", "ZeigeKalender=FEIERTAGE\r\n", "Voranzeige=3\r\n"})
+  for (const char* line : {"TermineHeute=privat\r\nTermineHeute=/netz/buero.tq4+\r\n",
+                           "TermineGlobal=fehlt.tq4\r\n", "ZeigeKalender=feiertage\r\n", "Voranzeige=3\r\n"})
     EXPECT_NE(text->find(line), std::string::npos) << line;
   EXPECT_TRUE(ui.exhausted());
 }
@@ -268,7 +284,7 @@ TEST_F(ConfigDialogTest, ANameWithoutExtensionBecomesAConfigurationFile) {
   fs.putFile("/home/anna/privat.cfg", "Voranzeige=4\r\n");
   ui.answerFile("/home/anna/privat");
   onDialog([](ConfigDialog& d) {
-    EXPECT_EQ(d.caption, "(/home/anna/privat.CFG)");
+    EXPECT_EQ(d.caption, "(/home/anna/privat.cfg)");
     EXPECT_EQ(d.advanceText, "4");
     return kDialogOk;
   });

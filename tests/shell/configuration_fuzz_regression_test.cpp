@@ -20,7 +20,7 @@ TEST(ConfigurationFuzzRegression, AnEntryNamingADirectoryIsDropped) {
   Configuration config;
   config.configFileName = "/Q4.CFG";
   ASSERT_TRUE(readConfiguration(ctx, config, SearchPlaces{}));
-  EXPECT_EQ(config.todayFiles, std::vector<std::string>{"/A.TQ4"});
+  EXPECT_EQ(config.todayFiles, std::vector<std::string>{"/A.TQ4"});  // the file found for "/a"
   EXPECT_TRUE(config.wholeFiles.empty());
   EXPECT_TRUE(config.shownCalendars.empty());
 

@@ -88,13 +88,14 @@ TEST_F(ConfigurationFile, AFreshRecordIsWrittenAsThe31Lines) {
 }
 
 TEST_F(ConfigurationFile, AFilledRecordReadsBackUnchanged) {
+  // Names in the spelling of their folders, as a reading makes them.
   Configuration config;
   config.configFileName = "/HOME/ANNA/VOLL.CFG";
-  config.todayFiles = {"/DATEN/PRIVAT.TQ4+", "/DATEN/B\xDCRO.TQ4", "/DATEN/PRIVAT.TQ4+"};
-  config.wholeFiles = {"/DATEN/ALLES.TQ4"};
-  config.loadedCalendars = {"/OPT/Q4/V_KAL.VR3", "/DATEN/JUED.VR3"};
-  config.shownCalendars = {"/OPT/Q4/V_KAL.VR3"};
-  config.printerDefinition = "/DATEN/A4.PDF";
+  config.todayFiles = {"/daten/PRIVAT.TQ4+", "/daten/B\xDCRO.TQ4", "/daten/PRIVAT.TQ4+"};
+  config.wholeFiles = {"/daten/ALLES.TQ4"};
+  config.loadedCalendars = {"/opt/q4/V_KAL.VR3", "/daten/JUED.VR3"};
+  config.shownCalendars = {"/opt/q4/V_KAL.VR3"};
+  config.printerDefinition = "/daten/A4.PDF";
   config.advanceDays = -3;
   config.autoTransfer = true;
   config.askPast = true;
@@ -102,7 +103,7 @@ TEST_F(ConfigurationFile, AFilledRecordReadsBackUnchanged) {
   ASSERT_TRUE(writeConfiguration(ctx, config));
 
   std::string text = *fs.fileContent("/home/anna/VOLL.CFG");
-  EXPECT_NE(text.find("\r\nTermineHeute=/DATEN/PRIVAT.TQ4+\r\nTermineHeute=/DATEN/B\xDCRO.TQ4\r\n"),
+  EXPECT_NE(text.find("\r\nTermineHeute=/daten/PRIVAT.TQ4+\r\nTermineHeute=/daten/B\xDCRO.TQ4\r\n"),
             std::string::npos);
   EXPECT_NE(text.find("\r\nVoranzeige=-3\r\n"), std::string::npos);
 
@@ -206,12 +207,13 @@ TEST_F(ConfigurationFile, ListNamesGetTheirExtensionAndAreSearched) {
                    "ZeigeKalender=sub/kal.vr3\n"
                    "Druckerdefinition=" + std::string(90, 'd') + "\n",
                    config));
-  EXPECT_EQ(config.todayFiles, (std::vector<std::string>{"/HOME/ANNA/HIER.TQ4", "/OPT/Q4/PRIVAT.TQ4",
-                                                          "/OPT/Q4/PRIVAT.TQ4+", "/OPT/Q4/PRIVAT.TQ4+"}));
-  EXPECT_EQ(config.wholeFiles, (std::vector<std::string>{"/DATEN/X+.TQ4", "/WOANDERS/NICHT/DA.TQ4"}));
-  EXPECT_EQ(config.loadedCalendars, std::vector<std::string>{"/OPT/Q4/V_KAL.VR3"});
-  EXPECT_EQ(config.shownCalendars, (std::vector<std::string>{"/DATEN/JUED.VR3", "SUB/KAL.VR3"}));
-  EXPECT_EQ(config.printerDefinition, std::string(79, 'D'));  // upper-cased, cut, not checked
+  // Full names, in the spelling of the files found and as written where there is none.
+  EXPECT_EQ(config.todayFiles, (std::vector<std::string>{"/home/anna/HIER.TQ4", "/opt/q4/PRIVAT.TQ4",
+                                                          "/opt/q4/PRIVAT.TQ4+", "/opt/q4/PRIVAT.TQ4+"}));
+  EXPECT_EQ(config.wholeFiles, (std::vector<std::string>{"/daten/X+.TQ4", "/woanders/nicht/da.tq4"}));
+  EXPECT_EQ(config.loadedCalendars, std::vector<std::string>{"/opt/q4/V_KAL.VR3"});
+  EXPECT_EQ(config.shownCalendars, (std::vector<std::string>{"/daten/JUED.VR3", "/home/anna/sub/kal.vr3"}));
+  EXPECT_EQ(config.printerDefinition, std::string(90, 'd'));  // whole, as written, not checked
   EXPECT_TRUE(ui.shown().empty());
 }
 

@@ -120,7 +120,7 @@ TEST_F(StartupSequence, TheDesktopIsRestoredOnlyWhenAllThreeConditionsHold) {
       {"1", true, {}, DesktopRestore::refused, {"restore desktop", "fresh frame", "show"}, true},
       // A configuration brings its own calendars and no desktop.
       {"1", true, {"START"}, DesktopRestore::restored,
-       {"fresh frame", "calendar /OPT/Q4/FEST.VR3", "whole /HOME/ANNA/ALLES.TQ4", "show"}, true},
+       {"fresh frame", "calendar /opt/q4/FEST.VR3", "whole /home/anna/ALLES.TQ4", "show"}, true},
   };
   writeConfig("LadeKalender=FEST\r\nTermineGlobal=ALLES\r\n");
   for (const Case& c : cases) {
@@ -155,16 +155,16 @@ TEST_F(StartupSequence, AConfigurationLoadsCalendarsBeforeAnyAppointmentWindow) 
   EXPECT_EQ(start({"start"}), StartupEnd::running);
   const Log expected = {
       "fresh frame",
-      "calendar /OPT/Q4/FEST.VR3",
-      "calendar /HOME/ANNA/JULIA.VR3",
-      "calendar window /HOME/ANNA/JULIA.VR3",
-      "calendar /HOME/ANNA/KAPUTT.VR3",  // reported by the loader; no window, and on
-      "whole /HOME/ANNA/ALLES.TQ4",
+      "calendar /opt/q4/FEST.VR3",
+      "calendar /home/anna/JULIA.VR3",
+      "calendar window /home/anna/JULIA.VR3",
+      "calendar /home/anna/KAPUTT.VR3",  // reported by the loader; no window, and on
+      "whole /home/anna/ALLES.TQ4",
       // The "+" is gone before the file is looked at; FrageZurueckliegende is missing, so no
       // question about past appointments.
-      "today /HOME/ANNA/PRIVAT.TQ4 3 transfer",
-      "today /HOME/ANNA/BUERO.TQ4 3 transfer",
-      "printer JAHR.PDF",
+      "today /home/anna/PRIVAT.TQ4 3 transfer",
+      "today /home/anna/BUERO.TQ4 3 transfer",
+      "printer jahr.pdf",
       "show",
   };
   EXPECT_EQ(log, expected);
@@ -181,10 +181,10 @@ TEST_F(StartupSequence, AppointmentWindowsWithoutAnyCalendarGetTheDefaultOne) {
     Log expected;
   };
   const Case cases[] = {
-      {"TermineHeute=PRIVAT\r\n", {"default calendar", "today /HOME/ANNA/PRIVAT.TQ4 0"}},
+      {"TermineHeute=PRIVAT\r\n", {"default calendar", "today /home/anna/PRIVAT.TQ4 0"}},
       {"ZeigeKalender=KAPUTT\r\nTermineGlobal=ALLES\r\n",
-       {"calendar /HOME/ANNA/KAPUTT.VR3", "default calendar", "whole /HOME/ANNA/ALLES.TQ4"}},
-      {"LadeKalender=FEST\r\nTermineGlobal=ALLES\r\n", {"calendar /OPT/Q4/FEST.VR3", "whole /HOME/ANNA/ALLES.TQ4"}},
+       {"calendar /home/anna/KAPUTT.VR3", "default calendar", "whole /home/anna/ALLES.TQ4"}},
+      {"LadeKalender=FEST\r\nTermineGlobal=ALLES\r\n", {"calendar /opt/q4/FEST.VR3", "whole /home/anna/ALLES.TQ4"}},
       // Nothing to show: nothing to load either.
       {"Voranzeige=3\r\n", {}},
   };
@@ -205,7 +205,7 @@ TEST_F(StartupSequence, AConfigurationThatShowsNothingEndsAtOnceWithoutAMessage)
   const Case cases[] = {
       {"[nur Kommentare]\r\n\r\n   [noch einer\r\n", {}, StartupEnd::quitPosted},
       {"TermineHeute=PRIVAT\r\nTermineHeute=BUERO\r\n", {}, StartupEnd::quitPosted},
-      {"TermineHeute=PRIVAT\r\nTermineHeute=BUERO\r\n", {"/HOME/ANNA/BUERO.TQ4"}, StartupEnd::running},
+      {"TermineHeute=PRIVAT\r\nTermineHeute=BUERO\r\n", {"/home/anna/BUERO.TQ4"}, StartupEnd::running},
       {"TermineHeute=PRIVAT.TQ4+\r\n", {}, StartupEnd::running},
       {"TermineHeute=/home/anna/PRIVAT.TQ4+\r\n", {}, StartupEnd::running},
       // A "+" on a file that is found nowhere goes with the dropped entry.
@@ -243,11 +243,12 @@ TEST_F(StartupSequence, AnUnreadableConfigurationEndsTheProgramAfterItsReport) {
   EXPECT_EQ(start({"fehlt"}), StartupEnd::quitPosted);
   EXPECT_EQ(log, (Log{"fresh frame", "quit"}));
   ASSERT_EQ(ui.shown().size(), 2u);
-  EXPECT_EQ(ui.shown()[1].text, "FEHLT.CFG");
+  EXPECT_EQ(ui.shown()[1].text, "fehlt.cfg");
   EXPECT_TRUE(ui.exhausted());
 }
 
 TEST_F(StartupSequence, ASingleFileIsOpenedOrReportedAndTheProgramRunsOn) {
+  const std::string kLong = "/daten/" + std::string(300, 'x') + "/Lang.TQ4";
   fs.putFile("/opt/q4/BEISPIEL.TQ4", "");
   struct Case {
     std::string parameter;
@@ -255,15 +256,16 @@ TEST_F(StartupSequence, ASingleFileIsOpenedOrReportedAndTheProgramRunsOn) {
     std::string message;
   };
   const Case cases[] = {
-      {"PRIVAT.TQ4", {"whole /HOME/ANNA/PRIVAT.TQ4"}, ""},
-      {"BEISPIEL.TQ4", {"whole /OPT/Q4/BEISPIEL.TQ4"}, ""},
+      {"PRIVAT.TQ4", {"whole /home/anna/PRIVAT.TQ4"}, ""},
+      {"BEISPIEL.TQ4", {"whole /opt/q4/BEISPIEL.TQ4"}, ""},
       // With a directory the name is taken as written; the loading offers to create it.
-      {"/daten/Neu/NEU.TQ4", {"whole /DATEN/NEU/NEU.TQ4"}, ""},
-      {"../anna/BUERO.TQ4", {"whole /HOME/ANNA/BUERO.TQ4"}, ""},
+      {"/daten/Neu/NEU.TQ4", {"whole /daten/Neu/NEU.TQ4"}, ""},
+      {kLong, {"whole " + kLong}, ""},  // far beyond the old 79 characters, whole
+      {"../anna/BUERO.TQ4", {"whole /home/anna/BUERO.TQ4"}, ""},
       {"Fehlt.TQ4", {}, "Datei Fehlt.TQ4 nicht gefunden!"},
-      {"JULIA.VR3", {"calendar /HOME/ANNA/JULIA.VR3", "calendar window /HOME/ANNA/JULIA.VR3"}, ""},
-      {"KAPUTT.VR3", {"calendar /HOME/ANNA/KAPUTT.VR3"}, ""},
-      {"privat.tq4", {}, "Ung\xFCltiger Kommandozeilenparamter!"},
+      {"JULIA.VR3", {"calendar /home/anna/JULIA.VR3", "calendar window /home/anna/JULIA.VR3"}, ""},
+      {"KAPUTT.VR3", {"calendar /home/anna/KAPUTT.VR3"}, ""},
+      {"privat.tq4", {"whole /home/anna/PRIVAT.TQ4"}, ""},  // the file found for the name
       {"BRIEF.TXT", {}, "Ung\xFCltiger Kommandozeilenparamter!"},
   };
   for (const Case& c : cases) {

@@ -274,17 +274,20 @@ TEST_F(FileUtils, DeleteIgnoresErrors) {
   EXPECT_TRUE(ui.shown().empty());
 }
 
-TEST_F(FileUtils, FullPathIsUpperCaseAndAbsolute) {
+TEST_F(FileUtils, FullPathIsAbsoluteInTheSpellingGivenOrFound) {
   fs.putFile("/home/Anna/x", "");
   ASSERT_EQ(fs.setCurrentDirectory("/home/Anna"), 0);
   EXPECT_EQ(currentDirectory(ctx), "/home/Anna/");
   const std::pair<const char*, const char*> table[] = {
       {"", ""},
-      {"privat.tq4", "/HOME/ANNA/PRIVAT.TQ4"},
-      {"sub/k\xE4se.vr3", "/HOME/ANNA/SUB/K\xE4SE.VR3"},  // only a..z change
-      {"/daten/x.tq4", "/DATEN/X.TQ4"},
-      {"../bert/./y.tq4", "/HOME/BERT/Y.TQ4"},
-      {"//a//b", "/A/B"},
+      {"privat.tq4", "/home/Anna/privat.tq4"},
+      {"sub/K\xE4se.vr3", "/home/Anna/sub/K\xE4se.vr3"},
+      {"/daten/x.tq4", "/daten/x.tq4"},
+      {"../bert/./y.tq4", "/home/bert/y.tq4"},
+      {"//a//b", "/a/b"},
+      // Where the exact name does not exist, the spelling of the file found in its place.
+      {"/HOME/anna/X", "/home/Anna/x"},
+      {"/HOME/anna/neu.tq4", "/home/Anna/neu.tq4"},
   };
   for (const auto& [in, out] : table) EXPECT_EQ(fullPath(ctx, in), out) << in;
 }
@@ -295,12 +298,12 @@ TEST_F(FileUtils, FindOnPathLooksInTheCurrentDirectoryFirstThenAlongPath) {
   fs.putFile("/p2/ANDERS.VR2", "");
   fs.makeDirectory("/arbeit");
   fs.setCurrentDirectory("/arbeit");
-  EXPECT_EQ(findOnPath(ctx, "KAL", "/leer::/p2:/p1"), "/P2/KAL.VR3");
-  EXPECT_EQ(findOnPath(ctx, "KAL", "/p1:/p2"), "/P1/KAL.VR3");
+  EXPECT_EQ(findOnPath(ctx, "KAL", "/leer::/p2:/p1"), "/p2/kal.vr3");
+  EXPECT_EQ(findOnPath(ctx, "KAL", "/p1:/p2"), "/p1/KAL.VR3");
   EXPECT_EQ(findOnPath(ctx, "ANDERS", "/p1:/p2"), "");  // ".VR3" is added
-  EXPECT_EQ(findOnPath(ctx, "ANDERS.VR2", "/p1:/p2"), "/P2/ANDERS.VR2");
+  EXPECT_EQ(findOnPath(ctx, "ANDERS.VR2", "/p1:/p2"), "/p2/ANDERS.VR2");
   fs.putFile("/arbeit/Kal.VR3", "");
-  EXPECT_EQ(findOnPath(ctx, "kal", "/p1:/p2"), "/ARBEIT/KAL.VR3");
+  EXPECT_EQ(findOnPath(ctx, "kal", "/p1:/p2"), "/arbeit/Kal.VR3");
   EXPECT_EQ(findOnPath(ctx, "FEHLT", "/p1:/p2"), "");
 }
 
@@ -326,8 +329,8 @@ TEST_F(FileUtils, CheckDirectoryReturnsToThePreviousDirectory) {
   EXPECT_EQ(fs.currentDirectory(), "/start/");
 }
 
-// The same utilities on the real file system, through upper-cased full names.
-TEST(FileUtilsOnDisk, CopyBackupAndSearchThroughUpperCasedNames) {
+// The same utilities on the real file system, through names in other letters than the files'.
+TEST(FileUtilsOnDisk, CopyBackupAndSearchThroughOtherSpellings) {
   namespace stdfs = std::filesystem;
   std::string templ = (stdfs::temp_directory_path() / "q4fuXXXXXX").string();
   ASSERT_NE(::mkdtemp(templ.data()), nullptr);
@@ -338,19 +341,22 @@ TEST(FileUtilsOnDisk, CopyBackupAndSearchThroughUpperCasedNames) {
   const std::string data = pattern(200000);
   stdfs::create_directory(root + "Daten");
   std::ofstream(root + "Daten/Privat.tq4", std::ios::binary) << data;
-  const std::string upper = fullPath(ctx, root + "Daten/Privat.tq4");
-  ASSERT_EQ(fs.setModificationTime(upper, kOldTime), 0);
+  const std::string real = fullPath(ctx, root + "DATEN/PRIVAT.TQ4");
+  EXPECT_EQ(real, root + "Daten/Privat.tq4");
+  ASSERT_EQ(fs.setModificationTime(real, kOldTime), 0);
 
-  EXPECT_TRUE(copyFile(ctx, upper, fullPath(ctx, root + "Daten/Kopie.tq4")));
+  const std::string copy = fullPath(ctx, root + "DATEN/Kopie.tq4");
+  EXPECT_EQ(copy, root + "Daten/Kopie.tq4");  // the folder found, the new name as given
+  EXPECT_TRUE(copyFile(ctx, real, copy));
   FileTime t = 0;
-  fs.modificationTime(root + "Daten/KOPIE.TQ4", t);
+  fs.modificationTime(copy, t);
   EXPECT_EQ(t, kOldTime);
-  EXPECT_EQ(stdfs::file_size(root + "Daten/KOPIE.TQ4"), data.size());
+  EXPECT_EQ(stdfs::file_size(copy), data.size());
 
-  EXPECT_TRUE(backupBeforeOverwrite(ctx, upper, false));
+  EXPECT_TRUE(backupBeforeOverwrite(ctx, real, false));
   EXPECT_FALSE(stdfs::exists(root + "Daten/Privat.tq4"));
-  EXPECT_EQ(stdfs::file_size(root + "Daten/PRIVAT.BAK"), data.size());  // new names as given
-  EXPECT_EQ(findOnPath(ctx, "PRIVAT.BAK", "/nirgends:" + root + "DATEN"), upper.substr(0, upper.size() - 4) + ".BAK");
+  EXPECT_EQ(stdfs::file_size(root + "Daten/Privat.bak"), data.size());  // in the file's letters
+  EXPECT_EQ(findOnPath(ctx, "PRIVAT.BAK", "/nirgends:" + root + "DATEN"), root + "Daten/Privat.bak");
   EXPECT_TRUE(ui.shown().empty());
   stdfs::remove_all(root);
 }

@@ -62,6 +62,15 @@ std::string FakeFileSystem::absolute(const std::string& path) const {
 
 std::string FakeFileSystem::key(const std::string& absolutePath) { return upperAscii(absolutePath); }
 
+std::string FakeFileSystem::realName(const std::string& path) {
+  std::string abs = absolute(path);
+  if (abs == "/") return abs;
+  if (auto f = files_.find(key(abs)); f != files_.end()) return f->second->name;
+  if (auto d = directories_.find(key(abs)); d != directories_.end()) return d->second;
+  std::string parent = realName(parentOf(abs));
+  return joinPath(parent, abs.substr(abs.rfind('/') + 1));
+}
+
 std::string FakeFileSystem::parentOf(const std::string& abs) const {
   std::size_t slash = abs.rfind('/');
   if (slash == 0 || slash == std::string::npos) return "/";

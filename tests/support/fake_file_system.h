@@ -85,6 +85,8 @@ class FakeFileSystem : public FileSystem {
   IoCode stat(const std::string& path, DirectoryEntry& entry) override;
   IoCode freeSpace(const std::string& path, std::uint64_t& bytes) override;
   IoCode createTempFile(const std::string& prefix, std::string& path) override;
+  // Names are kept without regard to letter case: every spelling of a file is the file.
+  std::string realName(const std::string& path) override;
   std::string currentDirectory() override { return cwd_; }
   IoCode setCurrentDirectory(const std::string& path) override;
   // Locks as the operating system keeps them for open file descriptions: two handles conflict,

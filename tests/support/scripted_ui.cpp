@@ -10,6 +10,11 @@ ScriptedUi& ScriptedUi::answer(MessageAnswer a) {
   queue_.emplace_back(a);
   return *this;
 }
+ScriptedUi& ScriptedUi::acceptProposedFile() {
+  queue_.emplace_back(FileAnswer{std::nullopt, true});
+  return *this;
+}
+
 ScriptedUi& ScriptedUi::answerFile(std::optional<std::string> name) {
   queue_.emplace_back(FileAnswer{std::move(name)});
   return *this;
@@ -59,16 +64,19 @@ MessageAnswer ScriptedUi::messageBox(const MessageBoxSpec& request) {
   return request.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::cancel;
 }
 
-std::optional<std::string> ScriptedUi::openFileName(const FileDialogSpec& request) {
-  shown_.push_back({Shown::Kind::openFile, request.title, "", MessageIcon::none, MessageButtons::ok, 0});
-  auto a = take<FileAnswer>("file-open dialog", request.title);
+std::optional<std::string> ScriptedUi::fileAnswer(Shown::Kind kind, const FileDialogSpec& request) {
+  shown_.push_back({kind, request.title, "", MessageIcon::none, MessageButtons::ok, 0, 0, request.initialName});
+  auto a = take<FileAnswer>(kind == Shown::Kind::openFile ? "file-open dialog" : "file-save dialog", request.title);
+  if (a && a->asProposed) return request.initialName;
   return a ? a->name : std::nullopt;
 }
 
+std::optional<std::string> ScriptedUi::openFileName(const FileDialogSpec& request) {
+  return fileAnswer(Shown::Kind::openFile, request);
+}
+
 std::optional<std::string> ScriptedUi::saveFileName(const FileDialogSpec& request) {
-  shown_.push_back({Shown::Kind::saveFile, request.title, "", MessageIcon::none, MessageButtons::ok, 0});
-  auto a = take<FileAnswer>("file-save dialog", request.title);
-  return a ? a->name : std::nullopt;
+  return fileAnswer(Shown::Kind::saveFile, request);
 }
 
 bool ScriptedUi::inputLine(const InputLineSpec& request, std::string& value) {

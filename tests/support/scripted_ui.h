@@ -24,6 +24,7 @@ struct Shown {
   MessageButtons buttons = MessageButtons::ok;
   int dialogId = 0;
   int helpContext = 0;  // a message box's help topic
+  std::string proposal;  // a file dialog's proposed name
 };
 
 class ScriptedUi : public Ui {
@@ -33,6 +34,8 @@ class ScriptedUi : public Ui {
   // Queueing answers, in the order the program will ask.
   ScriptedUi& answer(MessageAnswer a);
   ScriptedUi& answerFile(std::optional<std::string> name);
+  // A file dialog confirmed with the name it proposed, unchanged.
+  ScriptedUi& acceptProposedFile();
   ScriptedUi& answerInput(std::optional<std::string> text);  // nullopt: cancelled
   ScriptedUi& answerDialog(DialogAnswer fill);
   // A typed dialog answer: the function fills the struct and returns the button.
@@ -70,7 +73,9 @@ class ScriptedUi : public Ui {
   };
   struct FileAnswer {
     std::optional<std::string> name;
+    bool asProposed = false;
   };
+  std::optional<std::string> fileAnswer(Shown::Kind kind, const FileDialogSpec& request);
   using Answer = std::variant<MessageAnswer, FileAnswer, InputAnswer, DialogAnswer>;
 
   template <class T>

@@ -42,7 +42,23 @@ for _ in $(seq 1 200); do
   sleep 0.05
 done
 [ -n "$window" ] || { echo "FEHLER: kein JQW-Fenster"; exit 1; }
-sleep 1
+
+# One appointment typed as a person would: the keys, then a look whether it is there.
+type_one() {
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1
+  xdotool key Insert
+  sleep 0.3
+  xdotool type --delay 2 "$1"
+  xdotool key Return
+  sleep 0.3
+}
+# The person waits until the window takes keys: the first appointment is typed again until
+# it arrives (JQW may still be starting).
+for _ in $(seq 1 10); do
+  type_one "jqw 0"
+  for _ in $(seq 1 20); do "$q4" termine "$f" 2>/dev/null | grep -q "	jqw 0\$" && break 2; sleep 0.1; done
+done
+"$q4" termine "$f" 2>/dev/null | grep -q "	jqw 0\$" || { echo "FEHLER: JQW nimmt keine Eingaben an"; exit 1; }
 
 # The six writers.
 writers=()
@@ -55,14 +71,7 @@ for w in 1 2 3 4 5 6; do
 done
 
 # The person, at the same time.
-for i in $(seq 1 "$typed"); do
-  xdotool windowactivate --sync "$window" >/dev/null 2>&1
-  xdotool key Insert
-  sleep 0.3
-  xdotool type --delay 2 "jqw $i"
-  xdotool key Return
-  sleep 0.3
-done
+for i in $(seq 1 "$typed"); do type_one "jqw $i"; done
 for p in "${writers[@]}"; do wait "$p"; done
 import -window root "${Q4_WALK_SHOT:-/dev/null}" 2>/dev/null || true
 
@@ -87,7 +96,7 @@ for w in 1 2 3 4 5 6; do
   fi
 done
 lines=$(wc -l <<< "$listing")
-[ "$lines" = "$((1 + typed + written))" ] || fail "$lines Zeilen statt $((1 + typed + written))"
+[ "$lines" = "$((2 + typed + written))" ] || fail "$lines Zeilen statt $((2 + typed + written))"
 [ "$(sort -u <<< "$listing" | wc -l)" = "$lines" ] || fail "ein Termin doppelt"
 kill -KILL "$jqw" 2>/dev/null; wait "$jqw" 2>/dev/null
 "$q4" pruefe "$f" >/dev/null 2>&1 || fail "q4 pruefe: $("$q4" pruefe "$f" 2>&1 | tail -2)"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/bytes.h"
+#include "platform/dos_path.h"
 #include "platform/text_format.h"
 #include "storage/replacement_file.h"
 
@@ -199,13 +200,61 @@ DayOverviewSettings decodeDayOverviewSettings(const std::uint8_t* b) {
 
 // ---- The file ----
 
+namespace {
+
+// Where the set-up lies: the year block's unused word (paper, orientation) and the day
+// block's unused byte 120 (copies), as offsets into the blocks after the header.
+constexpr std::size_t kPaperByte = 2;
+constexpr std::size_t kOrientationByte = 3;
+constexpr std::size_t kCopiesByte = kYearOverviewSettingsSize + 120;
+
+void encodeSetup(const PrinterSetup& setup, std::uint8_t* blocks) {
+  blocks[kPaperByte] = static_cast<std::uint8_t>(setup.paper);
+  blocks[kOrientationByte] = static_cast<std::uint8_t>(setup.orientation);
+  blocks[kCopiesByte] = setup.copies;
+}
+
+// A block without a stored set-up (zeros, as files without one have) leaves `setup` alone.
+void decodeSetup(const std::uint8_t* blocks, PrinterSetup& setup) {
+  const std::uint8_t paper = blocks[kPaperByte];
+  const std::uint8_t orientation = blocks[kOrientationByte];
+  const std::uint8_t copies = blocks[kCopiesByte];
+  if (paper == 0 || paper > static_cast<std::uint8_t>(PaperSize::legal) || orientation == 0 ||
+      orientation > static_cast<std::uint8_t>(PaperOrientation::landscape) || copies == 0)
+    return;
+  setup.paper = static_cast<PaperSize>(paper);
+  setup.orientation = static_cast<PaperOrientation>(orientation);
+  setup.copies = copies;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> encodePrinterSettingsFile(const PrinterSettings& settings) {
   std::vector<std::uint8_t> bytes(kPrinterSettingsFileSize);
   std::memcpy(bytes.data(), kHeader, kPrinterSettingsHeaderSize);
   encodeYearOverviewSettings(settings.year, bytes.data() + kPrinterSettingsHeaderSize);
   encodeDayOverviewSettings(settings.day,
                             bytes.data() + kPrinterSettingsHeaderSize + kYearOverviewSettingsSize);
+  encodeSetup(settings.setup, bytes.data() + kPrinterSettingsHeaderSize);
   return bytes;
+}
+
+std::string printerSettingsFileName(const std::string& name) {
+  return splitPath(name).extension.empty() ? name + kPrinterSettingsExtension : name;
+}
+
+bool isPrinterSettingsFile(FileSystem& fs, const std::string& name) {
+  if (splitPath(name).extension != kPrinterSettingsExtension) return false;
+  FileHandle handle = kNoHandle;
+  if (fs.open(name, OpenMode::readOnly, handle) != 0) return false;
+  std::uint8_t header[kPrinterSettingsHeaderSize] = {};
+  std::size_t done = 0;
+  const IoCode code = fs.read(handle, 0, header, sizeof header, done);
+  fs.close(handle);
+  if (code != 0) return false;
+  return (done == kPrinterSettingsHeaderSize && std::memcmp(header, kHeader, done) == 0) ||
+         (done >= kOldPrinterSettingsHeaderSize &&
+          std::memcmp(header, kOldHeader, kOldPrinterSettingsHeaderSize) == 0);
 }
 
 namespace {
@@ -283,6 +332,13 @@ SettingsLoad loadPrinterSettings(const FileContext& ctx, const std::string& name
   // The older generation had no "insert notes" switch; notes were always printed.
   if (dayBytes < kDayOverviewSettingsSize) day[kDayOverviewSettingsSize - 1] = 1;
   settings.day = decodeDayOverviewSettings(day);
+  std::uint8_t blocks[kYearOverviewSettingsSize + kDayOverviewSettingsSize];
+  std::memcpy(blocks, year, kYearOverviewSettingsSize);
+  std::memcpy(blocks + kYearOverviewSettingsSize, day, kDayOverviewSettingsSize);
+  decodeSetup(blocks, settings.setup);
+  // Those bytes are the set-up's, not the overviews'.
+  settings.year.reserved = 0;
+  settings.day.reserved120 = 0;
   return SettingsLoad::loaded;
 }
 
@@ -311,13 +367,21 @@ void PrinterSettingsCommands::setPrinterSettingsName(const std::string& name) {
   if (menuText && setMenuText) setMenuText(printerSettingsMenuText(menuText(), name));
 }
 
-void PrinterSettingsCommands::save() {
+FileDialogSpec PrinterSettingsCommands::dialogRequest() const {
   FileDialogSpec request;
   request.filters = {{kPrinterSettingsFilter, kPrinterSettingsFilter}};
+  // The pattern alone would also offer printed documents ("jahr.pdf").
+  FileSystem& fs = fs_;
+  request.accept = [&fs](const std::string& name) { return isPrinterSettingsFile(fs, name); };
+  return request;
+}
+
+void PrinterSettingsCommands::save() {
+  FileDialogSpec request = dialogRequest();
   request.initialName = name_;
   const std::optional<std::string> answer = ui_.saveFileName(request);
   if (!answer || answer->empty()) return;
-  const std::string name = fullPath(files(), *answer);
+  const std::string name = fullPath(files(), printerSettingsFileName(*answer));
   if (fileExists(files(), name)) {
     const MessageAnswer a = ui_.messageBox({insertName(kOverwriteQuestion18, name), "Achtung!",
                                             MessageIcon::stop, MessageButtons::yesNo});
@@ -327,9 +391,7 @@ void PrinterSettingsCommands::save() {
 }
 
 void PrinterSettingsCommands::load() {
-  FileDialogSpec request;
-  request.filters = {{kPrinterSettingsFilter, kPrinterSettingsFilter}};
-  const std::optional<std::string> answer = ui_.openFileName(request);
+  const std::optional<std::string> answer = ui_.openFileName(dialogRequest());
   if (!answer || answer->empty()) return;
   loadByName(*answer);
 }

@@ -9,12 +9,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "appwin/appointment_list.h"
@@ -30,71 +27,20 @@
 #include "qt/qt_ui.h"
 #include "scripted_ui.h"
 #include "shell/main_window_model.h"
+#include "pdf_pages.h"
 #include "shell/menu_table.h"
 
 namespace q4 {
 namespace {
 
-constexpr double kPointsPerMm = 72.0 / 25.4;
-
-struct Word {
-  double xMin, yMin, xMax, yMax;
-  QString text;
-};
-struct Page {
-  double width = 0, height = 0;
-  std::vector<Word> words;
-};
-
-// The pages of a PDF with their words; empty when poppler is not there.
-std::vector<Page> readPages(const QString& pdf) {
-  QProcess tool;
-  tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-  if (!tool.waitForFinished(30000) || tool.exitCode() != 0) return {};
-  const QString html = QString::fromUtf8(tool.readAllStandardOutput());
-  std::vector<Page> pages;
-  static const QRegularExpression tag(
-      QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
-                     "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-  for (const QRegularExpressionMatch& m : tag.globalMatch(html)) {
-    if (!m.captured(1).isEmpty()) {
-      pages.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
-    } else if (!pages.empty()) {
-      pages.back().words.push_back({m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5).toDouble(),
-                                    m.captured(6).toDouble(), m.captured(7)});
-    }
-  }
-  return pages;
-}
-
-bool havePoppler() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
-
-struct Box {
-  double left = 1e9, top = 1e9, right = 0, bottom = 0;
-};
-Box wordsBox(const Page& page) {
-  Box b;
-  for (const Word& w : page.words) {
-    b.left = std::min(b.left, w.xMin);
-    b.top = std::min(b.top, w.yMin);
-    b.right = std::max(b.right, w.xMax);
-    b.bottom = std::max(b.bottom, w.yMax);
-  }
-  return b;
-}
-
-// Every word of every page inside the margins (millimetres: left, top, right, bottom).
-void expectInsideMargins(const std::vector<Page>& pages, const double (&mm)[4]) {
-  const double slack = 0.5;  // points: glyph boxes against the device's rounding
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    for (const Word& w : pages[p].words) {
-      EXPECT_GE(w.xMin, mm[0] * kPointsPerMm - slack) << "page " << p << " " << w.text.toStdString();
-      EXPECT_GE(w.yMin, mm[1] * kPointsPerMm - slack) << "page " << p << " " << w.text.toStdString();
-      EXPECT_LE(w.xMax, pages[p].width - mm[2] * kPointsPerMm + slack) << "page " << p << " " << w.text.toStdString();
-      EXPECT_LE(w.yMax, pages[p].height - mm[3] * kPointsPerMm + slack) << "page " << p << " " << w.text.toStdString();
-    }
-  }
-}
+using testing::Box;
+using testing::expectInsideMargins;
+using testing::havePoppler;
+using testing::kPointsPerMm;
+using testing::Page;
+using testing::readPages;
+using testing::Word;
+using testing::wordsBox;
 
 struct Paper {
   const char* name;

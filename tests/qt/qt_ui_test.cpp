@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QAbstractProxyModel>
+#include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -167,6 +170,35 @@ TEST(QtUiFileDialog, FiltersAndNamesCrossInTheProgramsCharacterSet) {
   EXPECT_NE(name->find("m\xfc" "ll.tq4"), std::string::npos);
   EXPECT_EQ(filters, QStringList({"Termindateien (*.TQ4)", "Alte Dateien (*.TQ2 *.TQ3)"}));
   EXPECT_EQ(accept, QString::fromUtf8("Ö&ffnen"));
+}
+
+// A request's own test hides the files it refuses although the pattern (letter case ignored)
+// matches them: a printed "jahr.pdf" beside the settings file "A4.PDF".
+TEST(QtUiFileDialog, TheRequestsTestHidesTheFilesItRefuses) {
+  QTemporaryDir dir;
+  makeFile(dir, "A4.PDF");
+  makeFile(dir, "jahr.pdf");
+  QtUi ui;
+  QStringList listed;
+  whenModalShown([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    QAbstractProxyModel* proxy = dialog->proxyModel();
+    if (model && proxy) {
+      const QModelIndex source = model->index(dir.path());
+      const QDeadlineTimer loading(5000);
+      while (model->rowCount(source) < 2 && !loading.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      const QModelIndex shown = proxy->mapFromSource(source);
+      for (int row = 0; row < proxy->rowCount(shown); ++row) listed << proxy->index(row, 0, shown).data().toString();
+    }
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  FileDialogSpec request{"Einstellungen laden", {{"*.PDF", "*.PDF"}}, "", fromQt(dir.path()), {}};
+  request.accept = [](const std::string& name) { return name.ends_with(".PDF"); };
+  EXPECT_FALSE(ui.openFileName(request));
+  EXPECT_EQ(listed, QStringList{"A4.PDF"});
 }
 
 TEST(QtUiFileDialog, ANameWithoutWindows1252FormIsRefusedAndAskedAgain) {

@@ -236,6 +236,12 @@ std::vector<std::uint8_t> encodePrinterSettingsFile(const PrinterSettings& setti
   encodeDayOverviewSettings(settings.day,
                             bytes.data() + kPrinterSettingsHeaderSize + kYearOverviewSettingsSize);
   encodeSetup(settings.setup, bytes.data() + kPrinterSettingsHeaderSize);
+  // The printer's name has no room in the blocks: it follows them, a length byte and the name.
+  if (!settings.setup.printer.empty()) {
+    const std::size_t length = std::min<std::size_t>(settings.setup.printer.size(), 255);
+    bytes.push_back(static_cast<std::uint8_t>(length));
+    bytes.insert(bytes.end(), settings.setup.printer.begin(), settings.setup.printer.begin() + length);
+  }
   return bytes;
 }
 
@@ -336,6 +342,17 @@ SettingsLoad loadPrinterSettings(const FileContext& ctx, const std::string& name
   std::memcpy(blocks, year, kYearOverviewSettingsSize);
   std::memcpy(blocks + kYearOverviewSettingsSize, day, kDayOverviewSettingsSize);
   decodeSetup(blocks, settings.setup);
+  // The printer's name after the blocks, when the file carries one.
+  const std::uint64_t end = offset + kYearOverviewSettingsSize + dayBytes;
+  if (dayBytes == kDayOverviewSettingsSize && size > end) {
+    std::uint8_t trailer[256] = {};
+    const std::size_t trailerBytes = static_cast<std::size_t>(std::min<std::uint64_t>(size - end, sizeof trailer));
+    if (!withRetry(ctx.ui, name, [&] { return readExactly(ctx.fs, file.handle, end, trailer, trailerBytes); })
+             .succeeded())
+      return SettingsLoad::ioFailed;
+    if (trailer[0] > 0 && trailer[0] < trailerBytes)
+      settings.setup.printer.assign(reinterpret_cast<const char*>(trailer + 1), trailer[0]);
+  }
   // Those bytes are the set-up's, not the overviews'.
   settings.year.reserved = 0;
   settings.day.reserved120 = 0;

@@ -122,7 +122,9 @@ enum class PaperOrientation : std::uint8_t { unset = 0, portrait = 1, landscape 
 
 // What "Installation..." chooses: kept for the run and used by every later job. The paper,
 // orientation and copies are stored in bytes of the settings file that the overviews leave
-// unused (zero there: a file written without a set-up, which then leaves the run's as it is).
+// unused (zero there: a file written without a set-up, which then leaves the run's as it is);
+// a printer's name follows the blocks (a length byte and the name), where readers of the
+// fixed layout do not look.
 struct PrinterSetup {
   std::string printer;  // empty: the system's default printer
   PaperSize paper = PaperSize::a4;
@@ -174,8 +176,8 @@ std::vector<std::uint8_t> encodePrinterSettingsFile(const PrinterSettings& setti
 
 enum class SettingsLoad { loaded, invalid, ioFailed };
 
-// Reads the file into `settings` (its stored paper, orientation and copies over the set-up;
-// the printer stays): the current generation whole, the older one with the last
+// Reads the file into `settings` (its stored paper, orientation, copies and printer over the
+// set-up): the current generation whole, the older one with the last
 // byte of the day overview settings set to 1. A file of neither generation gives the beep and
 // the message box with the file name and "Ungültige Druckereinstellung!" and changes nothing;
 // giving up on an I/O error leaves the blocks read so far in place.

@@ -249,22 +249,26 @@ TEST_F(PrinterSettingsFileTest, AFailedSaveKeepsTheOldFile) {
   }
 }
 
-// The set-up lies in bytes the overviews leave unused; a file without one (zeros there, as
-// older files have) leaves the run's set-up as it is, and the printer is never taken from a file.
+// The set-up lies in bytes the overviews leave unused and the printer's name after the blocks;
+// a file without them (zeros there and 516 bytes, as older files are) leaves the run's set-up
+// as it is.
 TEST_F(PrinterSettingsFileTest, ThePrinterSetupTravelsInTheUnusedBytes) {
-  settings.setup = {"lp", PaperSize::letter, PaperOrientation::landscape, 3};
+  settings.setup = {"Buero-Laser", PaperSize::letter, PaperOrientation::landscape, 3};
   std::vector<std::uint8_t> bytes = encodePrinterSettingsFile(settings);
+  ASSERT_EQ(bytes.size(), 516u + 1 + 11);
   EXPECT_EQ(bytes[32 + 2], 2);
   EXPECT_EQ(bytes[32 + 3], 2);
   EXPECT_EQ(bytes[32 + 130 + 120], 3);
+  EXPECT_EQ(bytes[516], 11);
   fs.putFile("/P/MIT.PDF", bytesAsString(bytes));
+  bytes.resize(516);
   bytes[32 + 2] = bytes[32 + 3] = bytes[32 + 130 + 120] = 0;
   fs.putFile("/P/OHNE.PDF", bytesAsString(bytes));
 
   PrinterSettings loaded;
   loaded.setup.printer = "buero";
   ASSERT_EQ(loadPrinterSettings(ctx, "/P/MIT.PDF", loaded), SettingsLoad::loaded);
-  EXPECT_EQ(loaded.setup, (PrinterSetup{"buero", PaperSize::letter, PaperOrientation::landscape, 3}));
+  EXPECT_EQ(loaded.setup, settings.setup);
   loaded.setup = {"buero", PaperSize::a5, PaperOrientation::portrait, 2};
   ASSERT_EQ(loadPrinterSettings(ctx, "/P/OHNE.PDF", loaded), SettingsLoad::loaded);
   EXPECT_EQ(loaded.setup, (PrinterSetup{"buero", PaperSize::a5, PaperOrientation::portrait, 2}));

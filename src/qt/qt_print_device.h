@@ -1,6 +1,7 @@
-// The PrintDevice of the Qt programs: QPainter on a QPrinter. It prints to the default
-// printer of the system (CUPS), or into a PDF file when there is no printer or when a PDF file
-// is asked for (q4's PDF prints, the tests). Device units are the printer's pixels at 300 dpi;
+// The PrintDevice of the Qt programs: QPainter on a QPrinter. It prints to the printer of the
+// run's set-up or else the system's default printer (CUPS), or into a PDF file when there is
+// no printer or when a PDF file is asked for (the set-up's "PDF-Datei", q4's PDF prints, the
+// tests); paper, orientation and copies come from the set-up. Device units are the printer's pixels at 300 dpi;
 // a font record's height is in those pixels, and the all-zero record gives a 10-point
 // monospaced font, as a printer's built-in font would be.
 #pragma once

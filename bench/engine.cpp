@@ -351,6 +351,7 @@ void sizesAndLayouts(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ShowToday)->Apply(sizesAndLayouts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ShowTodaySteps)->Apply(sizesAndLayouts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadWhole)->Args({100000, 1})->Args({100000, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_LoadWhole)->Args({1000000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_AdvanceNotice)->Apply(sizesAndLayouts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TransferLookup)->Apply(sizesAndLayouts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SelectDay)->Apply(sizesAndLayouts)->Unit(benchmark::kMicrosecond)->UseRealTime();

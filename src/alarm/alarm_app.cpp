@@ -30,7 +30,10 @@ QString timeText(const AlarmRecord& alarm) {
 }  // namespace
 
 AlarmApp::AlarmApp(Clock& clock, QString serverName, QObject* parent)
-    : QObject(parent), clock_(clock), server_(std::move(serverName)) {
+    : AlarmApp(clock, std::move(serverName), DesktopNotifier(), parent) {}
+
+AlarmApp::AlarmApp(Clock& clock, QString serverName, DesktopNotifier notifier, QObject* parent)
+    : QObject(parent), clock_(clock), server_(std::move(serverName)), notifier_(std::move(notifier)) {
   connect(&server_, &AlarmServer::recordsTaken, this, [this](const std::vector<AlarmRecord>& records) {
     schedule_.add(records, clock_.today());
   });
@@ -62,6 +65,7 @@ void AlarmApp::check() {
 }
 
 void AlarmApp::ring(const AlarmRecord& alarm) {
+  notifier_.announce(QString::fromLatin1(kTextNotificationSummary).arg(timeText(alarm)), fromAnsi(alarm.text));
   if (alarm.flags & kAlarmWakeUp) {
     QApplication::beep();
     showWindow(kTextWakeUpTitle, alarm, QString());

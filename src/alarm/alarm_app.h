@@ -19,12 +19,15 @@
 #include "alarm/alarm_command.h"
 #include "alarm/alarm_schedule.h"
 #include "alarm/alarm_server.h"
+#include "alarm/desktop_notifier.h"
 #include "platform/clock.h"
 
 namespace q4 {
 
 inline constexpr char kTextWakeUpTitle[] = "Wecken!";
 inline constexpr char kTextRunTitle[] = "Ausf\xFChren!";
+// The summary of an alarm's desktop notification; %1 is its time, the body its text.
+inline constexpr char kTextNotificationSummary[] = "Termin um %1";
 inline constexpr char kTextCannotRun[] = "Das Programm kann nicht ausgef\xFChrt werden.";
 inline constexpr char kTextNoPrivateDirectory[] =
     "buzo: Kein privater Ordner f\xFCr den Socket: XDG_RUNTIME_DIR ist nicht gesetzt oder nicht "
@@ -36,6 +39,7 @@ class AlarmApp : public QObject {
 
  public:
   AlarmApp(Clock& clock, QString serverName, QObject* parent = nullptr);
+  AlarmApp(Clock& clock, QString serverName, DesktopNotifier notifier, QObject* parent = nullptr);
 
   // Listens and starts the clock; false when the socket cannot be made.
   bool start();
@@ -64,6 +68,7 @@ class AlarmApp : public QObject {
   Clock& clock_;
   AlarmServer server_;
   AlarmSchedule schedule_;
+  DesktopNotifier notifier_;
   QTimer tick_;
   QTimer idle_;
   int openWindows_ = 0;

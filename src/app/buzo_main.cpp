@@ -8,6 +8,7 @@
 
 #include "alarm/alarm_app.h"
 #include "alarm/alarm_server.h"
+#include "icon/program_icon.h"
 #include "platform/alarm_channel.h"
 #include "platform/codepage.h"
 #include "program_options.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   if (q4::app::answerProgramOption(argc, argv, "buzo", kHelp)) return 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("buzo"));
+  q4::setProgramIcon();
   // buzo ends when its alarms are done, not when the person closes the last alarm window.
   QApplication::setQuitOnLastWindowClosed(false);
 

@@ -6,6 +6,7 @@
 
 #include "appwin/loading.h"
 #include "calwin/calendar_window.h"
+#include "icon/program_icon.h"
 #include "platform/posix_file_system.h"
 #include "platform/profile.h"
 #include "print/printer_settings.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   if (q4::app::answerProgramOption(argc, argv, "JQW", kHelp)) return 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("JQW"));
+  q4::setProgramIcon();
 
   q4::QtUi ui;
   // Before anything is loaded; the claim is held until the program ends.

@@ -204,6 +204,8 @@ bool AppointmentFile::open(const std::string& name, bool askCreate, bool askPass
   indexCopyName.clear();
   indexSuspect = false;
   indexDamaged = false;
+  changesSinceOpening = 0;
+  undo.clear();
 
   lock.bind(dataName);
   if (store.access == AccessMode::hold && lock.holdKind() != LockKind::exclusive) {

@@ -23,6 +23,7 @@
 #include "appointments/appointment_store.h"
 #include "appointments/file_settings.h"
 #include "appointments/list_entry.h"
+#include "appointments/undo_log.h"
 #include "storage/btree_index.h"
 #include "storage/file_lock.h"
 #include "storage/record_file.h"
@@ -34,10 +35,15 @@ inline constexpr char kTextNotAnAppointmentFile[] = "%s: Keine g\xFCltige Termin
 inline constexpr char kTextCreateNewFile[] = "Neue Datei anlegen?";
 inline constexpr char kTextOverwriteFile[] = "Datei %s \xFC" "berschreiben?";
 inline constexpr char kTextSaveChanges[] = "\xC4nderungen in Datei %s speichern?";
+// What "Nein" does, said after the question: a new file goes with its appointments, an
+// existing one goes back to the state of its opening.
+inline constexpr char kTextNoDeletesNewFile[] = "\x84Nein\x93 l\xF6scht die neue Datei";
+inline constexpr char kTextNoTakesBack[] = "\x84Nein\x93 nimmt %s seit dem \xD6" "ffnen zur\xFC" "ck.";
 inline constexpr char kTextAlreadyLoaded[] =
     "Datei ist bereits geladen und kann jetzt nicht \xFC" "berschrieben werden!";
 inline constexpr char kTextUpgradeFormat[] =
     "%s: Dateiformat wird angepa\xDFt!\nFr\xFChere Programmversionen k\xF6nnen die Datei dann nicht mehr lesen!";
+inline constexpr char kTextNotesLeftBehind[] = "Notizen in %s konnten nicht mitgenommen werden.";
 inline constexpr char kTextFileBusy[] =
     "%s wird gerade von einem anderen Programm benutzt. Bitte sp\xE4ter noch einmal versuchen.";
 inline constexpr char kTextOpenInWindows[] = "%s ist in JQW ge\xF6" "ffnet und kann nur dort ge\xE4ndert werden.";
@@ -90,6 +96,10 @@ class AppointmentFile {
   // How often the index was built anew because it was found damaged (a walk that failed on a
   // damaged index is repeated once after that).
   int indexRepairs = 0;
+  // Appointments saved since the opening: what "Nein" at the closing would take back.
+  int changesSinceOpening = 0;
+  // The changes since the opening that "Rückgängig" can take back.
+  UndoLog undo;
 
  private:
   bool openExisting();
@@ -134,6 +144,8 @@ bool closeAppointmentFile(AppointmentFile& file, bool ask);
 // The same with the answer to "Änderungen in Datei %s speichern?" given beforehand (the
 // closing of the program asks first and acts once the closing is certain).
 bool closeAppointmentFileAnswered(AppointmentFile& file, MessageAnswer answer);
+// The closing question for a changed file, naming what "Nein" would delete or take back.
+std::string closingQuestion(AppointmentFile& file);
 // Keeps the changes made so far and takes fresh safety copies.
 bool saveAppointmentFile(AppointmentFile& file);
 // Asks for a new name and moves the pair there; false when cancelled or failed.

@@ -75,6 +75,10 @@ struct AppointmentStore {
   // Safety copies are taken at the opening for the closing question's "Nein"; a program that
   // never asks it takes none.
   bool safetyCopies = true;
+  // The step of the undo log the changes saved now belong to (see undo_log.h), and whether
+  // the changes written now are a taking back.
+  long undoStep = 0;
+  bool undoing = false;
 };
 
 }  // namespace q4

@@ -11,8 +11,12 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "appointments/appointment_file.h"
 #include "appointments/placement.h"
@@ -50,29 +54,47 @@ enum class ImportFormat : int {
 
 enum class ExportFormat { appointmentFile, dbase, ascii, icalendar };
 
-// The window an import or export runs for: its file and main calendar (the placement target)
-// and the clock that dates a dBase header and an iCalendar stamp.
+// The dates after `from`, up to `until`, on which an appointment's rule (the 17 stored bytes)
+// falls, at most `limit` of them, reckoned in the rule's calendar with the window's calendars.
+using RuleDates = std::function<std::vector<std::int32_t>(const std::array<std::uint8_t, 17>& rule,
+                                                          std::int32_t from, std::int32_t until, int limit)>;
+
+// The window an import or export runs for: its file and main calendar (the placement target),
+// the clock that dates a dBase header and an iCalendar stamp, and the rule reckoning of its
+// calendars (without it rules that have no RRULE form go out without their dates).
 struct ExchangeWindow {
   PlacementTarget target;
   Clock& clock;
+  RuleDates ruleDates = {};
 };
 
 // What an import did. `read` counts every appointment handed to the placement, also those the
 // person skipped there. The other counters say what could not be taken over exactly, so that
 // the closing message never hides a loss.
+// The kinds of ImportStats::notCarried that are no property names: every X- property of other
+// programs together, and the lines libical could not parse.
+inline constexpr char kExtensions[] = "X-";
+inline constexpr char kNotParsed[] = "(fehlerhaft)";
+
 struct ImportStats {
   long read = 0;
-  long rulesNotMapped = 0;      // iCalendar recurrences kept as single appointments
-  long rulesApproximated = 0;   // iCalendar recurrences taken as a rule of nearly the same dates
-  long exceptionsDropped = 0;   // EXDATE/RDATE values and changed instances not expressible
   long charactersReplaced = 0;  // characters without a Windows-1252 form ('?')
-  long textsShortened = 0;      // texts cut to 255 characters, events of several days to one
+  long textsShortened = 0;      // texts cut to 255 characters, durations to 32767 minutes
   long invalidDates = 0;        // records whose date could not be read (not imported)
   // Appointments placed with "Ausführen" taken off: a file from elsewhere never makes the alarm
   // program run a command (the person sets the flag again where it is wanted).
   long runFlagsCleared = 0;
-  long skipped = 0;             // of `read`: passed over in the placement, not stored
   bool stopped = false;         // the source was not read to its end (a bad line, cancelled)
+  long multiDay = 0;            // events of several days, taken on their first day
+  long skipped = 0;             // of `read`, those the person skipped at the placement
+  long updated = 0;             // of `read`, those that replaced the appointment of a known UID
+  long seriesExpanded = 0;      // iCalendar series taken as their single occurrences
+  long occurrences = 0;         // the appointments those series gave
+  long occurrencesBeyondHorizon = 0;  // occurrences of unending series past the horizon
+  std::int32_t horizon = 0;     // the last day occurrences of unending series were taken up to
+  bool notUtf8 = false;         // the file was not UTF-8 and was read as Windows-1252
+  std::set<std::string> unknownZones;       // TZIDs without a definition (taken as local time)
+  std::map<std::string, long> notCarried;   // property or component name -> how often left out
 };
 
 struct ImportResult {
@@ -83,7 +105,15 @@ struct ImportResult {
 struct ExportResult {
   bool ran = false;
   long count = 0;
+  long rulesAsDates = 0;      // iCalendar: rules without an RRULE form, sent as their RDATEs
+  std::int32_t horizon = 0;   // the last day those RDATEs reach
+  bool floatingTimes = false; // iCalendar: this computer's zone has no name, times went out floating
 };
+
+// Rules without an RRULE form go out with their dates up to this many days after the export
+// day, at most kMaxExportedDates of them.
+constexpr std::int32_t kExportHorizonDays = 730;
+constexpr int kMaxExportedDates = 500;
 
 // The format of a file; 5 after the person gave up on a read error.
 ImportFormat detectImportFormat(const FileContext& ctx, const std::string& fileName,
@@ -100,6 +130,8 @@ ExportResult exportToFile(ExchangeWindow& window, const std::string& target, Exp
 // "%ld Termine eingelesen!" with the number read, and a line for each kind of loss or change.
 std::string importCountMessage(const ImportStats& stats);
 std::string exportCountMessage(long count);
+// The same with a line for the rules sent as dates and for floating times.
+std::string exportCountMessage(const ExportResult& result);
 
 // Dialog 106 "Gewünschtes Dateiformat eingeben": the format of an export whose name has none
 // of the known extensions.

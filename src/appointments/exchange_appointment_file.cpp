@@ -3,6 +3,7 @@
 // each appointment's note under the first free number of the window's file; the export copies
 // the pair of files and every note file, so password, settings and scrambling stay.
 #include "appointments/exchange_run.h"
+#include "appointments/identities.h"
 #include "appointments/password.h"
 #include "platform/bytes.h"
 
@@ -30,6 +31,8 @@ bool importAppointmentFile(ImportRun& run, const std::string& source) {
   NoteDirectory notes = NoteDirectory::of(source);
   if (isDirectory(ctx.fs, notes.path().substr(0, notes.path().size() - 1))) run.setSourceNoteDirectory(notes);
 
+  IdentityTable identities;  // of the source: they come along
+  identities.load(ctx, source);
   for (std::size_t at = kAppointmentRecordSize; at + kAppointmentRecordSize <= content.size();
        at += kAppointmentRecordSize) {
     RecordBuffer buffer;
@@ -38,7 +41,11 @@ bool importAppointmentFile(ImportRun& run, const std::string& source) {
     scrambleRecord(buffer, settings.password);
     AppointmentRecord record = decodeRecord(buffer);
     convertAfterRead(record);
-    if (!run.add(record)) break;
+    const auto number = static_cast<std::int32_t>(at / kAppointmentRecordSize);
+    const Identity* id = identities.ofRecord(number, record);
+    std::int32_t written = 0;
+    if (!run.add(record, false, id ? run.knownRecord(id->uid, id->recurrenceId) : 0, &written)) break;
+    if (id) run.keepIdentity(written, record, *id);
   }
   return true;
 }
@@ -76,6 +83,7 @@ ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& ta
       if (copyNote(ctx, n, sourceNotes, n, *targetNotes) == NoteCopy::failed) return {};
   }
   if (!data.putInPlace() || !index.putInPlace()) return {};
+  copyIdentities(ctx, file.dataName, dataName);
   return {true, count};
 }
 

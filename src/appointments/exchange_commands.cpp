@@ -118,18 +118,46 @@ std::string importCountMessage(const ImportStats& s) {
   if (s.skipped > 0)
     text += "\n" + formatCount("davon %ld gespeichert", s.read - s.skipped) +
             formatCount(", %ld \xFC" "bergangen (Terminkollision oder Frage nicht best\xE4tigt)", s.skipped);
-  line(s.rulesNotMapped, "%ld Wiederholungen nicht \xFC" "bertragbar (nur der erste Termin eingelesen)");
-  line(s.rulesApproximated, "%ld Wiederholungen angen\xE4hert \xFC" "bernommen");
-  line(s.exceptionsDropped, "%ld Ausnahmen von Wiederholungen nicht \xFC" "bernommen");
+  line(s.updated, "%ld davon als \xC4nderung eines vorhandenen Termins");
+  if (s.seriesExpanded > 0) {
+    text += "\n" + formatCount("%ld Serien als einzelne Termine eingelesen", s.seriesExpanded) +
+            formatCount(" (%ld Termine)", s.occurrences);
+  }
+  if (s.horizon > 0) text += "\nUnbegrenzte Serien bis " + plainDate(s.horizon) + " eingelesen";
+  line(s.occurrencesBeyondHorizon, "%ld Termine von Serien nach dem Zeithorizont nicht eingelesen");
+  line(s.multiDay, "%ld mehrt\xE4gige Termine am ersten Tag (Ende in der Notiz)");
   line(s.charactersReplaced, "%ld Zeichen ohne Entsprechung durch \"?\" ersetzt");
   line(s.textsShortened, "%ld Termine gek\xFCrzt");
   line(s.invalidDates, "%ld Datens\xE4tze ohne g\xFCltiges Datum \xFC" "bergangen");
+  if (!s.unknownZones.empty()) {
+    std::string names;
+    for (const std::string& z : s.unknownZones) names += (names.empty() ? "" : ", ") + utf8ToAnsi(z);
+    text += "\nUnbekannte Zeitzone als Ortszeit genommen: " + names;
+  }
+  if (!s.notCarried.empty()) {
+    std::string kinds;
+    for (const auto& [name, n] : s.notCarried)
+      kinds += (kinds.empty() ? "" : ", ") +
+               (name == kExtensions ? std::string("X-...") : name == kNotParsed ? std::string("fehlerhafte Zeilen") : name) +
+               " " + std::to_string(n);
+    text += "\nNicht \xFC" "bernommen: " + kinds;
+  }
+  if (s.notUtf8) text += "\nDatei nicht in UTF-8, als Windows-1252 gelesen";
   line(s.runFlagsCleared, kTextRunFlagsCleared);
   if (s.stopped) text += "\nImport vorzeitig beendet: der Rest der Quelle wurde nicht eingelesen!";
   return text;
 }
 
 std::string exportCountMessage(long count) { return formatCount(kTextExported, count); }
+
+std::string exportCountMessage(const ExportResult& r) {
+  std::string text = exportCountMessage(r.count);
+  if (r.rulesAsDates > 0)
+    text += "\n" + formatCount("%ld Regeln ohne RRULE-Form als einzelne Daten (RDATE)", r.rulesAsDates) + " bis " +
+            plainDate(r.horizon);
+  if (r.floatingTimes) text += "\nZeitzone dieses Rechners ohne Namen: Zeiten ohne Zeitzone exportiert";
+  return text;
+}
 
 bool exportFormatOfName(const std::string& name, ExportFormat& format) {
   std::string ext = upperAscii(splitPath(name).extension);
@@ -188,7 +216,7 @@ void exportAppointments(ExchangeWindow& window) {
       if (node->file && node->file->indexName == indexName) return;
   }
   ExportResult r = exportToFile(window, name, format);
-  if (r.ran) showInformation(ctx.ui, exportCountMessage(r.count));
+  if (r.ran) showInformation(ctx.ui, exportCountMessage(r));
 }
 
 }  // namespace q4

@@ -13,12 +13,30 @@ ImportRun::ImportRun(ExchangeWindow& w) : window(w), file(w.target.file) {
   // mended at the next opening (the index is rebuilt when its time differs).
   previousDurable_ = file.store.durableSaves;
   file.store.durableSaves = false;
+  identities_.load(file.store.files(), file.dataName);
 }
 
-ImportRun::~ImportRun() { file.store.durableSaves = previousDurable_; }
+ImportRun::~ImportRun() {
+  if (identitiesChanged_) identities_.save(file.store.files(), file.dataName);
+  file.store.durableSaves = previousDurable_;
+}
 
-PlacementResult placeImported(const ListEntry& entry, const AppointmentKey& key, const PlacementTarget& target) {
-  return placeAppointment(entry, key, false, target);
+std::int32_t ImportRun::knownRecord(const std::string& uid, const std::string& recurrenceId) {
+  std::int32_t n = identities_.find(uid, recurrenceId);
+  AppointmentRecord r;
+  if (n == 0 || !readRecord(file, n, r) || r.inUseMark != 0 || !identities_.ofRecord(n, r)) return 0;
+  return n;
+}
+
+void ImportRun::keepIdentity(std::int32_t record, const AppointmentRecord& r, const Identity& identity) {
+  if (record == 0) return;
+  identities_.set(record, r, identity);
+  identitiesChanged_ = true;
+}
+
+PlacementResult placeImported(const ListEntry& entry, const AppointmentKey& key, const PlacementTarget& target,
+                              std::int32_t& written) {
+  return placeAppointment(entry, key, false, target, written);
 }
 
 bool ImportRun::openTargetNotes() {
@@ -49,7 +67,7 @@ std::int32_t ImportRun::copySourceNote(std::int32_t sourceNumber) {
   return number;
 }
 
-bool ImportRun::add(AppointmentRecord record, bool ownNote) {
+bool ImportRun::add(AppointmentRecord record, bool ownNote, std::int32_t replacing, std::int32_t* written) {
   record.inUseMark = 0;
   record.key = record.key.normalized();
   // Whoever made the file chose the command buzo would run: the flag is never taken over.
@@ -60,15 +78,28 @@ bool ImportRun::add(AppointmentRecord record, bool ownNote) {
     // A number whose note is not there would name an unrelated note of the window's file.
     record.noteNumber = sourceNotes_ ? copySourceNote(record.noteNumber) : 0;
   }
+  AppointmentRecord previous;
+  if (replacing != 0 && !readRecord(file, replacing, previous)) return false;
   ListEntry entry;
+  entry.recordNumber = replacing;
   entry.record = record;
   entry.file = &file;
   entry.state = kEntryChanged;
-  PlacementResult r = placeImported(entry, record.key, window.target);
+  std::int32_t placed = 0;
+  PlacementResult r = placeImported(entry, record.key, window.target, placed);
+  if (written) *written = r == kPlaced ? placed : 0;
   if (r == kPlaced || r == kPlacementSkipped) {
     ++stats.read;
     if (runFlag && r == kPlaced) ++stats.runFlagsCleared;
-    if (r == kPlacementSkipped) ++stats.skipped;
+    if (r == kPlacementSkipped) {
+      ++stats.skipped;
+      // The note made for a skipped appointment would belong to nobody.
+      if (record.noteNumber != 0 && targetNotes_) deleteNote(file.store.files(), record.noteNumber, *targetNotes_);
+    } else if (replacing != 0) {
+      ++stats.updated;
+      if (previous.noteNumber != 0 && previous.noteNumber != record.noteNumber && openTargetNotes())
+        deleteNote(file.store.files(), previous.noteNumber, *targetNotes_);
+    }
     return true;
   }
   stats.stopped = true;
@@ -125,6 +156,13 @@ std::string dateDigits(std::int32_t dayNumber) {
   CalendarDate d = gregorian::fromDayNumber(dayNumber);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day);
+  return buf;
+}
+
+std::string plainDate(std::int32_t dayNumber) {
+  CalendarDate d = gregorian::fromDayNumber(dayNumber);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d.%d.%d", d.day, d.month, d.year);
   return buf;
 }
 

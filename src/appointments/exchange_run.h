@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "appointments/exchange.h"
+#include "appointments/identities.h"
 #include "notes/note_files.h"
 #include "storage/replacement_file.h"
 
@@ -70,10 +71,19 @@ class ImportRun {
   // Places one appointment (record number 0, its own key, noSkip off). False when the run must
   // end (cancelled, or a placement failed); a skipped appointment goes on. The note number
   // names a note of the source, unless `ownNote` says it was made with addNote. "Ausführen"
-  // is taken off every appointment (counted in stats.runFlagsCleared when it was placed).
-  bool add(AppointmentRecord record, bool ownNote = false);
+  // is taken off every appointment (counted in stats.runFlagsCleared when it was placed). `replacing`
+  // names an appointment of the window's file that this one takes the place of (its note goes);
+  // `written` (if given) gets the record number the appointment went to, 0 when it did not.
+  bool add(AppointmentRecord record, bool ownNote = false, std::int32_t replacing = 0,
+           std::int32_t* written = nullptr);
   // Stores `text` as a new note of the window's file and answers its number (0 on failure).
   std::int32_t addNote(const std::string& text);
+
+  // The record of the window's file that holds the appointment of this UID and instance, when
+  // it is still there; 0 otherwise.
+  std::int32_t knownRecord(const std::string& uid, const std::string& recurrenceId);
+  // Gives the appointment written under `record` its identity (saved when the run ends).
+  void keepIdentity(std::int32_t record, const AppointmentRecord& r, const Identity& identity);
 
   ExchangeWindow& window;
   AppointmentFile& file;
@@ -83,6 +93,8 @@ class ImportRun {
   bool openTargetNotes();
   std::int32_t copySourceNote(std::int32_t sourceNumber);
 
+  IdentityTable identities_;
+  bool identitiesChanged_ = false;
   std::optional<NoteDirectory> sourceNotes_;
   std::optional<NoteDirectory> targetNotes_;
   bool targetNotesTried_ = false;
@@ -92,7 +104,7 @@ class ImportRun {
 
 // The single placement step of every import.
 PlacementResult placeImported(const ListEntry& entry, const AppointmentKey& key,
-                              const PlacementTarget& target);
+                              const PlacementTarget& target, std::int32_t& written);
 
 // Walks the window's file in key order; `visit` answers false to stop. False when the walk
 // failed (a step given up).
@@ -117,5 +129,7 @@ bool readDigits(std::string_view text, std::size_t pos, std::size_t digits, int&
 bool gregorianDay(int year, int month, int day, std::int32_t& dayNumber);
 // The eight digits YYYYMMDD of a Gregorian day.
 std::string dateDigits(std::int32_t dayNumber);
+// A Gregorian day as T.M.JJJJ without padding, for running text.
+std::string plainDate(std::int32_t dayNumber);
 
 }  // namespace q4

@@ -1,10 +1,13 @@
 // Closing, saving and saving under another name: where the safety copies taken at the opening
 // become the .BAK file, are put back, or are let go.
 #include <cctype>
+#include <cstdio>
 #include <optional>
 
 #include "appointments/appointment_file.h"
+#include "appointments/identities.h"
 #include "appointments/store_steps.h"
+#include "notes/note_files.h"
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
 #include "platform/text_format.h"
@@ -63,7 +66,7 @@ bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswe
     file.indexCopyName.clear();
   } else if (ask) {
     MessageAnswer a =
-        given ? *given : askQuestion(st.ui, insertName(kTextSaveChanges, file.dataName), MessageButtons::yesNoCancel);
+        given ? *given : askQuestion(st.ui, closingQuestion(file), MessageButtons::yesNoCancel);
     if (a == MessageAnswer::yes) {
       if (isUntitledName(file.dataName) && !saveAppointmentFileAs(file)) return false;
       closeFiles(file);
@@ -109,6 +112,26 @@ bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswe
 
 bool closeAppointmentFile(AppointmentFile& file, bool ask) { return closeWithAnswer(file, ask, std::nullopt); }
 
+std::string closingQuestion(AppointmentFile& file) {
+  std::string text = insertName(kTextSaveChanges, file.dataName) + "\n\n";
+  if (file.isNew) {
+    // The files were closed for the closing and are let go again after the count.
+    const bool wasOpen = file.filesOpen;
+    int count = file.changesSinceOpening;
+    if (ensureOpen(file)) count = static_cast<int>(liveRecords(file.data));
+    if (!wasOpen) closeFiles(file);
+    text += kTextNoDeletesNewFile;
+    if (count == 1) text += " und den Termin darin";
+    if (count > 1) text += " und alle " + std::to_string(count) + " Termine darin";
+    return text + ".";
+  }
+  const int n = file.changesSinceOpening;
+  char what[120];
+  std::snprintf(what, sizeof what, kTextNoTakesBack,
+                (n == 1 ? std::string("die \xC4nderung") : std::to_string(n) + " \xC4nderungen").c_str());
+  return text + what;
+}
+
 bool closeAppointmentFileAnswered(AppointmentFile& file, MessageAnswer answer) {
   return closeWithAnswer(file, true, answer);
 }
@@ -152,13 +175,21 @@ bool saveAppointmentFileAs(AppointmentFile& file) {
   }
   PathParts p = splitPath(target);
   std::string targetIndex = p.directory + p.name + ".TDX";
+  if (!lockForChanging(file)) return false;
   deleteFile(ctx, targetIndex);
   if (!renameFile(ctx, file.dataName, target)) return false;
   std::string oldName = file.dataName;
+  moveIdentities(ctx, oldName, target);
   bool indexMoved = renameFile(ctx, file.indexName, targetIndex);
   if (!indexMoved) deleteFile(ctx, file.indexName);
+  // The notes go with the pair; one that cannot be moved stays in the old folder, and says so.
+  if (!moveNotes(ctx, NoteDirectory::of(oldName), NoteDirectory::of(target)))
+    showError(st.ui, insertName(kTextNotesLeftBehind, noteDirectoryOf(oldName)));
   file.dataName = target;
   file.indexName = targetIndex;
+  // The lock of the new name: the windowed program holds it as it held the old one.
+  file.lock.bind(target);
+  if (st.access == AccessMode::hold) file.lock.hold(LockKind::exclusive, lockWaitMilliseconds());
   if (!indexMoved && !rebuildIndex(file)) file.indexSuspect = true;
   StoreEvent e{StoreMessage::fileRenamed, &file, nullptr, oldName, target};
   st.events.send(e);

@@ -1,17 +1,24 @@
-// Import of iCalendar files, parsed by libical: every VEVENT becomes an appointment. Times with
-// a time zone (TZID with its VTIMEZONE, or UTC) are converted to local time, floating times and
-// dates are taken as they stand; DTEND or DURATION give the duration; an RRULE becomes the rule
-// kind that says the same dates. What cannot be taken over exactly is counted for the closing
-// message: RRULEs without a rule kind (the event comes in once), EXDATE and RDATE values and
-// changed instances, characters without a Windows-1252 form, and events cut to one day.
+// Import of iCalendar files, parsed by libical: every VEVENT becomes an appointment, or one per
+// occurrence. Times with a time zone (TZID with its VTIMEZONE or a zone libical knows, or UTC)
+// are converted to local time, floating times and dates are taken as they stand; DTEND or
+// DURATION give the duration. A series stays one appointment with a rule when a rule kind says
+// exactly its dates (after the time-zone shift); otherwise, with exceptions, extra dates,
+// changed instances or a rule without a kind, it comes in as its occurrences (unending ones up
+// to the horizon). LOCATION goes into the text, or into the note when the text is full; an
+// alarm's lead time and the last day of a multi-day event go into the note. Everything else
+// an event carries is counted by its name for the closing message, as are components other than
+// events, unknown zones and characters the file cannot hold.
 #include <libical/ical.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <map>
 
 #include "appointments/exchange_run.h"
 #include "appointments/icalendar_format.h"
 #include "appointments/icalendar_rules.h"
+#include "appointments/icalendar_series.h"
 #include "calendar/dates.h"
 #include "platform/codepage.h"
 
@@ -19,44 +26,19 @@ namespace q4 {
 
 namespace {
 
-struct LocalTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-  bool isDate = false;
-};
+constexpr std::size_t kMaxText = 255;
 
-// The wall-clock time of this computer for an iCalendar time.
-LocalTime toLocal(struct icaltimetype t) {
-  LocalTime out;
-  out.isDate = t.is_date != 0;
-  if (!out.isDate && (icaltime_is_utc(t) || t.zone != nullptr)) {
-    const icaltimezone* zone = icaltime_is_utc(t) ? icaltimezone_get_utc_timezone() : t.zone;
-    std::time_t when = icaltime_as_timet_with_zone(t, zone);
-    std::tm local{};
-    localtime_r(&when, &local);
-    out.year = local.tm_year + 1900;
-    out.month = local.tm_mon + 1;
-    out.day = local.tm_mday;
-    out.hour = local.tm_hour;
-    out.minute = local.tm_min;
-    return out;
+// What an event carries over; everything else is counted by name.
+bool isCarried(icalproperty_kind kind) {
+  switch (kind) {
+    case ICAL_UID_PROPERTY: case ICAL_DTSTAMP_PROPERTY: case ICAL_CREATED_PROPERTY:
+    case ICAL_LASTMODIFIED_PROPERTY: case ICAL_SEQUENCE_PROPERTY: case ICAL_DTSTART_PROPERTY:
+    case ICAL_DTEND_PROPERTY: case ICAL_DURATION_PROPERTY: case ICAL_SUMMARY_PROPERTY:
+    case ICAL_DESCRIPTION_PROPERTY: case ICAL_LOCATION_PROPERTY: case ICAL_RRULE_PROPERTY:
+    case ICAL_RDATE_PROPERTY: case ICAL_EXDATE_PROPERTY: case ICAL_RECURRENCEID_PROPERTY:
+      return true;
+    default: return false;
   }
-  out.year = t.year;
-  out.month = t.month;
-  out.day = t.day;
-  out.hour = t.hour;
-  out.minute = t.minute;
-  return out;
-}
-
-// Seconds from start to end, both read in their own zones (floating ones alike).
-long long secondsBetween(struct icaltimetype a, struct icaltimetype b) {
-  auto abs = [](struct icaltimetype t) -> long long {
-    if (t.is_date || (!icaltime_is_utc(t) && t.zone == nullptr))
-      return static_cast<long long>(icaltime_as_timet_with_zone(t, icaltimezone_get_utc_timezone()));
-    const icaltimezone* zone = icaltime_is_utc(t) ? icaltimezone_get_utc_timezone() : t.zone;
-    return static_cast<long long>(icaltime_as_timet_with_zone(t, zone));
-  };
-  return abs(b) - abs(a);
 }
 
 const char* xValue(icalcomponent* ev, const char* name) {
@@ -85,60 +67,109 @@ bool ruleFromHexText(const char* hex, std::array<std::uint8_t, 17>& rule) {
   return true;
 }
 
-int countProperties(icalcomponent* ev, icalproperty_kind kind) {
-  int n = 0;
-  for (icalproperty* p = icalcomponent_get_first_property(ev, kind); p;
-       p = icalcomponent_get_next_property(ev, kind))
-    ++n;
-  return n;
-}
-
-// Text from UTF-8 to the in-memory set, counting what has no form there.
+// Text from UTF-8 to the in-memory set, counting what has no form there or in the code page the
+// file stores.
 std::string textOf(const char* utf8, ImportStats& stats) {
   if (!utf8) return {};
   int lost = 0;
   std::string s = utf8ToAnsi(utf8, &lost);
+  for (char& c : s)
+    if (oemToAnsi(ansiToOem(c)) != c) {
+      c = '?';
+      ++lost;
+    }
   stats.charactersReplaced += lost;
   return s;
 }
 
-// One event; false when the run must end.
-bool importEvent(ImportRun& run, icalcomponent* ev) {
-  ImportStats& stats = run.stats;
-  struct icaltimetype dtstart = icalcomponent_get_dtstart(ev);
-  if (icaltime_is_null_time(dtstart)) {
-    ++stats.invalidDates;
-    return true;
-  }
-  LocalTime start = toLocal(dtstart);
-  std::int32_t day = 0;
-  if (!gregorianDay(start.year, start.month, start.day, day)) {
-    ++stats.invalidDates;
-    return true;
-  }
-  AppointmentRecord r;
-  r.key = {day, kNoTime, kNoTime, kAppointmentKeyLength};
-  r.duration = 1;
-  struct icaltimetype dtend = icalcomponent_get_dtend(ev);
-  long long length = icaltime_is_null_time(dtend) ? 0 : secondsBetween(dtstart, dtend);
-  if (!start.isDate) {
-    r.key.hour = static_cast<std::uint8_t>(start.hour);
-    r.key.minute = static_cast<std::uint8_t>(start.minute);
-    long long minutes = length / 60;
-    r.duration = static_cast<std::int16_t>(minutes < 1 ? 1 : minutes > 32767 ? 32767 : minutes);
-  } else if (length > 86400) {
-    ++stats.textsShortened;  // an event of several days comes in on its first day
-  }
+// Seconds from start to end, both read in their own zones (floating ones alike).
+long long secondsBetween(struct icaltimetype a, struct icaltimetype b) {
+  auto abs = [](struct icaltimetype t) -> long long {
+    const icaltimezone* zone = icaltime_is_utc(t) || t.zone == nullptr || t.is_date ? icaltimezone_get_utc_timezone() : t.zone;
+    return static_cast<long long>(icaltime_as_timet_with_zone(t, zone));
+  };
+  return abs(b) - abs(a);
+}
 
+// An event made ready for placing: the record without its key, its note text, the length.
+struct Prepared {
+  AppointmentRecord record;
+  std::string note;
+  long long seconds = 0;  // from start to end
+  bool ownRule = false;
+  Identity identity;      // UID, LAST-MODIFIED and SEQUENCE; the instance is set per occurrence
+};
+
+// The lead time in minutes of the first alarm with a relative trigger; counts further alarms.
+std::optional<int> alarmLead(icalcomponent* ev, ImportStats& stats) {
+  std::optional<int> lead;
+  int alarms = 0;
+  for (icalcomponent* a = icalcomponent_get_first_component(ev, ICAL_VALARM_COMPONENT); a;
+       a = icalcomponent_get_next_component(ev, ICAL_VALARM_COMPONENT)) {
+    icalproperty* t = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY);
+    struct icaltriggertype trigger = t ? icalproperty_get_trigger(t) : icaltriggertype_from_int(0);
+    if (alarms++ == 0 && icaltime_is_null_time(trigger.time)) {
+      lead = -icaldurationtype_as_int(trigger.duration) / 60;
+    } else {
+      ++stats.notCarried["VALARM"];
+    }
+  }
+  return lead;
+}
+
+void countNotCarried(icalcomponent* ev, ImportStats& stats) {
+  for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_ANY_PROPERTY); p;
+       p = icalcomponent_get_next_property(ev, ICAL_ANY_PROPERTY)) {
+    icalproperty_kind kind = icalproperty_isa(p);
+    if (isCarried(kind)) continue;
+    if (kind == ICAL_XLICERROR_PROPERTY) {
+      ++stats.notCarried[kNotParsed];  // libical's note of a line it could not parse
+    } else if (kind == ICAL_X_PROPERTY) {
+      const char* n = icalproperty_get_x_name(p);
+      if (n && upperAscii(n).rfind("X-Q4-", 0) == 0) continue;
+      ++stats.notCarried[kExtensions];
+    } else {
+      const char* n = icalproperty_kind_to_string(kind);
+      ++stats.notCarried[n ? n : "?"];
+    }
+  }
+  for (icalcomponent* c = icalcomponent_get_first_component(ev, ICAL_ANY_COMPONENT); c;
+       c = icalcomponent_get_next_component(ev, ICAL_ANY_COMPONENT))
+    if (icalcomponent_isa(c) != ICAL_VALARM_COMPONENT) ++stats.notCarried[icalcomponent_kind_to_string(icalcomponent_isa(c))];
+}
+
+Prepared prepare(icalcomponent* ev, struct icaltimetype dtstart, struct icaltimetype dtend, ImportStats& stats) {
+  Prepared out;
+  AppointmentRecord& r = out.record;
+  r.duration = 1;
+  out.seconds = icaltime_is_null_time(dtend) ? 0 : secondsBetween(dtstart, dtend);
+  if (!dtstart.is_date) {
+    long long minutes = out.seconds / 60;
+    if (minutes > 32767) ++stats.textsShortened;  // longer than a duration can say
+    r.duration = static_cast<std::int16_t>(minutes < 1 ? 1 : minutes > 32767 ? 32767 : minutes);
+  }
   r.text = textOf(icalcomponent_get_summary(ev), stats);
-  if (r.text.size() > 255) {
-    r.text.resize(255);
+  std::string location = textOf(icalcomponent_get_location(ev), stats);
+  std::vector<std::string> noteLines;
+  if (!location.empty()) {
+    std::string with = r.text.empty() ? location : r.text + " (" + location + ")";
+    if (with.size() <= kMaxText) r.text = with;
+    else noteLines.push_back("Ort: " + location);
+  }
+  if (r.text.size() > kMaxText) {
+    r.text.resize(kMaxText);
     ++stats.textsShortened;
   }
-  if (icalcomponent_get_first_component(ev, ICAL_VALARM_COMPONENT)) r.alarmFlags |= kAlarmWakeUp;
+  if (std::optional<int> lead = alarmLead(ev, stats)) {
+    r.alarmFlags |= kAlarmWakeUp;
+    if (*lead > 0) noteLines.push_back("Alarm " + std::to_string(*lead) + " Minuten vorher");
+    if (*lead < 0) noteLines.push_back("Alarm " + std::to_string(-*lead) + " Minuten nach Beginn");
+    out.identity.alarmLead = *lead;
+  }
+  countNotCarried(ev, stats);
 
   // Our own X- properties give back what iCalendar has no place for.
-  bool ownRule = ruleFromHexText(xValue(ev, kIcalRuleProperty), r.recurrence);
+  out.ownRule = ruleFromHexText(xValue(ev, kIcalRuleProperty), r.recurrence);
   if (const char* p = xValue(ev, kIcalPriorityProperty)) r.priority = static_cast<std::uint16_t>(std::atol(p));
   if (const char* f = xValue(ev, kIcalFieldsProperty)) {
     int notice = 0, working = 0, move = 0, alarm = 0, duration = 1;
@@ -151,34 +182,147 @@ bool importEvent(ImportRun& run, icalcomponent* ev) {
     }
   }
 
-  if (!ownRule) {
-    icalproperty* rrule = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY);
-    if (rrule) {
-      struct icalrecurrencetype rec = icalproperty_get_rrule(rrule);
-      char* text = icalrecurrencetype_as_string_r(&rec);
-      MappedRule mapped = ruleOfRrule(text ? text : "", day);
-      std::free(text);
-      bool several = icalcomponent_get_next_property(ev, ICAL_RRULE_PROPERTY) != nullptr;
-      if (mapped.mapping == RuleMapping::none || several) {
-        ++stats.rulesNotMapped;
-      } else {
-        r.recurrence = mapped.rule;
-        if (mapped.mapping == RuleMapping::approximate) ++stats.rulesApproximated;
-      }
-    }
-  }
-  stats.exceptionsDropped += countProperties(ev, ICAL_EXDATE_PROPERTY) + countProperties(ev, ICAL_RDATE_PROPERTY);
-  if (icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY)) ++stats.exceptionsDropped;
-
-  if (const char* description = icalcomponent_get_description(ev); description && *description) {
-    std::string note;
-    for (char c : textOf(description, stats)) {
+  std::string note;
+  for (const std::string& line : noteLines) note += line + "\r\n";
+  std::string description = textOf(icalcomponent_get_description(ev), stats);
+  while (!description.empty() && std::isspace(static_cast<unsigned char>(description.back()))) description.pop_back();
+  if (!description.empty()) {
+    for (char c : description) {
       if (c == '\n') note += '\r';
       note += c;
     }
-    r.noteNumber = run.addNote(note);
+  } else if (note.size() >= 2) {
+    note.resize(note.size() - 2);
   }
-  return run.add(r, true);
+  out.note = note;
+  if (const char* uid = icalcomponent_get_uid(ev)) out.identity.uid = uid;
+  if (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_LASTMODIFIED_PROPERTY))
+    out.identity.lastModified = instanceId(icalproperty_get_lastmodified(p)) + "Z";
+  if (icalcomponent_get_first_property(ev, ICAL_SEQUENCE_PROPERTY)) out.identity.sequence = icalcomponent_get_sequence(ev);
+  return out;
+}
+
+class CalendarImport {
+ public:
+  CalendarImport(ImportRun& run, icalcomponent* calendar) : run_(run), stats_(run.stats), calendar_(calendar) {}
+
+  // False when the run must end.
+  bool run() {
+    // The components are collected first: the component iterator is shared state of the parent.
+    std::vector<icalcomponent*> events;
+    for (icalcomponent* c = icalcomponent_get_first_component(calendar_, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(calendar_, ICAL_ANY_COMPONENT)) {
+      icalcomponent_kind kind = icalcomponent_isa(c);
+      if (kind == ICAL_VEVENT_COMPONENT) events.push_back(c);
+      else if (kind != ICAL_VTIMEZONE_COMPONENT) ++stats_.notCarried[icalcomponent_kind_to_string(kind)];
+    }
+    // Changed instances take the place of the master's instance they name.
+    for (icalcomponent* ev : events) {
+      icalproperty* rid = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
+      const char* uid = icalcomponent_get_uid(ev);
+      if (rid && uid) overridden_[uid].push_back(zoned(icalproperty_get_recurrenceid(rid), rid));
+    }
+    for (icalcomponent* ev : events)
+      if (!importEvent(ev)) return false;
+    return true;
+  }
+
+ private:
+  struct icaltimetype zoned(struct icaltimetype t, icalproperty* p) {
+    return zonedTime(t, p, calendar_, stats_.unknownZones);
+  }
+
+  bool importEvent(icalcomponent* ev) {
+    icalproperty* startProperty = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
+    struct icaltimetype dtstart =
+        startProperty ? zoned(icalproperty_get_dtstart(startProperty), startProperty) : icaltime_null_time();
+    LocalTime start = toLocal(dtstart);
+    if (icaltime_is_null_time(dtstart) || start.day == 0) {
+      ++stats_.invalidDates;
+      return true;
+    }
+    const bool isOverride = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY) != nullptr;
+    if (isOverride && icalcomponent_get_status(ev) == ICAL_STATUS_CANCELLED) return true;
+    struct icaltimetype dtend = icaltime_null_time();
+    if (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_DTEND_PROPERTY)) {
+      dtend = zoned(icalproperty_get_dtend(p), p);
+    } else if (icalproperty* d = icalcomponent_get_first_property(ev, ICAL_DURATION_PROPERTY)) {
+      dtend = icaltime_add(dtstart, icalproperty_get_duration(d));
+    }
+    Prepared prepared = prepare(ev, dtstart, dtend, stats_);
+    const bool recurs = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY) ||
+                        icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY);
+    if (isOverride) {
+      icalproperty* rid = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
+      return place(prepared, start, instanceId(icalproperty_get_recurrenceid(rid)));
+    }
+    if (prepared.ownRule || !recurs) return place(prepared, start, "");
+
+    const char* uid = icalcomponent_get_uid(ev);
+    static const std::vector<struct icaltimetype> none;
+    auto changed = uid ? overridden_.find(uid) : overridden_.end();
+    const std::int32_t today = run_.window.clock.today();
+    const std::int32_t horizon = (start.day > today ? start.day : today) + kSeriesHorizonDays;
+    Series series = expandSeries(ev, calendar_, dtstart, changed == overridden_.end() ? none : changed->second,
+                                 horizon, stats_.unknownZones);
+    if (series.starts.size() == 1) return place(prepared, series.starts.front(), "");
+    if (std::optional<StoredRule> rule = exactRuleOf(ev, dtstart, series)) {
+      prepared.record.recurrence = *rule;
+      return place(prepared, series.starts.front(), "");
+    }
+    ++stats_.seriesExpanded;
+    if (!series.finite && horizon > stats_.horizon) stats_.horizon = horizon;
+    for (std::size_t i = 0; i < series.starts.size(); ++i) {
+      if (series.starts[i].day > horizon) {
+        ++stats_.occurrencesBeyondHorizon;
+        continue;
+      }
+      ++stats_.occurrences;
+      if (!place(prepared, series.starts[i], series.ids[i])) return false;
+    }
+    return true;
+  }
+
+  // Places the appointment at `start`; one known by its UID and instance is updated in place.
+  bool place(const Prepared& prepared, const LocalTime& start, const std::string& instance) {
+    AppointmentRecord r = prepared.record;
+    r.key = {start.day, kNoTime, kNoTime, kAppointmentKeyLength};
+    std::string note = prepared.note;
+    if (!start.isDate) {
+      r.key.hour = static_cast<std::uint8_t>(start.hour);
+      r.key.minute = static_cast<std::uint8_t>(start.minute);
+    } else if (prepared.seconds > 86400) {
+      // An event of several days comes in on its first day, with its last one in the note.
+      std::int32_t last = start.day + static_cast<std::int32_t>((prepared.seconds - 1) / 86400);
+      note = "Bis " + plainDate(last) + (note.empty() ? "" : "\r\n" + note);
+      ++stats_.multiDay;
+    }
+    if (!note.empty()) r.noteNumber = run_.addNote(note);
+    Identity identity = prepared.identity;
+    identity.recurrenceId = instance;
+    const std::int32_t known = identity.uid.empty() ? 0 : run_.knownRecord(identity.uid, instance);
+    std::int32_t written = 0;
+    if (!run_.add(r, true, known, &written)) return false;
+    if (!identity.uid.empty()) run_.keepIdentity(written, r, identity);
+    return true;
+  }
+
+  ImportRun& run_;
+  ImportStats& stats_;
+  icalcomponent* calendar_;
+  std::map<std::string, std::vector<struct icaltimetype>> overridden_;
+};
+
+bool isUtf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    auto b = static_cast<std::uint8_t>(s[i]);
+    std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    for (std::size_t k = 1; k < len; ++k)
+      if ((static_cast<std::uint8_t>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
 }
 
 }  // namespace
@@ -187,6 +331,11 @@ bool importIcalendarFile(ImportRun& run, const std::string& source) {
   std::string content;
   if (!readWholeFile(run.file.store.files(), source, content)) return false;
   if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) content.erase(0, 3);
+  if (!isUtf8(content)) {
+    // Older producers write their own code page; Windows-1252 is the likeliest.
+    content = ansiToUtf8(content);
+    run.stats.notUtf8 = true;
+  }
   icalcomponent* root = icalparser_parse_string(content.c_str());
   if (!root) {
     showError(run.file.store.ui, kTextUnknownFormat);
@@ -200,16 +349,8 @@ bool importIcalendarFile(ImportRun& run, const std::string& source) {
          c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT))
       calendars.push_back(c);
   }
-  bool goOn = true;
-  for (icalcomponent* cal : calendars) {
-    // The events are collected first: the component iterator is shared state of the parent.
-    std::vector<icalcomponent*> events;
-    for (icalcomponent* ev = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT); ev;
-         ev = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT))
-      events.push_back(ev);
-    for (icalcomponent* ev : events)
-      if (goOn) goOn = importEvent(run, ev);
-  }
+  for (icalcomponent* cal : calendars)
+    if (!CalendarImport(run, cal).run()) break;
   icalcomponent_free(root);
   return true;
 }

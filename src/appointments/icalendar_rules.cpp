@@ -267,8 +267,9 @@ MappedRule ruleOfRrule(const std::string& text, std::int32_t start) {
   if (rec.count > 0) {
     count = rec.count - 1;
   } else if (!icaltime_is_null_time(rec.until)) {
-    // Counted with libical's own iterator, from the event's date.
-    struct icaltimetype first = icaltime_null_date();
+    // Counted with libical's own iterator, from the start of the event's day (a null date has
+    // no valid hour, and libical makes no iterator for it).
+    struct icaltimetype first = icaltime_null_time();
     first.year = s.year;
     first.month = s.month;
     first.day = s.day;

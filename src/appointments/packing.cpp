@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "appointments/identities.h"
 #include "appointments/password.h"
 #include "appointments/placement_dialogs.h"
 #include "appointments/store_steps.h"
@@ -61,6 +62,7 @@ bool packAppointmentFile(AppointmentFile& file) {
     return giveUp();
 
   std::vector<std::int32_t> noteNumbers;
+  std::vector<std::pair<std::int32_t, std::int32_t>> renumbered;  // old and new record numbers
   std::vector<std::uint8_t> chunk(kRecordsPerRead * kAppointmentRecordSize);
   for (std::int32_t first = 1; first < total; first += static_cast<std::int32_t>(kRecordsPerRead)) {
     const std::size_t count = std::min<std::size_t>(kRecordsPerRead, static_cast<std::size_t>(total - first));
@@ -75,6 +77,7 @@ bool packAppointmentFile(AppointmentFile& file) {
       const std::uint8_t* rec = chunk.data() + i * kAppointmentRecordSize;
       if (getI32(rec) != 0) continue;  // in the free chain
       if (runStep(s, ui, tempName, [&] { writeNewRecord(s, packed, rec); }) != StepResult::ok) return giveUp();
+      renumbered.emplace_back(first + static_cast<std::int32_t>(i), static_cast<std::int32_t>(renumbered.size()) + 1);
       RecordBuffer plain;
       std::copy_n(rec, plain.size(), plain.begin());
       scrambleRecord(plain, file.settings.password);
@@ -94,6 +97,7 @@ bool packAppointmentFile(AppointmentFile& file) {
   if (!markIndexUnfinished(file)) return giveUp();
   if (runFileStep(ui, file.dataName, [&] { return fs.replace(tempName, file.dataName); }) != StepResult::ok)
     return giveUp();
+  renumberIdentities(st.files(), file.dataName, renumbered);
   file.modified = true;
   deleteFile(st.files(), file.indexName);
   const bool indexed = rebuildIndex(file);

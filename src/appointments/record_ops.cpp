@@ -171,10 +171,19 @@ bool saveEntry(ListEntry& entry, AppointmentFile& file) {
   // From the first record written on, the closing must ask: a new file that counted as unchanged
   // would be deleted with what a failing later step left in it.
   file.modified = true;
+  ++file.changesSinceOpening;
   // What is written reaches the device now, so that an interrupted run loses no appointment.
   if (file.store.durableSaves) file.store.fs.flush(file.data.handle);
 
   const std::uint8_t state = entry.state;
+  if (!file.store.undoing) {
+    UndoChange change;
+    change.step = file.store.undoStep;
+    change.recordNumber = entry.recordNumber;
+    if (hadNumber) change.before = stored.record;
+    if (state != kEntryDeleted) change.after = entry.record;
+    file.undo.note(std::move(change));
+  }
   if (hadNumber) {
     stored.state = state;
     file.store.events.send({StoreMessage::entryRemoved, &file, &stored, {}, {}});

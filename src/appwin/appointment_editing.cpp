@@ -210,16 +210,16 @@ void runAppointmentDialog(AppointmentWindow& w, ListEntry original) {
 
 // Each record selected when the command began, found again by its number.
 template <class Step>
-void forEachSelected(AppointmentWindow& w, const std::vector<std::int32_t>& records, Step step) {
-  for (std::int32_t n : records) {
-    long index = w.list().findRecord(n);
+void forEachSelected(AppointmentWindow& w, const std::vector<EntryRef>& records, Step step) {
+  for (const EntryRef& ref : records) {
+    long index = w.list().find(ref);
     if (index < 0) continue;
     if (!step(ListEntry(w.list().at(static_cast<std::size_t>(index))))) return;
   }
 }
 
 void moveOrCopy(AppointmentWindow& w, bool copying) {
-  std::vector<std::int32_t> records = w.selectedRecords();
+  std::vector<EntryRef> records = w.selectedRefs();
   if (records.empty()) {
     showError(w.ui(), kTextNothingSelected138);
     return;
@@ -308,7 +308,7 @@ void newAppointment(AppointmentWindow& w) {
   w.setInputFocus(wasFocused);
   if (!saved) return;
   w.file().modified = true;
-  long index = w.list().findRecord(entry.recordNumber);
+  long index = w.list().find({entry.recordNumber, entry.record.key});
   if (index < 0) return;
   w.selectOnly(static_cast<std::size_t>(index));
   w.changed();
@@ -319,7 +319,7 @@ void moveToDate(AppointmentWindow& w) { moveOrCopy(w, false); }
 void copyToDate(AppointmentWindow& w) { moveOrCopy(w, true); }
 
 void setPriority(AppointmentWindow& w) {
-  std::vector<std::int32_t> records = w.selectedRecords();
+  std::vector<EntryRef> records = w.selectedRefs();
   if (records.empty()) {
     showError(w.ui(), kTextNothingSelected138);
     return;

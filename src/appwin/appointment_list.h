@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@ constexpr std::uint8_t kEntryOtherChanged = 5;
 constexpr std::uint8_t kEntryKeyConverted = 6;  // an old date-only key was widened on reading
 
 constexpr std::int32_t kLastDay = 2147483647;
+
+// An entry to be found again after the list changed: its record number, and its key, which
+// narrows the search to the entries of that date and time.
+struct EntryRef {
+  std::int32_t recordNumber = 0;
+  AppointmentKey key;
+};
 
 // The order of the list: true when a comes before b.
 bool entryBefore(const ListEntry& a, const ListEntry& b);
@@ -60,6 +68,9 @@ class AppointmentList : public ListSelection {
   // place after equal entries already there; null entries are passed over.
   void insertAll(std::vector<std::unique_ptr<ListEntry>> batch);
   void removeAt(std::size_t index);
+  // Removes every entry `drop` answers true for, in one pass; answers the indexes they had
+  // (ascending).
+  std::vector<std::size_t> removeIf(const std::function<bool(const ListEntry&)>& drop);
   void clear() { entries_.clear(); }
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
@@ -67,6 +78,9 @@ class AppointmentList : public ListSelection {
   const std::vector<std::unique_ptr<ListEntry>>& entries() const { return entries_; }
   // The index of the entry with that record number; -1 when it is not in the list.
   long findRecord(std::int32_t recordNumber) const;
+  // The same, looked for among the entries with the key first (in a long list a handful,
+  // found by halving), and only then everywhere.
+  long find(const EntryRef& ref) const;
 
   // The text filter as the settings stand.
   bool passesFilter(const std::string& text) const;

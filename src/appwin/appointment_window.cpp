@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "appointments/exchange.h"
@@ -11,6 +12,7 @@
 #include "appointments/password.h"
 #include "appwin/appointment_editing.h"
 #include "appwin/list_line.h"
+#include "recurrence/calendar_for_rule.h"
 #include "appwin/loading.h"
 #include "notes/note_files.h"
 #include "platform/text_format.h"
@@ -58,19 +60,43 @@ std::string AppointmentWindow::lineOf(const ListEntry& entry) const {
   return listLine(entry.record, services_.calendars, services_.clock);
 }
 
+std::vector<std::string> AppointmentWindow::lines() const {
+  std::vector<std::string> out;
+  out.reserve(lineCount());
+  for (const auto& e : list_->entries()) out.push_back(lineOf(*e));
+  return out;
+}
+
+std::size_t AppointmentWindow::longestLine() const {
+  std::size_t best = 0, bestLength = 0;
+  for (std::size_t i = 0; i < list_->size(); ++i) {
+    const AppointmentRecord& r = list_->at(i).record;
+    const std::size_t length = r.text.find('%') == std::string::npos
+                                   ? r.text.size()
+                                   : displayText(r, services_.calendars, services_.clock).size();
+    if (length > bestLength) {
+      best = i;
+      bestLength = length;
+    }
+  }
+  return best;
+}
+
 void AppointmentWindow::rebuild() {
-  lines_.clear();
-  for (const auto& e : list_->entries()) lines_.push_back(lineOf(*e));
-  selected_.assign(lines_.size(), 0);
-  if (focus_ >= static_cast<long>(lines_.size())) focus_ = static_cast<long>(lines_.size()) - 1;
+  heldRuns_.clear();  // the new list is told as a whole
+  selected_.assign(lineCount(), 0);
+  if (focus_ >= static_cast<long>(lineCount())) focus_ = static_cast<long>(lineCount()) - 1;
+  if (onLines.reset) onLines.reset();
 }
 
 void AppointmentWindow::changed() {
+  if (holdingRemovals_) return;
+  tellHeldRemoval();
   if (onChanged) onChanged();
 }
 
 void AppointmentWindow::setFocusIndex(long index) {
-  focus_ = (index >= 0 && index < static_cast<long>(lines_.size())) ? index : -1;
+  focus_ = (index >= 0 && index < static_cast<long>(lineCount())) ? index : -1;
 }
 
 void AppointmentWindow::setSelected(std::size_t index, bool on) {
@@ -84,11 +110,20 @@ void AppointmentWindow::selectOnly(std::size_t index) {
 }
 
 std::vector<std::size_t> AppointmentWindow::selectedIndexes() const {
+  // A long list has few selected lines: they are looked for a block of bytes at a time.
   std::vector<std::size_t> out;
-  for (std::size_t i = 0; i < selected_.size(); ++i)
-    if (selected_[i]) out.push_back(i);
+  const char* data = selected_.data();
+  const std::size_t size = selected_.size();
+  for (std::size_t i = 0; i < size;) {
+    const void* hit = std::memchr(data + i, 1, size - i);
+    if (!hit) break;
+    i = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    out.push_back(i++);
+  }
   return out;
 }
+
+bool AppointmentWindow::hasSelection() const { return std::memchr(selected_.data(), 1, selected_.size()) != nullptr; }
 
 ListEntry* AppointmentWindow::focusedEntry() const {
   return focus_ >= 0 && focus_ < static_cast<long>(list_->size()) ? &list_->at(static_cast<std::size_t>(focus_))
@@ -107,6 +142,12 @@ std::vector<std::int32_t> AppointmentWindow::selectedRecords() const {
   return out;
 }
 
+std::vector<EntryRef> AppointmentWindow::selectedRefs() const {
+  std::vector<EntryRef> out;
+  for (const ListEntry* e : selectedEntries()) out.push_back({e->recordNumber, e->record.key});
+  return out;
+}
+
 // ---- The store's announcements. ----
 
 void AppointmentWindow::insertEntry(const ListEntry& entry) {
@@ -114,38 +155,123 @@ void AppointmentWindow::insertEntry(const ListEntry& entry) {
   copy->state = kEntryUnchanged;
   copy->file = list_->file();
   std::size_t index = list_->insert(std::move(copy));
-  lines_.insert(lines_.begin() + static_cast<long>(index), lineOf(list_->at(index)));
-  selected_.insert(selected_.begin() + static_cast<long>(index), 1);
+  // Only where the person works does the new line join the selection: a change made in another
+  // window must not widen what the next command here takes.
+  selected_.insert(selected_.begin() + static_cast<long>(index), inputFocus_ ? 1 : 0);
   if (focus_ >= static_cast<long>(index)) ++focus_;
   // Where the person works, the new line takes the focus, so that the status area shows what
   // was just written.
   if (focus_ < 0 || inputFocus_) focus_ = static_cast<long>(index);
+  tellHeldRuns();
+  // A rewritten line that stays in its place is one changed line to the view.
+  if (heldRemoval_ == static_cast<long>(index) && onLines.updated) {
+    heldRemoval_ = -1;
+    onLines.updated(index, 1);
+    return;
+  }
+  tellHeldRemoval();
+  if (onLines.inserted) onLines.inserted(index, 1);
 }
 
 void AppointmentWindow::removeAt(std::size_t index) {
   list_->removeAt(index);
-  lines_.erase(lines_.begin() + static_cast<long>(index));
-  selected_.erase(selected_.begin() + static_cast<long>(index));
-  if (focus_ > static_cast<long>(index) || focus_ >= static_cast<long>(lines_.size())) --focus_;
+  linesRemoved({index});
+}
+
+void AppointmentWindow::tellHeldRemoval() {
+  if (heldRemoval_ < 0) return;
+  const auto index = static_cast<std::size_t>(heldRemoval_);
+  heldRemoval_ = -1;
+  tellRemoved(index, 1);
+}
+
+void AppointmentWindow::tellRemoved(std::size_t first, std::size_t count) {
+  if (!onLines.removed) return;
+  if (!holdingRemovals_) {
+    onLines.removed(first, count);
+    return;
+  }
+  // Lines removed one after another from one place are one run: the next stands where the
+  // last was, or just before it.
+  if (!heldRuns_.empty()) {
+    auto& [lastFirst, lastCount] = heldRuns_.back();
+    if (first == lastFirst || first + count == lastFirst) {
+      lastFirst = std::min(first, lastFirst);
+      lastCount += count;
+      return;
+    }
+  }
+  heldRuns_.emplace_back(first, count);
+}
+
+void AppointmentWindow::tellHeldRuns() {
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  runs.swap(heldRuns_);
+  for (const auto& [first, count] : runs)
+    if (onLines.removed) onLines.removed(first, count);
+}
+
+void AppointmentWindow::linesRemoved(const std::vector<std::size_t>& gone) {
+  forgetLines(gone);
+  // Runs of neighbouring lines, from the last, so that each run's numbers still hold.
+  for (std::size_t end = gone.size(); end > 0;) {
+    std::size_t start = end - 1;
+    while (start > 0 && gone[start - 1] + 1 == gone[start]) --start;
+    tellRemoved(gone[start], end - start);
+    end = start;
+  }
+}
+
+void AppointmentWindow::forgetLines(const std::vector<std::size_t>& gone) {
+  if (gone.empty()) return;
+  // The focus stays on the line that followed it (the last one when nothing did).
+  const auto before = std::lower_bound(gone.begin(), gone.end(), static_cast<std::size_t>(std::max(focus_, 0L)));
+  if (focus_ >= 0) focus_ -= static_cast<long>(before - gone.begin());
+  if (focus_ >= static_cast<long>(lineCount())) focus_ = static_cast<long>(lineCount()) - 1;
+  if (gone.size() == 1) {
+    selected_.erase(selected_.begin() + static_cast<long>(gone[0]));
+    return;
+  }
+  std::size_t kept = 0, next = 0;
+  for (std::size_t i = 0; i < selected_.size(); ++i) {
+    if (next < gone.size() && gone[next] == i)
+      ++next;
+    else
+      selected_[kept++] = selected_[i];
+  }
+  selected_.resize(kept);
 }
 
 void AppointmentWindow::onEvent(const StoreEvent& event) {
+  // A removal held for the rewrite that should follow it is told before anything else.
+  if (event.message != StoreMessage::entryWritten) tellHeldRemoval();
   switch (event.message) {
     case StoreMessage::entryWritten: {
       if (event.file != list_->file() || !event.entry) return;
       const ListEntry& e = *event.entry;
       std::int32_t day = e.record.key.day;
       bool inRange = day >= list_->fromDate && day <= list_->toDate && list_->passesFilter(e.record.text);
-      if (!inRange && !inputFocus_) return;
+      if (!inRange && !inputFocus_) {
+        if (heldRemoval_ >= 0) changed();
+        return;
+      }
       insertEntry(e);
       changed();
       return;
     }
     case StoreMessage::entryRemoved: {
       if (event.file != list_->file() || !event.entry) return;
-      long index = list_->findRecord(event.entry->recordNumber);
+      long index = list_->find({event.entry->recordNumber, event.entry->record.key});
       if (index < 0) return;
-      removeAt(static_cast<std::size_t>(index));
+      list_->removeAt(static_cast<std::size_t>(index));
+      // A record that is rewritten is announced again right after; until then the view hears
+      // nothing of the line (changed() or any other announcement tells it gone).
+      if (event.entry->state != kEntryDeleted && onLines.updated) {
+        forgetLines({static_cast<std::size_t>(index)});
+        heldRemoval_ = index;
+        return;
+      }
+      linesRemoved({static_cast<std::size_t>(index)});
       changed();
       return;
     }
@@ -233,7 +359,7 @@ bool AppointmentWindow::runCommand(int id) {
       break;
     case cmd::fileImport:
     case cmd::fileExport: {
-      ExchangeWindow w{placementTarget(), services_.clock};
+      ExchangeWindow w{placementTarget(), services_.clock, ruleDatesOf(calendars)};
       if (id == cmd::fileImport)
         importAppointments(w);
       else
@@ -275,6 +401,10 @@ bool AppointmentWindow::runCommand(int id) {
       break;
     case cmd::entryDelete:
       deleteSelected();
+      break;
+    case cmd::entryUndo:
+      if (!undoLastStep(file())) ui().beep();
+      changed();
       break;
     case cmd::entrySearchText:
       searchText();
@@ -383,13 +513,17 @@ void AppointmentWindow::key(ListKey key) {
     case ListKey::shiftInsert:
       command(cmd::entryPaste);
       break;
+    case ListKey::altBackspace:
+      command(cmd::entryUndo);
+      break;
   }
 }
 
 void AppointmentWindow::menuState(const std::function<void(int, bool)>& set) const {
-  if (selectedIndexes().empty())
+  if (!hasSelection())
     for (int id : kSelectionCommands) set(id, false);
   if (list_->empty()) set(cmd::entrySearchText, false);
+  set(cmd::entryUndo, !list_->file()->undo.empty());
   const ListEntry* e = focusedEntry();
   set(cmd::noteEdit, e != nullptr);
   set(cmd::noteNewNumber, e != nullptr);
@@ -402,22 +536,29 @@ bool AppointmentWindow::mayClose() {
 }
 
 void AppointmentWindow::deleteSelected() {
-  std::vector<std::int32_t> records = selectedRecords();
-  if (records.empty() || list_->empty()) {
+  std::vector<EntryRef> refs = selectedRefs();
+  if (refs.empty() || list_->empty()) {
     ui().beep();
     return;
   }
+  if (refs.size() > 1 && services_.confirmMultipleDeletes &&
+      askQuestion(ui(), std::to_string(refs.size()) + kTextDeleteLines) != MessageAnswer::yes)
+    return;
   long formerFocus = focus_;
-  for (std::int32_t n : records) {
-    long index = list_->findRecord(n);
+  // The view hears of the removed lines when they are all gone, a run of neighbours at once.
+  holdingRemovals_ = true;
+  for (const EntryRef& ref : refs) {
+    long index = list_->find(ref);
     if (index < 0) continue;
     ListEntry copy = list_->at(static_cast<std::size_t>(index));
     copy.state = kEntryDeleted;
     copy.file = list_->file();
     if (!saveEntry(copy, file())) break;
   }
-  if (!lines_.empty()) {
-    long index = std::min<long>(std::max<long>(formerFocus, 0), static_cast<long>(lines_.size()) - 1);
+  holdingRemovals_ = false;
+  tellHeldRuns();
+  if (lineCount() > 0) {
+    long index = std::min<long>(std::max<long>(formerFocus, 0), static_cast<long>(lineCount()) - 1);
     selectOnly(static_cast<std::size_t>(index));
   }
   changed();
@@ -427,8 +568,7 @@ void AppointmentWindow::searchText() {
   TextSearchDialog dialog;
   if (ui().showDialog(dialog) != kDialogOk || dialog.text.empty()) return;
   list_->setFilter(dialog.text, !dialog.caseSensitive);
-  for (std::size_t i = list_->size(); i-- > 0;)
-    if (!list_->passesFilter(list_->at(i).record.text)) removeAt(i);
+  linesRemoved(list_->removeIf([this](const ListEntry& e) { return !list_->passesFilter(e.record.text); }));
   changed();
 }
 

@@ -27,6 +27,7 @@ inline constexpr char kTextListEmpty136[] = "Liste ist leer!";
 inline constexpr char kTextFileLoaded137[] =
     "Datei ist geladen und kann jetzt nicht \xFC" "berschrieben werden!";
 inline constexpr char kTextNothingSelected138[] = "Keine Eintr\xE4ge ausgew\xE4hlt!";
+inline constexpr char kTextDeleteLines[] = " Termine l\xF6schen?";
 inline constexpr char kTextDateForMoreLines[] = "Datum f\xFCr weitere Zeilen ohne Datum \xFC" "bernehmen?";
 inline constexpr char kClipboardFormatV2[] = "ZELMTQ4V2";
 inline constexpr char kClipboardFormatV1[] = "ZELMTQ4";
@@ -54,7 +55,7 @@ struct StatusTexts {
 };
 
 // The keys of the list box the window answers itself.
-enum class ListKey { del, shiftDel, enter, insert, ctrlInsert, shiftInsert };
+enum class ListKey { del, shiftDel, enter, insert, ctrlInsert, shiftInsert, altBackspace };
 
 // Everything a window works with; the program fills it from its session, tests with fakes.
 struct AppointmentWindowServices {
@@ -67,6 +68,8 @@ struct AppointmentWindowServices {
   std::function<std::optional<DayNumber>(const std::string& caption, DayNumber preset)> askDate;
   // The note editor for an entry (true when written); none set: the note commands beep.
   std::function<bool(ListEntry& entry)> editNote;
+  // Deleting more than one line asks first (q4.ini can switch that off).
+  bool confirmMultipleDeletes = true;
 };
 
 // The commands that need a selected line (disabled while nothing is selected).
@@ -86,9 +89,29 @@ class AppointmentWindow : public RuleTargetWindow {
   const std::string& title() const { return title_; }
   PlacementTarget placementTarget() const;
 
-  // One line per entry, in list order.
-  const std::vector<std::string>& lines() const { return lines_; }
+  // One line per entry, in list order, made when asked for: a list may hold a million
+  // entries, and a view asks only for the rows it shows.
+  std::size_t lineCount() const { return list_->size(); }
+  std::string line(std::size_t index) const { return lineOf(list_->at(index)); }
   std::string lineOf(const ListEntry& entry) const;
+  // Every line at once (small lists, the tests).
+  std::vector<std::string> lines() const;
+  // The index of a line with the most characters (0 for an empty list): the date and time
+  // columns differ by a character or two, so it is found by the texts' lengths, expanding
+  // only the texts that hold macros.
+  std::size_t longestLine() const;
+
+  // How the lines changed, for a view that keeps rows of its own. Each is called right after
+  // the change, when the lines already show it: `count` lines from `first` came, went (in the
+  // numbering after an insertion and before a removal) or were rewritten in their place, or
+  // the list was made anew. All are told before the next onChanged.
+  struct LineChanges {
+    std::function<void(std::size_t first, std::size_t count)> inserted;
+    std::function<void(std::size_t first, std::size_t count)> removed;
+    std::function<void(std::size_t first, std::size_t count)> updated;
+    std::function<void()> reset;
+  };
+  LineChanges onLines;
 
   // The focused line (-1: none) and the selection, both by list index.
   long focusIndex() const { return focus_; }
@@ -97,10 +120,13 @@ class AppointmentWindow : public RuleTargetWindow {
   void setSelected(std::size_t index, bool on);
   void selectOnly(std::size_t index);
   std::vector<std::size_t> selectedIndexes() const;
+  bool hasSelection() const;
   ListEntry* focusedEntry() const;
   std::vector<ListEntry*> selectedEntries() const;
   // The selected record numbers in list order (the list changes while commands run).
   std::vector<std::int32_t> selectedRecords() const;
+  // The same with their keys, to find them again quickly.
+  std::vector<EntryRef> selectedRefs() const;
 
   // Whether the list box has the input focus: appointments created meanwhile always show here.
   bool hasInputFocus() const { return inputFocus_; }
@@ -143,6 +169,13 @@ class AppointmentWindow : public RuleTargetWindow {
   void onEvent(const StoreEvent& event);
   void insertEntry(const ListEntry& entry);
   void removeAt(std::size_t index);
+  // Drops the lines at `gone` (ascending) from the selection and the focus, and tells the view.
+  void linesRemoved(const std::vector<std::size_t>& gone);
+  void forgetLines(const std::vector<std::size_t>& gone);  // without telling
+  void tellHeldRemoval();
+  // Tells a removal, or holds it while a deletion of the selection runs.
+  void tellRemoved(std::size_t first, std::size_t count);
+  void tellHeldRuns();
   void rebuild();
   void pasteRecords(const std::vector<std::uint8_t>& block, std::size_t recordSize);
   void pasteText(const std::string& text);
@@ -151,9 +184,11 @@ class AppointmentWindow : public RuleTargetWindow {
   AppointmentWindowServices& services_;
   std::unique_ptr<AppointmentList> list_;
   std::string title_;
-  std::vector<std::string> lines_;
-  std::vector<char> selected_;
+  std::vector<char> selected_;  // by list index
   long focus_ = -1;
+  long heldRemoval_ = -1;  // a line removed for a rewrite, not yet told to the view
+  bool holdingRemovals_ = false;
+  std::vector<std::pair<std::size_t, std::size_t>> heldRuns_;  // (first, count), in order
   bool inputFocus_ = false;
   EventBus::Token token_ = 0;
 };

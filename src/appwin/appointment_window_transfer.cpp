@@ -6,6 +6,7 @@
 #include <set>
 
 #include "appointments/exchange.h"
+#include "appointments/identities.h"
 #include "appointments/packing.h"
 #include "appwin/appointment_editing.h"
 #include "appwin/appointment_window.h"
@@ -57,16 +58,21 @@ void AppointmentWindow::copyToFile(bool selectedOnly) {
   if (!target) return;
   NoteDirectory sourceNotes = NoteDirectory::of(list_->fileName());
   std::optional<NoteDirectory> targetNotes;
+  IdentityTable sourceIds, targetIds;  // the copies keep their appointments' identities
+  sourceIds.load(ctx, list_->fileName());
   for (ListEntry& e : copies) {
+    const std::int32_t original = e.recordNumber;
     e.recordNumber = 0;
     e.state = kEntryTakenOver;
     e.file = target;
     if (!saveEntry(e, *target)) break;
+    if (const Identity* id = sourceIds.ofRecord(original, e.record)) targetIds.set(e.recordNumber, e.record, *id);
     if (e.record.noteNumber != 0 && noteExists(ctx, e.record.noteNumber, sourceNotes)) {
       if (!targetNotes) targetNotes = openNoteDirectory(ctx, target->dataName);
       if (targetNotes) copyNote(ctx, e.record.noteNumber, sourceNotes, e.record.noteNumber, *targetNotes);
     }
   }
+  targetIds.save(ctx, target->dataName);
   target->modified = true;
   closeAppointmentFile(*target, false);
   releaseAppointmentFile(target);

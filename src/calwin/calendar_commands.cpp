@@ -21,8 +21,8 @@ constexpr int kOwnCommands[] = {
 }  // namespace
 
 std::string locateDefaultDefinition(const FileContext& ctx) {
-  const std::string beside = joinPath(programDirectory(), kDefaultDefinitionName);
-  if (fileExists(ctx, beside)) return beside;
+  const std::string shipped = findDataFile(ctx.fs, kDefaultDefinitionName);
+  if (!shipped.empty()) return shipped;
   return searchFile(ctx, kDefaultDefinitionName);
 }
 

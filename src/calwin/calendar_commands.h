@@ -32,7 +32,7 @@ class CalendarCommands {
   // 126..129 on a chosen definition; nothing happens with an empty list.
   bool editDefinition(int command);
 
-  // The default definition V_Kal.VR3 (beside the program, else along the search path),
+  // The default definition V_Kal.VR3 (in the data directories, else along the search path),
   // loaded and added; false after the loader's message when it could not be loaded.
   bool loadDefaultDefinition();
   // A definition by name, prepared, loaded and added; none after a message.
@@ -51,8 +51,8 @@ class CalendarCommands {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// Where the default definition is: beside the program, else found by searchFile; empty if
-// nowhere.
+// Where the default definition is: in the first data directory that holds it (the user's,
+// the program's own folder, share/q4), else found by searchFile; empty if nowhere.
 std::string locateDefaultDefinition(const FileContext& ctx);
 
 }  // namespace q4

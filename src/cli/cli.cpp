@@ -39,6 +39,13 @@ CliCommand::CliCommand(CommandSpec request) { registry()[request.name] = std::mo
 const std::map<std::string, CommandSpec>& commands() { return registry(); }
 
 void printLine(CliIo& io, const std::string& ansiText) { io.out << ansiToUtf8(ansiText) << '\n'; }
+
+void printLines(CliIo& io, const std::string& text) {
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    printLine(io, text.substr(start, nl - start));
+  printLine(io, text.substr(start));
+}
 void printError(CliIo& io, const std::string& ansiText) { io.err << ansiToUtf8(ansiText) << '\n'; }
 
 int usageError(CliIo& io, const std::string& command, const std::string& message) {

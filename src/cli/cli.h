@@ -72,6 +72,8 @@ void printCommandUsage(std::ostream& out, const CommandSpec& spec);
 
 // Output helpers: texts of the program are ANSI (Windows-1252); the terminal speaks UTF-8.
 void printLine(CliIo& io, const std::string& ansiText);
+// Each line of a text of several lines (a count message) as printLine prints one.
+void printLines(CliIo& io, const std::string& ansiText);
 void printError(CliIo& io, const std::string& ansiText);
 // A usage error: the message and the command's usage text on standard error; answers 2.
 int usageError(CliIo& io, const std::string& command, const std::string& message);

@@ -3,6 +3,8 @@
 // is answered Yes (with -i). Prints the count message.
 #include "appointments/exchange.h"
 #include "cli/appointment_session.h"
+#include "cli/calendar_loading.h"
+#include "recurrence/calendar_for_rule.h"
 #include "platform/clock.h"
 #include "platform/text_format.h"
 
@@ -30,9 +32,12 @@ int runExport(const CliArgs& args, CliIo& io) {
   }
   SystemClock clock;
   ExchangeWindow window{PlacementTarget{*session.file, nullptr, {}}, clock};
+  // Rules without an RRULE form are reckoned with the calendars, when they can be loaded.
+  CalendarSession calendars(io, args);
+  if (format == ExportFormat::icalendar && loadCalendars(calendars, args, io)) window.ruleDates = ruleDatesOf(calendars.calendars);
   ExportResult r = exportToFile(window, target, format);
   if (!r.ran) return kExitEmpty;
-  printLine(io, exportCountMessage(r.count));
+  printLines(io, exportCountMessage(r));
   return kExitOk;
 }
 

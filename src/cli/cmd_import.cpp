@@ -10,13 +10,6 @@
 namespace q4::cli {
 namespace {
 
-void printLines(CliIo& io, const std::string& text) {
-  std::size_t start = 0;
-  for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
-    printLine(io, text.substr(start, nl - start));
-  printLine(io, text.substr(start));
-}
-
 int runImport(const CliArgs& args, CliIo& io) {
   if (args.positional.size() != 2) return usageError(io, "import", "Termindatei und Quelle erwartet");
   if (auto conflict = placementOptionError(args)) return usageError(io, "import", *conflict);

@@ -1,7 +1,7 @@
 // q4 jahr: the year overview of the main calendar into a PDF file, with the year-overview
 // settings of a printer-settings file or the built-in ones. It renders through the Qt print
-// device without a display (the offscreen platform), which is why this command is linked
-// into q4 only when the Qt programs are built.
+// device without a display (the offscreen platform), which the PDF module brings only when
+// the printing starts (pdf_print.h).
 #include "calendar/calendar_definition.h"
 #include "cli/calendar_loading.h"
 #include "cli/pdf_print.h"

@@ -1,7 +1,7 @@
 // q4 tage: the day overview of a period into a PDF file, with the day-overview settings of a
 // printer-settings file or the built-in ones, and the appointments (with their notes, as the
 // settings say) of the appointment file given, or else of the one the settings name. Like q4 jahr it renders through the Qt print device
-// without a display, so it is linked into q4 only when the Qt programs are built.
+// without a display, which the PDF module brings only when the printing starts.
 #include "cli/appointment_session.h"
 #include "cli/calendar_loading.h"
 #include "cli/pdf_print.h"

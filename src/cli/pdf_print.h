@@ -1,6 +1,6 @@
-// What the two PDF prints of q4 share: Qt set up without a display (the offscreen platform,
-// with Qt's own chatter kept off standard error) and a DrawingPrinter on the Qt print device
-// writing into a PDF file, without an abort dialog.
+// What the two PDF prints of q4 share: a DrawingPrinter on a device writing into a PDF file,
+// without an abort dialog. The device comes from the PDF module (qt/pdf_module.h), loaded only
+// when a print starts, so that q4 starts without Qt for every other command.
 #pragma once
 
 #include <functional>

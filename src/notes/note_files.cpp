@@ -197,6 +197,25 @@ int deleteUnusedNotes(const FileContext& ctx, const NoteDirectory& directory, st
   return deleted;
 }
 
+bool moveNotes(const FileContext& ctx, const NoteDirectory& from, const NoteDirectory& to) {
+  if (from.path() == to.path()) return true;
+  std::optional<std::vector<std::int32_t>> existing = existingNoteNumbers(ctx, from);
+  if (!existing || existing->empty()) {
+    ctx.fs.removeDirectory(withoutFinalSlash(from.path()));
+    return true;
+  }
+  const std::string target = withoutFinalSlash(to.path());
+  if (checkDirectory(ctx, target, false).code != 0 && ctx.fs.makeDirectory(target) != 0) return false;
+  bool all = true;
+  for (std::int32_t n : *existing) {
+    const std::string name = noteFileName(n, to);
+    if (ctx.fs.exists(name)) deleteFile(ctx, name);
+    if (!renameFile(ctx, noteFileName(n, from), name)) all = false;
+  }
+  if (all) ctx.fs.removeDirectory(withoutFinalSlash(from.path()));
+  return all;
+}
+
 NoteCopy copyNote(const FileContext& ctx, std::int32_t fromNumber, const NoteDirectory& from,
                   std::int32_t toNumber, const NoteDirectory& to) {
   if (!isValidNoteNumber(fromNumber)) return NoteCopy::sourceMissing;

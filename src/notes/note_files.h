@@ -105,6 +105,11 @@ void deleteNote(const FileContext& ctx, std::int32_t number, const NoteDirectory
 // many were deleted; nothing is deleted when the directory cannot be listed.
 int deleteUnusedNotes(const FileContext& ctx, const NoteDirectory& directory, std::vector<std::int32_t> used);
 
+// Moves every note of `from` into `to` (made when missing; a note of the same number there is
+// replaced) and removes `from` once it is empty: the notes go with an appointment file that is
+// saved under another name. False when a note could not be moved (it stays where it was).
+bool moveNotes(const FileContext& ctx, const NoteDirectory& from, const NoteDirectory& to);
+
 enum class NoteCopy { copied, sourceMissing, failed };
 
 // Copies a note file byte for byte (whatever its length, empty notes included) to another

@@ -1,21 +1,22 @@
 // The appointment windows in the frame; see appointment_window_view.h.
 #include "qt/appointment_window_view.h"
 
+#include "platform/profile.h"
+
 #include <QAbstractEventDispatcher>
 #include <QThread>
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "calwin/date_dialogs.h"
 #include "notes/note_editor.h"
+#include "qt/appointment_lines.h"
 #include "qt/calendar_commands_view.h"
 #include "qt/main_frame.h"
 #include "qt/qt_alarm_channel.h"
@@ -24,64 +25,6 @@
 #include "shell/menu_table.h"
 
 namespace q4 {
-
-namespace {
-
-// The list box's tab stops in quarters of the horizontal dialog base unit b (24, 48, 88 and 136
-// pixels when b is 8).
-constexpr int kTabStopQuarters[] = {12, 24, 44, 68};
-
-// The base unit of the display font: a little wider than a digit, so that the date columns of
-// the stops hold " 3.", " 5." and " 1993" in proportional fonts too.
-int dialogBaseUnit(const QFontMetrics& fm) { return fm.horizontalAdvance(QLatin1Char('8')) + 2; }
-
-// Paints a list line with its tab-separated columns at the tab stops.
-class ListLineDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
-  static int lineWidth(const QString& line, const QFontMetrics& fm) {
-    QStringList columns = line.split(QLatin1Char('\t'));
-    int x = 0;
-    for (int i = 0; i < columns.size(); ++i) {
-      if (i > 0) x = std::max(x, stop(i - 1, fm));
-      x += fm.horizontalAdvance(columns[i]);
-    }
-    return x;
-  }
-  static int stop(int i, const QFontMetrics& fm) {
-    int b = dialogBaseUnit(fm);
-    if (i < 4) return kTabStopQuarters[i] * b / 4;
-    return kTabStopQuarters[3] * b / 4 + (i - 3) * 8 * b;
-  }
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    QString line = opt.text;
-    opt.text.clear();
-    opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-    painter->save();
-    painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    QFontMetrics fm(opt.font);
-    QStringList columns = line.split(QLatin1Char('\t'));
-    int x = 0;
-    for (int i = 0; i < columns.size(); ++i) {
-      if (i > 0) x = std::max(x, stop(i - 1, fm));
-      QRect r = opt.rect.adjusted(x + 2, 0, 0, 0);
-      painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, columns[i]);
-      x += fm.horizontalAdvance(columns[i]);
-    }
-    painter->restore();
-  }
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QSize s = QStyledItemDelegate::sizeHint(option, index);
-    s.setWidth(lineWidth(index.data().toString(), QFontMetrics(option.font)) + 4);
-    return s;
-  }
-};
-
-}  // namespace
 
 // ---- Status area. ----
 
@@ -118,10 +61,10 @@ AppointmentWindowView::AppointmentWindowView(std::unique_ptr<AppointmentWindow> 
   setWindowTitle(toQt(model_->title()));
   status_ = new StatusAreaWidget(*model_, this);
   status_->setFixedHeight(status_->sizeHint().height());
-  list_ = new QListWidget(this);
+  lines_ = new AppointmentLinesModel(*model_);
+  list_ = new AppointmentListBox(lines_, this);
   list_->setObjectName("appointmentList");
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list_->setItemDelegate(new ListLineDelegate(list_));
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   list_->installEventFilter(this);
@@ -132,46 +75,69 @@ AppointmentWindowView::AppointmentWindowView(std::unique_ptr<AppointmentWindow> 
   layout->addWidget(list_);
   setFocusProxy(list_);
 
-  connect(list_, &QListWidget::itemSelectionChanged, this, &AppointmentWindowView::takeSelection);
-  connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (refreshing_) return;
-    model_->setFocusIndex(row);
+  // While Qt hears of a change its selection and current row move on their own: that is no
+  // person's choice, and the model's own selection and focus come after it in refresh.
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &AppointmentWindowView::takeSelection);
+  connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    if (refreshing_ || lines_->changing()) return;
+    model_->setFocusIndex(current.isValid() ? current.row() : -1);
     status_->update();
     if (onStateChanged) onStateChanged();
   });
   // A double click is the mouse's Enter: without a main calendar it only beeps as well.
-  connect(list_, &QListWidget::itemDoubleClicked, this, [this] { model_->key(ListKey::enter); });
+  connect(list_, &QAbstractItemView::doubleClicked, this, [this] { model_->key(ListKey::enter); });
+  // New and rewritten lines may be wider than the widest so far.
+  lines_->onRowsChanged = [this](int first, int count) { widenFor(first, count); };
   model_->onChanged = [this] { refresh(); };
   model_->onTitleChanged = [this] { setWindowTitle(toQt(model_->title())); };
   refresh();
+  // The widest line by its length, measured alone.
+  if (model_->lineCount() > 0)
+    list_->widenRows(
+        ListLineDelegate::lineWidth(toQt(model_->line(model_->longestLine())), QFontMetrics(list_->font())));
+  resize(std::max(list_->delegate()->rowWidth() + 40, status_->sizeHint().width()), 300);
+}
+
+void AppointmentWindowView::widenFor(int first, int count) {
   QFontMetrics fm(list_->font());
   int widest = 0;
-  for (const std::string& line : model_->lines())
-    widest = std::max(widest, ListLineDelegate::lineWidth(toQt(line), fm));
-  resize(std::max(widest + 40, status_->sizeHint().width()), 300);
+  for (int row = first; row < first + count; ++row)
+    widest = std::max(widest, ListLineDelegate::lineWidth(toQt(model_->line(static_cast<std::size_t>(row))), fm));
+  list_->widenRows(widest);
 }
 
 AppointmentWindowView::~AppointmentWindowView() {
+  // The list box and its rows go while the window model they look at is still there.
+  delete list_;
   model_->onChanged = nullptr;
   model_->onTitleChanged = nullptr;
 }
 
 void AppointmentWindowView::refresh() {
   refreshing_ = true;
-  list_->clear();
-  for (const std::string& line : model_->lines()) list_->addItem(toQt(line));
-  for (std::size_t i = 0; i < model_->lines().size(); ++i)
-    list_->item(static_cast<int>(i))->setSelected(model_->isSelected(i));
-  if (model_->focusIndex() >= 0)
-    list_->setCurrentRow(static_cast<int>(model_->focusIndex()), QItemSelectionModel::NoUpdate);
+  // The selection as runs of neighbouring lines: a handful of ranges however long the list.
+  QItemSelection selection;
+  const std::vector<std::size_t> selected = model_->selectedIndexes();
+  for (std::size_t i = 0; i < selected.size();) {
+    std::size_t j = i + 1;
+    while (j < selected.size() && selected[j] == selected[j - 1] + 1) ++j;
+    selection.select(lines_->index(static_cast<int>(selected[i])), lines_->index(static_cast<int>(selected[j - 1])));
+    i = j;
+  }
+  QItemSelectionModel* selectionModel = list_->selectionModel();
+  selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+  const QModelIndex focus = model_->focusIndex() >= 0 ? lines_->index(static_cast<int>(model_->focusIndex())) : QModelIndex();
+  if (focus != selectionModel->currentIndex()) selectionModel->setCurrentIndex(focus, QItemSelectionModel::NoUpdate);
   refreshing_ = false;
   status_->update();
   if (onStateChanged) onStateChanged();
 }
 
-void AppointmentWindowView::takeSelection() {
-  if (refreshing_) return;
-  for (int i = 0; i < list_->count(); ++i) model_->setSelected(static_cast<std::size_t>(i), list_->item(i)->isSelected());
+void AppointmentWindowView::takeSelection(const QItemSelection& selected, const QItemSelection& deselected) {
+  if (refreshing_ || lines_->changing()) return;
+  for (auto [ranges, on] : {std::pair{&deselected, false}, std::pair{&selected, true}})
+    for (const QItemSelectionRange& range : *ranges)
+      for (int row = range.top(); row <= range.bottom(); ++row) model_->setSelected(static_cast<std::size_t>(row), on);
   status_->update();
   if (onStateChanged) onStateChanged();
 }
@@ -196,6 +162,9 @@ bool AppointmentWindowView::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched != list_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
+  // A key of the frame's accelerators reaches the list only while its command is greyed; then it
+  // does nothing, rather than what Qt's list makes of it (Ctrl+A would select every line).
+  if (isFrameAccelerator(*key)) return true;
   Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   std::optional<ListKey> k;
   switch (key->key()) {
@@ -206,6 +175,9 @@ bool AppointmentWindowView::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (mods == Qt::NoModifier || mods == Qt::KeypadModifier) k = ListKey::enter;
+      break;
+    case Qt::Key_Backspace:
+      if (mods == Qt::AltModifier) k = ListKey::altBackspace;
       break;
     case Qt::Key_Insert:
       if (mods == Qt::NoModifier) k = ListKey::insert;
@@ -240,7 +212,10 @@ AppointmentDesk::AppointmentDesk(MainFrame& frame) : QObject(&frame), frame_(fra
   store_->access = AccessMode::hold;
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-      if (QThread::currentThread()->loopLevel() <= 1) finishAccess(*store_);
+      if (QThread::currentThread()->loopLevel() > 1) return;
+      finishAccess(*store_);
+      // What the person does next is a step of its own for "Rückgängig".
+      beginUndoStep(*store_);
     });
   installCommands();
   frame.model().setPasteProbe([this] {
@@ -286,6 +261,9 @@ bool AppointmentDesk::ready() {
       *store_, list, clock_, clipboard_,
       [this](const std::string& caption, DayNumber preset) { return askDate(caption, preset); },
       [this, &list](ListEntry& entry) { return editNote(NoteEditorServices{store_->files(), list, clock_}, entry); }});
+  // "LoeschenFragen=0" in q4.ini deletes several lines without asking.
+  IniProfile profile(userDirectory() + "q4.ini");
+  services_->confirmMultipleDeletes = profile.readInt("Q4", "LoeschenFragen", 1) != 0;
   return true;
 }
 

@@ -2,7 +2,7 @@
 // store over the real disk, the clipboard, the loading commands of "&Datei" and the
 // appointment windows' command target), and every list the loading commands open becomes an
 // AppointmentWindowView, an MDI child with the three-line status area above a list box of the
-// list lines.
+// list lines (AppointmentListBox over AppointmentLinesModel, which answers only for the rows shown).
 #pragma once
 
 #include <QPointer>
@@ -17,12 +17,14 @@
 #include "platform/posix_file_system.h"
 #include "qt/qt_clipboard.h"
 
-class QListWidget;
+class QItemSelection;
 
 namespace q4 {
 
 class MainFrame;
 class AppointmentWindowView;
+class AppointmentLinesModel;
+class AppointmentListBox;
 
 // Paints the status texts of the focused entry.
 class StatusAreaWidget : public QWidget {
@@ -45,9 +47,10 @@ class AppointmentWindowView : public QWidget {
   ~AppointmentWindowView() override;
 
   AppointmentWindow& model() const { return *model_; }
-  QListWidget* listBox() const { return list_; }
+  AppointmentListBox* listBox() const { return list_; }
+  AppointmentLinesModel* lines() const { return lines_; }
   StatusAreaWidget* statusArea() const { return status_; }
-  // Shows the model's lines, selection and focus again.
+  // Shows the model's selection and focus again (the rows follow the model by themselves).
   void refresh();
   // Called after the selection or the focus changed (the desk updates the menu).
   std::function<void()> onStateChanged;
@@ -57,10 +60,13 @@ class AppointmentWindowView : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void takeSelection();
+  void takeSelection(const QItemSelection& selected, const QItemSelection& deselected);
+  // Widens the rows for lines that came and are longer than the widest so far.
+  void widenFor(int first, int count);
 
   std::unique_ptr<AppointmentWindow> model_;
-  QListWidget* list_ = nullptr;
+  AppointmentLinesModel* lines_ = nullptr;
+  AppointmentListBox* list_ = nullptr;
   StatusAreaWidget* status_ = nullptr;
   bool refreshing_ = false;
 };

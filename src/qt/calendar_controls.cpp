@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QShortcut>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
@@ -225,14 +224,14 @@ NavigationPanel::NavigationPanel(bool withStartDate, QWidget* parent) : QWidget(
   layout->setSpacing(3);
   // Several calendar windows live in one frame: a button's Alt key belongs to its own window
   // (the panel's parent and its children), not to the whole frame, where the keys of two
-  // windows would collide.
+  // windows would collide. Nor is it a shortcut: the menu bar's letters are shortcuts of the
+  // frame (Alt+W of "&Wiedervorlage" as "<- &Woche"), and would take the key, greyed or not.
+  // The window claims its keys before any shortcut is looked for and answers them itself.
   QWidget* scope = parent ? parent : this;
-  auto add = [this, scope](NavButton id, const char* text) {
+  scope->installEventFilter(this);
+  auto add = [this](NavButton id, const char* text) {
     auto* button = new NavigationButton(id, toQt(text), this);
-    const QKeySequence key = QKeySequence::mnemonic(button->text());
     button->setShortcut(QKeySequence());
-    auto* shortcut = new QShortcut(key, scope, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, button, [button] { button->animateClick(); });
     connect(button, &QPushButton::clicked, this, [this, id] {
       if (onPressed) onPressed(id);
     });
@@ -247,6 +246,26 @@ NavigationPanel::NavigationPanel(bool withStartDate, QWidget* parent) : QWidget(
   layout->addWidget(add(kNavButtons[8].id, kNavButtons[8].text), row++, 0, 1, 2);
   if (withStartDate) layout->addWidget(add(NavButton::startDate, kStartDateButtonText), row++, 0, 1, 2);
   layout->setRowStretch(row, 1);
+}
+
+NavigationButton* NavigationPanel::buttonOfKey(const QKeyEvent& event) const {
+  if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return nullptr;
+  const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(event.key())));
+  for (NavigationButton* b : buttons_)
+    if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == pressed) return b;
+  return nullptr;
+}
+
+bool NavigationPanel::eventFilter(QObject* watched, QEvent* event) {
+  // Keys reach the parent from the focused child when that child does not answer them.
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    if (NavigationButton* b = buttonOfKey(static_cast<const QKeyEvent&>(*event))) {
+      event->accept();
+      if (event->type() == QEvent::KeyPress) b->animateClick();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 NavigationButton* NavigationPanel::button(NavButton id) const {

@@ -96,7 +96,8 @@ class NavigationButton : public QPushButton {
 };
 
 // The panel: two columns of date steps, then "Dat&um ändern" and, with `withStartDate`,
-// "&Startdatum".
+// "&Startdatum". A button's Alt key works wherever the focus is in the panel's parent (its
+// window) and goes before the frame's keys there.
 class NavigationPanel : public QWidget {
   Q_OBJECT
 
@@ -106,7 +107,12 @@ class NavigationPanel : public QWidget {
 
   std::function<void(NavButton)> onPressed;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  NavigationButton* buttonOfKey(const QKeyEvent& event) const;
+
   std::vector<NavigationButton*> buttons_;
 };
 

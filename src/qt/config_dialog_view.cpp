@@ -97,6 +97,10 @@ int showConfigDialog(DialogData& d, QWidget* parent) {
   auto* desktop = new QCheckBox(QStringLiteral("&Oberfl\u00e4che speichern"), &dialog);
   desktop->setObjectName("desktopAutoStore");
   desktop->setChecked(data.desktopAutoStore);
+  auto* login = new QCheckBox(QStringLiteral("Beim Anmelden s&tarten"), &dialog);
+  login->setObjectName("startAtLogin");
+  login->setToolTip(QStringLiteral("Zeigt nach dem Anmelden die Termine f\u00fcr heute aus dieser Konfiguration"));
+  login->setChecked(data.startAtLogin);
 
   int result = kDialogCancel;
   auto finish = [&](int id) {
@@ -105,6 +109,7 @@ int showConfigDialog(DialogData& d, QWidget* parent) {
     data.autoTransfer = transfer->isChecked();
     data.askPast = past->isChecked();
     data.desktopAutoStore = desktop->isChecked();
+    data.startAtLogin = login->isChecked();
     result = id;
     dialog.done(id == kDialogCancel ? QDialog::Rejected : QDialog::Accepted);
   };
@@ -142,6 +147,7 @@ int showConfigDialog(DialogData& d, QWidget* parent) {
   layout->addWidget(transfer);
   layout->addWidget(past);
   layout->addWidget(desktop);
+  layout->addWidget(login);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ok);
   buttons->addWidget(cancel);

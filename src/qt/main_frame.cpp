@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +23,20 @@ std::vector<FrameSetup>& frameSetups() {
   return setups;
 }
 
+// Qt gives the menu of a child window keys of its own: Ctrl+W and Ctrl+F4 close the child. The
+// frame's accelerators are the only keys of the program, and there those two are "Wöchentlich..."
+// and "Datei..." of "Planung", so the child keeps its menu but loses the keys.
+void dropWindowMenuKeys(QMdiSubWindow& sub) {
+  for (QAction* action : sub.actions()) action->setShortcuts({});
+  if (QMenu* menu = sub.systemMenu())
+    for (QAction* action : menu->actions()) action->setShortcuts({});
+}
+
+// The window commands the frame carries out on its client area.
+constexpr int kFrameCommands[] = {cmd::windowTile, cmd::windowCascade, cmd::windowCloseAll};
+
+}  // namespace
+
 QKeySequence keySequence(const HotKey& key) {
   int code = key.functionKey ? Qt::Key_F1 + (key.functionKey - 1) : Qt::Key_A + (key.letter - 'A');
   int modifiers = 0;
@@ -31,10 +46,12 @@ QKeySequence keySequence(const HotKey& key) {
   return QKeySequence(code | modifiers);
 }
 
-// The window commands the frame carries out on its client area.
-constexpr int kFrameCommands[] = {cmd::windowTile, cmd::windowCascade, cmd::windowCloseAll};
-
-}  // namespace
+bool isFrameAccelerator(const QKeyEvent& event) {
+  const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
+  for (const HotKeyEntry& entry : frameHotKeys())
+    if (keySequence(entry.key) == pressed) return true;
+  return false;
+}
 
 void registerFrameSetup(FrameSetup setup) { frameSetups().push_back(std::move(setup)); }
 
@@ -137,6 +154,7 @@ QMenu* MainFrame::popup(int position) const {
 QMdiSubWindow* MainFrame::addChildWindow(QWidget* view) {
   QMdiSubWindow* sub = mdiArea_->addSubWindow(view);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  dropWindowMenuKeys(*sub);
   sub->show();
   return sub;
 }

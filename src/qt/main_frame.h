@@ -8,12 +8,14 @@
 // views and hand them to addChildWindow().
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <functional>
 #include <map>
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -22,6 +24,12 @@ namespace q4 {
 
 class MainWindowModel;
 struct MenuItem;
+struct HotKey;
+
+// The Qt key of an accelerator of the menu table.
+QKeySequence keySequence(const HotKey& key);
+// Is the key pressed one of the frame's accelerators?
+bool isFrameAccelerator(const QKeyEvent& event);
 
 class MainFrame : public QMainWindow {
   Q_OBJECT

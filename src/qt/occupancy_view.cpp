@@ -89,17 +89,30 @@ void OccupancyGridWidget::scrollContentsBy(int, int) {
   if (onScrolled) onScrolled();
 }
 
-void OccupancyGridWidget::paintEvent(QPaintEvent*) {
+void OccupancyGridWidget::paintEvent(QPaintEvent* event) {
   QPainter p(viewport());
   p.fillRect(viewport()->rect(), Qt::white);
-  p.translate(-60 * firstVisibleHour(), -rowHeight_ * firstVisibleRow());
+  const int dx = 60 * firstVisibleHour(), dy = rowHeight_ * firstVisibleRow();
+  p.translate(-dx, -dy);
   const int bottom = rowHeight_ * marks_.dayCount() - 1;
   p.setPen(QPen(Qt::black, 1, Qt::DotLine));
   for (int i = 1; i <= 96; ++i) p.drawLine(15 * i, 0, 15 * i, bottom);
-  p.setPen(QPen(Qt::black, 1));
-  for (int r = 0; r < kOccupancyRows; ++r)
-    for (int m = 0; m < kMinutesPerDay; ++m)
-      if (marks_.taken(r, m)) p.drawLine(m, r * rowHeight_ + 1, m, r * rowHeight_ + rowHeight_ - 2);
+  if (rowHeight_ < 3) return;
+  // Only what the paint asks for: its rows and minutes, each run of taken minutes one
+  // rectangle of strokes.
+  const QRect area = event->rect().translated(dx, dy);
+  const int firstRow = std::max(0, area.top() / rowHeight_);
+  const int lastRow = std::min(kOccupancyRows - 1, area.bottom() / rowHeight_);
+  const int firstMinute = std::max(0, area.left()), lastMinute = std::min(kMinutesPerDay - 1, area.right());
+  for (int r = firstRow; r <= lastRow; ++r) {
+    for (int m = firstMinute; m <= lastMinute; ++m) {
+      if (!marks_.taken(r, m)) continue;
+      int end = m;
+      while (end < lastMinute && marks_.taken(r, end + 1)) ++end;
+      p.fillRect(m, r * rowHeight_ + 1, end - m + 1, rowHeight_ - 2, Qt::black);
+      m = end;
+    }
+  }
 }
 
 // ---- The outer window. ----

@@ -25,4 +25,15 @@ std::vector<DayNumber> occurrencesOf(const RecurrenceRule& rule, DayNumber from,
   return dates;
 }
 
+RuleDates ruleDatesOf(const CalendarList& calendars) {
+  return [&calendars](const std::array<std::uint8_t, 17>& bytes, std::int32_t from, std::int32_t until, int limit) {
+    std::vector<std::int32_t> dates;
+    for (DayNumber d : occurrencesOf(decodeRule(bytes.data()), from, limit, calendars)) {
+      if (d > until) break;
+      dates.push_back(d);
+    }
+    return dates;
+  };
+}
+
 }  // namespace q4

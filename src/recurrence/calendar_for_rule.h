@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "appointments/exchange.h"
 #include "calendar/calendar_list.h"
 #include "recurrence/recurrence_rule.h"
 
@@ -38,5 +39,9 @@ RuleCalendar calendarForRule(const RecurrenceRule& rule, const CalendarList& cal
 // ends (the preview and q4 list them so); empty when the rule's calendar cannot be had.
 std::vector<DayNumber> occurrencesOf(const RecurrenceRule& rule, DayNumber from, int limit,
                                      const CalendarList& calendars);
+
+// The rule reckoning the exchange formats need, over `calendars` (which must outlive it): the
+// dates of a stored rule after `from` up to `until`, at most `limit`.
+RuleDates ruleDatesOf(const CalendarList& calendars);
 
 }  // namespace q4

@@ -11,7 +11,7 @@ bool PendingFileAnswers::offer() {
     AppointmentFile* file = node->file.get();
     if (!file || file->closed || !file->modified) continue;
     const MessageAnswer answer =
-        askQuestion(store_.ui, insertName(kTextSaveChanges, file->dataName), MessageButtons::yesNoCancel);
+        askQuestion(store_.ui, closingQuestion(*file), MessageButtons::yesNoCancel);
     if (answer == MessageAnswer::cancel) {
       answers_.clear();
       return false;

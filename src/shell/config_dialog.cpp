@@ -4,6 +4,9 @@
 
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
+#include "platform/text_format.h"
+#include "shell/autostart.h"
+#include "shell/program_directory.h"
 #include "storage/io_error.h"
 
 namespace q4 {
@@ -101,21 +104,34 @@ bool acceptConfigDialog(Ui& ui, ConfigDialog& dialog) {
 }
 
 bool runConfigDialog(Ui& ui, Configuration& config) {
+  bool startAtLogin = false;
+  return runConfigDialog(ui, config, startAtLogin);
+}
+
+bool runConfigDialog(Ui& ui, Configuration& config, bool& startAtLogin) {
   ConfigDialog dialog(config);
+  dialog.startAtLogin = startAtLogin;
   for (;;) {
     switch (ui.showDialog(dialog)) {
       case kConfigAddButton: addConfigFile(ui, dialog); break;
       case kConfigDeleteButton: deleteConfigFile(dialog); break;
       case kConfigPrinterButton: choosePrinterDefinition(ui, dialog); break;
       case kDialogOk:
-        if (acceptConfigDialog(ui, dialog)) return true;
-        break;
+        if (!acceptConfigDialog(ui, dialog)) break;
+        startAtLogin = dialog.startAtLogin;
+        return true;
       default: return false;
     }
   }
 }
 
+AutostartPlace AutostartPlace::fromEnvironment() { return {autostartEntryPath(), programDirectory() + "JQW"}; }
+
 bool editConfigurationFile(const FileContext& ctx) {
+  return editConfigurationFile(ctx, AutostartPlace::fromEnvironment());
+}
+
+bool editConfigurationFile(const FileContext& ctx, const AutostartPlace& autostart) {
   std::optional<std::string> name = chooseFile(ctx.ui, kConfigFilter, true);
   if (!name) return false;
   Configuration config;
@@ -137,9 +153,18 @@ bool editConfigurationFile(const FileContext& ctx) {
   } else if (askQuestion(ctx.ui, kNewFileQuestion75) != MessageAnswer::yes) {
     return false;
   }
+  // The reminder starts the file wherever the session starts from.
+  const std::string started = isAbsolutePath(config.configFileName)
+                                  ? config.configFileName
+                                  : joinPath(ctx.fs.currentDirectory(), config.configFileName);
+  const bool wasOn = autostartStarts(autostart.entryPath, autostart.program, started);
+  bool startAtLogin = wasOn;
   // A new file comes into being only when the dialog is confirmed.
-  if (!runConfigDialog(ctx.ui, config)) return false;
-  return writeConfiguration(ctx, config);
+  if (!runConfigDialog(ctx.ui, config, startAtLogin)) return false;
+  if (!writeConfiguration(ctx, config)) return false;
+  if (startAtLogin != wasOn && !setAutostart(autostart.entryPath, startAtLogin, autostart.program, started))
+    showError(ctx.ui, insertName(startAtLogin ? kAutostartWriteFailed : kAutostartRemoveFailed, autostart.entryPath));
+  return true;
 }
 
 }  // namespace q4

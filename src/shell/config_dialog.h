@@ -31,6 +31,7 @@ constexpr int kConfigDeleteButton = 107;
 constexpr int kConfigPrinterButton = 108;
 constexpr int kConfigPrinterLabel = 109;
 constexpr int kConfigAdvanceField = 111;
+constexpr int kConfigStartAtLoginCheck = 115;
 constexpr int kConfigHelpButton = 998;
 
 constexpr int kConfigAdvanceMaxLength = 2;
@@ -59,6 +60,9 @@ struct ConfigDialog : DialogData {
   bool autoTransfer = false;  // check box 112
   bool askPast = false;       // check box 113
   bool desktopAutoStore = false;  // check box 114
+  // Check box 115: the log-in reminder starts JQW with this file. Not part of the file: the
+  // command writes or removes the autostart entry after the file.
+  bool startAtLogin = false;
 
   // The list of a radio button (101..104); `shownList` when none is named.
   std::vector<std::string>& list(int radio);
@@ -79,11 +83,23 @@ void choosePrinterDefinition(Ui& ui, ConfigDialog& dialog);
 // field holds no unsigned decimal number.
 bool acceptConfigDialog(Ui& ui, ConfigDialog& dialog);
 
-// Shows dialog 103 on `config` until "O&k" or "&Abbruch"; true for "O&k".
+// Shows dialog 103 on `config` until "O&k" or "&Abbruch"; true for "O&k". `startAtLogin` is
+// the state of check box 115, shown and taken back on "O&k".
+bool runConfigDialog(Ui& ui, Configuration& config, bool& startAtLogin);
 bool runConfigDialog(Ui& ui, Configuration& config);
 
+// Where the log-in reminder lives and the program it starts.
+struct AutostartPlace {
+  std::string entryPath;
+  std::string program;  // absolute
+  // The user's autostart folder and the JQW beside the running program.
+  static AutostartPlace fromEnvironment();
+};
+
 // Command 169: asks for the file, reads it or offers to create it, edits it and writes it on
-// "O&k". Answers whether the file was written.
+// "O&k"; then switches the log-in reminder for the file on or off as check box 115 says (a
+// failure there is reported; the file stays written). Answers whether the file was written.
+bool editConfigurationFile(const FileContext& ctx, const AutostartPlace& autostart);
 bool editConfigurationFile(const FileContext& ctx);
 
 }  // namespace q4

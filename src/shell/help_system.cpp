@@ -1,5 +1,7 @@
 #include "shell/help_system.h"
 
+#include "platform/posix_file_system.h"
+
 #include "shell/main_window_model.h"
 #include "shell/menu_table.h"
 #include "shell/program_directory.h"
@@ -29,11 +31,15 @@ bool isFrameCommandWithHelp(int id) {
 
 }  // namespace
 
-std::string helpFilePath(const std::string& programDirectory) {
-  return programDirectory + "help/index.html";
+std::string helpFilePath(const std::string& dataDirectory) {
+  return dataDirectory + "help/index.html";
 }
 
-std::string helpFilePath() { return helpFilePath(programDirectory()); }
+std::string helpFilePath() {
+  PosixFileSystem fs;
+  const std::string shipped = findDataFile(fs, helpFilePath(""));
+  return shipped.empty() ? helpFilePath(programDirectory()) : shipped;
+}
 
 std::int32_t helpContextOf(NonClientPart part) {
   switch (part) {

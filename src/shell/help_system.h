@@ -18,9 +18,11 @@ namespace q4 {
 
 class MainWindowModel;
 
-// Where the help set lives: the index page of the topics beside the programs. The topics are
+// Where the help set lives: the index page help/index.html of a data directory. The topics are
 // the files beside it.
-std::string helpFilePath(const std::string& programDirectory);
+std::string helpFilePath(const std::string& dataDirectory);
+// The first data directory's that exists; else the one beside the program, which the viewer
+// then reports as missing.
 std::string helpFilePath();
 
 // The parts of a window's frame a mouse button can hit outside the client area.

@@ -55,6 +55,7 @@ std::vector<MenuItem> buildMenu() {
   }));
 
   bar.push_back(popup("&Termine", {
+      listItem(entryUndo, "&R\xfc" "ckg\xe4ngig\tALT+R\xdc" "CKTASTE"),
       listItem(entryEdit, "&Bearbeiten...\tEINGABETASTE"),
       listItem(entryDate, "&Datum...\tSTRG+D"),
       listItem(entryPriority, "&Priorit\xe4" "t...\tSTRG+P"),

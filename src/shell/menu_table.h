@@ -45,6 +45,7 @@ constexpr int entryNew = 145;
 constexpr int entryCopyToDate = 146;
 constexpr int entryDelete = 147;
 constexpr int entrySearchText = 148;
+constexpr int entryUndo = 174;
 constexpr int entryOverview = 149;
 constexpr int entryStatus = 151;
 constexpr int entryCut = 152;

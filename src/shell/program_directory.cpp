@@ -1,10 +1,20 @@
 #include "shell/program_directory.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
+#include "platform/profile.h"
+
+// Set by the build from the install layout; the defaults fit a prefix of bin/ and share/.
+#ifndef Q4_RELATIVE_DATA_DIR
+#define Q4_RELATIVE_DATA_DIR "../share/q4/"
+#endif
+#ifndef Q4_INSTALL_DATA_DIR
+#define Q4_INSTALL_DATA_DIR "/usr/local/share/q4/"
+#endif
 
 namespace q4 {
 
@@ -14,6 +24,44 @@ std::string programDirectory() {
   std::string dir = error ? std::filesystem::current_path(error).string() : exe.parent_path().string();
   if (dir.empty() || dir.back() != '/') dir += '/';
   return utf8ToAnsi(dir);  // names are held in the program's character set
+}
+
+namespace {
+
+std::string asDirectory(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+}  // namespace
+
+std::vector<std::string> dataDirectories(const std::string& userDirectory, const std::string& programDirectory) {
+  std::vector<std::string> dirs;
+  auto add = [&dirs](const std::string& dir) {
+    if (dir.empty()) return;
+    const std::string normal = asDirectory(std::filesystem::path(dir).lexically_normal().string());
+    if (std::find(dirs.begin(), dirs.end(), normal) == dirs.end()) dirs.push_back(normal);
+  };
+  add(userDirectory);
+  add(programDirectory);
+  if (!programDirectory.empty()) add(asDirectory(programDirectory) + Q4_RELATIVE_DATA_DIR);
+  add(utf8ToAnsi(Q4_INSTALL_DATA_DIR));
+  return dirs;
+}
+
+std::vector<std::string> dataDirectories() { return dataDirectories(userDirectory(), programDirectory()); }
+
+std::string findDataFile(FileSystem& fs, const std::string& name, const std::vector<std::string>& directories) {
+  if (name.empty()) return {};
+  for (const auto& dir : directories) {
+    std::string candidate = joinPath(dir, name);
+    if (fs.exists(candidate)) return candidate;
+  }
+  return {};
+}
+
+std::string findDataFile(FileSystem& fs, const std::string& name) {
+  return findDataFile(fs, name, dataDirectories());
 }
 
 SearchPlaces SearchPlaces::fromEnvironment() { return {q4::programDirectory(), environmentPath()}; }

@@ -1,9 +1,11 @@
 // Where the program finds the files it is told about by name: the directory of the running
-// program (shipped data lives beside it) and searchFile, which looks in the current
-// directory, the program directory and along PATH.
+// program, the places of the shipped data (the user's directory, the program's own folder and
+// the data folder of the installation), and searchFile, which looks in the current directory,
+// the program directory and along PATH.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "storage/file_utils.h"
 
@@ -12,6 +14,20 @@ namespace q4 {
 // The directory of the running executable, always ending in '/'. Falls back to the current
 // directory where the system cannot tell.
 std::string programDirectory();
+
+// The folders the shipped data (V_Kal.VR3, help/) is looked for in, in this order: the user's
+// directory, the program's own folder, share/q4 of the installation the program runs from
+// (found from the program's folder, so that an unpacked or moved installation works) and
+// the data folder the build was configured for. Each ends in '/'; none is named twice.
+std::vector<std::string> dataDirectories(const std::string& userDirectory, const std::string& programDirectory);
+// The same for the running program and the user's directory of the environment.
+std::vector<std::string> dataDirectories();
+
+// The first of `directories` that holds `name` (a relative name such as "V_Kal.VR3" or
+// "help/index.html"), as directory plus name; empty when none does.
+std::string findDataFile(FileSystem& fs, const std::string& name, const std::vector<std::string>& directories);
+// The same in the data directories of the running program.
+std::string findDataFile(FileSystem& fs, const std::string& name);
 
 // The places searchFile tries after the current directory.
 struct SearchPlaces {

@@ -84,7 +84,7 @@ bool validPageNumber(Storage& s, const BTreeIndex& index, std::int32_t n) {
 // A page as read from the file must keep the rules of the tree before anything follows it:
 // an item count within the page, child page numbers inside the index file and either all
 // present or all absent, record numbers that can be records, key lengths within the index's,
-// and items in ascending order. A page that breaks one is a damaged index (kIndexDamaged),
+// and items in ascending order (record 0 is left to the callers, which never index it). A page that breaks one is a damaged index (kIndexDamaged),
 // which the appointment layer builds anew instead of walking or writing it.
 bool soundPage(const BTreeIndex& index, const std::uint8_t* bytes) {
   PageView page(const_cast<std::uint8_t*>(bytes));
@@ -98,7 +98,7 @@ bool soundPage(const BTreeIndex& index, const std::uint8_t* bytes) {
   for (int i = 1; i <= page.count(); ++i) {
     const std::int32_t child = page.rightChild(i);
     if (!childOk(child) || (child == 0) != leaf) return false;
-    if (page.recordNumber(i) < 1) return false;
+    if (page.recordNumber(i) < 0) return false;
     if (page.key(i)[0] > index.keyLength) return false;
     std::string key = page.keyString(i);
     if (i > 1) {

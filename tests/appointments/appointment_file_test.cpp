@@ -148,7 +148,7 @@ TEST_F(AppointmentFileTest, ClosingNoRestoresTheOpeningStateAndYesKeepsABackup) 
     ASSERT_TRUE(saveEntry(e, *f));
     ui.answer(answer);
     bool closed = closeAppointmentFile(*f, true);
-    EXPECT_EQ(ui.lastMessage()->text, "\xC4nderungen in Datei /DATA/T.TQ4 speichern?");
+    EXPECT_EQ(ui.lastMessage()->text, "\xC4nderungen in Datei /DATA/T.TQ4 speichern?\n\n\x84Nein\x93 nimmt die \xC4nderung seit dem \xD6" "ffnen zur\xFC" "ck.");
     EXPECT_EQ(ui.lastMessage()->buttons, MessageButtons::yesNoCancel);
     if (answer == MessageAnswer::cancel) {
       EXPECT_FALSE(closed);

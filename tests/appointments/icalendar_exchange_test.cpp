@@ -7,7 +7,9 @@
 #include <ctime>
 
 #include "appointments/icalendar_rules.h"
+#include "appointments/icalendar_series.h"
 #include "import_export_fixture.h"
+#include "local_zone.h"
 
 namespace q4 {
 namespace {
@@ -15,27 +17,7 @@ namespace {
 using testing::entryAt;
 using testing::ExchangeTest;
 using testing::kMarch15;
-
-// Runs a test in a fixed local time zone (POSIX rule, no zone files needed).
-class LocalZone {
- public:
-  explicit LocalZone(const char* tz) {
-    const char* old = std::getenv("TZ");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~LocalZone() {
-    if (had_) setenv("TZ", old_.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool had_ = false;
-  std::string old_;
-};
+using testing::LocalZone;
 
 std::string calendar(const std::string& body) {
   return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Anderer//Kalender//EN\r\n" + body + "END:VCALENDAR\r\n";
@@ -72,8 +54,20 @@ TEST_F(ExchangeTest, IcalendarRoundTripOfEveryRuleKind) {
   }
   entries.push_back(entryAt(kMarch15 + 1, 255, 255, "Ganzt\xE4gig \xDF", 1));
   add(entries);
+  LocalZone zone("Europe/Berlin");
+  // The rules without an RRULE form go out as the dates the reckoning gives, a week apart here.
+  std::vector<std::int32_t> asked;
+  window->ruleDates = [&](const StoredRule&, std::int32_t from, std::int32_t until, int limit) {
+    asked.push_back(until);
+    EXPECT_EQ(limit, kMaxExportedDates);
+    return std::vector<std::int32_t>{from + 7, from + 14};
+  };
   ExportResult e = exportToFile(*window, "/d/aus.ics", ExportFormat::icalendar);
   EXPECT_EQ(e.count, static_cast<long>(entries.size()));
+  EXPECT_EQ(e.rulesAsDates, 5);  // working days, weeks of a month (two), holidays, holiday handling
+  EXPECT_EQ(asked, std::vector<std::int32_t>(5, kMarch15 + kExportHorizonDays));
+  EXPECT_EQ(exportCountMessage(e),
+            "13 Termine exportiert!\n5 Regeln ohne RRULE-Form als einzelne Daten (RDATE) bis 15.3.2026");
   std::string text = *fs.fileContent("/d/aus.ics");
   // libical writes the parts in its own order.
   EXPECT_NE(text.find("RRULE:FREQ=DAILY;COUNT=6;INTERVAL=3"), std::string::npos);
@@ -82,14 +76,19 @@ TEST_F(ExchangeTest, IcalendarRoundTripOfEveryRuleKind) {
   EXPECT_NE(text.find("RRULE:FREQ=YEARLY;INTERVAL=2;BYMONTHDAY=15;BYMONTH=3"), std::string::npos);
   EXPECT_NE(text.find("RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=FR"), std::string::npos);
   EXPECT_NE(text.find("RRULE:FREQ=MONTHLY;BYDAY=FR;BYMONTHDAY=15"), std::string::npos);
-  EXPECT_NE(text.find("DTSTART:20240315T081500"), std::string::npos);  // floating local time
+  // Times in this computer's zone, with its definition.
+  EXPECT_NE(text.find("DTSTART;TZID=Europe/Berlin:20240315T081500"), std::string::npos);
+  EXPECT_NE(text.find("BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"), std::string::npos);
+  EXPECT_NE(text.find("RDATE;TZID=Europe/Berlin:20240322T101500\r\nRDATE;TZID=Europe/Berlin:20240329T101500"),
+            std::string::npos);
   EXPECT_NE(text.find("DTSTART;VALUE=DATE:20240316"), std::string::npos);
   EXPECT_NE(text.find("DURATION:PT45M"), std::string::npos);
   EXPECT_NE(text.find("BEGIN:VALARM"), std::string::npos);
   EXPECT_NE(text.find("SUMMARY:Ganzt\xC3\xA4gig \xC3\x9F"), std::string::npos);  // UTF-8
   // Working days, weeks of a month, holidays and holiday handling have no RRULE.
   std::size_t rrules = 0;
-  for (std::size_t p = text.find("RRULE:"); p != std::string::npos; p = text.find("RRULE:", p + 1)) ++rrules;
+  for (std::size_t p = text.find("RRULE:", text.find("BEGIN:VEVENT")); p != std::string::npos; p = text.find("RRULE:", p + 1))
+    ++rrules;
   EXPECT_EQ(rrules, 6u);
 
   auto other = otherFile("/d/zurueck.tq4");
@@ -137,7 +136,8 @@ TEST(IcalendarRules, TranslationBothWays) {
   EXPECT_EQ(ruleOfRrule("FREQ=YEARLY;BYMONTH=5;BYDAY=2SU", kMarch15 + 58).rule, storedRule(6, 12, 2, 6));
   EXPECT_EQ(ruleOfRrule("FREQ=MONTHLY", kMarch15).rule, storedRule(3, 1, 15, 0));
   EXPECT_EQ(ruleOfRrule("FREQ=MONTHLY;BYMONTHDAY=31", kMarch15 + 16).mapping, RuleMapping::approximate);
-  EXPECT_EQ(ruleOfRrule("FREQ=WEEKLY;UNTIL=20240405", kMarch15).rule, storedRule(8, 1, 4, 0, 0, 3));
+  for (const char* until : {"FREQ=WEEKLY;UNTIL=20240405", "FREQ=WEEKLY;UNTIL=20240405T235959Z"})
+    EXPECT_EQ(ruleOfRrule(until, kMarch15).rule, storedRule(8, 1, 4, 0, 0, 3)) << until;
   for (const char* none : {"FREQ=WEEKLY;BYDAY=MO,WE", "FREQ=HOURLY", "FREQ=DAILY;BYHOUR=9", "FREQ=YEARLY;BYWEEKNO=20"})
     EXPECT_EQ(ruleOfRrule(none, kMarch15).mapping, RuleMapping::none) << none;
 }
@@ -168,17 +168,22 @@ TEST_F(ExchangeTest, IcalendarFromOtherPrograms) {
   ui.answerDialog([](DialogData&) { return kDialogOk; });  // the hint before the first note
   ImportResult r = importFromFile(*window, "/d/fremd.ics");
   ASSERT_TRUE(r.ran);
-  EXPECT_EQ(r.stats.read, 6);
-  EXPECT_EQ(r.stats.rulesNotMapped, 1);     // MO,WE
-  EXPECT_EQ(r.stats.exceptionsDropped, 1);  // the EXDATE
-  EXPECT_EQ(r.stats.charactersReplaced, 1); // the cup of coffee
-  EXPECT_EQ(r.stats.textsShortened, 1);     // three days of holiday on the first one
+  // The monthly series with its EXDATE and the Monday-and-Wednesday one have no exact rule and
+  // come in as their occurrences up to two years after the later start (19 March 2026).
+  const long monthly = 25 - 1, mondaysAndWednesdays = 2 * 105;
+  EXPECT_EQ(r.stats.seriesExpanded, 2);
+  EXPECT_EQ(r.stats.occurrences, monthly + mondaysAndWednesdays);
+  EXPECT_EQ(r.stats.read, 4 + monthly + mondaysAndWednesdays);
+  EXPECT_EQ(r.stats.horizon, kMarch15 + 4 + kSeriesHorizonDays);
+  EXPECT_EQ(r.stats.charactersReplaced, 1);  // the cup of coffee, counted once for its series
+  EXPECT_EQ(r.stats.multiDay, 1);                                // three days of holiday
   EXPECT_EQ(importCountMessage(r.stats),
-            "6 Termine eingelesen!\n1 Wiederholungen nicht \xFC" "bertragbar (nur der erste Termin eingelesen)\n"
-            "1 Ausnahmen von Wiederholungen nicht \xFC" "bernommen\n1 Zeichen ohne Entsprechung durch \"?\" ersetzt\n"
-            "1 Termine gek\xFCrzt");
+            "238 Termine eingelesen!\n2 Serien als einzelne Termine eingelesen (234 Termine)\n"
+            "Unbegrenzte Serien bis 19.3.2026 eingelesen\n"
+            "1 mehrt\xE4gige Termine am ersten Tag (Ende in der Notiz)\n"
+            "1 Zeichen ohne Entsprechung durch \"?\" ersetzt");
   auto got = records();
-  ASSERT_EQ(got.size(), 6u);
+  ASSERT_EQ(got.size(), static_cast<std::size_t>(r.stats.read));
   EXPECT_EQ(got[0].text, "Zone");
   EXPECT_EQ(got[0].key, (AppointmentKey{kMarch15, 9, 0, 6}));  // 10:00 CET is 09:00 UTC
   EXPECT_EQ(got[0].duration, 90);
@@ -187,14 +192,24 @@ TEST_F(ExchangeTest, IcalendarFromOtherPrograms) {
   EXPECT_EQ(got[1].duration, 60);
   EXPECT_EQ(got[1].alarmFlags, kAlarmWakeUp);
   ASSERT_NE(got[1].noteNumber, 0);
-  EXPECT_EQ(*fs.fileContent(noteFileName(got[1].noteNumber, NoteDirectory("/D/ZIEL/"))), "Zeile 1\r\nZeile 2");
+  EXPECT_EQ(*fs.fileContent(noteFileName(got[1].noteNumber, NoteDirectory("/D/ZIEL/"))),
+            "Alarm 15 Minuten vorher\r\nZeile 1\r\nZeile 2");
   EXPECT_EQ(got[2].text, "Mo und Mi ?");
+  EXPECT_EQ(got[2].key, (AppointmentKey{kMarch15 + 3, 7, 0, 6}));
   EXPECT_EQ(got[2].recurrence, StoredRule{});
   EXPECT_EQ(got[3].text, "Zweiter Dienstag?");
-  EXPECT_EQ(got[3].recurrence, storedRule(6, 1, 3, 1));
-  EXPECT_EQ(got[4].key, (AppointmentKey{kMarch15 + 5, 255, 255, 6}));
-  EXPECT_EQ(got[4].recurrence, storedRule(8, 1, 2, 0, 0, 3));
-  EXPECT_EQ(got[5].key, (AppointmentKey{kMarch15 + 17, 255, 255, 6}));
+  EXPECT_EQ(got[3].key, (AppointmentKey{kMarch15 + 4, 9, 0, 6}));
+  EXPECT_EQ(got[3].recurrence, StoredRule{});
+  EXPECT_EQ(got[5].key, (AppointmentKey{kMarch15 + 5, 255, 255, 6}));
+  EXPECT_EQ(got[5].recurrence, storedRule(8, 1, 2, 0, 0, 3));
+  std::vector<std::int32_t> tuesdays;
+  for (const auto& g : got)
+    if (g.text == "Zweiter Dienstag?") tuesdays.push_back(g.key.day);
+  ASSERT_EQ(tuesdays.size(), static_cast<std::size_t>(monthly));
+  EXPECT_EQ(tuesdays[1], kMarch15 + 4 + 63);  // 21 May: 16 April is excluded
+  // The alarm's lead time goes out again as it came.
+  ASSERT_TRUE(exportToFile(*window, "/d/wieder.ics", ExportFormat::icalendar).ran);
+  EXPECT_NE(fs.fileContent("/d/wieder.ics")->find("TRIGGER:-PT15M"), std::string::npos);
 }
 
 TEST_F(ExchangeTest, IcalendarUtcTimeBecomesLocalTime) {

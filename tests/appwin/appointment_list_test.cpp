@@ -59,6 +59,69 @@ TEST(AppointmentListOrder, KeyThenHigherPriorityThenTextAndEqualOnesKept) {
                                                                "acht fuenf", "ohne Zeit"}));
 }
 
+TEST(AppointmentListOrder, ABatchEndsAsOneByOneInsertionsWouldLeaveIt) {
+  // (hour, priority, text) of each batch entry; the record number tells equal ones apart.
+  struct Spec { int hour, priority; const char* text; };
+  const std::vector<std::vector<Spec>> batches = {
+      // In key order, one key's entries in no order of their own.
+      {{7, 0, "b"}, {8, 1, "x"}, {8, 9, "y"}, {8, 9, "a"}, {8, 1, "x"}, {kNoTime, 0, "z"}, {kNoTime, 3, "z"}},
+      // Out of key order.
+      {{9, 0, "c"}, {7, 0, "b"}, {8, 9, "y"}, {kNoTime, 0, "z"}, {8, 9, "y"}, {7, 5, "b"}},
+  };
+  auto entry = [](const Spec& s, int number) {
+    auto e = std::make_unique<ListEntry>(testing::makeEntry(kFriday, s.hour, s.hour == kNoTime ? kNoTime : 0, s.text));
+    e->record.priority = static_cast<std::uint16_t>(s.priority);
+    e->recordNumber = number;
+    return e;
+  };
+  auto numbers = [](const AppointmentList& l) {
+    std::vector<std::int32_t> out;
+    for (const auto& e : l.entries()) out.push_back(e->recordNumber);
+    return out;
+  };
+  for (std::size_t b = 0; b < batches.size(); ++b) {
+    AppointmentList batched(nullptr), single(nullptr);
+    // Both lists hold two entries already, which equal batch entries come after.
+    for (AppointmentList* l : {&batched, &single}) {
+      l->insert(entry({8, 9, "y"}, 100));
+      l->insert(entry({kNoTime, 0, "z"}, 101));
+    }
+    std::vector<std::unique_ptr<ListEntry>> batch;
+    for (std::size_t i = 0; i < batches[b].size(); ++i) {
+      batch.push_back(entry(batches[b][i], static_cast<int>(i + 1)));
+      single.insert(entry(batches[b][i], static_cast<int>(i + 1)));
+    }
+    batch.insert(batch.begin() + 1, nullptr);  // a record the walk passed over
+    batched.insertAll(std::move(batch));
+    EXPECT_EQ(numbers(batched), numbers(single)) << "batch " << b;
+  }
+}
+
+TEST(AppointmentListFind, ByKeyFirstThenEverywhere) {
+  AppointmentList list(nullptr);
+  // Three at 8:00 (numbers 1..3), one at 9:00 (4), one without time (5).
+  const int hours[] = {8, 8, 8, 9, kNoTime};
+  for (int n = 1; n <= 5; ++n) {
+    auto e = std::make_unique<ListEntry>(
+        testing::makeEntry(kFriday, hours[n - 1], hours[n - 1] == kNoTime ? kNoTime : 0, "t" + std::to_string(n)));
+    e->recordNumber = n;
+    list.insert(std::move(e));
+  }
+  const AppointmentKey eight = list.at(0).record.key, nine = list.at(3).record.key;
+  struct Case { std::int32_t number; AppointmentKey key; long index; };
+  const Case cases[] = {
+      {2, eight, 1}, {3, eight, 2}, {4, nine, 3},
+      {5, eight, 4},   // a key that does not fit: found all the same
+      {6, eight, -1},  // not in the list
+  };
+  for (const Case& c : cases) EXPECT_EQ(list.find({c.number, c.key}), c.index) << c.number;
+
+  // Removing in one pass answers the indexes the removed ones had and keeps the others' order.
+  EXPECT_EQ(list.removeIf([](const ListEntry& e) { return e.recordNumber % 2 == 1; }),
+            (std::vector<std::size_t>{0, 2, 4}));
+  EXPECT_EQ(AppwinTest::texts(list), (std::vector<std::string>{"t2", "t4"}));
+}
+
 class SelectionTest : public AppwinTest {};
 
 TEST_F(SelectionTest, ARangeIsSelectedFromItsFirstKeyAndFiltered) {

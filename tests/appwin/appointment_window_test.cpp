@@ -3,6 +3,7 @@
 // several windows on one file kept consistent by the store's announcements, and closing.
 #include <gtest/gtest.h>
 
+#include "appointments/identities.h"
 #include "appwin/appointment_window.h"
 #include "appointment_window_fixture.h"
 #include "notes/note_files.h"
@@ -72,16 +73,56 @@ TEST_F(WindowTest, TwoWindowsOnOneFileFollowEachOther) {
   ASSERT_TRUE(saveEntry(later, whole->file()));
   EXPECT_EQ(whole->lines().size(), 4u);
   EXPECT_EQ(today->lines().size(), 1u);
-  // One dated today enters both, selected.
+  // One dated today enters both; the window where it was not made does not select it, so that
+  // its next command takes only what the person picked there.
   ListEntry now = testing::AppwinTest::at(kFriday, "jetzt", 12, 0);
   now.state = kEntryChanged;
   ASSERT_TRUE(saveEntry(now, whole->file()));
   ASSERT_EQ(today->lines().size(), 2u);
   EXPECT_EQ(today->list().at(0).record.text, "jetzt");
-  EXPECT_TRUE(today->isSelected(0));
+  EXPECT_FALSE(today->isSelected(0));
+  EXPECT_EQ(today->selectedIndexes().size(), 1u);
   // Nothing selected: Delete beeps.
   auto empty = open("/A.TQ4", kFriday + 100, kFriday + 100);
   empty->key(ListKey::del);
+  EXPECT_EQ(ui.shown().back().kind, testing::Shown::Kind::beep);
+}
+
+// Deleting several lines asks first; "Rückgängig" takes a step back at a time, since the
+// opening, with every window on the file following.
+TEST_F(WindowTest, DeletingSeveralLinesAsksAndUndoBringsThemBack) {
+  auto w = open("/A.TQ4");
+  auto other = open("/A.TQ4");
+  for (std::size_t i : {0u, 1u, 3u}) w->setSelected(i, true);
+  ui.answer(MessageAnswer::no);
+  w->key(ListKey::del);
+  EXPECT_EQ(ui.lastMessage()->text, "3 Termine l\xF6schen?");
+  EXPECT_EQ(w->lines().size(), 4u);
+
+  beginUndoStep(rig.store);
+  ui.answer(MessageAnswer::yes);
+  w->key(ListKey::del);
+  EXPECT_EQ(texts(w->list()), (std::vector<std::string>{"Montag"}));
+  EXPECT_EQ(texts(other->list()), (std::vector<std::string>{"Montag"}));
+  // A later change of its own step.
+  beginUndoStep(rig.store);
+  ListEntry moved = w->list().at(0);
+  moved.record.key.day = kFriday + 4;
+  moved.state = kEntryChanged;
+  ASSERT_TRUE(saveEntry(moved, w->file()));
+
+  std::map<int, bool> state;
+  w->menuState([&](int id, bool on) { state[id] = on; });
+  EXPECT_TRUE(state.at(cmd::entryUndo));
+  w->key(ListKey::altBackspace);  // the move goes back
+  EXPECT_EQ(w->list().at(0).record.key.day, kFriday + 3);
+  w->command(cmd::entryUndo);  // the three lines come back, in both windows
+  for (auto* window : {w.get(), other.get()})
+    EXPECT_EQ(texts(window->list()), (std::vector<std::string>{"Zahnarzt", "Einkaufen", "Montag", "spaeter"}));
+  state.clear();
+  w->menuState([&](int id, bool on) { state[id] = on; });
+  EXPECT_FALSE(state.at(cmd::entryUndo));  // nothing more since the opening
+  w->command(cmd::entryUndo);
   EXPECT_EQ(ui.shown().back().kind, testing::Shown::Kind::beep);
 }
 
@@ -145,6 +186,68 @@ TEST_F(WindowTest, PastingTextLines) {
   EXPECT_EQ(stored("/B.TQ4").size(), 4u);
 }
 
+TEST_F(WindowTest, LineChangesAreToldRunByRunWithSelectionAndFocusFollowing) {
+  auto w = open("/A.TQ4");
+  std::vector<std::string> told;
+  w->onLines.inserted = [&](std::size_t first, std::size_t n) { told.push_back("+" + std::to_string(first) + "," + std::to_string(n)); };
+  w->onLines.removed = [&](std::size_t first, std::size_t n) { told.push_back("-" + std::to_string(first) + "," + std::to_string(n)); };
+  w->onLines.updated = [&](std::size_t first, std::size_t n) { told.push_back("~" + std::to_string(first) + "," + std::to_string(n)); };
+  w->onLines.reset = [&] { told.push_back("reset"); };
+  // Lines 0 "Zahnarzt", 1 "Einkaufen", 2 "Montag", 3 "spaeter": the search keeps 1 and drops
+  // 0, 2 and 3, told as two runs from the back; the focus on 2 moves to the line after it
+  // that is left, here the last; the selection of 1 stays with it.
+  w->setFocusIndex(2);
+  w->setSelected(1, true);
+  ui.answerDialogAs<TextSearchDialog>([](TextSearchDialog& d) {
+    d.text = "#kauf#";
+    return kDialogOk;
+  });
+  w->command(cmd::entrySearchText);
+  EXPECT_EQ(told, (std::vector<std::string>{"-2,2", "-0,1"}));
+  EXPECT_EQ(w->lines(), (std::vector<std::string>{" 7.\t 1.\t 2000\t\tEinkaufen"}));
+  EXPECT_EQ(w->focusIndex(), 0);
+  EXPECT_EQ(w->selectedIndexes(), (std::vector<std::size_t>{0}));
+  // A line rewritten in its place is one changed line; a new line is one insertion; a line
+  // that moves goes and comes; packing the file makes the list anew.
+  told.clear();
+  ListEntry edited = w->list().at(0);
+  edited.record.text = "Einkaufen!";
+  edited.state = kEntryOtherChanged;
+  ASSERT_TRUE(saveEntry(edited, w->file()));
+  ListEntry e = testing::AppwinTest::at(kFriday, "Einkaufen am Abend", 18, 0);
+  e.state = kEntryChanged;
+  ASSERT_TRUE(saveEntry(e, w->file()));
+  EXPECT_EQ(w->list().at(0).record.text, "Einkaufen am Abend");
+  ListEntry moved = w->list().at(0);
+  moved.record.key.day = kFriday + 1;
+  moved.state = kEntryChanged;
+  ASSERT_TRUE(saveEntry(moved, w->file()));
+  w->file().store.events.send({StoreMessage::filePacked, &w->file(), nullptr, {}, {}});
+  EXPECT_EQ(told, (std::vector<std::string>{"~0,1", "+0,1", "-0,1", "+1,1", "reset"}));
+  EXPECT_EQ(w->lineCount(), w->list().size());
+}
+
+TEST_F(WindowTest, DeletingNeighboursIsToldAsOneRunWhenAllAreGone) {
+  auto w = open("/A.TQ4");
+  std::vector<std::pair<std::size_t, std::size_t>> told;
+  std::size_t linesWhenTold = 0;
+  int refreshes = 0, refreshesWhenTold = -1;
+  w->onLines.removed = [&](std::size_t first, std::size_t n) {
+    told.emplace_back(first, n);
+    linesWhenTold = w->lineCount();
+    refreshesWhenTold = refreshes;
+  };
+  w->onChanged = [&] { ++refreshes; };
+  for (std::size_t i : {1, 2, 3}) w->setSelected(i, true);
+  ui.answer(MessageAnswer::yes);  // "3 Termine löschen?"
+  w->command(cmd::entryDelete);
+  EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}}));
+  EXPECT_EQ(linesWhenTold, 1u);
+  EXPECT_EQ(refreshesWhenTold, 0);  // the view is refreshed only after it heard of the run
+  EXPECT_GE(refreshes, 1);
+  EXPECT_EQ(texts(w->list()), (std::vector<std::string>{"Zahnarzt"}));
+}
+
 TEST_F(WindowTest, TextSearchAndStatus) {
   auto w = open("/A.TQ4");
   ui.answerDialogAs<TextSearchDialog>([](TextSearchDialog& d) {
@@ -196,11 +299,26 @@ TEST_F(WindowTest, CopyingTheListIntoAnotherFile) {
     e.state = kEntryOtherChanged;
     ASSERT_TRUE(saveEntry(e, w->file()));
   }
+  // The copies keep their appointments' identities.
+  IdentityTable ids;
+  ids.set(w->list().at(0).recordNumber, w->list().at(0).record, Identity{0, {}, 0, "zahn@example.org", "", "", 2, 10});
+  ASSERT_TRUE(ids.save(files, "/A.TQ4"));
   w->setSelected(0, true);
   w->setSelected(3, true);
   ui.answerFile("/COPY.TQ4").answerDialogAs<NotesHintDialog>(hint);
   w->command(cmd::copyListMarked);
   EXPECT_EQ(stored("/COPY.TQ4"), (std::vector<std::string>{"0 9:30 Zahnarzt", "30 - spaeter"}));
+  IdentityTable copied;
+  ASSERT_TRUE(copied.load(files, "/COPY.TQ4"));
+  const std::int32_t copy = copied.find("zahn@example.org", "");
+  ASSERT_NE(copy, 0);
+  AppointmentFile* copyFile = openAppointmentFile(rig.store, "/COPY.TQ4", false);
+  AppointmentRecord r;
+  ASSERT_TRUE(readRecord(*copyFile, copy, r));
+  releaseAppointmentFile(copyFile);
+  EXPECT_EQ(r.text, "Zahnarzt");
+  ASSERT_TRUE(copied.ofRecord(copy, r));
+  EXPECT_EQ(copied.ofRecord(copy, r)->sequence, 2);
   NoteDirectory targetNotes = NoteDirectory::of("/COPY.TQ4");
   EXPECT_EQ(readNote(files, 7, targetNotes).text, std::optional<std::string>("Bohrer mitbringen"));
   EXPECT_FALSE(noteExists(files, 8, targetNotes));
@@ -225,7 +343,7 @@ TEST_F(WindowTest, ClosingAsksOnlyForTheLastWindow) {
   a.reset();
   ui.answer(MessageAnswer::cancel);
   EXPECT_FALSE(b->mayClose());
-  EXPECT_EQ(ui.lastMessage()->text, "\xC4nderungen in Datei /A.TQ4 speichern?");
+  EXPECT_EQ(ui.lastMessage()->text, "\xC4nderungen in Datei /A.TQ4 speichern?\n\n\x84Nein\x93 nimmt die \xC4nderung seit dem \xD6" "ffnen zur\xFC" "ck.");
   ui.answer(MessageAnswer::yes);
   EXPECT_TRUE(b->mayClose());
   b.reset();

@@ -13,11 +13,8 @@ namespace {
 
 using testing::runProgram;
 
-// q4 has the PDF prints only when it was built with the Qt programs.
-bool hasPdfPrints() {
-  static const bool has = runProgram("q4", {"jahr"}).err.find("unbekannter Befehl") == std::string::npos;
-  return has;
-}
+// q4 prints PDF files only when its PDF module was built (with the Qt programs).
+bool hasPdfPrints() { return testing::hasPdfModule(); }
 
 #define REQUIRE_PDF_PRINTS() \
   if (!hasPdfPrints()) GTEST_SKIP() << "q4 built without the Qt programs"

@@ -18,8 +18,7 @@ class Tage : public testing::TempDirectoryTest {
  protected:
   void SetUp() override {
     TempDirectoryTest::SetUp();
-    if (runProgram("q4", {"tage"}).err.find("unbekannter Befehl") != std::string::npos)
-      GTEST_SKIP() << "q4 built without the Qt programs";
+    if (!testing::hasPdfModule()) GTEST_SKIP() << "q4 built without the Qt programs";
     file = (dir / "T.TQ4").string();
     out = (dir / "aus.pdf").string();
   }

@@ -1,13 +1,17 @@
 // The appointment window in the frame, offscreen: a small file opens in a window whose list
 // box shows the list lines and whose status area shows the focused appointment; the menu
 // follows the selection and the list's focus, a command through the frame deletes a line, and
-// the period commands and the dialog views are in place.
+// the period commands and the dialog views are in place. The list box's rows follow the lines
+// row by row: a deletion removes its row, a new appointment inserts one.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QListWidget>
+#include <QAbstractItemView>
+#include <QSignalSpy>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +20,7 @@
 
 #include "appointments/appointment_file.h"
 #include "appwin/appointment_editing.h"
+#include "qt/appointment_lines.h"
 #include "qt/appointment_window_view.h"
 #include "qt/calendar_commands_view.h"
 #include "qt/dialog_views.h"
@@ -27,6 +32,12 @@
 
 namespace q4 {
 namespace {
+
+QString rowText(QAbstractItemView* list, int row) { return list->model()->index(row, 0).data().toString(); }
+// What a click on the row does: the row alone selected and current.
+void clickRow(QAbstractItemView* list, int row) {
+  list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+}
 
 struct AppointmentWindowViewTest : ::testing::Test {
   QtUi ui;
@@ -76,29 +87,27 @@ TEST_F(AppointmentWindowViewTest, OpensShowsLinesAndDeletesThroughTheMenu) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1);
   EXPECT_EQ(fromQt(view->windowTitle()), view->model().file().dataName);
-  QListWidget* list = view->listBox();
-  ASSERT_EQ(list->count(), 3);
-  EXPECT_EQ(fromQt(list->item(0)->text()), " 3.\t 5.\t 1993\t09:30\tZahnarzt");
-  EXPECT_EQ(fromQt(list->item(1)->text()), " 3.\t 5.\t 1993\t\tEinkaufen");
+  QAbstractItemView* list = view->listBox();
+  ASSERT_EQ(list->model()->rowCount(), 3);
+  EXPECT_EQ(fromQt(rowText(list, 0)), " 3.\t 5.\t 1993\t09:30\tZahnarzt");
+  EXPECT_EQ(fromQt(rowText(list, 1)), " 3.\t 5.\t 1993\t\tEinkaufen");
   EXPECT_GT(view->statusArea()->height(), 0);
   EXPECT_TRUE(view->model().statusTexts().line1.find("Notiz: (keine)") != std::string::npos);
 
   // Nothing selected: the selection commands are off; a selected line switches them on.
   EXPECT_TRUE(model.isPopupEnabled(kAppointmentsPopup));
   EXPECT_FALSE(model.isEnabled(cmd::entryDelete));
-  list->setCurrentRow(2);
-  list->item(2)->setSelected(true);
+  clickRow(list, 2);
   EXPECT_TRUE(model.isEnabled(cmd::entryDelete));
   EXPECT_EQ(model.dispatch(cmd::entryDelete), MainWindowModel::DispatchResult::done);
-  ASSERT_EQ(list->count(), 2);
-  EXPECT_EQ(fromQt(list->item(1)->text()), " 3.\t 5.\t 1993\t\tEinkaufen");
+  ASSERT_EQ(list->model()->rowCount(), 2);
+  EXPECT_EQ(fromQt(rowText(list, 1)), " 3.\t 5.\t 1993\t\tEinkaufen");
 
   // The Delete key of the list deletes the selection as well.
   list->setFocus();
-  list->setCurrentRow(0);
-  list->item(0)->setSelected(true);
+  clickRow(list, 0);
   QTest::keyClick(list, Qt::Key_Delete);
-  EXPECT_EQ(list->count(), 1);
+  EXPECT_EQ(list->model()->rowCount(), 1);
 
   // Minimized, the window stays the active one but its list loses the focus: the appointment
   // commands are off until the list has it again.
@@ -118,7 +127,7 @@ TEST_F(AppointmentWindowViewTest, OpensShowsLinesAndDeletesThroughTheMenu) {
 TEST_F(AppointmentWindowViewTest, ADoubleClickEditsTheLineAsEnterDoes) {
   ASSERT_TRUE(openAppointmentFileWindow(frame, name));
   QApplication::processEvents();
-  QListWidget* list = appointmentDeskOf(frame)->activeView()->listBox();
+  QAbstractItemView* list = appointmentDeskOf(frame)->activeView()->listBox();
   auto doubleClickOpensADialog = [list] {
     bool shown = false;
     QTimer::singleShot(300, [&shown] {
@@ -127,7 +136,7 @@ TEST_F(AppointmentWindowViewTest, ADoubleClickEditsTheLineAsEnterDoes) {
         modal->reject();
       }
     });
-    QPoint at = list->visualItemRect(list->item(0)).center();
+    QPoint at = list->visualRect(list->model()->index(0, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::qWait(400);
@@ -138,6 +147,65 @@ TEST_F(AppointmentWindowViewTest, ADoubleClickEditsTheLineAsEnterDoes) {
   CalendarList& calendars = calendarDeskOf(frame)->calendars();
   calendars.removeCalendar(*calendars.mainCalendar());
   EXPECT_FALSE(doubleClickOpensADialog());
+}
+
+TEST_F(AppointmentWindowViewTest, RowsFollowTheLinesOneByOne) {
+  ASSERT_TRUE(openAppointmentFileWindow(frame, name));
+  QApplication::processEvents();
+  AppointmentWindowView* view = appointmentDeskOf(frame)->activeView();
+  QAbstractItemView* list = view->listBox();
+  QAbstractItemModel* rows = list->model();
+  QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved), inserted(rows, &QAbstractItemModel::rowsInserted),
+      reset(rows, &QAbstractItemModel::modelReset), changed(rows, &QAbstractItemModel::dataChanged);
+  // Every row is as wide as the widest line, measured once.
+  const int widest = ListLineDelegate::lineWidth(rowText(list, 2), QFontMetrics(list->font()));
+  EXPECT_GE(list->sizeHintForIndex(rows->index(0, 0)).width(), widest);
+  EXPECT_EQ(list->sizeHintForIndex(rows->index(0, 0)), list->sizeHintForIndex(rows->index(1, 0)));
+
+  // Rows 0 and 2 selected in the list are the model's selection; deleting them removes two
+  // rows, one at a time, and leaves the line at the former focus selected and current.
+  clickRow(list, 0);
+  list->selectionModel()->select(rows->index(2, 0), QItemSelectionModel::Select);
+  EXPECT_EQ(view->model().selectedIndexes(), (std::vector<std::size_t>{0, 2}));
+  // "2 Termine löschen?" is answered Yes.
+  QTimer::singleShot(0, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(QMessageBox::Yes)->click();
+  });
+  view->model().command(cmd::entryDelete);
+  ASSERT_EQ(removed.size(), 2);
+  EXPECT_EQ(removed[0][1].toInt(), 0);
+  EXPECT_EQ(removed[1][1].toInt(), 1);  // the former row 2
+  EXPECT_EQ(reset.size(), 0);
+  ASSERT_EQ(rows->rowCount(), 1);
+  EXPECT_EQ(fromQt(rowText(list, 0)), " 3.\t 5.\t 1993\t\tEinkaufen");
+  EXPECT_TRUE(list->selectionModel()->isRowSelected(0, {}));
+  EXPECT_EQ(list->currentIndex().row(), 0);
+
+  // A longer appointment written meanwhile comes as one inserted row, selected, and widens
+  // every row.
+  ListEntry e;
+  e.record.key = view->model().list().at(0).record.key;
+  e.record.text = std::string(80, 'W');
+  e.state = kEntryChanged;
+  ASSERT_TRUE(saveEntry(e, view->model().file()));
+  ASSERT_EQ(inserted.size(), 1);
+  EXPECT_EQ(reset.size(), 0);
+  EXPECT_EQ(rows->rowCount(), 2);
+  const int row = inserted[0][1].toInt();
+  EXPECT_EQ(rowText(list, row).right(80), QString(80, QLatin1Char('W')));
+  EXPECT_TRUE(list->selectionModel()->isRowSelected(row, {}));
+  EXPECT_GE(list->sizeHintForIndex(rows->index(0, 0)).width(),
+            ListLineDelegate::lineWidth(rowText(list, row), QFontMetrics(list->font())));
+
+  // Rewritten in its place, the line is one changed row.
+  ListEntry rewritten = view->model().list().at(static_cast<std::size_t>(row));
+  rewritten.record.text += "!";
+  rewritten.state = kEntryOtherChanged;
+  ASSERT_TRUE(saveEntry(rewritten, view->model().file()));
+  EXPECT_EQ(changed.size(), 1);
+  EXPECT_EQ(removed.size(), 2);
+  EXPECT_EQ(inserted.size(), 1);
+  EXPECT_TRUE(rowText(list, row).endsWith(QLatin1Char('!')));
 }
 
 TEST_F(AppointmentWindowViewTest, TheDialogViewsAreRegistered) {

@@ -59,6 +59,10 @@ TEST(ConfigDialogView, ShowsTheRecordSwitchesListsAndTakesTheFieldsOnOk) {
     advance->clear();
     QTest::keyClicks(advance, "123");  // the field takes two characters
     modal->findChild<QCheckBox*>("autoTransfer")->click();
+    auto* login = modal->findChild<QCheckBox*>("startAtLogin");
+    ASSERT_TRUE(login);
+    EXPECT_FALSE(login->isChecked());
+    login->click();
     modal->findChild<QPushButton*>("ok")->click();
   });
   EXPECT_EQ(ui.showDialog(dialog), kDialogOk);
@@ -67,6 +71,7 @@ TEST(ConfigDialogView, ShowsTheRecordSwitchesListsAndTakesTheFieldsOnOk) {
   EXPECT_EQ(dialog.selected, 0);
   EXPECT_TRUE(dialog.autoTransfer);
   EXPECT_TRUE(dialog.askPast);
+  EXPECT_TRUE(dialog.startAtLogin);
   EXPECT_TRUE(acceptConfigDialog(ui, dialog));
   EXPECT_EQ(config.advanceDays, 12);
 }

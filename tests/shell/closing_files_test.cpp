@@ -51,8 +51,8 @@ TEST_F(ClosingFilesTest, AnswersAreCollectedInOpeningOrderAndCarriedOutOnCommit)
   ui.answer(MessageAnswer::no).answer(MessageAnswer::yes);
   PendingFileAnswers answers(rig->store);
   ASSERT_TRUE(answers.offer());
-  EXPECT_EQ(ui.messages(), (std::vector<std::string>{"\xC4nderungen in Datei /DATA/A.TQ4 speichern?",
-                                                      "\xC4nderungen in Datei /DATA/B.TQ4 speichern?"}));
+  EXPECT_EQ(ui.messages(), (std::vector<std::string>{"\xC4nderungen in Datei /DATA/A.TQ4 speichern?\n\n\x84Nein\x93 nimmt die \xC4nderung seit dem \xD6" "ffnen zur\xFC" "ck.",
+                                                      "\xC4nderungen in Datei /DATA/B.TQ4 speichern?\n\n\x84Nein\x93 nimmt die \xC4nderung seit dem \xD6" "ffnen zur\xFC" "ck."}));
   EXPECT_EQ(ui.lastMessage()->buttons, MessageButtons::yesNoCancel);
   // Nothing has happened yet.
   EXPECT_FALSE(a->closed);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "platform/codepage.h"
 
@@ -40,7 +43,7 @@ TEST(MenuTable, IdsAreUniqueAndEveryPopupHasCommands) {
       hasCommand |= child.kind != MenuItem::Kind::separator;
     EXPECT_TRUE(hasCommand) << ansiToUtf8(popup->text);
   }
-  EXPECT_EQ(menu.commands.size(), 80u);
+  EXPECT_EQ(menu.commands.size(), 81u);
   EXPECT_EQ(menuCommandIds().size(), ids.size());
 }
 
@@ -106,6 +109,45 @@ TEST(MenuTable, HotKeysAreUniqueAndNameKnownCommands) {
   EXPECT_FALSE(hotKeyFor(cmd::entryEdit));
   EXPECT_FALSE(hotKeyFor(cmd::entryDelete));
   EXPECT_FALSE(hotKeyFor(cmd::entryPaste));
+}
+
+// The key an item shows after its tab, read as the table spells keys: a letter or a function key
+// with STRG, UMSCHALT and ALT in any case. Other keys (EINGABETASTE, ENTF, EINFG) give nothing.
+std::optional<HotKey> shownKey(const std::string& text) {
+  const std::size_t tab = text.find('\t');
+  if (tab == std::string::npos) return std::nullopt;
+  std::string rest = text.substr(tab + 1);
+  for (char& c : rest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  HotKey key;
+  for (std::size_t plus; (plus = rest.find('+')) != std::string::npos; rest.erase(0, plus + 1)) {
+    const std::string modifier = rest.substr(0, plus);
+    key.modifiers |= modifier == "STRG" ? unsigned{kCtrl} : modifier == "UMSCHALT" ? unsigned{kShift} : modifier == "ALT" ? unsigned{kAlt} : 0u;
+  }
+  if (rest.size() == 1 && rest[0] >= 'A' && rest[0] <= 'Z')
+    key.letter = rest[0];
+  else if (rest.size() >= 2 && rest[0] == 'F' && std::isdigit(static_cast<unsigned char>(rest[1])))
+    key.functionKey = std::stoi(rest.substr(1));
+  else
+    return std::nullopt;
+  return key;
+}
+
+// An item shows exactly its accelerator, so a key typed as the menu shows it runs that item; the
+// keys the list handles itself are shown but are no accelerators. Only Ctrl+L of "&Liste drucken"
+// is an accelerator without being shown.
+TEST(MenuTable, TheKeyShownBesideAnItemIsTheAcceleratorThatRunsIt) {
+  Flattened menu;
+  int shown = 0;
+  for (const MenuItem* item : menu.commands) {
+    const std::optional<HotKey> key = shownKey(item->text);
+    shown += key.has_value();
+    if (item->id == cmd::printList) {
+      EXPECT_FALSE(key);
+      continue;
+    }
+    EXPECT_EQ(hotKeyFor(item->id), key) << ansiToUtf8(item->text);
+  }
+  EXPECT_EQ(shown, 29);
 }
 
 TEST(MenuTable, GroupsOnlyNameCommandsOfTheirKind) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,8 @@ std::string binDirectory() {
   return d ? d : "build/bin";
 #endif
 }
+
+bool hasPdfModule() { return std::filesystem::exists(binDirectory() + "/q4pdf.so"); }
 
 namespace {
 

@@ -32,5 +32,7 @@ void expectProgramRuns(const std::vector<ProgramRun>& runs,
 
 // The directory the programs are built into.
 std::string binDirectory();
+// Whether q4's PDF module was built beside it (only with the Qt programs).
+bool hasPdfModule();
 
 }  // namespace q4::testing

@@ -1,0 +1,78 @@
+// The stable identities of appointments, kept in a side file next to the pair (X.TQ4, X.TDX
+// and X.UID), so that the record format stays as it is: per record number the iCalendar UID
+// (imported, or made at random when the appointment first leaves the program), the instance it
+// stands for when it came from a series taken apart (its RECURRENCE-ID), LAST-MODIFIED,
+// SEQUENCE and the lead time of its alarm, which the record has no place for.
+//
+// An entry belongs to its record only while the record still looks like the appointment it
+// was written for: the same key or the same text. An appointment whose date and text were both
+// changed since is taken as another one and gets a new identity at its next export. The side
+// file is a text file, one line per entry, fields separated by tabs.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "appointments/appointment_record.h"
+#include "storage/file_utils.h"
+
+namespace q4 {
+
+struct Identity {
+  std::int32_t record = 0;
+  AppointmentKey key;           // where the appointment was when the entry was written
+  std::uint32_t textHash = 0;   // of its text then
+  std::string uid;              // UTF-8, as it came
+  std::string recurrenceId;     // empty for a whole appointment or series
+  std::string lastModified;     // iCalendar UTC date-time, empty when unknown
+  int sequence = 0;
+  int alarmLead = 0;            // minutes the wake-up alarm rings before the start (iCalendar TRIGGER)
+};
+
+std::uint32_t identityTextHash(const std::string& text);
+// The UID an appointment goes out under: an occurrence of a series taken apart is an
+// appointment of its own, named by the series' UID and its instance.
+std::string exportedUid(const Identity& id);
+// A new random UID (the form of a version-4 UUID).
+std::string newUid();
+
+class IdentityTable {
+ public:
+  static std::string fileName(const std::string& dataName);
+  // A missing side file is an empty table; false when reading failed and was given up.
+  bool load(const FileContext& ctx, const std::string& dataName);
+  // Writes the side file (deletes it when the table is empty); false when a step was given up.
+  bool save(const FileContext& ctx, const std::string& dataName) const;
+
+  // The entry of the record, when it still belongs to it.
+  const Identity* ofRecord(std::int32_t record, const AppointmentRecord& r) const;
+  // The record number of the entry with this UID and instance (or of the occurrence exported
+  // under this UID); 0 when there is none.
+  std::int32_t find(const std::string& uid, const std::string& recurrenceId) const;
+  // Enters (or replaces) the entry of `record`, with the record's key and text.
+  void set(std::int32_t record, const AppointmentRecord& r, Identity identity);
+  // After packing: the entries move from old to new record numbers; others are dropped.
+  void renumber(const std::vector<std::pair<std::int32_t, std::int32_t>>& oldToNew);
+  bool empty() const { return byRecord_.empty(); }
+
+ private:
+  void index(const Identity& id);
+  void unindex(const Identity& id);
+  void reindex();
+
+  std::map<std::int32_t, Identity> byRecord_;
+  std::unordered_map<std::string, std::int32_t> byUid_;       // UID and instance -> record
+  std::unordered_map<std::string, std::int32_t> byExported_;  // exported UID of an occurrence -> record
+};
+
+// The hooks of the file operations that keep the side file with its pair.
+void renumberIdentities(const FileContext& ctx, const std::string& dataName,
+                        const std::vector<std::pair<std::int32_t, std::int32_t>>& oldToNew);
+void moveIdentities(const FileContext& ctx, const std::string& from, const std::string& to);
+void copyIdentities(const FileContext& ctx, const std::string& from, const std::string& to);
+
+}  // namespace q4

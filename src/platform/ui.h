@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct FileDialogSpec {
   std::vector<std::pair<std::string, std::string>> filters;
   std::string initialName;
   std::string initialDirectory;
+  // When set, only the files it accepts (by their full path) are listed; folders always are.
+  std::function<bool(const std::string&)> accept;
 };
 
 struct InputLineSpec {

@@ -86,8 +86,16 @@ class DayPrinter {
       }
       const bool headerDue = (y_ == topY_ && s_.headerAtPageStart) || (s_.headerWhen == 2 && date.day == 1) ||
                              (s_.headerWhen == 1 && afterWeekend);
-      if (headerDue && !header(d)) return false;
-      if (!day(d)) return false;
+      DayContent content;
+      if (!prepareDay(d, content)) return false;
+      if (headerDue) {
+        // A header stays with the day it heads: both go to a fresh page when they do not fit
+        // on the rest of this one.
+        const int together = headerHeight(d) + content.needed;
+        if (y_ != topY_ && y_ + together > bottomY_ - baseLh_ && !newPage()) return false;
+        if (!header(d)) return false;
+      }
+      if (!day(d, content)) return false;
       if (d == s_.endDate) break;  // DayNumber's last value must not overflow
     }
     return true;
@@ -195,10 +203,8 @@ class DayPrinter {
     return pieces;
   }
 
-  bool header(DayNumber d) {
-    const std::vector<Piece> pieces = headerPieces(d);
-    const int lh = lineHeightOf(s_.headerFont);
-    // The lines the pieces take in a line of the printable width.
+  // The header's lines: the pieces in lines of the printable width, the blank lines, the rule.
+  int headerLines(const std::vector<Piece>& pieces) {
     int lines = 1, x = 0;
     for (const Piece& piece : pieces) {
       const int w = widthIn(piece.font, piece.text);
@@ -208,7 +214,16 @@ class DayPrinter {
       }
       x += w;
     }
-    const int needed = lines + s_.headerBlankLines + 1;
+    selectBase();
+    return lines + s_.headerBlankLines + 1;
+  }
+
+  int headerHeight(DayNumber d) { return headerLines(headerPieces(d)) * lineHeightOf(s_.headerFont); }
+
+  bool header(DayNumber d) {
+    const std::vector<Piece> pieces = headerPieces(d);
+    const int lh = lineHeightOf(s_.headerFont);
+    const int needed = headerLines(pieces);
     if (y_ + needed * lh > bottomY_ - lh && topY_ + needed * lh < bottomY_ - lh && !newPage()) return false;
     x_ = leftX_;
     for (const Piece& piece : pieces) {
@@ -450,34 +465,45 @@ class DayPrinter {
 
   // ---- One day ----
 
-  bool day(DayNumber d) {
-    p_.setProgressText(main_.formatDate(d));
+  // What a day prints and the height it needs.
+  struct DayContent {
     std::vector<InfoLine> infos;
+    std::vector<PrintedAppointment> appointments;
     int needed = 0;
+  };
+
+  bool prepareDay(DayNumber d, DayContent& content) {
     for (const CalendarDefinition* c : printed_) {
       if (!c->isDayNumberValid(d)) continue;
-      infos.push_back(infoLine(*c, d));
-      needed += infoHeight(infos.back());
+      content.infos.push_back(infoLine(*c, d));
+      content.needed += infoHeight(content.infos.back());
     }
-    std::vector<PrintedAppointment> appointments;
     if (source_) {
       std::vector<DayAppointment> list;
       if (!source_(d, list)) return false;
-      appointments = appointmentsOf(list);
+      content.appointments = appointmentsOf(list);
     }
-    for (const PrintedAppointment& a : appointments) needed += static_cast<int>(a.lines.size()) * baseLh_;
-    needed += (s_.writingLines + 1) * baseLh_;
+    for (const PrintedAppointment& a : content.appointments)
+      content.needed += static_cast<int>(a.lines.size()) * baseLh_;
+    content.needed += (s_.writingLines + 1) * baseLh_;
+    return true;
+  }
+
+  bool day(DayNumber d, const DayContent& content) {
+    p_.setProgressText(main_.formatDate(d));
+    const int needed = content.needed;
     // A day that fits on a fresh page is not begun at the foot of this one; a day taller than
-    // a page starts where it is.
+    // a page starts where it is. A day right under its header was placed with it.
     const bool offPage = y_ > bottomY_ - baseLh_;
     const bool fitsFreshPage = needed <= bottomY_ - baseLh_ - topY_;
-    if (offPage || (y_ != topY_ && y_ + needed > bottomY_ - baseLh_ && fitsFreshPage)) {
+    if (offPage ||
+        (!headerJustPrinted_ && y_ != topY_ && y_ + needed > bottomY_ - baseLh_ && fitsFreshPage)) {
       if (!newPageInsideDay(d)) return false;
     }
 
-    for (const InfoLine& info : infos)
+    for (const InfoLine& info : content.infos)
       if (!printInfoLine(info, d)) return false;
-    for (const PrintedAppointment& a : appointments)
+    for (const PrintedAppointment& a : content.appointments)
       if (!printAppointment(a, d)) return false;
     for (int i = 1; i <= s_.writingLines; ++i) {
       if (s_.ruleDistance > 0 && i % s_.ruleDistance == 0) {

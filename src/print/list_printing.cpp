@@ -14,6 +14,9 @@ std::vector<int> listTabStops(const PrintJob& job) {
 
 namespace {
 
+// The list's own margins (millimetres) inside the printer's printable area: left, top, right, bottom.
+constexpr int kListMarginsMm[4] = {20, 15, 15, 15};
+
 std::vector<std::string> columnsOf(const std::string& line) {
   std::vector<std::string> columns(1);
   for (char ch : line) {
@@ -74,6 +77,7 @@ bool printListLines(PrintJob& job, const AppointmentList& list, const std::vecto
     job.ui().beep();
     return false;
   }
+  job.setOwnMargins(kListMarginsMm[0], kListMarginsMm[1], kListMarginsMm[2], kListMarginsMm[3]);
   if (!job.beginJob(list.fileName())) return false;
   const std::vector<int> stops = listTabStops(job);
   const CalendarDefinition* main = calendars.mainCalendar();

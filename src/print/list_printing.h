@@ -1,6 +1,7 @@
 // Command 170 "&Liste drucken" of the appointment window: the selected lines of its list (or
 // the current line when none is selected) printed as the list box shows them, the five columns
-// on four tab stops, on a plain print job titled with the appointment file's name.
+// on four tab stops, on a plain print job titled with the appointment file's name, inside
+// margins of the list's own (20 mm left, 15 mm elsewhere, within the printable area).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // PrintJob and DrawingPrinter; see print_job.h.
 #include "print/print_job.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace q4 {
@@ -69,9 +70,23 @@ bool PrintJob::createDeviceContext() {
 
 void PrintJob::releaseDeviceContext() { device_.reset(); }
 
+void PrintJob::setOwnMargins(int leftMm, int topMm, int rightMm, int bottomMm) {
+  marginsMm_[0] = leftMm;
+  marginsMm_[1] = topMm;
+  marginsMm_[2] = rightMm;
+  marginsMm_[3] = bottomMm;
+  if (device_) readPageSize();
+}
+
 void PrintJob::readPageSize() {
-  lastColumn_ = device_->horizontalResolution() - 1;
-  lastRow_ = device_->verticalResolution() - 1;
+  const auto pixels = [](int mm, double perMm) { return static_cast<int>(mm * perMm + 0.5); };
+  originX_ = pixels(marginsMm_[0], pixelsPerMmX());
+  originY_ = pixels(marginsMm_[1], pixelsPerMmY());
+  lastColumn_ = device_->horizontalResolution() - 1 - originX_ - pixels(marginsMm_[2], pixelsPerMmX());
+  lastRow_ = device_->verticalResolution() - 1 - originY_ - pixels(marginsMm_[3], pixelsPerMmY());
+  // Inside margins of its own a line begins on the last row only when it also ends above the
+  // bottom margin.
+  if (marginsMm_[3] > 0) lastRow_ = std::max(0, lastRow_ - lineHeight());
 }
 
 bool PrintJob::setupDialog() {
@@ -173,7 +188,7 @@ bool PrintJob::writeText(const std::string& text) {
   const int width = textWidth(text);
   // A text wider than the whole line would only leave an empty line behind when moved.
   if (cursorX_ > 0 && cursorX_ + width > lastColumn_ && !newLine()) return false;
-  if (!device_->textOut(cursorX_, cursorY_, text)) return false;
+  if (!device_->textOut(originX_ + cursorX_, originY_ + cursorY_, text)) return false;
   cursorX_ += width;
   return true;
 }

@@ -95,6 +95,12 @@ class PrintJob {
   // Sets the progress text of the abort dialog, when it is up.
   void setProgressText(const std::string& text);
 
+  // Margins of the job's own inside the printable area, in millimetres: the cursor, the last
+  // column and the last row then count from their inner corner, and a line on the last row
+  // still ends inside the bottom margin (the overviews draw at free positions and keep
+  // margins of their own instead).
+  void setOwnMargins(int leftMm, int topMm, int rightMm, int bottomMm);
+
   int lastColumn() const { return lastColumn_; }
   int lastRow() const { return lastRow_; }
   int lineHeight() const;
@@ -123,6 +129,9 @@ class PrintJob {
   PrintDeviceFactory factory_;
   std::unique_ptr<PrintDevice> device_;
   std::string title_;
+  int marginsMm_[4] = {0, 0, 0, 0};  // left, top, right, bottom
+  int originX_ = 0;
+  int originY_ = 0;
   int lastColumn_ = 0;
   int lastRow_ = 0;
   int cursorX_ = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/bytes.h"
+#include "platform/dos_path.h"
 #include "platform/text_format.h"
 #include "storage/replacement_file.h"
 
@@ -199,13 +200,67 @@ DayOverviewSettings decodeDayOverviewSettings(const std::uint8_t* b) {
 
 // ---- The file ----
 
+namespace {
+
+// Where the set-up lies: the year block's unused word (paper, orientation) and the day
+// block's unused byte 120 (copies), as offsets into the blocks after the header.
+constexpr std::size_t kPaperByte = 2;
+constexpr std::size_t kOrientationByte = 3;
+constexpr std::size_t kCopiesByte = kYearOverviewSettingsSize + 120;
+
+void encodeSetup(const PrinterSetup& setup, std::uint8_t* blocks) {
+  blocks[kPaperByte] = static_cast<std::uint8_t>(setup.paper);
+  blocks[kOrientationByte] = static_cast<std::uint8_t>(setup.orientation);
+  blocks[kCopiesByte] = setup.copies;
+}
+
+// A block without a stored set-up (zeros, as files without one have) leaves `setup` alone.
+void decodeSetup(const std::uint8_t* blocks, PrinterSetup& setup) {
+  const std::uint8_t paper = blocks[kPaperByte];
+  const std::uint8_t orientation = blocks[kOrientationByte];
+  const std::uint8_t copies = blocks[kCopiesByte];
+  if (paper == 0 || paper > static_cast<std::uint8_t>(PaperSize::legal) || orientation == 0 ||
+      orientation > static_cast<std::uint8_t>(PaperOrientation::landscape) || copies == 0)
+    return;
+  setup.paper = static_cast<PaperSize>(paper);
+  setup.orientation = static_cast<PaperOrientation>(orientation);
+  setup.copies = copies;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> encodePrinterSettingsFile(const PrinterSettings& settings) {
   std::vector<std::uint8_t> bytes(kPrinterSettingsFileSize);
   std::memcpy(bytes.data(), kHeader, kPrinterSettingsHeaderSize);
   encodeYearOverviewSettings(settings.year, bytes.data() + kPrinterSettingsHeaderSize);
   encodeDayOverviewSettings(settings.day,
                             bytes.data() + kPrinterSettingsHeaderSize + kYearOverviewSettingsSize);
+  encodeSetup(settings.setup, bytes.data() + kPrinterSettingsHeaderSize);
+  // The printer's name has no room in the blocks: it follows them, a length byte and the name.
+  if (!settings.setup.printer.empty()) {
+    const std::size_t length = std::min<std::size_t>(settings.setup.printer.size(), 255);
+    bytes.push_back(static_cast<std::uint8_t>(length));
+    bytes.insert(bytes.end(), settings.setup.printer.begin(), settings.setup.printer.begin() + length);
+  }
   return bytes;
+}
+
+std::string printerSettingsFileName(const std::string& name) {
+  return splitPath(name).extension.empty() ? name + kPrinterSettingsExtension : name;
+}
+
+bool isPrinterSettingsFile(FileSystem& fs, const std::string& name) {
+  if (splitPath(name).extension != kPrinterSettingsExtension) return false;
+  FileHandle handle = kNoHandle;
+  if (fs.open(name, OpenMode::readOnly, handle) != 0) return false;
+  std::uint8_t header[kPrinterSettingsHeaderSize] = {};
+  std::size_t done = 0;
+  const IoCode code = fs.read(handle, 0, header, sizeof header, done);
+  fs.close(handle);
+  if (code != 0) return false;
+  return (done == kPrinterSettingsHeaderSize && std::memcmp(header, kHeader, done) == 0) ||
+         (done >= kOldPrinterSettingsHeaderSize &&
+          std::memcmp(header, kOldHeader, kOldPrinterSettingsHeaderSize) == 0);
 }
 
 namespace {
@@ -283,6 +338,24 @@ SettingsLoad loadPrinterSettings(const FileContext& ctx, const std::string& name
   // The older generation had no "insert notes" switch; notes were always printed.
   if (dayBytes < kDayOverviewSettingsSize) day[kDayOverviewSettingsSize - 1] = 1;
   settings.day = decodeDayOverviewSettings(day);
+  std::uint8_t blocks[kYearOverviewSettingsSize + kDayOverviewSettingsSize];
+  std::memcpy(blocks, year, kYearOverviewSettingsSize);
+  std::memcpy(blocks + kYearOverviewSettingsSize, day, kDayOverviewSettingsSize);
+  decodeSetup(blocks, settings.setup);
+  // The printer's name after the blocks, when the file carries one.
+  const std::uint64_t end = offset + kYearOverviewSettingsSize + dayBytes;
+  if (dayBytes == kDayOverviewSettingsSize && size > end) {
+    std::uint8_t trailer[256] = {};
+    const std::size_t trailerBytes = static_cast<std::size_t>(std::min<std::uint64_t>(size - end, sizeof trailer));
+    if (!withRetry(ctx.ui, name, [&] { return readExactly(ctx.fs, file.handle, end, trailer, trailerBytes); })
+             .succeeded())
+      return SettingsLoad::ioFailed;
+    if (trailer[0] > 0 && trailer[0] < trailerBytes)
+      settings.setup.printer.assign(reinterpret_cast<const char*>(trailer + 1), trailer[0]);
+  }
+  // Those bytes are the set-up's, not the overviews'.
+  settings.year.reserved = 0;
+  settings.day.reserved120 = 0;
   return SettingsLoad::loaded;
 }
 
@@ -311,15 +384,23 @@ void PrinterSettingsCommands::setPrinterSettingsName(const std::string& name) {
   if (menuText && setMenuText) setMenuText(printerSettingsMenuText(menuText(), name));
 }
 
+FileDialogSpec PrinterSettingsCommands::dialogRequest() const {
+  FileDialogSpec request;
+  request.filters = {{kPrinterSettingsFilter, kPrinterSettingsFilter}};
+  // The pattern alone would also offer printed documents ("jahr.pdf").
+  FileSystem& fs = fs_;
+  request.accept = [&fs](const std::string& name) { return isPrinterSettingsFile(fs, name); };
+  return request;
+}
+
 void PrinterSettingsCommands::save() {
   // The file has a field of 79 characters for the appointment file's name.
   if (!fitsNameField(ui_, settings_.day.appointmentFile)) return;
-  FileDialogSpec request;
-  request.filters = {{kPrinterSettingsFilter, kPrinterSettingsFilter}};
+  FileDialogSpec request = dialogRequest();
   request.initialName = name_;
   const std::optional<std::string> answer = ui_.saveFileName(request);
   if (!answer || answer->empty()) return;
-  const std::string name = fullPath(files(), *answer);
+  const std::string name = fullPath(files(), printerSettingsFileName(*answer));
   if (fileExists(files(), name)) {
     const MessageAnswer a = ui_.messageBox({insertName(kOverwriteQuestion18, name), "Achtung!",
                                             MessageIcon::stop, MessageButtons::yesNo});
@@ -329,9 +410,7 @@ void PrinterSettingsCommands::save() {
 }
 
 void PrinterSettingsCommands::load() {
-  FileDialogSpec request;
-  request.filters = {{kPrinterSettingsFilter, kPrinterSettingsFilter}};
-  const std::optional<std::string> answer = ui_.openFileName(request);
+  const std::optional<std::string> answer = ui_.openFileName(dialogRequest());
   if (!answer || answer->empty()) return;
   loadByName(*answer);
 }

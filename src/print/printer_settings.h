@@ -115,11 +115,45 @@ struct DayOverviewSettings {
 void encodeDayOverviewSettings(const DayOverviewSettings& s, std::uint8_t* bytes);
 DayOverviewSettings decodeDayOverviewSettings(const std::uint8_t* bytes);
 
+// ---- The printer set-up ----
+
+enum class PaperSize : std::uint8_t { unset = 0, a4 = 1, letter = 2, a3 = 3, a5 = 4, legal = 5 };
+enum class PaperOrientation : std::uint8_t { unset = 0, portrait = 1, landscape = 2 };
+
+// What "Installation..." chooses: kept for the run and used by every later job. The paper,
+// orientation and copies are stored in bytes of the settings file that the overviews leave
+// unused (zero there: a file written without a set-up, which then leaves the run's as it is);
+// a printer's name follows the blocks (a length byte and the name), where readers of the
+// fixed layout do not look.
+struct PrinterSetup {
+  std::string printer;  // empty: the system's default printer
+  PaperSize paper = PaperSize::a4;
+  PaperOrientation orientation = PaperOrientation::portrait;
+  std::uint8_t copies = 1;
+
+  friend bool operator==(const PrinterSetup&, const PrinterSetup&) = default;
+};
+
+// The printer name that stands for printing into a PDF file.
+inline constexpr const char* kPdfPrinterName = "PDF-Datei";
+
+struct PaperChoice {
+  PaperSize size;
+  const char* name;
+};
+// The paper sizes offered, in the order shown.
+inline constexpr PaperChoice kPaperChoices[] = {{PaperSize::a4, "A4"},
+                                                {PaperSize::letter, "Letter"},
+                                                {PaperSize::a3, "A3"},
+                                                {PaperSize::a5, "A5"},
+                                                {PaperSize::legal, "Legal"}};
+
 // ---- The printer-settings file ----
 
 struct PrinterSettings {
   YearOverviewSettings year;
   DayOverviewSettings day;
+  PrinterSetup setup;
 };
 
 constexpr std::size_t kPrinterSettingsHeaderSize = 32;     // current generation
@@ -129,13 +163,21 @@ constexpr std::size_t kPrinterSettingsFileSize =
 
 inline constexpr const char* kInvalidPrinterSettingsCaption72 = "Ung\xFCltige Druckereinstellung!";
 inline constexpr const char* kPrinterSettingsFilter = "*.PDF";
+inline constexpr const char* kPrinterSettingsExtension = ".PDF";
+
+// The name a settings file is saved under: ".PDF" added when the name has no extension.
+std::string printerSettingsFileName(const std::string& name);
+// Whether the file starts with the header of a settings file of either generation (and the
+// extension is ".PDF" exactly): what the settings dialogs list.
+bool isPrinterSettingsFile(FileSystem& fs, const std::string& name);
 
 // The file of the current generation.
 std::vector<std::uint8_t> encodePrinterSettingsFile(const PrinterSettings& settings);
 
 enum class SettingsLoad { loaded, invalid, ioFailed };
 
-// Reads the file into `settings`: the current generation whole, the older one with the last
+// Reads the file into `settings` (its stored paper, orientation, copies and printer over the
+// set-up): the current generation whole, the older one with the last
 // byte of the day overview settings set to 1. A file of neither generation gives the beep and
 // the message box with the file name and "Ungültige Druckereinstellung!" and changes nothing;
 // giving up on an I/O error leaves the blocks read so far in place.
@@ -170,6 +212,7 @@ class PrinterSettingsCommands {
 
  private:
   FileContext files() const { return FileContext{fs_, ui_}; }
+  FileDialogSpec dialogRequest() const;
 
   FileSystem& fs_;
   Ui& ui_;

@@ -1,6 +1,7 @@
 // The year grid, its layout and its printing; see year_overview.h.
 #include "print/year_overview.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace q4 {
@@ -53,14 +54,95 @@ class YearPrinter {
 
   bool run() {
     base_ = s_.tableFont.isSet() ? s_.tableFont : p_.currentFont();
-    select(base_);
-    l_ = computeYearLayout(p_, cal_, s_);
+    if (s_.titleFont.isSet()) {
+      title_ = s_.titleFont;
+    } else {
+      title_ = scaled(base_, kTitleScale);
+    }
+    title_ = applyHighlight(title_, kStyleBold);
     wk_ = s_.weekNumbers ? 1 : 0;
-    rowsOfBlocks_ = 12 / l_.perRow + (grid_.months() > 12 ? 1 : 0);
+    rowsOfBlocks_ = 12 / s_.monthsPerRow() + (grid_.months() > 12 ? 1 : 0);
+    collectHolidayLines();
+    measure();
+    fitToPage();
     return title() && leftMargin() && monthNames() && weekNumbers() && dates() && frameAndList();
   }
 
  private:
+  // ---- Fitting the page ----
+
+  // A year title without a font of its own is this much taller than the table.
+  static constexpr double kTitleScale = 2.5;
+
+  static LogicalFont scaled(LogicalFont font, double factor) {
+    const long height = std::lround(font.height * factor);
+    font.height = static_cast<std::int16_t>(std::clamp<long>(height, -32000, 32000));
+    if (font.height == 0) font.height = -1;
+    font.width = static_cast<std::int16_t>(std::lround(font.width * factor));
+    return font;
+  }
+
+  void measure() {
+    select(title_);
+    titleLH_ = p_.lineHeight();
+    select(base_);
+    l_ = computeYearLayout(p_, cal_, s_);
+  }
+
+  // The lines below the title, in table lines: the blocks with their frame and, when the list
+  // is kept on the page, the holiday list.
+  double tableLines(bool withList) const {
+    double lines = rowsOfBlocks_ * (l_.days + wk_ + 2) + 2.5;
+    if (withList && s_.frame && s_.holidayMode != HolidayMode::none && !holidayLines_.empty()) {
+      const std::size_t rows = s_.oneColumnList ? holidayLines_.size() : (holidayLines_.size() + 1) / 2;
+      lines += static_cast<double>(rows) * (s_.blankLines + 1) + 1;
+    }
+    return lines;
+  }
+
+  int printableWidth() const { return p_.lastColumn() - l_.left - l_.right; }
+  int printableHeight() const { return p_.lastRow() - l_.top - l_.bottom; }
+  int tableWidth() const { return requiredYearWidth(l_, p_, s_) - l_.left - l_.right; }
+  double tableHeight(bool withList) const { return titleLH_ + l_.lh * tableLines(withList); }
+
+  bool fits(bool withList) const {
+    return tableWidth() <= printableWidth() && tableHeight(withList) <= printableHeight();
+  }
+
+  // The table and title fonts grow or shrink together until the blocks fill the printable
+  // width (or height, with the holiday list where it fits on the page too).
+  void fitToPage() {
+    if (tableWidth() <= 0 || tableHeight(false) <= 0 || printableWidth() <= 0 || printableHeight() <= 0)
+      return;
+    const double byWidth = static_cast<double>(printableWidth()) / tableWidth();
+    withList_ = printableHeight() / tableHeight(true) >= 1.0;
+    const double byHeight = printableHeight() / tableHeight(withList_);
+    const double gridByHeight = printableHeight() / tableHeight(false);
+    double factor = std::min(byWidth, byHeight);
+    const LogicalFont table = base_, title = title_;
+    // Widths do not grow exactly in proportion to the height: a little less until it fits.
+    for (int attempt = 0; attempt < 25; ++attempt) {
+      base_ = scaled(table, factor);
+      title_ = scaled(title, factor);
+      measure();
+      if (fits(withList_)) break;
+      factor *= 0.98;
+    }
+    // Only where the height keeps the blocks themselves narrower than the page (landscape).
+    if (gridByHeight < 0.9 * byWidth) stretchToWidth();
+  }
+
+  // On a page the height limits (landscape) the columns are spaced out to the printable width;
+  // the numbers, right-aligned by blanks, stay right-aligned in their wider columns.
+  void stretchToWidth() {
+    const int cells = l_.perRow + 2 + 3 * l_.weeks * l_.perRow;
+    const int cw = (printableWidth() - l_.label) / cells;
+    if (cw <= l_.cw) return;
+    l_.cw = cw;
+    l_.xFrame = l_.left + l_.label + cw;
+    l_.xStart = l_.xFrame + cw;
+  }
+
   void select(const LogicalFont& font) { p_.selectFont(font); }
   void selectStyle(HighlightStyle style) {
     if (style) select(applyHighlight(base_, style));
@@ -82,9 +164,7 @@ class YearPrinter {
   }
 
   bool title() {
-    LogicalFont font = s_.titleFont.isSet() ? s_.titleFont : base_;
-    select(applyHighlight(font, kStyleBold));
-    titleLH_ = p_.lineHeight();
+    select(title_);
     const bool ok = write(l_.left, l_.top, rightAligned(year_, 4));
     select(base_);
     return ok;
@@ -292,38 +372,53 @@ class YearPrinter {
     return true;
   }
 
+  // The holiday lines of the year as the list shows them.
+  void collectHolidayLines() {
+    for (int doy = 1; doy <= cal_.daysInYear(year_); ++doy) {
+      for (std::int16_t index : cal_.holidaysOnDay(doy, year_)) {
+        if (index < 0 || static_cast<std::size_t>(index) >= cal_.holidays().size()) continue;
+        const Holiday& holiday = cal_.holidays()[static_cast<std::size_t>(index)];
+        if (s_.holidayMode == HolidayMode::onlyActive &&
+            !(holiday.rule.dayOff && holiday.rule.appliesIn(year_)))
+          continue;
+        const DayNumber dn = cal_.dayNumberOf(cal_.fromDayOfYear(doy, year_));
+        holidayLines_.push_back(cal_.formatDate(dn) + ": " + holiday.name);
+      }
+    }
+  }
+
+  // The longest start of `text` that ends at `limit` at the latest when written at x.
+  std::string cutTo(std::string text, int x, int limit) const {
+    if (p_.textWidth(text) <= limit - x) return text;
+    const std::size_t guess = l_.cw > 0 && limit > x ? static_cast<std::size_t>((limit - x) / l_.cw) : 0;
+    if (text.size() > guess + 1) text.resize(guess + 1);
+    while (!text.empty() && p_.textWidth(text) > limit - x) text.pop_back();
+    return text;
+  }
+
   bool holidayList(int y) {
     section(kSectionHolidays);
     selectStyle(s_.holidayListStyle);
     const bool two = s_.oneColumnList == 0;
     const int available = p_.lastColumn() - l_.left - l_.right;
     const int columnWidth = two ? available / 2 : available;
-    const std::size_t maxChars =
-        l_.cw > 0 && columnWidth > 0 ? static_cast<std::size_t>(columnWidth / l_.cw) : 0;
     const int lowest = p_.lastRow() - l_.bottom - l_.lh;
     const int step = (s_.blankLines + 1) * l_.lh;
     int lines = 0;
-    for (int doy = 1; doy <= cal_.daysInYear(year_); ++doy) {
-      for (std::int16_t index : cal_.holidaysOnDay(doy, year_)) {
-        if (index < 0 || static_cast<std::size_t>(index) >= cal_.holidays().size()) continue;
-        if (y >= lowest) {
-          if (!p_.newPage()) return false;
-          y = l_.top;
-        }
-        const Holiday& holiday = cal_.holidays()[static_cast<std::size_t>(index)];
-        if (s_.holidayMode == HolidayMode::onlyActive &&
-            !(holiday.rule.dayOff && holiday.rule.appliesIn(year_)))
-          continue;
-        const DayNumber dn = cal_.dayNumberOf(cal_.fromDayOfYear(doy, year_));
-        std::string text = cal_.formatDate(dn) + ": " + holiday.name;
-        if (text.size() > maxChars) text.resize(maxChars);
-        const int x = two && lines % 2 == 1 ? l_.left + columnWidth + l_.cw : l_.left;
-        if (!write(x, y, text)) return false;
-        p_.setProgressText(text);
-        ++lines;
-        if (!two || lines % 2 == 0) y += step;
-        if (lines % 10 == 0 && p_.flushOutput() <= 0) return false;
+    for (const std::string& line : holidayLines_) {
+      if (y >= lowest) {
+        if (!p_.newPage()) return false;
+        y = l_.top;
       }
+      const bool second = two && lines % 2 == 1;
+      const int x = second ? l_.left + columnWidth + l_.cw : l_.left;
+      const int limit = second || !two ? p_.lastColumn() - l_.right : l_.left + columnWidth;
+      const std::string text = cutTo(line, x, limit);
+      if (!write(x, y, text)) return false;
+      p_.setProgressText(text);
+      ++lines;
+      if (!two || lines % 2 == 0) y += step;
+      if (lines % 10 == 0 && p_.flushOutput() <= 0) return false;
     }
     select(base_);
     return true;
@@ -344,6 +439,9 @@ class YearPrinter {
   YearGrid grid_;
   YearLayout l_;
   LogicalFont base_;
+  LogicalFont title_;
+  std::vector<std::string> holidayLines_;
+  bool withList_ = true;
   int titleLH_ = 0;
   int wk_ = 1;
   int rowsOfBlocks_ = 4;
@@ -408,8 +506,10 @@ YearLayout computeYearLayout(const PrintJob& printer, const CalendarSystem& cale
 }
 
 int requiredYearWidth(const YearLayout& l, const PrintJob& printer, const YearOverviewSettings& s) {
+  // Label, the blank before the frame, the frame's left cell, the months with a separator cell
+  // between each two, the frame's right cell.
   return l.label + roundPixels(s.marginLeft + s.marginRight, printer.pixelsPerMmX()) +
-         l.cw * (l.perRow + 1) + l.cw * 3 * l.weeks * l.perRow;
+         l.cw * (l.perRow + 2) + l.cw * 3 * l.weeks * l.perRow;
 }
 
 bool printYearOverview(DrawingPrinter& printer, const CalendarDefinition& calendar,

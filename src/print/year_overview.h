@@ -73,7 +73,10 @@ YearLayout computeYearLayout(const PrintJob& printer, const CalendarSystem& cale
 int requiredYearWidth(const YearLayout& layout, const PrintJob& printer,
                       const YearOverviewSettings& settings);
 
-// Prints the overview of settings.year as one job on `printer`. False when the job could not
+// Prints the overview of settings.year as one job on `printer`: the table and title fonts
+// (a title without a font of its own is 2.5 times the table's height) are scaled together so
+// that the blocks fill the printable width, or its height where that is the smaller (the
+// columns are then spaced out to the width); holiday lines are cut at the margin. False when the job could not
 // begin or printing stopped on a failure (the job is ended in every case).
 bool printYearOverview(DrawingPrinter& printer, const CalendarDefinition& calendar,
                        const YearOverviewSettings& settings);

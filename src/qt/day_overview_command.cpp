@@ -49,7 +49,7 @@ void runDayOverview(MainFrame& frame) {
     if (picked == 0) return std::nullopt;
     return picked;
   };
-  runDayOverviewCommand(ui, services, settings->day, qtPrintDeviceFactory(&frame));
+  runDayOverviewCommand(ui, services, settings->day, qtPrintDeviceFactory(&frame, &settings->setup));
 }
 
 const FrameSetupRegistration registration([](MainFrame& frame) {

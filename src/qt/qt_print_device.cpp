@@ -8,16 +8,18 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "print/print_job.h"
+#include "qt/print_dialog_setup.h"
 #include "qt/qt_text.h"
 
 namespace q4 {
@@ -54,6 +56,18 @@ QFont fontOf(const LogicalFont& record) {
   return font;
 }
 
+QPageSize::PageSizeId pageSizeOf(PaperSize paper) {
+  switch (paper) {
+    case PaperSize::letter: return QPageSize::Letter;
+    case PaperSize::a3: return QPageSize::A3;
+    case PaperSize::a5: return QPageSize::A5;
+    case PaperSize::legal: return QPageSize::Legal;
+    case PaperSize::a4:
+    case PaperSize::unset: break;
+  }
+  return QPageSize::A4;
+}
+
 }  // namespace
 
 QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer, QWidget* owner)
@@ -72,6 +86,27 @@ std::unique_ptr<QtPrintDevice> QtPrintDevice::defaultPrinter(QWidget* owner) {
   if (info.isNull()) return nullptr;
   auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
   return std::unique_ptr<QtPrintDevice>(new QtPrintDevice(std::move(printer), owner));
+}
+
+std::unique_ptr<QtPrintDevice> QtPrintDevice::namedPrinter(const QString& name, QWidget* owner) {
+  const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+  if (info.isNull()) return nullptr;
+  auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  return std::unique_ptr<QtPrintDevice>(new QtPrintDevice(std::move(printer), owner));
+}
+
+void QtPrintDevice::useSetup(PrinterSetup* setup) {
+  setup_ = setup;
+  if (setup_) applySetup(*setup_);
+}
+
+void QtPrintDevice::applySetup(const PrinterSetup& setup) {
+  printer_->setPageSize(QPageSize(pageSizeOf(setup.paper)));
+  printer_->setPageOrientation(setup.orientation == PaperOrientation::landscape ? QPageLayout::Landscape
+                                                                                : QPageLayout::Portrait);
+  printer_->setCopyCount(std::max<int>(1, setup.copies));
+  // The font's pixels follow the resolution, which the page does not change.
+  selectFont(record_);
 }
 
 std::unique_ptr<QtPrintDevice> QtPrintDevice::pdfFile(const QString& fileName, QWidget* owner,
@@ -215,7 +250,12 @@ bool QtPrintDevice::openAbortDialog(const std::string& title, std::function<void
   QObject::connect(button, &QPushButton::clicked, dialog, [onAbort] { onAbort(); });
   abortDialog_ = dialog;
   // No second print command while this one runs.
-  if (owner_) owner_->setEnabled(false);
+  if (owner_) {
+    menuStates_.clear();
+    for (QMenu* menu : owner_->findChildren<QMenu*>())
+      menuStates_.emplace_back(menu->menuAction(), menu->menuAction()->isEnabled());
+    owner_->setEnabled(false);
+  }
   dialog->setEnabled(true);
   dialog->show();
   return true;
@@ -227,6 +267,9 @@ void QtPrintDevice::setProgressText(const std::string& text) {
 
 void QtPrintDevice::closeAbortDialog() {
   if (owner_) owner_->setEnabled(true);
+  for (const auto& [action, enabled] : menuStates_)
+    if (action) action->setEnabled(enabled);
+  menuStates_.clear();
   if (abortDialog_) abortDialog_->close();
   abortDialog_ = nullptr;
   progress_ = nullptr;
@@ -257,18 +300,39 @@ bool QtPrintDevice::chooseFont(LogicalFont& font) {
 }
 
 bool QtPrintDevice::setupDialog() {
-  QPrintDialog dialog(printer_.get(), owner_);
-  return dialog.exec() == QDialog::Accepted;
+  PrinterSetup choice = setup_ ? *setup_ : PrinterSetup{};
+  if (!showPrinterSetupDialog(choice, QPrinterInfo::availablePrinterNames(), owner_)) return false;
+  if (setup_) *setup_ = choice;
+  applySetup(choice);
+  return true;
 }
 
-PrintDeviceFactory qtPrintDeviceFactory(QWidget* owner) {
+QString printedPdfName(const QString& name) {
+  if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty()) return name;
+  return name + QStringLiteral(".pdf");
+}
+
+PrintDeviceFactory qtPrintDeviceFactory(QWidget* owner, PrinterSetup* setup,
+                                        std::function<QString()> chooseFile) {
   QPointer<QWidget> parent(owner);
-  return [parent]() -> std::unique_ptr<PrintDevice> {
-    if (auto device = QtPrintDevice::defaultPrinter(parent)) return device;
-    return QtPrintDevice::pdfFile(QString(), parent, [parent] {
+  if (!chooseFile) {
+    chooseFile = [parent] {
       return QFileDialog::getSaveFileName(parent, QStringLiteral("Drucken in PDF-Datei"), QString(),
                                           QStringLiteral("PDF (*.pdf)"));
-    });
+    };
+  }
+  return [parent, setup, chooseFile]() -> std::unique_ptr<PrintDevice> {
+    const std::string printer = setup ? setup->printer : std::string();
+    std::unique_ptr<QtPrintDevice> device;
+    if (printer != kPdfPrinterName) {
+      if (!printer.empty()) device = QtPrintDevice::namedPrinter(toQt(printer), parent);
+      if (!device) device = QtPrintDevice::defaultPrinter(parent);
+    }
+    if (!device) {
+      device = QtPrintDevice::pdfFile(QString(), parent, [chooseFile] { return printedPdfName(chooseFile()); });
+    }
+    device->useSetup(setup);
+    return device;
   };
 }
 

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QFileSystemModel>
 #include <QValidator>
 #include <QVBoxLayout>
 #include <QtGlobal>
@@ -34,6 +36,25 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
   }
   return QMessageBox::NoIcon;
 }
+
+// Hides the files a request's own test refuses (files of another kind behind the same pattern).
+class AcceptedFilesProxy : public QSortFilterProxyModel {
+ public:
+  AcceptedFilesProxy(std::function<bool(const std::string&)> accept, QObject* parent)
+      : QSortFilterProxyModel(parent), accept_(std::move(accept)) {}
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    auto* model = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (!model) return true;
+    const QModelIndex index = model->index(row, 0, parent);
+    if (model->isDir(index)) return true;
+    return accept_(fromQt(model->filePath(index)));
+  }
+
+ private:
+  std::function<bool(const std::string&)> accept_;
+};
 
 // Qt's filter syntax: "description (pattern pattern)". Descriptions often carry their
 // patterns already; the pattern field is the one that counts, so any "(...)" of the
@@ -153,6 +174,7 @@ std::optional<std::string> QtUi::fileName(const FileDialogSpec& request, bool sa
   QStringList filters;
   for (const auto& f : request.filters) filters << qtFilter(f);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (request.accept) dialog.setProxyModel(new AcceptedFilesProxy(request.accept, &dialog));
   const std::string initialFile = proposal.name + proposal.extension;
   if (!initialFile.empty()) dialog.selectFile(toQt(isAbsolutePath(proposal.directory) ? initialFile : request.initialName));
   // These two labels are plain texts: a mnemonic would show its '&'.

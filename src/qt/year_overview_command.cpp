@@ -1,4 +1,5 @@
-// The printing commands of the frame: 133 "&Installation..." (the printer's set-up dialog),
+// The printing commands of the frame: 133 "&Installation..." (the printer set-up of the run,
+// used by every later job and stored with the settings files),
 // 134 "&Jahresübersicht..." on the main calendar of the frame's calendar list, and 137/138
 // saving and loading printer-settings files, with the loaded file's name shown in the menu
 // item of 138. The settings live for the whole run in an object owned by the frame.
@@ -36,13 +37,13 @@ class PrintDesk : public QObject {
     };
     MainWindowModel& model = frame.model();
     model.setHandler(cmd::printSetup, [this] {
-      runPrinterSetupCommand(frame_.model().ui(), qtPrintDeviceFactory(&frame_));
+      runPrinterSetupCommand(frame_.model().ui(), qtPrintDeviceFactory(&frame_, &settings_.setup));
     });
     model.setHandler(cmd::printYearOverview, [this] {
       CalendarDesk* calendars = calendarDeskOf(frame_);
       if (!calendars) return;
       runYearOverviewCommand(frame_.model().ui(), calendars->calendars(), settings_.year,
-                             qtPrintDeviceFactory(&frame_));
+                             qtPrintDeviceFactory(&frame_, &settings_.setup));
     });
     model.setHandler(cmd::printSettingsSave, [this] { commands_.save(); });
     model.setHandler(cmd::printSettingsLoad, [this] { commands_.load(); });

@@ -228,23 +228,43 @@ TEST_F(DayOverviewTest, PageFeedsFollowTheSetting) {
   }
 }
 
-TEST_F(DayOverviewTest, TheHeaderIsNotRepeatedWhenThePageBreaksRightAfterIt) {
-  // No margins, a page of 401 rows: the header (3 lines) and two days (5 lines each) fill
-  // 0..260; the header of 1 March still fits there, its day does not and goes over.
+// No margins, a page of 401 rows (the last line ends at 380); a header takes 3 lines.
+TEST_F(DayOverviewTest, AHeaderGoesToTheNextPageWithTheDayItHeads) {
   printer.config.verticalResolution = 401;
   settings.marginTop = settings.marginBottom = 0;
-  settings.pageFeed = 0;
-  period(dn(27, 2, 2026), dn(1, 3, 2026));
-  ASSERT_TRUE(print());
-  const PrintCall* march = printer.findText("M\xE4rz ");
-  ASSERT_NE(march, nullptr);
-  EXPECT_EQ(march->page, 0);
-  EXPECT_EQ(march->y1, 260);
-  EXPECT_EQ(countTexts("M\xE4rz "), 1);
-  const PrintCall* day = printer.findText(" 1. ");
-  ASSERT_NE(day, nullptr);
-  EXPECT_EQ(day->page, 1);
-  EXPECT_EQ(day->y1, 0);
+  struct Case {
+    const char* what;
+    std::uint8_t feed, headerWhen, atPageStart;
+    std::int16_t writingLines;
+    DayNumber from, to;
+    const char* day;  // the date text of the day under the last header
+  };
+  const Case cases[] = {
+      // Two days of 5 lines after the first header fill 0..260: 1 March's header would still
+      // fit there, its day would not.
+      {"page end only", 0, 2, 1, 3, dn(27, 2, 2026), dn(1, 3, 2026), " 1. "},
+      // A page a day, a header each Monday: header and day (18 lines) do not fit one page
+      // together, the day alone would.
+      {"daily", 1, 1, 0, 16, dn(21, 12, 2026), dn(22, 12, 2026), "21. "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    printer.calls.clear();
+    settings.pageFeed = c.feed;
+    settings.headerWhen = c.headerWhen;
+    settings.headerAtPageStart = c.atPageStart;
+    settings.writingLines = c.writingLines;
+    period(c.from, c.to);
+    ASSERT_TRUE(print());
+    const PrintCall* header = nullptr;
+    for (const PrintCall* t : printer.texts())
+      if (t->text == "2026, ") header = t;
+    const PrintCall* day = printer.findText(c.day);
+    ASSERT_TRUE(header && day);
+    EXPECT_EQ(day->page, header->page);
+    EXPECT_GT(day->y1, header->y1);
+    EXPECT_EQ(countTexts("2026, "), c.feed == 0 ? 2 : 1) << "no header repeated";
+  }
 }
 
 TEST_F(DayOverviewTest, TheEndBeforeTheStartIsExchangedAndZeroMeansTheCurrentDate) {

@@ -1,5 +1,6 @@
-// Printing the lines of an appointment list: the columns on their tab stops, the selection or
-// else the current line, a text wider than the page continued under its column.
+// Printing the lines of an appointment list: the columns on their tab stops inside the list's
+// margins, the selection or else the current line, a text wider than the page continued under
+// its column.
 #include "print/list_printing.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +38,13 @@ class ListPrintingTest : public ::testing::Test {
     PrintJob job(ui, printer.factory());
     return printListLines(job, list, selected, current, calendars, clock);
   }
+  // The texts of a line, x and y counted from the inner corner of the list's margins (20 mm
+  // left, 15 mm top at 10 units a millimetre).
+  static constexpr int kLeft = 200, kTop = 150;
   std::vector<std::pair<int, std::string>> row(int y) const {
     std::vector<std::pair<int, std::string>> out;
     for (const PrintCall* c : printer.texts())
-      if (c->y1 == y) out.push_back({c->x1, c->text});
+      if (c->y1 == kTop + y) out.push_back({c->x1 - kLeft, c->text});
     return out;
   }
 
@@ -64,12 +68,15 @@ TEST_F(ListPrintingTest, TheSelectedLinesGoOnTheTabStopsInTheirOrder) {
 
 TEST_F(ListPrintingTest, WithoutSelectionTheCurrentLineAndWithoutEitherABeep) {
   ASSERT_TRUE(print({}, 2));
-  // 255 characters from 184 on a line ending at 1999: 181 fit, the rest follows under them.
+  // 255 characters from 184 on a line ending 15 mm before the page's last column
+  // (1999 - 200 - 150 = 1649): 146 fit, the rest follows under them.
   const auto first = row(0);
   ASSERT_EQ(first.size(), 5u);
   EXPECT_EQ(first.back().first, 184);
-  EXPECT_EQ(first.back().second.size(), 181u);
-  EXPECT_EQ(row(20), (std::vector<std::pair<int, std::string>>{{184, std::string(74, 'x')}}));
+  EXPECT_EQ(first.back().second.size(), 146u);
+  EXPECT_EQ(row(20), (std::vector<std::pair<int, std::string>>{{184, std::string(109, 'x')}}));
+  for (const PrintCall* c : printer.texts())
+    EXPECT_LE(c->x1 + 10 * static_cast<int>(c->text.size()), 2000 - 150) << c->text;
 
   printer.calls.clear();
   EXPECT_FALSE(print({}, std::nullopt));

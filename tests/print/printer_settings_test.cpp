@@ -251,6 +251,57 @@ TEST_F(PrinterSettingsFileTest, AFailedSaveKeepsTheOldFile) {
   }
 }
 
+// The set-up lies in bytes the overviews leave unused and the printer's name after the blocks;
+// a file without them (zeros there and 516 bytes, as older files are) leaves the run's set-up
+// as it is.
+TEST_F(PrinterSettingsFileTest, ThePrinterSetupTravelsInTheUnusedBytes) {
+  settings.setup = {"Buero-Laser", PaperSize::letter, PaperOrientation::landscape, 3};
+  std::vector<std::uint8_t> bytes = encodePrinterSettingsFile(settings);
+  ASSERT_EQ(bytes.size(), 516u + 1 + 11);
+  EXPECT_EQ(bytes[32 + 2], 2);
+  EXPECT_EQ(bytes[32 + 3], 2);
+  EXPECT_EQ(bytes[32 + 130 + 120], 3);
+  EXPECT_EQ(bytes[516], 11);
+  fs.putFile("/P/MIT.PDF", bytesAsString(bytes));
+  bytes.resize(516);
+  bytes[32 + 2] = bytes[32 + 3] = bytes[32 + 130 + 120] = 0;
+  fs.putFile("/P/OHNE.PDF", bytesAsString(bytes));
+
+  PrinterSettings loaded;
+  loaded.setup.printer = "buero";
+  ASSERT_EQ(loadPrinterSettings(ctx, "/P/MIT.PDF", loaded), SettingsLoad::loaded);
+  EXPECT_EQ(loaded.setup, settings.setup);
+  loaded.setup = {"buero", PaperSize::a5, PaperOrientation::portrait, 2};
+  ASSERT_EQ(loadPrinterSettings(ctx, "/P/OHNE.PDF", loaded), SettingsLoad::loaded);
+  EXPECT_EQ(loaded.setup, (PrinterSetup{"buero", PaperSize::a5, PaperOrientation::portrait, 2}));
+  EXPECT_EQ(loaded.year, settings.year);
+}
+
+// Saved names get ".PDF" when they have no extension; the dialogs offer only files that carry
+// a settings header under exactly that extension, never a printed document.
+TEST_F(PrinterSettingsFileTest, SettingsFilesAreNamedAndRecognisedAsSuch) {
+  PrinterSettingsCommands commands(fs, ui, settings);
+  ui.answerFile("/P/A4");
+  commands.save();
+  EXPECT_TRUE(fs.fileContent("/P/A4.PDF").has_value());
+  EXPECT_EQ(commands.printerSettingsName(), "/P/A4.PDF");
+  ui.answerFile("/P/BRIEF.VOR");
+  commands.save();
+  EXPECT_TRUE(fs.fileContent("/P/BRIEF.VOR").has_value()) << "an extension of its own is kept";
+
+  const std::string current = *fs.fileContent("/P/A4.PDF");
+  fs.putFile("/P/ALT.PDF", std::string("Drucker-Einstellungen f\xFCr Q4\x1A") + std::string(483, '\0'));
+  fs.putFile("/P/jahr.pdf", "%PDF-1.4\n" + std::string(600, 'x'));
+  fs.putFile("/P/JAHR.PDF", "%PDF-1.4\n" + std::string(600, 'x'));
+  fs.putFile("/P/kopie.pdf", current);
+  fs.putFile("/P/KURZ.PDF", "Drucker");
+  const std::pair<const char*, bool> cases[] = {
+      {"/P/A4.PDF", true},    {"/P/ALT.PDF", true},    {"/P/jahr.pdf", false}, {"/P/JAHR.PDF", false},
+      {"/P/kopie.pdf", false}, {"/P/KURZ.PDF", false}, {"/P/FEHLT.PDF", false}};
+  for (const auto& [name, offered] : cases) EXPECT_EQ(isPrinterSettingsFile(fs, name), offered) << name;
+  EXPECT_EQ(fs.openHandles(), 0);
+}
+
 TEST(PrinterSettingsMenuTest, TheMenuTextCarriesOnlyTheLastName) {
   EXPECT_EQ(printerSettingsMenuText("Einstellungen l&aden...", "/P/A4.PDF"),
             "Einstellungen l&aden... (/P/A4.PDF)");

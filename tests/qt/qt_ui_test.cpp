@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QAbstractProxyModel>
+#include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -162,12 +165,42 @@ TEST(QtUiFileDialog, FiltersAndNamesCrossInTheProgramsCharacterSet) {
   auto name = ui.openFileName({"Termindatei laden",
                                {{"Termindateien (*.TQ4)", "*.TQ4"}, {"Alte Dateien", "*.TQ2;*.TQ3"}},
                                "",
-                               fromQt(dir.path())});
+                               fromQt(dir.path()),
+                               {}});
   ASSERT_TRUE(name);
   EXPECT_EQ(*name, fromQt(path));
   EXPECT_NE(name->find("m\xfc" "ll.tq4"), std::string::npos);
   EXPECT_EQ(filters, QStringList({"Termindateien (*.TQ4)", "Alte Dateien (*.TQ2 *.TQ3)"}));
   EXPECT_EQ(accept, QString::fromUtf8("Ö&ffnen"));
+}
+
+// A request's own test hides the files it refuses although the pattern (letter case ignored)
+// matches them: a printed "jahr.pdf" beside the settings file "A4.PDF".
+TEST(QtUiFileDialog, TheRequestsTestHidesTheFilesItRefuses) {
+  QTemporaryDir dir;
+  makeFile(dir, "A4.PDF");
+  makeFile(dir, "jahr.pdf");
+  QtUi ui;
+  QStringList listed;
+  whenModalShown([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    QAbstractProxyModel* proxy = dialog->proxyModel();
+    if (model && proxy) {
+      const QModelIndex source = model->index(dir.path());
+      const QDeadlineTimer loading(5000);
+      while (model->rowCount(source) < 2 && !loading.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      const QModelIndex shown = proxy->mapFromSource(source);
+      for (int row = 0; row < proxy->rowCount(shown); ++row) listed << proxy->index(row, 0, shown).data().toString();
+    }
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  FileDialogSpec request{"Einstellungen laden", {{"*.PDF", "*.PDF"}}, "", fromQt(dir.path()), {}};
+  request.accept = [](const std::string& name) { return name.ends_with(".PDF"); };
+  EXPECT_FALSE(ui.openFileName(request));
+  EXPECT_EQ(listed, QStringList{"A4.PDF"});
 }
 
 // The proposal is shown as its folder and its name; a name typed without extension comes back
@@ -200,7 +233,7 @@ TEST(QtUiFileDialog, TheProposalOpensItsFolderAndATypedNameGetsTheFilterExtensio
       dialog->selectFile(c.typed);
       static_cast<QDialog*>(dialog)->accept();
     });
-    FileDialogSpec request{"Kalender", {{"Kalendarien (*.VR3)", "*.VR3"}}, folder + "/NEU0000.VR3", "/"};
+    FileDialogSpec request{"Kalender", {{"Kalendarien (*.VR3)", "*.VR3"}}, folder + "/NEU0000.VR3", "/", {}};
     auto name = c.save ? ui.saveFileName(request) : ui.openFileName(request);
     ASSERT_TRUE(name) << fromQt(c.typed);
     EXPECT_EQ(*name, c.expected);
@@ -222,7 +255,7 @@ TEST(QtUiFileDialog, ANameBeyondWindows1252IsKeptWhole) {
     dialog->selectFile(path);
     static_cast<QDialog*>(dialog)->accept();
   });
-  auto name = ui.saveFileName({"Speichern unter", {}, "", fromQt(dir.path())});
+  auto name = ui.saveFileName({"Speichern unter", {}, "", fromQt(dir.path()), {}});
   ASSERT_TRUE(name);
   EXPECT_EQ(toQt(*name), path);
 }

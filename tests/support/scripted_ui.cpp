@@ -58,7 +58,7 @@ std::optional<T> ScriptedUi::take(const char* what, const std::string& detail) {
 
 MessageAnswer ScriptedUi::messageBox(const MessageBoxSpec& request) {
   shown_.push_back({Shown::Kind::message, request.text, request.caption, request.icon, request.buttons, 0,
-                    request.helpContext});
+                    request.helpContext, ""});
   auto a = take<MessageAnswer>("message box", request.caption + " | " + request.text);
   if (a) return *a;
   return request.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::cancel;
@@ -80,7 +80,7 @@ std::optional<std::string> ScriptedUi::saveFileName(const FileDialogSpec& reques
 }
 
 bool ScriptedUi::inputLine(const InputLineSpec& request, std::string& value) {
-  shown_.push_back({Shown::Kind::input, request.prompt, request.caption, MessageIcon::none, MessageButtons::ok, 0});
+  shown_.push_back({Shown::Kind::input, request.prompt, request.caption, MessageIcon::none, MessageButtons::ok, 0, 0, ""});
   auto a = take<InputAnswer>("input line", request.caption + " | " + request.prompt);
   if (!a || !a->text) return false;
   value = *a->text;
@@ -88,13 +88,15 @@ bool ScriptedUi::inputLine(const InputLineSpec& request, std::string& value) {
 }
 
 int ScriptedUi::showDialog(DialogData& dialog) {
-  shown_.push_back({Shown::Kind::dialog, "", "", MessageIcon::none, MessageButtons::ok, dialog.dialogId()});
+  shown_.push_back({Shown::Kind::dialog, "", "", MessageIcon::none, MessageButtons::ok, dialog.dialogId(), 0, ""});
   auto a = take<DialogAnswer>("dialog", std::to_string(dialog.dialogId()));
   if (!a) return kDialogCancel;
   return (*a)(dialog);
 }
 
-void ScriptedUi::beep() { shown_.push_back({Shown::Kind::beep, "", "", MessageIcon::none, MessageButtons::ok, 0}); }
+void ScriptedUi::beep() {
+  shown_.push_back({Shown::Kind::beep, "", "", MessageIcon::none, MessageButtons::ok, 0, 0, ""});
+}
 
 Pointer ScriptedUi::setPointer(Pointer pointer) {
   if (pointer == Pointer::hourglass) ++hourglassCount_;

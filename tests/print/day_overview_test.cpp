@@ -202,6 +202,24 @@ TEST_F(DayOverviewTest, TheSecondaryCalendarAppearsOnlyWhenThereIsOne) {
   EXPECT_EQ(theirs->font.italic, 1);
 }
 
+// The year of the Julian period and the indiction come from the main calendar's own reckoning:
+// 5 January 2027 is still 23 December 2026 in a Julian calendar, year 6739 of the period
+// (6740 in a Gregorian one).
+TEST_F(DayOverviewTest, TheJulianPeriodYearFollowsTheMainCalendar) {
+  settings.headerPieces = 0x30;
+  period(dn(5, 1, 2027), dn(5, 1, 2027));
+  ASSERT_TRUE(print());
+  EXPECT_NE(printer.findText("6740, "), nullptr);
+  auto julian = newDefinition("/D/JULIAN.VR3", 'J', clock);
+  testing::setGermanNames(*julian);
+  CalendarDefinition& j = calendars.addCalendar(std::move(julian));
+  calendars.setMainAndSecondary(&j, nullptr);
+  printer.calls.clear();
+  ASSERT_TRUE(print());
+  EXPECT_NE(printer.findText("6739, "), nullptr);
+  EXPECT_EQ(printer.findText("6740, "), nullptr);
+}
+
 TEST_F(DayOverviewTest, PageFeedsFollowTheSetting) {
   // 30 January to 2 February 2026, monthly: a new page starts with 1 February.
   period(dn(30, 1, 2026), dn(2, 2, 2026));

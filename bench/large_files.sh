@@ -13,6 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+cmake --build "$build" --target benches q4 JQW >/dev/null
 dir=${Q4_BENCH_DIR:-/tmp/q4-bench-engine}
 export QT_QPA_PLATFORM=offscreen Q4_HOME=${Q4_HOME:-$(mktemp -d)}
 runs=${Q4_BENCH_RUNS:-5}

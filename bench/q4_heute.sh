@@ -7,6 +7,7 @@
 set -euo pipefail
 build=${1:-build}
 dir=${Q4_BENCH_DIR:-/tmp/q4-bench-engine}
+cmake --build "$build" --target bench_engine q4 >/dev/null
 file="$dir/ENGINE1000000R.TQ4"
 [ -f "$file" ] || (cd "$build/bench" && ./bench_engine --benchmark_filter='BM_SelectDay/appointments:1000000/entered:0' >/dev/null)
 today=2457120  # the day the engine benchmark takes as today

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -249,6 +250,7 @@ TEST_F(SharedFileTest, WritersSideBySideLoseNothingAndARefusedOneSaysSo) {
     }
   }
   EXPECT_EQ(written.size() + refused, static_cast<std::size_t>(writers * each));
+  std::cout << written.size() << " geschrieben, " << refused << " abgewiesen\n";
   std::set<std::string> texts;
   for (const std::string& l : listed("C.TQ4")) texts.insert(l.substr(l.rfind('\t') + 1));
   for (const std::string& w : written) EXPECT_TRUE(texts.count(w)) << w << " was written but is not listed";

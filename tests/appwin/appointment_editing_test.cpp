@@ -141,6 +141,7 @@ TEST_F(EditingTest, MoveCopyAndPriorityOfSelected) {
   EXPECT_EQ(w->list().at(0).record.priority, 65535);
 
   for (std::size_t i = 0; i < w->lines().size(); ++i) w->setSelected(i, false);
+  w->setFocusIndex(-1);  // the focused line would count as selected
   ui.answer(MessageAnswer::ok);
   w->command(cmd::entryDate);
   EXPECT_EQ(ui.lastMessage()->text, kTextNothingSelected138);

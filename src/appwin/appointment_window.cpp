@@ -620,6 +620,12 @@ std::optional<RecurrenceRule> AppointmentWindow::focusedRule() const {
   return decodeRule(e->record.recurrence.data());
 }
 
+std::optional<DayNumber> AppointmentWindow::focusedDate() const {
+  const ListEntry* e = focusedEntry();
+  if (!e) return std::nullopt;
+  return e->record.key.day;
+}
+
 std::vector<int> AppointmentWindow::ruleTargets() const {
   std::vector<int> out;
   for (std::int32_t n : selectedRecords()) out.push_back(n);

@@ -160,6 +160,7 @@ class AppointmentWindow : public RuleTargetWindow {
 
   // RuleTargetWindow.
   std::optional<RecurrenceRule> focusedRule() const override;
+  std::optional<DayNumber> focusedDate() const override;
   std::vector<int> ruleTargets() const override;
   RecurrenceRule ruleOf(int target) const override;
   bool storeRule(int target, const RecurrenceRule& rule) override;

@@ -311,7 +311,7 @@ bool AppointmentFile::takeSafetyCopies() {
 
 bool AppointmentFile::createNew(bool askCreate) {
   AppointmentStore& st = store;
-  if (askCreate && askQuestion(st.ui, kTextCreateNewFile) != MessageAnswer::yes) return false;
+  if (askCreate && askQuestion(st.ui, insertName(kTextCreateNewFile, dataName)) != MessageAnswer::yes) return false;
   if (!lockForChanging(*this)) return false;
   settings = FileSettings{};
   installSettings(st.storage, settings);

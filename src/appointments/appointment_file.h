@@ -32,7 +32,7 @@ namespace q4 {
 
 // Texts of this module.
 inline constexpr char kTextNotAnAppointmentFile[] = "%s: Keine g\xFCltige Termindatei!";
-inline constexpr char kTextCreateNewFile[] = "Neue Datei anlegen?";
+inline constexpr char kTextCreateNewFile[] = "Neue Datei %s anlegen?";
 inline constexpr char kTextOverwriteFile[] = "Datei %s \xFC" "berschreiben?";
 inline constexpr char kTextSaveChanges[] = "\xC4nderungen in Datei %s speichern?";
 // What "Nein" does, said after the question: a new file goes with its appointments, an

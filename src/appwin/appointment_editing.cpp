@@ -368,14 +368,16 @@ void editTimeGrid(AppointmentWindow& w) {
     next.changeDay = d.changeDay;
     next.skipHolidays = d.skipHolidays;
     std::string step = trimmed(d.step);
-    if (step.empty()) {
+    std::optional<long> n = step.empty() ? 0L : wholeNumber(step);
+    if (!n || *n < 0 || *n > 255) {
+      showError(w.ui(), kTextStepInvalid146);
+      continue;
+    }
+    if (*n == 0) {
+      // No grid: its times mean nothing and are not checked.
       next.gridStep = 0;
+      next.gridStart = next.gridEnd = 0;
     } else {
-      std::optional<long> n = wholeNumber(step);
-      if (!n || *n < 0 || *n > 255) {
-        showError(w.ui(), kTextStepInvalid146);
-        continue;
-      }
       std::optional<ParsedTime> start = parseTime(trimmed(d.start));
       std::optional<ParsedTime> end = parseTime(trimmed(d.end));
       if (!start || !end || start->hour == kNoTime || end->hour == kNoTime) {
@@ -385,7 +387,6 @@ void editTimeGrid(AppointmentWindow& w) {
       next.gridStep = static_cast<std::uint8_t>(*n);
       next.gridStart = static_cast<std::uint16_t>(start->hour << 8 | start->minute);
       next.gridEnd = static_cast<std::uint16_t>(end->hour << 8 | end->minute);
-      if (next.gridStep == 0) next.gridStart = next.gridEnd = 0;
     }
     std::optional<long> priority = wholeNumber(trimmed(d.priority));
     if (!priority || *priority < 0 || *priority > 65535) {

@@ -123,7 +123,9 @@ std::vector<std::size_t> AppointmentWindow::selectedIndexes() const {
   return out;
 }
 
-bool AppointmentWindow::hasSelection() const { return std::memchr(selected_.data(), 1, selected_.size()) != nullptr; }
+bool AppointmentWindow::hasSelection() const {
+  return std::memchr(selected_.data(), 1, selected_.size()) != nullptr || focusedEntry() != nullptr;
+}
 
 ListEntry* AppointmentWindow::focusedEntry() const {
   return focus_ >= 0 && focus_ < static_cast<long>(list_->size()) ? &list_->at(static_cast<std::size_t>(focus_))
@@ -133,6 +135,8 @@ ListEntry* AppointmentWindow::focusedEntry() const {
 std::vector<ListEntry*> AppointmentWindow::selectedEntries() const {
   std::vector<ListEntry*> out;
   for (std::size_t i : selectedIndexes()) out.push_back(&list_->at(i));
+  // Nothing marked: the line with the focus is the one the commands work on.
+  if (out.empty() && focusedEntry()) out.push_back(focusedEntry());
   return out;
 }
 
@@ -413,7 +417,7 @@ bool AppointmentWindow::runCommand(int id) {
       showStatus();
       break;
     case cmd::entryCut:
-      if (selectedIndexes().empty()) {
+      if (selectedEntries().empty()) {
         ui().beep();
         break;
       }
@@ -614,6 +618,12 @@ std::optional<RecurrenceRule> AppointmentWindow::focusedRule() const {
   const ListEntry* e = focusedEntry();
   if (!e) return std::nullopt;
   return decodeRule(e->record.recurrence.data());
+}
+
+std::optional<DayNumber> AppointmentWindow::focusedDate() const {
+  const ListEntry* e = focusedEntry();
+  if (!e) return std::nullopt;
+  return e->record.key.day;
 }
 
 std::vector<int> AppointmentWindow::ruleTargets() const {

@@ -119,9 +119,11 @@ class AppointmentWindow : public RuleTargetWindow {
   bool isSelected(std::size_t index) const { return index < selected_.size() && selected_[index]; }
   void setSelected(std::size_t index, bool on);
   void selectOnly(std::size_t index);
-  std::vector<std::size_t> selectedIndexes() const;
+  std::vector<std::size_t> selectedIndexes() const;  // the marked lines
+  // Is there a line for the selection commands: a marked one, or else the focused one?
   bool hasSelection() const;
   ListEntry* focusedEntry() const;
+  // The entries the selection commands work on: the marked ones, or else the focused one.
   std::vector<ListEntry*> selectedEntries() const;
   // The selected record numbers in list order (the list changes while commands run).
   std::vector<std::int32_t> selectedRecords() const;
@@ -158,6 +160,7 @@ class AppointmentWindow : public RuleTargetWindow {
 
   // RuleTargetWindow.
   std::optional<RecurrenceRule> focusedRule() const override;
+  std::optional<DayNumber> focusedDate() const override;
   std::vector<int> ruleTargets() const override;
   RecurrenceRule ruleOf(int target) const override;
   bool storeRule(int target, const RecurrenceRule& rule) override;

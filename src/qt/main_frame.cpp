@@ -87,6 +87,8 @@ MainFrame::~MainFrame() {
   model_.setChangeListener({});
   model_.setCloseRequest({});
   for (int id : kFrameCommands) model_.setHandler(id, {});
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList()) disconnect(sub, nullptr, this, nullptr);
+  model_.setChildWindowsPresent(false);
 }
 
 void MainFrame::buildMenu() {
@@ -156,6 +158,11 @@ QMdiSubWindow* MainFrame::addChildWindow(QWidget* view) {
   sub->setAttribute(Qt::WA_DeleteOnClose);
   dropWindowMenuKeys(*sub);
   sub->show();
+  ++childWindows_;
+  model_.setChildWindowsPresent(true);
+  connect(sub, &QObject::destroyed, this, [this] {
+    if (--childWindows_ == 0) model_.setChildWindowsPresent(false);
+  });
   return sub;
 }
 

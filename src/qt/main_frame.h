@@ -67,6 +67,7 @@ class MainFrame : public QMainWindow {
   std::vector<QMenu*> popups_;
   std::vector<QAction*> windowListActions_;
   std::function<bool(int)> commandFilter_;
+  int childWindows_ = 0;  // the windows of addChildWindow() not yet destroyed
 };
 
 using FrameSetup = std::function<void(MainFrame& frame)>;

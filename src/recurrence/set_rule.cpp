@@ -11,9 +11,11 @@ namespace {
 
 std::string num(int v) { return std::to_string(v); }
 
-NameChoice weekdayChoice(const CalendarDefinition& main, bool fromRule, int weekday) {
+// The rule's weekday, or else the proposed one (the first without a proposal).
+NameChoice weekdayChoice(const CalendarDefinition& main, bool fromRule, int weekday, int proposed) {
   NameChoice c{main.weekdayNames(), main.weekdayNames().empty() ? -1 : 0};
-  if (fromRule && weekday >= 0 && weekday < static_cast<int>(c.names.size())) c.selected = weekday;
+  const int chosen = fromRule ? weekday : proposed;
+  if (chosen >= 0 && chosen < static_cast<int>(c.names.size())) c.selected = chosen;
   return c;
 }
 
@@ -30,10 +32,10 @@ std::string dayAndMonthLabel(const CalendarSystem& cal, DayNumber date) {
 }
 
 // The yearly dialog shows the rule's day and month in the current year, or one year later, or
-// else one year earlier, where that date exists; for other rules the current date.
-DayNumber yearlyDialogDate(const RecurrenceRule& rule, const CalendarDefinition& main) {
+// else one year earlier, where that date exists; for other rules the proposed date.
+DayNumber yearlyDialogDate(const RecurrenceRule& rule, const CalendarDefinition& main, DayNumber proposed) {
   DayNumber current = main.currentDayNumber();
-  if (rule.recurrenceKind != kRuleYearly) return current;
+  if (rule.recurrenceKind != kRuleYearly) return proposed;
   int year = main.currentDate().year;
   for (std::optional<int> y : {std::optional<int>(year), main.addYears(1, year), main.addYears(-1, year)})
     if (y && main.isDateValid(rule.a, rule.b, *y)) return main.toDayNumber(rule.a, rule.b, *y);
@@ -56,8 +58,13 @@ int ruleKindOfMenuCommand(int commandId) {
   }
 }
 
-std::unique_ptr<RuleDialogData> makeRuleDialog(int kind, const RecurrenceRule& r, const CalendarDefinition& main) {
+std::unique_ptr<RuleDialogData> makeRuleDialog(int kind, const RecurrenceRule& r, const CalendarDefinition& main,
+                                               std::optional<DayNumber> date) {
   const int has = r.recurrenceKind;
+  const DayNumber proposed = date.value_or(main.currentDayNumber());
+  const CalendarDate parts = main.fromDayNumber(proposed);
+  const int proposedWeekday = date ? main.weekday(parts.day, parts.month, parts.year) : -1;
+  const std::string proposedDay = date ? num(parts.day) : std::string();
   auto same = [&](int k1, int k2 = -1) { return has == k1 || has == k2; };
   std::unique_ptr<RuleDialogData> dialog;
   switch (kind) {
@@ -80,6 +87,8 @@ std::unique_ptr<RuleDialogData> makeRuleDialog(int kind, const RecurrenceRule& r
         d->workingDay = has == kRuleMonthWorkingDay;
         d->interval = num(r.a);
         d->day = num(r.b);
+      } else {
+        d->day = proposedDay;
       }
       dialog = std::move(d);
       break;
@@ -90,7 +99,7 @@ std::unique_ptr<RuleDialogData> makeRuleDialog(int kind, const RecurrenceRule& r
         d->interval = num(r.a);
         d->week = num(r.b);
       }
-      d->weekday = weekdayChoice(main, same(kind), r.c);
+      d->weekday = weekdayChoice(main, same(kind), r.c, proposedWeekday);
       dialog = std::move(d);
       break;
     }
@@ -100,14 +109,14 @@ std::unique_ptr<RuleDialogData> makeRuleDialog(int kind, const RecurrenceRule& r
         d->interval = num(r.a);
         d->number = num(r.b);
       }
-      d->weekday = weekdayChoice(main, same(kind), r.c);
+      d->weekday = weekdayChoice(main, same(kind), r.c, proposedWeekday);
       dialog = std::move(d);
       break;
     }
     case kRuleYearly: {
       auto d = std::make_unique<YearlyRuleDialog>();
       d->interval = same(kind) ? num(r.c) : "1";
-      d->date = yearlyDialogDate(r, main);
+      d->date = yearlyDialogDate(r, main, proposed);
       d->dateLabel = dayAndMonthLabel(main, d->date);
       dialog = std::move(d);
       break;
@@ -115,14 +124,14 @@ std::unique_ptr<RuleDialogData> makeRuleDialog(int kind, const RecurrenceRule& r
     case kRuleWeekly: {
       auto d = std::make_unique<WeeklyRuleDialog>();
       if (same(kind)) d->interval = num(r.a);
-      d->weekday = weekdayChoice(main, same(kind), r.b);
+      d->weekday = weekdayChoice(main, same(kind), r.b, proposedWeekday);
       dialog = std::move(d);
       break;
     }
     case kRuleDateWeekday: {
       auto d = std::make_unique<DateWeekdayRuleDialog>();
-      if (same(kind)) d->day = num(r.a);
-      d->weekday = weekdayChoice(main, same(kind), r.b);
+      d->day = same(kind) ? num(r.a) : proposedDay;
+      d->weekday = weekdayChoice(main, same(kind), r.b, proposedWeekday);
       dialog = std::move(d);
       break;
     }
@@ -220,7 +229,7 @@ void setRule(Ui& ui, int kind, RuleTargetWindow& window, const CalendarList& cal
   std::optional<RecurrenceRule> focused = window.focusedRule();
   const CalendarDefinition* main = calendars.mainCalendar();
   if (!focused || main == nullptr) return;
-  std::unique_ptr<RuleDialogData> dialog = makeRuleDialog(kind, *focused, *main);
+  std::unique_ptr<RuleDialogData> dialog = makeRuleDialog(kind, *focused, *main, window.focusedDate());
   if (!dialog) return;
   while (true) {
     int button = ui.showDialog(*dialog);

@@ -23,6 +23,8 @@ class RuleTargetWindow {
   virtual ~RuleTargetWindow() = default;
   // The rule of the appointment that has the focus; none when nothing has it.
   virtual std::optional<RecurrenceRule> focusedRule() const = 0;
+  // The date of the appointment that has the focus, the dialogs' proposal; none: today's.
+  virtual std::optional<DayNumber> focusedDate() const { return std::nullopt; }
   // The appointments a rule goes to, in list order: the selected ones, or the focused one when
   // none is selected.
   virtual std::vector<int> ruleTargets() const = 0;
@@ -41,8 +43,11 @@ using DateInput = std::function<std::optional<DayNumber>(Ui& ui, const std::stri
 int ruleKindOfMenuCommand(int commandId);
 
 // The dialog of a kind, pre-filled from the focused appointment's rule and the main calendar.
+// A dialog of another kind than the rule proposes the appointment's `date`: its day and month,
+// its day of the month and its weekday (without one: today, no day, the first weekday).
 std::unique_ptr<RuleDialogData> makeRuleDialog(int kind, const RecurrenceRule& focused,
-                                               const CalendarDefinition& main);
+                                               const CalendarDefinition& main,
+                                               std::optional<DayNumber> date = std::nullopt);
 // The rule a checked dialog stands for (count, handling, kind and parameters; no macro start).
 RecurrenceRule buildRule(const RuleDialogData& dialog, const CalendarDefinition& main);
 

@@ -151,7 +151,7 @@ bool editConfigurationFile(const FileContext& ctx, const AutostartPlace& autosta
   }
   if (fileExists(ctx, config.configFileName)) {
     if (!readConfigurationAsWritten(ctx, config)) return false;
-  } else if (askQuestion(ctx.ui, kNewFileQuestion75) != MessageAnswer::yes) {
+  } else if (askQuestion(ctx.ui, insertName(kNewFileQuestion75, config.configFileName)) != MessageAnswer::yes) {
     return false;
   }
   // The reminder starts the file wherever the session starts from.

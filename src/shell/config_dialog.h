@@ -40,7 +40,7 @@ inline constexpr const char* kConfigFilter = "*.CFG";
 inline constexpr const char* kAppointmentFileFilter = "*.TQ4";
 inline constexpr const char* kCalendarFileFilter = "*.VR3";
 inline constexpr const char* kPrinterFileFilter = "*.PDF";
-inline constexpr const char* kNewFileQuestion75 = "Neue Datei anlegen?";
+inline constexpr const char* kNewFileQuestion75 = "Neue Datei %s anlegen?";
 inline constexpr const char* kStartWithoutAppointments184 =
     "Programm auch bei Nichtvorliegen von Terminen starten?";
 inline constexpr const char* kInvalidAdvance143 = "Voranzeige: ung\xFCltige Angabe (0..99)";

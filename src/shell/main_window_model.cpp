@@ -77,6 +77,11 @@ void MainWindowModel::setIconsPresent(bool present) {
   setEnabled(cmd::windowArrangeIcons, present);
 }
 
+void MainWindowModel::setChildWindowsPresent(bool present) {
+  static constexpr int kChildCommands[] = {cmd::windowTile, cmd::windowCascade, cmd::windowCloseAll};
+  setEnabled(kChildCommands, present);
+}
+
 void MainWindowModel::menuOpening() {
   if (!pasteProbe_) return;
   if (isEnabled(cmd::entryPaste) || (appointmentWindowActive_ && calendarsLoaded_))

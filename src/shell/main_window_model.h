@@ -59,6 +59,9 @@ class MainWindowModel {
   // Minimized child windows appeared or the last one was restored: "&Symbole anordnen"
   // follows, and only a change of state changes it.
   void setIconsPresent(bool present);
+  // The frame holds child windows (or no longer does): "&Nebeneinander", "&Überlappend" and
+  // "&Alle schließen" are on exactly while there is one.
+  void setChildWindowsPresent(bool present);
 
   // A popup of the menu bar is about to open: "&Einfügen" goes off when the clipboard holds
   // nothing that could be pasted (asked through the probe the appointment windows install).

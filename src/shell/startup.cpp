@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include <map>
+
 #include "calendar/calendar_definition_file.h"
 #include "platform/dos_path.h"
 #include "platform/text_format.h"
@@ -68,14 +70,22 @@ bool applyConfiguration(StartupServices& s, const std::string& configFileName) {
       stay = true;
     }
   // Calendars first: the appointment windows take weekday names and holidays from the list.
+  // A calendar both loaded and shown is loaded once; a shown calendar is something to see.
   bool calendarLoaded = false;
+  std::map<std::string, CalendarDefinition*> loaded;
   for (const std::string& name : config.loadedCalendars)
-    if (s.loadCalendar(name)) calendarLoaded = true;
-  for (const std::string& name : config.shownCalendars)
     if (CalendarDefinition* definition = s.loadCalendar(name)) {
       calendarLoaded = true;
-      s.openCalendarWindow(*definition);
+      loaded.emplace(name, definition);
     }
+  for (const std::string& name : config.shownCalendars) {
+    auto known = loaded.find(name);
+    CalendarDefinition* definition = known != loaded.end() ? known->second : s.loadCalendar(name);
+    if (!definition) continue;
+    calendarLoaded = true;
+    stay = true;
+    s.openCalendarWindow(*definition);
+  }
   // Without any calendar the windows could show dates only as day numbers and count no
   // holidays in the advance notice, so they get the default one.
   if (!calendarLoaded && (!config.wholeFiles.empty() || !config.todayFiles.empty())) s.loadDefaultCalendar();

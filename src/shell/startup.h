@@ -83,8 +83,9 @@ enum class StartupEnd { running, quitPosted };
 StartupEnd runStartup(StartupServices& services, const std::vector<std::string>& parameters);
 
 // The start-up processing of the configuration file of the command line (the located,
-// upper-cased name). True when it showed something or asks to stay. A configuration that
-// opens appointment windows but loads no calendar gets the default calendar first.
+// upper-cased name). True when it showed something (a calendar window counts) or asks to
+// stay. A calendar both loaded and shown is loaded once. A configuration that opens
+// appointment windows but loads no calendar gets the default calendar first.
 bool applyConfiguration(StartupServices& services, const std::string& configFileName);
 
 // Single-file mode: the appointment file shown whole, or the calendar definition loaded and

@@ -37,7 +37,7 @@ TEST_F(AppointmentFileTest, SharedByNameWithReferenceCounts) {
   EXPECT_EQ(a->dataName, "/data/Privat.TQ4");
   EXPECT_EQ(a->indexName, "/data/Privat.TDX");
   EXPECT_TRUE(a->isNew);
-  EXPECT_EQ(ui.lastMessage()->text, "Neue Datei anlegen?");
+  EXPECT_EQ(ui.lastMessage()->text, "Neue Datei /data/Privat.TQ4 anlegen?");  // the name it makes
   EXPECT_EQ(ui.lastMessage()->caption, "Achtung!");
   AppointmentFile* b = openAppointmentFile(rig.store, "/DATA/privat.tq4", true);
   EXPECT_EQ(a, b);

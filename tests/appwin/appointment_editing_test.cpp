@@ -141,6 +141,7 @@ TEST_F(EditingTest, MoveCopyAndPriorityOfSelected) {
   EXPECT_EQ(w->list().at(0).record.priority, 65535);
 
   for (std::size_t i = 0; i < w->lines().size(); ++i) w->setSelected(i, false);
+  w->setFocusIndex(-1);  // the focused line would count as selected
   ui.answer(MessageAnswer::ok);
   w->command(cmd::entryDate);
   EXPECT_EQ(ui.lastMessage()->text, kTextNothingSelected138);
@@ -195,6 +196,29 @@ TEST_F(EditingTest, TimeGridSettingsAndTheDialogThatFollows) {
   w->command(cmd::entryTimeGrid);
   EXPECT_EQ(w->file().settings.gridStep, 30);
   rig.events.unsubscribe(gridToken);
+}
+
+// Without a grid the dialog's times mean nothing: Ok on it unchanged, or with step 0 over
+// whatever times, is taken without a word and leaves no grid.
+TEST_F(EditingTest, TimeGridWithStepZeroIsTakenWithoutCheckingTheTimes) {
+  auto w = open("/A.TQ4");
+  struct Case {
+    const char* step;
+    const char* start;
+    const char* end;
+  } cases[] = {{nullptr, nullptr, nullptr}, {"0", "00:00", "00:00"}, {"0", "", "x"}, {"", "25:00", ""}};
+  for (const Case& c : cases) {
+    ui.answerDialogAs<TimeGridDialog>([c](TimeGridDialog& d) {
+      if (c.step) d.step = c.step;
+      if (c.start) d.start = c.start;
+      if (c.end) d.end = c.end;
+      return kDialogOk;
+    });
+    w->command(cmd::entryTimeGrid);
+    EXPECT_TRUE(ui.messages().empty()) << (c.step ? c.step : "unchanged") << ": " << ui.messages().front();
+    EXPECT_EQ(w->file().settings.gridStep, 0);
+    EXPECT_EQ(w->file().settings.gridStart, 0);
+  }
 }
 
 TEST_F(EditingTest, NoteNumberAndNoteDelete) {

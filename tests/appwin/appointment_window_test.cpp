@@ -40,9 +40,14 @@ TEST_F(WindowTest, LinesAndStatusArea) {
   EXPECT_EQ(s.notice, "Voranzeige 0 Tag(e)");
   EXPECT_FALSE(s.weekday.empty());
 
+  // Nothing marked yet: the focused line counts as selected, so its commands are on.
   std::map<int, bool> state;
   w->menuState([&](int id, bool on) { state[id] = on; });
-  EXPECT_FALSE(state.at(cmd::entryDelete));  // nothing selected yet
+  for (int id : {cmd::entryDelete, cmd::entryEdit, cmd::entryDate, cmd::ruleDaily, cmd::ruleYearly})
+    EXPECT_FALSE(state.count(id) && !state.at(id)) << id;
+  ASSERT_EQ(w->selectedEntries().size(), 1u);
+  EXPECT_EQ(w->selectedEntries()[0]->record.text, "Zahnarzt");
+  EXPECT_TRUE(w->selectedIndexes().empty());  // nothing marked: the view shows no selection
   EXPECT_TRUE(state.at(cmd::noteNewNumber));
   EXPECT_FALSE(state.at(cmd::noteDelete));
 }
@@ -282,6 +287,7 @@ TEST_F(WindowTest, TextSearchAndStatus) {
 
 TEST_F(WindowTest, CopyingTheListIntoAnotherFile) {
   auto w = open("/A.TQ4");
+  w->setFocusIndex(-1);  // nothing marked and no focused line
   ui.answer(MessageAnswer::ok);
   w->command(cmd::copyListMarked);
   EXPECT_EQ(ui.lastMessage()->text, kTextNothingSelected138);

@@ -59,7 +59,7 @@ TEST_F(LoadingTest, AnEmptyTodayListOpensNothingAndSpeaksOnlyWhenAsked) {
 TEST_F(LoadingTest, AMissingTodayFileIsOfferedForCreation) {
   ui.answer(MessageAnswer::no);
   EXPECT_FALSE(showToday(ctx, "/NEU.TQ4", 0));
-  EXPECT_EQ(ui.messages(), (std::vector<std::string>{"Neue Datei anlegen?"}));
+  EXPECT_EQ(ui.messages(), (std::vector<std::string>{"Neue Datei /NEU.TQ4 anlegen?"}));
 }
 
 TEST_F(LoadingTest, TheAutomaticTransferPlansUpToTodayFirst) {

@@ -94,9 +94,12 @@ TEST_F(AppointmentWindowViewTest, OpensShowsLinesAndDeletesThroughTheMenu) {
   EXPECT_GT(view->statusArea()->height(), 0);
   EXPECT_TRUE(view->model().statusTexts().line1.find("Notiz: (keine)") != std::string::npos);
 
-  // Nothing selected: the selection commands are off; a selected line switches them on.
+  // Nothing clicked yet: the focused first line counts as selected, so the selection commands
+  // are on from the start (and the whole "Wiedervorlage" menu with them).
   EXPECT_TRUE(model.isPopupEnabled(kAppointmentsPopup));
-  EXPECT_FALSE(model.isEnabled(cmd::entryDelete));
+  EXPECT_TRUE(model.isPopupEnabled(kRecurrencePopup));
+  for (int id : {cmd::entryDelete, cmd::entryEdit, cmd::entryDate, cmd::ruleDaily, cmd::ruleYearly})
+    EXPECT_TRUE(model.isEnabled(id)) << id;
   clickRow(list, 2);
   EXPECT_TRUE(model.isEnabled(cmd::entryDelete));
   EXPECT_EQ(model.dispatch(cmd::entryDelete), MainWindowModel::DispatchResult::done);

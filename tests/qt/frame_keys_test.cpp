@@ -265,11 +265,13 @@ TEST_F(FrameKeysTest, CtrlWOpensTheWeeklyRuleAndCtrlF4PlansTheFileForTheFocusedA
 }
 
 // A greyed accelerator does nothing, in the list too: Qt's list would take Ctrl+A (the key of
-// "&Monatlich-Datum...", greyed without a selection) to select every line.
+// "&Monatlich-Datum...", greyed without a selected or focused line) to select every line.
 TEST_F(FrameKeysTest, GreyedAcceleratorsDoNothingInTheAppointmentList) {
   QAbstractItemView* list = appointments->listBox();
   list->setFocus();
   QApplication::processEvents();
+  appointments->model().setFocusIndex(-1);
+  appointments->refresh();
   ASSERT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
   ASSERT_FALSE(frame.action(cmd::ruleMonthlyDate)->isEnabled());
   int greyed = 0;

@@ -142,5 +142,32 @@ TEST_F(MainFrameTest, ChildWindowsLiveInTheClientAreaAndAreListedInTheWindowMenu
   EXPECT_EQ(windows->actions().size(), 4);
 }
 
+// The window commands are on while child windows exist, and they arrange or close them.
+TEST_F(MainFrameTest, WindowCommandsFollowTheChildWindowsAndArrangeThem) {
+  const int windowCommands[] = {cmd::windowTile, cmd::windowCascade, cmd::windowCloseAll};
+  for (int id : windowCommands) EXPECT_FALSE(frame.action(id)->isEnabled()) << id;
+  frame.resize(800, 600);
+  frame.show();
+  QMdiSubWindow* first = frame.addChildWindow(new QLabel("A"));
+  QMdiSubWindow* second = frame.addChildWindow(new QLabel("B"));
+  for (int id : windowCommands) EXPECT_TRUE(frame.action(id)->isEnabled()) << id;
+
+  frame.action(cmd::windowTile)->trigger();
+  EXPECT_FALSE(first->geometry().intersects(second->geometry()));
+  frame.action(cmd::windowCascade)->trigger();
+  EXPECT_TRUE(first->geometry().intersects(second->geometry()));
+  EXPECT_NE(first->geometry().topLeft(), second->geometry().topLeft());
+
+  // One closed: the other keeps the commands on.
+  first->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (int id : windowCommands) EXPECT_TRUE(frame.action(id)->isEnabled()) << id;
+  frame.addChildWindow(new QLabel("C"));
+  frame.action(cmd::windowCloseAll)->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
+  for (int id : windowCommands) EXPECT_FALSE(frame.action(id)->isEnabled()) << id;
+}
+
 }  // namespace
 }  // namespace q4

@@ -20,6 +20,7 @@ class FakeRuleWindow : public RuleTargetWindow {
     if (focused < 0) return std::nullopt;
     return rules[focused];
   }
+  std::optional<DayNumber> focusedDate() const override { return date; }
   std::vector<int> ruleTargets() const override {
     if (!selected.empty()) return selected;
     if (focused >= 0) return {focused};
@@ -38,6 +39,7 @@ class FakeRuleWindow : public RuleTargetWindow {
   std::vector<int> selected;
   int failingTarget = -1;
   std::vector<int> written;
+  std::optional<DayNumber> date;
 };
 
 class SetRuleTest : public ::testing::Test {
@@ -109,6 +111,33 @@ TEST_F(SetRuleTest, DialogOfAnotherKindStartsEmpty) {
 
   auto weekdays = makeRuleDialog(6, r, *main);
   EXPECT_EQ(dynamic_cast<MonthlyWeekdayRuleDialog&>(*weekdays).weekday.selected, 0);
+}
+
+// A dialog of another kind than the rule proposes the appointment's own date, not today's: Ok
+// on a birthday of Sunday 3 March stores "every year on 3.3.".
+TEST_F(SetRuleTest, DialogOfAnotherKindProposesTheAppointmentsDate) {
+  const DayNumber birthday = greg(3, 3, 2024);
+  const int sunday = 6;
+  auto yearly = makeRuleDialog(7, RecurrenceRule{}, *main, birthday);
+  EXPECT_EQ(dynamic_cast<YearlyRuleDialog&>(*yearly).date, birthday);
+  EXPECT_EQ(dynamic_cast<YearlyRuleDialog&>(*yearly).dateLabel, " 3. 3.");
+  EXPECT_EQ(dynamic_cast<MonthlyDateRuleDialog&>(*makeRuleDialog(3, {}, *main, birthday)).day, "3");
+  EXPECT_EQ(dynamic_cast<DateWeekdayRuleDialog&>(*makeRuleDialog(9, {}, *main, birthday)).day, "3");
+  EXPECT_EQ(dynamic_cast<DateWeekdayRuleDialog&>(*makeRuleDialog(9, {}, *main, birthday)).weekday.selected, sunday);
+  EXPECT_EQ(dynamic_cast<WeeklyRuleDialog&>(*makeRuleDialog(8, {}, *main, birthday)).weekday.selected, sunday);
+  EXPECT_EQ(dynamic_cast<MonthlyWeekRuleDialog&>(*makeRuleDialog(5, {}, *main, birthday)).weekday.selected, sunday);
+  EXPECT_EQ(dynamic_cast<MonthlyWeekdayRuleDialog&>(*makeRuleDialog(6, {}, *main, birthday)).weekday.selected,
+            sunday);
+  // A rule of the dialog's own kind still shows its own values.
+  auto weekly = makeRuleDialog(8, testRule(8, 1, 2), *main, birthday);
+  EXPECT_EQ(dynamic_cast<WeeklyRuleDialog&>(*weekly).weekday.selected, 2);
+
+  window.date = birthday;
+  ui.answerDialogAs<YearlyRuleDialog>([](YearlyRuleDialog&) { return kDialogOk; });
+  run(7);
+  EXPECT_EQ(window.rules[0].recurrenceKind, 7);
+  EXPECT_EQ(window.rules[0].a, 3);
+  EXPECT_EQ(window.rules[0].b, 3);
 }
 
 TEST_F(SetRuleTest, YearlyDialogShowsTheRulesDayInAYearThatHasIt) {

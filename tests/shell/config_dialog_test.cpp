@@ -36,7 +36,7 @@ TEST_F(ConfigDialogTest, NewFileIsCreatedOnlyWhenConfirmed) {
   EXPECT_FALSE(editConfigurationFile(ctx));
   ASSERT_FALSE(ui.messages().empty());
   const Shown* question = ui.lastMessage();
-  EXPECT_EQ(question->text, kNewFileQuestion75);
+  EXPECT_EQ(question->text, "Neue Datei " + std::string(kFile) + " anlegen?");  // names what it makes
   EXPECT_EQ(question->caption, "Achtung!");
   EXPECT_EQ(question->icon, MessageIcon::question);
   EXPECT_EQ(question->buttons, MessageButtons::yesNo);

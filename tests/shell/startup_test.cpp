@@ -187,6 +187,9 @@ TEST_F(StartupSequence, AppointmentWindowsWithoutAnyCalendarGetTheDefaultOne) {
       {"LadeKalender=FEST\r\nTermineGlobal=ALLES\r\n", {"calendar /opt/q4/FEST.VR3", "whole /home/anna/ALLES.TQ4"}},
       // Nothing to show: nothing to load either.
       {"Voranzeige=3\r\n", {}},
+      // Loaded and shown: loaded once, and its window opens.
+      {"LadeKalender=JULIA\r\nZeigeKalender=JULIA\r\n",
+       {"calendar /home/anna/JULIA.VR3", "calendar window /home/anna/JULIA.VR3"}},
   };
   for (const Case& c : cases) {
     writeConfig(c.text);
@@ -211,8 +214,10 @@ TEST_F(StartupSequence, AConfigurationThatShowsNothingEndsAtOnceWithoutAMessage)
       // A "+" on a file that is found nowhere goes with the dropped entry.
       {"TermineHeute=FEHLT+\r\n", {}, StartupEnd::quitPosted},
       {"TermineGlobal=ALLES\r\n", {}, StartupEnd::running},
-      // Calendar windows and printer settings alone do not keep the program.
-      {"ZeigeKalender=JULIA\r\nDruckerdefinition=X.PDF\r\n", {}, StartupEnd::quitPosted},
+      // A calendar window is something shown; printer settings or a calendar that fails are not.
+      {"ZeigeKalender=JULIA\r\n", {}, StartupEnd::running},
+      {"ZeigeKalender=KAPUTT\r\nDruckerdefinition=X.PDF\r\n", {}, StartupEnd::quitPosted},
+      {"LadeKalender=JULIA\r\n", {}, StartupEnd::quitPosted},
   };
   for (const Case& c : cases) {
     log.clear();

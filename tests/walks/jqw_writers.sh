@@ -20,28 +20,14 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"; }
 trap cleanup EXIT
 q4="$bin/q4"
+. "$(dirname "$0")/desktop.sh"
 f="$work/W.TQ4"
 failures=0
 fail() { echo "FEHLER: $*"; failures=$((failures + 1)); }
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
+start_desktop "$work"
 "$q4" neu "$f" 1.3.2025 10:00 Start >/dev/null 2>&1 || fail "Anlegen"
-"$bin/JQW" "$f" >/dev/null 2>&1 &
-jqw=$!
-pids+=($jqw)
-window=""
-for _ in $(seq 1 200); do
-  window=$(xdotool search --name "Q4 f" 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || { echo "FEHLER: kein JQW-Fenster"; exit 1; }
+start_jqw "$f"
 
 # One appointment typed as a person would: the keys, then a look whether it is there.
 type_one() {

@@ -17,26 +17,13 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"; }
 trap cleanup EXIT
 q4="$bin/q4"
+. "$(dirname "$0")/desktop.sh"
 f="$work/U.TQ4"
 fail() { echo "FEHLER: $*"; exit 1; }
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
+start_desktop "$work"
 for i in 1 2 3 4; do "$q4" neu "$f" "$i.3.2025" "Termin $i" >/dev/null 2>&1 || fail "Anlegen"; done
-"$bin/JQW" "$f" >/dev/null 2>&1 &
-pids+=($!)
-window=""
-for _ in $(seq 1 200); do
-  window=$(xdotool search --name "Q4 f" 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || fail "kein JQW-Fenster"
+start_jqw "$f"
 lines() { "$q4" termine "$f" 2>/dev/null | wc -l; }
 # Waits up to 5 s for the file to hold $1 lines.
 expect_lines() {

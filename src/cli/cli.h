@@ -65,10 +65,10 @@ const std::map<std::string, CommandSpec>& commands();
 // The help texts (cli_help.cpp): the whole help and one command's on standard output, the
 // usage lines of all commands or of one (for the usage errors).
 void printHelp(CliIo& io);
-void printCommandHelp(CliIo& io, const CommandSpec& spec);
+void printCommandHelp(CliIo& io, const CommandSpec& command);
 void printVersion(CliIo& io);
 void printUsageList(std::ostream& out);
-void printCommandUsage(std::ostream& out, const CommandSpec& spec);
+void printCommandUsage(std::ostream& out, const CommandSpec& command);
 
 // Output helpers: texts of the program are ANSI (Windows-1252); the terminal speaks UTF-8.
 void printLine(CliIo& io, const std::string& ansiText);

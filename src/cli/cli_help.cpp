@@ -103,7 +103,7 @@ constexpr char kExitHelp[] =
 void printHelp(CliIo& io) {
   io.out << "Aufruf: q4 BEFEHL [OPTIONEN] [ARGUMENTE]\n"
             "Der Terminkalender auf der Kommandozeile.\n\nBefehle:\n";
-  for (const auto& [name, spec] : commands()) {
+  for (const auto& [name, command] : commands()) {
     std::string padded = name;
     padded.resize(11, ' ');
     io.out << "  " << padded << summaryOf(name) << '\n';
@@ -111,21 +111,21 @@ void printHelp(CliIo& io) {
   io.out << '\n' << kCommonOptions << '\n' << kPlacementHelp << '\n' << kExitHelp;
 }
 
-void printCommandHelp(CliIo& io, const CommandSpec& spec) {
-  io.out << "q4 " << spec.name << ": " << summaryOf(spec.name) << "\nAufruf:\n";
-  printUsageLines(io.out, spec.usage);
+void printCommandHelp(CliIo& io, const CommandSpec& command) {
+  io.out << "q4 " << command.name << ": " << summaryOf(command.name) << "\nAufruf:\n";
+  printUsageLines(io.out, command.usage);
 }
 
 void printVersion(CliIo& io) { io.out << "q4 " << kVersion << '\n'; }
 
 void printUsageList(std::ostream& out) {
   out << "Aufruf: q4 BEFEHL [OPTIONEN] ...  (q4 --help zeigt die Hilfe)\n";
-  for (const auto& [name, spec] : commands()) printUsageLines(out, spec.usage);
+  for (const auto& [name, command] : commands()) printUsageLines(out, command.usage);
 }
 
-void printCommandUsage(std::ostream& out, const CommandSpec& spec) {
+void printCommandUsage(std::ostream& out, const CommandSpec& command) {
   out << "Aufruf:\n";
-  printUsageLines(out, spec.usage);
+  printUsageLines(out, command.usage);
 }
 
 }  // namespace q4::cli

@@ -305,8 +305,8 @@ TEST_F(FrameKeysTest, ACalendarWindowsButtonsAnswerTheirAltKeysBeforeTheMenuBar)
     auto* view = qobject_cast<CalendarWindowView*>(sub->widget());
     if (!view) continue;
     std::vector<NavButton> ids = {NavButton::startDate};
-    for (const NavButtonSpec& spec : kNavButtons)
-      if (spec.id != NavButton::changeDate) ids.push_back(spec.id);
+    for (const NavButtonSpec& button : kNavButtons)
+      if (button.id != NavButton::changeDate) ids.push_back(button.id);
     for (NavButton id : ids) {
       NavigationButton* button = view->panel()->button(id);
       if (!button) continue;

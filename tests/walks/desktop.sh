@@ -1,7 +1,21 @@
-# Sourced by the walks: a virtual display with a window manager, and JQW on it.
+# Sourced by the walks: a scratch folder of their own, a virtual display with a window manager,
+# and JQW on it.
+#   begin_walk PREFIX       skips the walk (exit 0) without the tools; makes $work, private
+#                           Q4_HOME and XDG_RUNTIME_DIR in it, and removes it and kills `pids` at exit
 #   start_desktop WORKDIR   starts Xvfb (on a free display) and openbox, exports DISPLAY
 #   start_jqw FILE          starts JQW on FILE and sets $window to its frame (exit 1 without)
 # Both add their processes to the array `pids`, which the walk kills at its end.
+
+begin_walk() {
+  for tool in Xvfb openbox xdotool; do
+    command -v "$tool" >/dev/null || { echo "$tool fehlt: übersprungen"; exit 0; }
+  done
+  work=$(mktemp -d "/tmp/$1XXXXXX")
+  export Q4_HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TZ=UTC0
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  pids=()
+  trap 'for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
+}
 
 start_desktop() {
   exec 3> "$1/display"

@@ -10,17 +10,10 @@ set -uo pipefail
 bin=${1:?BIN_DIR}
 typed=${2:-10}
 each=${3:-10}
-for tool in Xvfb openbox xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool fehlt: übersprungen"; exit 0; }
-done
-work=$(mktemp -d /tmp/q4jqwXXXXXX)
-export Q4_HOME="$work/home" XDG_RUNTIME_DIR="$work/run" Q4_LOCK_WAIT_MS=5000 TZ=UTC0
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"; }
-trap cleanup EXIT
-q4="$bin/q4"
 . "$(dirname "$0")/desktop.sh"
+begin_walk q4jqw
+export Q4_LOCK_WAIT_MS=5000
+q4="$bin/q4"
 f="$work/W.TQ4"
 failures=0
 fail() { echo "FEHLER: $*"; failures=$((failures + 1)); }

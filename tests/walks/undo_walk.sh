@@ -7,17 +7,9 @@
 set -uo pipefail
 bin=${1:?BIN_DIR}
 shot=${2:-/dev/null}
-for tool in Xvfb openbox xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool fehlt: übersprungen"; exit 0; }
-done
-work=$(mktemp -d /tmp/q4undoXXXXXX)
-export Q4_HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TZ=UTC0
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"; }
-trap cleanup EXIT
-q4="$bin/q4"
 . "$(dirname "$0")/desktop.sh"
+begin_walk q4undo
+q4="$bin/q4"
 f="$work/U.TQ4"
 fail() { echo "FEHLER: $*"; exit 1; }
 

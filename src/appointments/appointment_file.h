@@ -30,6 +30,8 @@
 
 namespace q4 {
 
+class IdentityTable;
+
 // Texts of this module.
 inline constexpr char kTextNotAnAppointmentFile[] = "%s: Keine g\xFCltige Termindatei!";
 inline constexpr char kTextCreateNewFile[] = "Neue Datei %s anlegen?";
@@ -100,6 +102,10 @@ class AppointmentFile {
   int changesSinceOpening = 0;
   // The changes since the opening that "Rückgängig" can take back.
   UndoLog undo;
+  // While a run that changes many appointments holds the identities of the file (see
+  // appointments/identities.h), saveEntry notes the changes there instead of in the side file.
+  IdentityTable* heldIdentities = nullptr;
+  bool heldIdentitiesChanged = false;
 
  private:
   bool openExisting();

@@ -95,6 +95,7 @@ class ImportRun {
 
   IdentityTable identities_;
   bool identitiesChanged_ = false;
+  bool holdsIdentities_ = false;  // the file's changes are noted in identities_
   std::optional<NoteDirectory> sourceNotes_;
   std::optional<NoteDirectory> targetNotes_;
   bool targetNotesTried_ = false;

@@ -82,6 +82,17 @@ std::string textOf(const char* utf8, ImportStats& stats) {
   return s;
 }
 
+// An appointment's text is one line: a line break in a title ("Thanksgiving\n(fed holiday)")
+// becomes a space.
+std::string oneLine(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+  }
+  return out;
+}
+
 // Seconds from start to end, both read in their own zones (floating ones alike).
 long long secondsBetween(struct icaltimetype a, struct icaltimetype b) {
   auto abs = [](struct icaltimetype t) -> long long {
@@ -148,8 +159,8 @@ Prepared prepare(icalcomponent* ev, struct icaltimetype dtstart, struct icaltime
     if (minutes > 32767) ++stats.textsShortened;  // longer than a duration can say
     r.duration = static_cast<std::int16_t>(minutes < 1 ? 1 : minutes > 32767 ? 32767 : minutes);
   }
-  r.text = textOf(icalcomponent_get_summary(ev), stats);
-  std::string location = textOf(icalcomponent_get_location(ev), stats);
+  r.text = oneLine(textOf(icalcomponent_get_summary(ev), stats));
+  std::string location = oneLine(textOf(icalcomponent_get_location(ev), stats));
   std::vector<std::string> noteLines;
   if (!location.empty()) {
     std::string with = r.text.empty() ? location : r.text + " (" + location + ")";

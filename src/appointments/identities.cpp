@@ -3,6 +3,7 @@
 #include "appointments/identities.h"
 
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <sstream>
 
@@ -167,6 +168,17 @@ void IdentityTable::set(std::int32_t record, const AppointmentRecord& r, Identit
   index(entry);
 }
 
+bool IdentityTable::noteChange(std::int32_t record, const AppointmentRecord& before, const AppointmentRecord& after,
+                               const std::string& stamp) {
+  const Identity* id = ofRecord(record, before);
+  if (!id) return false;
+  Identity changed = *id;
+  ++changed.sequence;
+  changed.lastModified = stamp;
+  set(record, after, std::move(changed));
+  return true;
+}
+
 void IdentityTable::renumber(const std::vector<std::pair<std::int32_t, std::int32_t>>& oldToNew) {
   std::map<std::int32_t, Identity> moved;
   for (const auto& [from, to] : oldToNew) {
@@ -177,6 +189,43 @@ void IdentityTable::renumber(const std::vector<std::pair<std::int32_t, std::int3
   }
   byRecord_ = std::move(moved);
   reindex();
+}
+
+std::string identityStampNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[20];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+HeldIdentities::HeldIdentities(AppointmentFile& file) : file_(file) {
+  const FileContext ctx = file.store.files();
+  if (file.heldIdentities || !ctx.fs.exists(IdentityTable::fileName(file.dataName)) || !table_.load(ctx, file.dataName))
+    return;
+  held_ = true;
+  file.heldIdentities = &table_;
+  file.heldIdentitiesChanged = false;
+}
+
+HeldIdentities::~HeldIdentities() {
+  if (!held_) return;
+  if (file_.heldIdentitiesChanged) table_.save(file_.store.files(), file_.dataName);
+  file_.heldIdentities = nullptr;
+  file_.heldIdentitiesChanged = false;
+}
+
+void noteAppointmentChanged(AppointmentFile& file, std::int32_t record, const AppointmentRecord& before,
+                            const AppointmentRecord& after) {
+  if (file.heldIdentities) {
+    if (file.heldIdentities->noteChange(record, before, after, identityStampNow())) file.heldIdentitiesChanged = true;
+    return;
+  }
+  const FileContext ctx = file.store.files();
+  IdentityTable table;
+  if (!ctx.fs.exists(IdentityTable::fileName(file.dataName)) || !table.load(ctx, file.dataName)) return;
+  if (table.noteChange(record, before, after, identityStampNow())) table.save(ctx, file.dataName);
 }
 
 void renumberIdentities(const FileContext& ctx, const std::string& dataName,

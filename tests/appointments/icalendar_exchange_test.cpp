@@ -225,5 +225,28 @@ TEST_F(ExchangeTest, IcalendarUtcTimeBecomesLocalTime) {
   EXPECT_EQ(got[1].key, (AppointmentKey{kMarch15 + 122, 14, 0, 6}));  // two hours in summer
 }
 
+TEST_F(ExchangeTest, IcalendarWindowsZoneNamesWithoutTheirVtimezone) {
+  LocalZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  auto event = [](const char* uid, const char* tzid, const char* start, const char* extra) {
+    return std::string("BEGIN:VEVENT\r\nUID:") + uid + "\r\nDTSTAMP:20240301T000000Z\r\nDTSTART;TZID=" + tzid +
+           ":" + start + "\r\nSUMMARY:" + uid + "\r\n" + extra + "END:VEVENT\r\n";
+  };
+  fs.putFile("/d/outlook.ics",
+             calendar(event("Berlin", "W. Europe Standard Time", "20240320T090000", "") +
+                      event("Mars", "Mars Standard Time", "20240321T100000", "") +
+                      // Tuesday 17:00 in Los Angeles is Wednesday 02:00 here.
+                      event("Kalifornien", "Pacific Standard Time", "20240702T170000", "RRULE:FREQ=WEEKLY;COUNT=3\r\n")));
+  ImportResult r = importFromFile(*window, "/d/outlook.ics");
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(importCountMessage(r.stats),
+            "3 Termine eingelesen!\nUnbekannte Zeitzone als Ortszeit genommen: Mars Standard Time");
+  auto got = records();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].key, (AppointmentKey{kMarch15 + 5, 9, 0, 6}));
+  EXPECT_EQ(got[1].key, (AppointmentKey{kMarch15 + 6, 10, 0, 6}));
+  EXPECT_EQ(got[2].key, (AppointmentKey{kMarch15 + 110, 2, 0, 6}));
+  EXPECT_EQ(got[2].recurrence, storedRule(8, 1, 2, 0, 0, 2));  // on Wednesdays, two more
+}
+
 }  // namespace
 }  // namespace q4

@@ -103,6 +103,24 @@ const ProducerCase kCases[] = {
      "5 Termine eingelesen!\n1 Serien als einzelne Termine eingelesen (3 Termine)\n"
      "1 mehrt\xE4gige Termine am ersten Tag (Ende in der Notiz)\n"
      "Nicht \xFC" "bernommen: TRANSP 1, VALARM 1, X-... 3"},
+    {"khal_windows_zone_name.ics",
+     // A Windows zone name, defined by the file's own VTIMEZONE (CET in November), which wins.
+     {"20.11.2019 13:00+90 Event with Windows TZ name"},
+     "1 Termine eingelesen!"},
+    {"apple_ical_new_year.ics",
+     // UNTIL as a date ends a yearly series after two years: the rule with one more to come.
+     {"1.1.2002 New Year's Day [7 1 1 1 1]"},
+     "1 Termine eingelesen!"},
+    {"apple_ical_thanksgiving.ics",
+     // The fourth Thursday of November, for ever, two days long; the line break of the title
+     // becomes a space.
+     {"25.11.2004 Thanksgiving (fed holiday) [6 12 4 3 -1]"},
+     "1 Termine eingelesen!\n1 mehrt\xE4gige Termine am ersten Tag (Ende in der Notiz)"},
+    {"thunderbird_alarms.ics",
+     // London summer time 19:00 is 20:00 here, in Thunderbird's full VTIMEZONE history. The
+     // first alarm's lead time goes into the note; the other two are counted.
+     {"4.10.2024 20:00+60 event with alarms"},
+     "1 Termine eingelesen!\nNicht \xFC" "bernommen: TRANSP 1, VALARM 2, X-... 3"},
     {"windows_1252_unknown_zone.ics",
      {"20.3.2024 14:00+60 ?Kassensturz? ? 20 ?"},
      "1 Termine eingelesen!\n4 Zeichen ohne Entsprechung durch \"?\" ersetzt\n"

@@ -35,6 +35,7 @@ inline constexpr char kTextDbaseStructure[] = "Fehler in dBase-Dateistruktur!";
 inline constexpr char kTextFieldNotFound[] = "Feld \"%s\" nicht gefunden!";
 inline constexpr char kTextAsciiError[] = "Fehler in ASCII-Datei!";
 inline constexpr char kTextFileEmpty[] = "Datei ist leer!";
+inline constexpr char kTextNoIcalendar[] = "iCalendar-Import und -Export nicht m\xF6glich: ";
 inline constexpr char kTextImported[] = "%ld Termine eingelesen!";
 inline constexpr char kTextExported[] = "%ld Termine exportiert!";
 inline constexpr char kTextRunFlagsCleared[] = "%ld Termine: \xBB" "Ausf\xFChren\xAB entfernt";

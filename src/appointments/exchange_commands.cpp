@@ -34,7 +34,19 @@ void showInformation(Ui& ui, const std::string& text) {
   ui.messageBox({text, kTextInformation, MessageIcon::information, MessageButtons::ok});
 }
 
+IcalendarSource icalendarSource = nullptr;
+
+// The table of the iCalendar exchange; null after an error message when there is none.
+const IcalendarExchange* icalendarExchange(Ui& ui) {
+  std::string error = "nicht eingebunden";
+  const IcalendarExchange* exchange = icalendarSource ? icalendarSource(error) : nullptr;
+  if (!exchange) showError(ui, kTextNoIcalendar + utf8ToAnsi(error));
+  return exchange;
+}
+
 }  // namespace
+
+void setIcalendarSource(IcalendarSource source) { icalendarSource = source; }
 
 ImportFormat detectImportFormat(const FileContext& ctx, const std::string& fileName,
                                 const CalendarSystem* mainCalendar) {
@@ -92,7 +104,9 @@ ImportResult importFromFile(ExchangeWindow& window, const std::string& source) {
     case ImportFormat::predecessor: ran = importPredecessorFile(run, name); break;
     case ImportFormat::dbase: ran = importDbaseTable(run, name); break;
     case ImportFormat::ascii: ran = importAsciiFile(run, name); break;
-    case ImportFormat::icalendar: ran = importIcalendarFile(run, name); break;
+    case ImportFormat::icalendar:
+      if (const IcalendarExchange* ical = icalendarExchange(ctx.ui)) ran = ical->importFile(run, name);
+      break;
     default: break;
   }
   return {ran, run.stats};
@@ -105,7 +119,10 @@ ExportResult exportToFile(ExchangeWindow& window, const std::string& target, Exp
     case ExportFormat::appointmentFile: return exportAppointmentFile(window, name);
     case ExportFormat::dbase: return exportDbaseTable(window, name);
     case ExportFormat::ascii: return exportAsciiFile(window, name);
-    case ExportFormat::icalendar: return exportIcalendarFile(window, name);
+    case ExportFormat::icalendar: {
+      const IcalendarExchange* ical = icalendarExchange(window.target.file.store.ui);
+      return ical ? ical->exportFile(window, name) : ExportResult{};
+    }
   }
   return {};
 }

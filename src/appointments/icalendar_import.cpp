@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "appointments/exchange_run.h"
@@ -324,6 +325,36 @@ class CalendarImport {
   std::map<std::string, std::vector<struct icaltimetype>> overridden_;
 };
 
+// The lines of the text for libical's parser, which unfolds them: each up to its line end, or
+// as much as fills the buffer (the parser takes a full buffer for a line that goes on).
+char* nextLine(char* out, std::size_t size, void* data) {
+  const char*& at = *static_cast<const char**>(data);
+  if (*at == '\0' || size < 2) return nullptr;
+  const std::size_t fits = strnlen(at, size - 1);
+  const void* end = std::memchr(at, '\n', fits);
+  const std::size_t n = end ? static_cast<std::size_t>(static_cast<const char*>(end) - at) + 1 : fits;
+  std::memcpy(out, at, n);
+  out[n] = '\0';
+  at += n;
+  return out;
+}
+
+// The calendar of the text. A text that ends inside a component (cut off, or an END line
+// missing) gives what it holds, its open components closed where it ends.
+icalcomponent* parseCalendar(const std::string& text, bool& unterminated) {
+  icalparser* parser = icalparser_new();
+  const char* at = text.c_str();
+  icalparser_set_gen_data(parser, &at);
+  icalcomponent* root = icalparser_parse(parser, nextLine);
+  if (!root) {
+    // The parser keeps what it closes, and frees it with itself.
+    if (icalcomponent* rest = icalparser_clean(parser)) root = icalcomponent_new_clone(rest);
+    unterminated = root != nullptr;
+  }
+  icalparser_free(parser);
+  return root;
+}
+
 bool isUtf8(const std::string& s) {
   for (std::size_t i = 0; i < s.size();) {
     auto b = static_cast<std::uint8_t>(s[i]);
@@ -347,7 +378,7 @@ bool importIcalendarFile(ImportRun& run, const std::string& source) {
     content = ansiToUtf8(content);
     run.stats.notUtf8 = true;
   }
-  icalcomponent* root = icalparser_parse_string(content.c_str());
+  icalcomponent* root = parseCalendar(content, run.stats.unterminated);
   if (!root) {
     showError(run.file.store.ui, kTextUnknownFormat);
     return false;

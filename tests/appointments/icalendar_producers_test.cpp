@@ -97,6 +97,10 @@ const ProducerCase kCases[] = {
       "20.3.2024 Geburtstag Anna [7 20 3 1 -1]"},
      "7 Termine eingelesen!\ndavon 6 gespeichert, 1 \xFC" "bergangen (Terminkollision oder Frage nicht best\xE4tigt)\n1 Serien als einzelne Termine eingelesen (4 Termine)\n"
      "1 Zeichen ohne Entsprechung durch \"?\" ersetzt\nNicht \xFC" "bernommen: VTODO 1"},
+    {"calcurse_long_appointment.ics",
+     // A floating time in 1902 and a duration over a day (calcurse's P1DT9H17M0S form).
+     {"1.1.1902 00:01+1997 Calibrator's"},
+     "1 Termine eingelesen!\nNicht \xFC" "bernommen: VTODO 1"},
     {"thunderbird_exception.ics",
      {"8.4.2024 08:00+60 Fr\xFChdienst", "9.4.2024 08:00+60 Fr\xFChdienst",
       "11.4.2024 10:00+60 Fr\xFChdienst (sp\xE4ter)", "12.4.2024 08:00+60 Fr\xFChdienst", "15.4.2024 Urlaub"},

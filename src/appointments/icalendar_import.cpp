@@ -1,13 +1,14 @@
 // Import of iCalendar files, parsed by libical: every VEVENT becomes an appointment, or one per
-// occurrence. Times with a time zone (TZID with its VTIMEZONE or a zone libical knows, or UTC)
-// are converted to local time, floating times and dates are taken as they stand; DTEND or
+// occurrence. Times with a time zone (TZID with its VTIMEZONE, a zone libical knows or a
+// Windows zone name, or UTC) are converted to local time, floating times and dates are taken as they stand; DTEND or
 // DURATION give the duration. A series stays one appointment with a rule when a rule kind says
 // exactly its dates (after the time-zone shift); otherwise, with exceptions, extra dates,
 // changed instances or a rule without a kind, it comes in as its occurrences (unending ones up
 // to the horizon). LOCATION goes into the text, or into the note when the text is full; an
 // alarm's lead time and the last day of a multi-day event go into the note. Everything else
 // an event carries is counted by its name for the closing message, as are components other than
-// events, unknown zones and characters the file cannot hold.
+// events, unknown zones and characters the file cannot hold. A file that ends inside a
+// component (cut off) is read as far as it goes, and the message says so.
 #include <libical/ical.h>
 
 #include <cctype>

@@ -160,6 +160,7 @@ std::string importCountMessage(const ImportStats& s) {
     text += "\nNicht \xFC" "bernommen: " + kinds;
   }
   if (s.notUtf8) text += "\nDatei nicht in UTF-8, als Windows-1252 gelesen";
+  if (s.unterminated) text += "\nDatei endet mitten in einem Eintrag (END-Zeile fehlt), bis dort eingelesen";
   line(s.runFlagsCleared, kTextRunFlagsCleared);
   if (s.stopped) text += "\nImport vorzeitig beendet: der Rest der Quelle wurde nicht eingelesen!";
   return text;

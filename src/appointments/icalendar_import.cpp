@@ -1,18 +1,20 @@
 // Import of iCalendar files, parsed by libical: every VEVENT becomes an appointment, or one per
-// occurrence. Times with a time zone (TZID with its VTIMEZONE or a zone libical knows, or UTC)
-// are converted to local time, floating times and dates are taken as they stand; DTEND or
+// occurrence. Times with a time zone (TZID with its VTIMEZONE, a zone libical knows or a
+// Windows zone name, or UTC) are converted to local time, floating times and dates are taken as they stand; DTEND or
 // DURATION give the duration. A series stays one appointment with a rule when a rule kind says
 // exactly its dates (after the time-zone shift); otherwise, with exceptions, extra dates,
 // changed instances or a rule without a kind, it comes in as its occurrences (unending ones up
 // to the horizon). LOCATION goes into the text, or into the note when the text is full; an
 // alarm's lead time and the last day of a multi-day event go into the note. Everything else
 // an event carries is counted by its name for the closing message, as are components other than
-// events, unknown zones and characters the file cannot hold.
+// events, unknown zones and characters the file cannot hold. A file that ends inside a
+// component (cut off) is read as far as it goes, and the message says so.
 #include <libical/ical.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "appointments/exchange_run.h"
@@ -324,6 +326,36 @@ class CalendarImport {
   std::map<std::string, std::vector<struct icaltimetype>> overridden_;
 };
 
+// The lines of the text for libical's parser, which unfolds them: each up to its line end, or
+// as much as fills the buffer (the parser takes a full buffer for a line that goes on).
+char* nextLine(char* out, std::size_t size, void* data) {
+  const char*& at = *static_cast<const char**>(data);
+  if (*at == '\0' || size < 2) return nullptr;
+  const std::size_t fits = strnlen(at, size - 1);
+  const void* end = std::memchr(at, '\n', fits);
+  const std::size_t n = end ? static_cast<std::size_t>(static_cast<const char*>(end) - at) + 1 : fits;
+  std::memcpy(out, at, n);
+  out[n] = '\0';
+  at += n;
+  return out;
+}
+
+// The calendar of the text. A text that ends inside a component (cut off, or an END line
+// missing) gives what it holds, its open components closed where it ends.
+icalcomponent* parseCalendar(const std::string& text, bool& unterminated) {
+  icalparser* parser = icalparser_new();
+  const char* at = text.c_str();
+  icalparser_set_gen_data(parser, &at);
+  icalcomponent* root = icalparser_parse(parser, nextLine);
+  if (!root) {
+    // The parser keeps what it closes, and frees it with itself.
+    if (icalcomponent* rest = icalparser_clean(parser)) root = icalcomponent_new_clone(rest);
+    unterminated = root != nullptr;
+  }
+  icalparser_free(parser);
+  return root;
+}
+
 bool isUtf8(const std::string& s) {
   for (std::size_t i = 0; i < s.size();) {
     auto b = static_cast<std::uint8_t>(s[i]);
@@ -347,7 +379,7 @@ bool importIcalendarFile(ImportRun& run, const std::string& source) {
     content = ansiToUtf8(content);
     run.stats.notUtf8 = true;
   }
-  icalcomponent* root = icalparser_parse_string(content.c_str());
+  icalcomponent* root = parseCalendar(content, run.stats.unterminated);
   if (!root) {
     showError(run.file.store.ui, kTextUnknownFormat);
     return false;

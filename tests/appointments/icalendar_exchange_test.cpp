@@ -248,5 +248,22 @@ TEST_F(ExchangeTest, IcalendarWindowsZoneNamesWithoutTheirVtimezone) {
   EXPECT_EQ(got[2].recurrence, storedRule(8, 1, 2, 0, 0, 2));  // on Wednesdays, two more
 }
 
+TEST_F(ExchangeTest, IcalendarFileEndingInsideAnEventGivesWhatItHolds) {
+  // Cut off after the second event's summary: no END:VEVENT, no END:VCALENDAR.
+  fs.putFile("/d/kurz.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\n"
+                            "BEGIN:VEVENT\r\nUID:1\r\nDTSTART:20240315T090000\r\nSUMMARY:ganz\r\nEND:VEVENT\r\n"
+                            "BEGIN:VEVENT\r\nUID:2\r\nDTSTART:20240316T100000\r\nSUMMARY:abgeschnit\r\n ten\r\n");
+  ImportResult r = importFromFile(*window, "/d/kurz.ics");
+  ASSERT_TRUE(r.ran);
+  auto got = records();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].text, "abgeschnitten");
+  EXPECT_EQ(got[1].key, (AppointmentKey{kMarch15 + 1, 10, 0, 6}));
+  // libical notes the missing END in the event it closed.
+  EXPECT_EQ(importCountMessage(r.stats),
+            "2 Termine eingelesen!\nNicht \xFC" "bernommen: fehlerhafte Zeilen 1\n"
+            "Datei endet mitten in einem Eintrag (END-Zeile fehlt), bis dort eingelesen");
+}
+
 }  // namespace
 }  // namespace q4

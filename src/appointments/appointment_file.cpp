@@ -422,6 +422,15 @@ bool rebuildIndex(AppointmentFile& file) {
     deleteFile(st.files(), file.indexName);
     return false;
   };
+  // A writer cut off in the middle of a record never finished it: the file ends after the last
+  // whole record, so that the next record is written in its place and the file checks sound.
+  if (runFileStep(st.ui, file.dataName, [&] {
+        std::uint64_t size = 0;
+        if (IoCode c = st.fs.fileSize(file.data.handle, size)) return c;
+        const std::uint64_t whole = static_cast<std::uint64_t>(file.data.recordCount) * file.data.recordSize;
+        return size > whole ? st.fs.truncate(file.data.handle, whole) : IoCode{0};
+      }) == StepResult::failed)
+    return fail();
   if (runStep(s, st.ui, file.indexName, [&] { createIndexFile(s, file.index, file.indexName, kKeyLength, true); }) !=
       StepResult::ok)
     return fail();

@@ -3,6 +3,8 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -15,6 +17,8 @@ namespace q4 {
 namespace {
 
 constexpr unsigned kMaxHelpers = 15;
+// How long the caller looks for its helpers to finish before it sleeps until they have.
+constexpr auto kBusyWait = std::chrono::microseconds(500);
 
 class Pool {
  public:
@@ -52,6 +56,13 @@ class Pool {
     // nothing left to do, and is not waited for.
     lock.lock();
     open_ = false;
+    lock.unlock();
+    // The helpers at work end their last pieces about now: this thread looks for that a short
+    // while before it sleeps, as a busy system would wake it only late.
+    const auto until = std::chrono::steady_clock::now() + kBusyWait;
+    while (running_.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::yield();
+    lock.lock();
     done_.wait(lock, [&] { return running_ == 0; });
     job_ = nullptr;
     if (failure) std::rethrow_exception(failure);
@@ -114,7 +125,8 @@ class Pool {
   const std::function<void(bool)>* job_ = nullptr;
   std::uint64_t generation_ = 0;
   bool open_ = false, preparing_ = false;
-  unsigned threads_ = 0, wanted_ = 0, running_ = 0, joined_ = 0;
+  unsigned threads_ = 0, wanted_ = 0, joined_ = 0;
+  std::atomic<unsigned> running_{0};  // changed under m_, looked at without it as well
 };
 
 // Never destroyed: waiting threads may still refer to it while the process ends. A forked

@@ -12,15 +12,20 @@ namespace q4 {
 
 namespace {
 
-// What a walk found in the index: the entries it may add, in index order.
+// What a walk found in the index: the entries it may add, in index order. A walk that finds
+// many tells the file system early, so that it can get ready to read them.
 struct Found {
-  std::vector<std::int32_t> numbers;
-  std::vector<AppointmentKey> keys;  // the index's key of each, which the record must have
+  explicit Found(AppointmentFile& file) : fs(file.store.fs) {}
 
   void add(const IndexHit& hit) {
     numbers.push_back(hit.recordNumber);
     keys.push_back(hit.key);
+    if (numbers.size() == kManyRecords) fs.expectScatteredReads(4 * kManyRecords);
   }
+
+  FileSystem& fs;
+  std::vector<std::int32_t> numbers;
+  std::vector<AppointmentKey> keys;  // the index's key of each, which the record must have
 };
 
 // Runs a walk once more when it failed because the index was found damaged and was built anew
@@ -88,7 +93,7 @@ bool selectAppointments(AppointmentList& list, std::int32_t fromDate, std::int32
   const AppointmentKey end = lastKeyOfDay(toDate);
   return repeatAfterRepair(*file, [&] {
   try {
-    Found found;
+    Found found(*file);
     IndexHit hit;
     if (!indexFindAtLeast(*file, firstKeyOfDay(fromDate), hit)) return false;
     bool walked = indexWalkForward(*file, hit, [&](const IndexHit& h) {
@@ -125,7 +130,7 @@ bool addAdvanceNotice(AppointmentList& list, std::int16_t advanceDays, bool addP
     const std::unordered_set<std::int32_t> present = numbersIn(list);
     // The counts need only the dates, which the keys hold: the index is walked first, and only
     // the appointments within reach are read.
-    Found found;
+    Found found(*file);
     std::vector<std::pair<int, int>> distances;  // (days, working days) per found appointment
     IndexHit hit;
     if (!indexFindAtLeast(*file, firstKeyOfDay(t + 1), hit)) return false;
@@ -174,7 +179,7 @@ bool addPastAppointments(AppointmentList& list, std::int32_t today) {
   WaitCursor wait(file->store.ui);
   try {
     const std::unordered_set<std::int32_t> present = numbersIn(list);
-    Found found;
+    Found found(*file);
     IndexHit hit;
     if (!lastBefore(*file, today, hit)) return false;
     if (!indexWalkBackward(*file, hit, [&](const IndexHit& h) {

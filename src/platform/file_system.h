@@ -73,6 +73,9 @@ class FileSystem {
   virtual void readScattered(FileHandle handle, std::span<ReadPiece> pieces) {
     for (ReadPiece& p : pieces) p.code = read(handle, p.offset, p.buffer, p.size, p.done);
   }
+  // Says that readScattered will soon be asked for at least `pieces` pieces, so that what it
+  // reads them with can be made ready meanwhile.
+  virtual void expectScatteredReads(std::size_t pieces) { (void)pieces; }
   virtual IoCode fileSize(FileHandle handle, std::uint64_t& size) = 0;
   virtual IoCode truncate(FileHandle handle, std::uint64_t size) = 0;
   // Forces written data to the device.

@@ -134,6 +134,12 @@ unsigned readerCount(std::size_t pieces, std::size_t bytes) {
 
 }  // namespace
 
+void PosixFileSystem::expectScatteredReads(std::size_t pieces) {
+  // The helper threads: the system may take a few milliseconds to run new threads on a busy
+  // machine, which the work before the reads then hides.
+  prepareHelpers(readerCount(pieces, 0) - 1);
+}
+
 void PosixFileSystem::readScattered(FileHandle handle, std::span<ReadPiece> pieces) {
   std::size_t bytes = 0;
   for (const ReadPiece& p : pieces) bytes += p.size;
@@ -155,16 +161,18 @@ void PosixFileSystem::readScattered(FileHandle handle, std::span<ReadPiece> piec
   const std::string again = "/proc/self/fd/" + std::to_string(handle);
   auto readChunks = [&](bool helper) {
     int own = -1;
-    if (helper) {
-      // Without the access time the kernel need not look at the clock for every read; only the
-      // file's owner may ask for that.
-      own = ::open(again.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
-      if (own < 0) own = ::open(again.c_str(), O_RDONLY | O_CLOEXEC);
-    }
-    const FileHandle h = own >= 0 ? own : handle;
+    bool opened = false;
     for (;;) {
       const std::size_t from = next.fetch_add(chunk, std::memory_order_relaxed);
       if (from >= pieces.size()) break;
+      // Opened only by a helper that found work left. Without the access time the kernel need
+      // not look at the clock for every read; only the file's owner may ask for that.
+      if (helper && !opened) {
+        opened = true;
+        own = ::open(again.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
+        if (own < 0) own = ::open(again.c_str(), O_RDONLY | O_CLOEXEC);
+      }
+      const FileHandle h = own >= 0 ? own : handle;
       const std::size_t to = std::min(pieces.size(), from + chunk);
       for (std::size_t i = from; i < to; ++i) {
         ReadPiece& p = pieces[i];

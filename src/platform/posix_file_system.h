@@ -25,6 +25,7 @@ class PosixFileSystem : public FileSystem {
   // costs about a microsecond to fetch, most of it waiting for memory, and that waiting
   // overlaps across threads. Few pieces are read here alone.
   void readScattered(FileHandle handle, std::span<ReadPiece> pieces) override;
+  void expectScatteredReads(std::size_t pieces) override;
   IoCode fileSize(FileHandle handle, std::uint64_t& size) override;
   IoCode truncate(FileHandle handle, std::uint64_t size) override;
   IoCode flush(FileHandle handle) override;

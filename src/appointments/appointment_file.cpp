@@ -1,5 +1,8 @@
 #include "appointments/appointment_file.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -16,6 +19,17 @@ namespace {
 
 constexpr int kDataRecordSize = static_cast<int>(kAppointmentRecordSize);
 constexpr int kKeyLength = static_cast<int>(kAppointmentKeyLength);
+constexpr std::int32_t kRecordsPerRead = 3360;  // about 1 MB a read
+
+// A live record's index key and number, ordered as the index orders them.
+struct IndexedRecord {
+  std::array<char, kAppointmentKeyLength> key;
+  std::int32_t record;
+  friend bool operator<(const IndexedRecord& a, const IndexedRecord& b) {
+    int c = std::memcmp(a.key.data(), b.key.data(), a.key.size());
+    return c != 0 ? c < 0 : a.record < b.record;
+  }
+};
 
 void installSettings(Storage& s, const FileSettings& settings) {
   SettingsBlock b = encodeSettings(settings);
@@ -442,21 +456,50 @@ bool rebuildIndex(AppointmentFile& file) {
   WaitCursor hourglass(st.ui);
   std::map<std::int32_t, std::int32_t> freeLinks;
   bool complete = true;
-  for (std::int32_t n = 1; n < file.data.recordCount; ++n) {
-    RecordBuffer b{};
-    StepResult r = runStep(s, st.ui, file.dataName, [&] { loadRecord(s, file.data, n, b.data()); });
-    if (r == StepResult::failed) return fail();
-    if (r == StepResult::ignored) {
-      complete = false;  // the record is unknown now; the next opening tries again
-      continue;
+  // The keys are gathered in large sequential reads and entered in index order, so that every
+  // insertion finds its pages in the cache.
+  std::vector<IndexedRecord> entries;
+  auto take = [&](std::int32_t n, const std::uint8_t* stored) {
+    if (getI32(stored) != 0) {
+      freeLinks[n] = getI32(stored);
+      return;
     }
-    if (getI32(b.data()) != 0) {
-      freeLinks[n] = getI32(b.data());
-      continue;
-    }
+    RecordBuffer b;
+    std::copy_n(stored, b.size(), b.begin());
     scrambleRecord(b, file.settings.password);
-    std::string key = decodeRecord(b).key.normalized().bytes();
-    StepResult added = runStep(s, st.ui, file.indexName, [&] { insertKey(s, file.index, n, key); });
+    IndexedRecord e{{}, n};
+    const std::string key = storedKey(b).bytes();
+    std::copy_n(key.begin(), std::min(key.size(), e.key.size()), e.key.begin());
+    entries.push_back(e);
+  };
+  std::vector<std::uint8_t> chunk(kRecordsPerRead * kAppointmentRecordSize);
+  for (std::int32_t first = 1; first < file.data.recordCount; first += kRecordsPerRead) {
+    const std::int32_t count = std::min(kRecordsPerRead, file.data.recordCount - first);
+    const std::size_t want = static_cast<std::size_t>(count) * kAppointmentRecordSize;
+    std::size_t done = 0;
+    if (st.fs.read(file.data.handle, static_cast<std::uint64_t>(first) * kAppointmentRecordSize, chunk.data(), want,
+                   done) == 0 &&
+        done == want) {
+      for (std::int32_t i = 0; i < count; ++i)
+        take(first + i, chunk.data() + static_cast<std::size_t>(i) * kAppointmentRecordSize);
+      continue;
+    }
+    // One record at a time where the block could not be read, each in the retry loop.
+    for (std::int32_t n = first; n < first + count; ++n) {
+      RecordBuffer b{};
+      StepResult r = runStep(s, st.ui, file.dataName, [&] { loadRecord(s, file.data, n, b.data()); });
+      if (r == StepResult::failed) return fail();
+      if (r == StepResult::ignored) {
+        complete = false;  // the record is unknown now; the next opening tries again
+        continue;
+      }
+      take(n, b.data());
+    }
+  }
+  std::sort(entries.begin(), entries.end());
+  for (const IndexedRecord& e : entries) {
+    std::string key(e.key.begin(), e.key.end());
+    StepResult added = runStep(s, st.ui, file.indexName, [&] { insertKey(s, file.index, e.record, key); });
     if (added == StepResult::failed) return fail();
     if (added == StepResult::ignored) complete = false;
   }

@@ -1,5 +1,7 @@
 #include "appwin/selection.h"
 
+#include <cstdint>
+#include <functional>
 #include <new>
 #include <unordered_set>
 
@@ -83,7 +85,13 @@ bool lastBefore(AppointmentFile& file, std::int32_t today, IndexHit& hit) {
 
 }  // namespace
 
-bool selectAppointments(AppointmentList& list, std::int32_t fromDate, std::int32_t toDate) {
+namespace {
+
+// The walk of selectAppointments; with `take`, the list is handed over and emptied whenever
+// it holds `piece` entries or more and the key changes (so that no key is split), and at the
+// end. A walk repeated after a repair passes over the entries already handed over.
+bool selectRange(AppointmentList& list, std::int32_t fromDate, std::int32_t toDate, std::size_t piece,
+                 const std::function<void(const AppointmentList&)>& take) {
   if (toDate < fromDate) std::swap(fromDate, toDate);
   list.fromDate = fromDate;
   list.toDate = toDate;
@@ -91,23 +99,53 @@ bool selectAppointments(AppointmentList& list, std::int32_t fromDate, std::int32
   if (!file || !ensureOpen(*file)) return false;
   WaitCursor wait(file->store.ui);
   const AppointmentKey end = lastKeyOfDay(toDate);
+  auto keep = [&](const AppointmentRecord& r) { return list.passesFilter(r.text); };
+  std::size_t handedOver = 0;
   return repeatAfterRepair(*file, [&] {
   try {
     Found found(*file);
+    auto handOver = [&] {
+      if (!readAndInsert(list, found, nullptr, keep)) return false;
+      if (!take) return true;
+      take(list);
+      list.clear();
+      handedOver += found.numbers.size();
+      found.numbers.clear();
+      found.keys.clear();
+      return true;
+    };
     IndexHit hit;
     if (!indexFindAtLeast(*file, firstKeyOfDay(fromDate), hit)) return false;
+    std::size_t seen = 0;
+    bool failed = false;
     bool walked = indexWalkForward(*file, hit, [&](const IndexHit& h) {
       if (compareKeys(h.key, end) > 0) return false;
+      if (seen++ < handedOver) return true;
+      if (found.numbers.size() >= piece && compareKeys(h.key, found.keys.back()) != 0 && !handOver()) {
+        failed = true;
+        return false;
+      }
       found.add(h);
       return true;
     });
-    if (!walked) return false;
-    return readAndInsert(list, found, nullptr, [&](const AppointmentRecord& r) { return list.passesFilter(r.text); });
+    if (!walked || failed) return false;
+    return (take && found.numbers.empty()) || handOver();
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(file->store.ui);
     return false;
   }
   });
+}
+
+}  // namespace
+
+bool selectAppointments(AppointmentList& list, std::int32_t fromDate, std::int32_t toDate) {
+  return selectRange(list, fromDate, toDate, SIZE_MAX, nullptr);
+}
+
+bool selectAppointmentsInPieces(AppointmentList& list, std::int32_t fromDate, std::int32_t toDate, std::size_t piece,
+                                const std::function<void(const AppointmentList&)>& take) {
+  return selectRange(list, fromDate, toDate, piece, take);
 }
 
 const CalendarSystem& advanceNoticeCalendar(const CalendarList& calendars, std::unique_ptr<CalendarSystem>& holder) {

@@ -241,6 +241,26 @@ std::int32_t writeNewRecord(Storage& s, RecordFile& file, const void* buffer) {
   return n;
 }
 
+std::int32_t appendRecords(Storage& s, RecordFile& file, const void* records, std::int32_t count) {
+  s.status.begin();
+  if (!file.isOpen()) {
+    s.status.setCode(6);
+    return 0;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(count) * file.recordSize;
+  std::size_t done = 0;
+  IoCode c = s.fs.write(file.handle, static_cast<std::uint64_t>(file.recordCount) * file.recordSize, records, bytes,
+                        done);
+  if (c == 0 && done < bytes) c = kWriteNothing;
+  if (c != 0) {
+    s.status.setCode(c);
+    return 0;
+  }
+  const std::int32_t first = file.recordCount;
+  file.recordCount += count;
+  return first;
+}
+
 void loadRecord(Storage& s, RecordFile& file, std::int32_t n, void* buffer) {
   s.status.begin();
   record_io::readRecord(s, file, n, buffer);

@@ -45,6 +45,10 @@ void discardRecordFile(Storage& s, RecordFile& file);
 std::int32_t reserveRecord(Storage& s, RecordFile& file);
 // reserveRecord, then the record written; answers its number.
 std::int32_t writeNewRecord(Storage& s, RecordFile& file, const void* buffer);
+// Writes `count` records lying one after the other at the end of the file in one transfer,
+// the free chain left as it is; answers the number of the first (0 when the write failed:
+// the file's end is then where it was, so that a retry writes the same place).
+std::int32_t appendRecords(Storage& s, RecordFile& file, const void* records, std::int32_t count);
 void loadRecord(Storage& s, RecordFile& file, std::int32_t n, void* buffer);
 void storeRecord(Storage& s, RecordFile& file, std::int32_t n, const void* buffer);
 // Puts record n at the head of the free chain. Only live records may be freed.

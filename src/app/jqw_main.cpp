@@ -31,13 +31,10 @@ namespace {
 void wireStartup(q4::StartupServices& s, q4::MainFrame& frame) {
   using namespace q4;
   RunSettings& settings = s.settings;
-  // A desktop that was not restored was reported and left a fresh frame: without calendars when
-  // it names one that is gone; a damaged one counts as no desktop, and the default calendar
-  // follows.
+  // A desktop that could not be read was reported and counts as none: the default calendar
+  // follows. Calendars and files of a readable one that are gone were named and left out.
   s.restoreDesktop = [&frame, &s] {
-    DesktopReadResult why = DesktopReadResult::read;
-    if (!restoreDesktop(frame, s.desktopFileName, s.settings, &why))
-      return why == DesktopReadResult::missingCalendar ? DesktopRestore::refused : DesktopRestore::none;
+    if (!restoreDesktop(frame, s.desktopFileName, s.settings)) return DesktopRestore::none;
     return frame.model().showState() == 2 ? DesktopRestore::restoredMaximized : DesktopRestore::restored;
   };
   // The frame is built with its title and menu before the start-up runs.

@@ -82,6 +82,9 @@ struct ObjectRecord {
   std::int16_t kind = desktop_kind::none;
   std::optional<WindowRecord> window;
   std::vector<std::uint8_t> fields;  // the kind's own fields
+  // The file the window shows (an appointment file or a calendar definition), empty for none.
+  // Kept in memory for the saving and not written: the kind's fields name it.
+  std::string shownFile = {};
 
   bool operator==(const ObjectRecord&) const;
 };
@@ -170,15 +173,18 @@ std::string desktopFilePath();
 // file, without a retry; the wait cursor is shown meanwhile.
 bool writeDesktopFile(const FileContext& ctx, const std::string& path, const DesktopImage& image);
 
-enum class DesktopReadResult { read, missingCalendar, unreadable };
+enum class DesktopReadResult { read, unreadable };
 struct DesktopRead {
   DesktopReadResult result = DesktopReadResult::unreadable;
   DesktopImage image;
+  // The calendar definitions named that are gone, each reported with "Datei %s nicht
+  // gefunden!" and left out of the image.
+  std::vector<std::string> missingCalendars;
 };
-// The first steps of a restore: the file is read, every calendar definition it names must
-// exist (else "Datei %s nicht gefunden!" names the first missing one and nothing else is
-// taken), and the rest is decoded (a damaged file is reported as an I/O error naming the
-// desktop file). No calendar is loaded here.
+// The first steps of a restore: the file is read and decoded (a damaged file is reported as
+// an I/O error naming the desktop file, and nothing is taken), and every calendar definition it
+// names that no longer exists is named and left out, so that the rest still comes back. No
+// calendar is loaded here.
 DesktopRead readDesktopFile(const FileContext& ctx, const std::string& path);
 
 // The calendar part of a restore read by readDesktopFile: the definitions loaded (or found
@@ -187,5 +193,9 @@ DesktopRead readDesktopFile(const FileContext& ctx, const std::string& path);
 int restoreDesktopCalendars(const FileContext& ctx, Clock& clock, const DesktopImage& image, CalendarList& list);
 // The calendar part of an image for saving.
 void putDesktopCalendars(const CalendarList& list, DesktopImage& image);
+// Leaves out of an image for saving what was never written, so that the next start names no
+// file it cannot find: calendars whose definition file is not on disk (a new calendar closed
+// without saving) and child windows whose shown file is not there.
+void leaveOutUnwritten(const FileContext& ctx, DesktopImage& image);
 
 }  // namespace q4

@@ -127,6 +127,37 @@ TEST_F(AppointmentWindowViewTest, OpensShowsLinesAndDeletesThroughTheMenu) {
   EXPECT_TRUE(model.isEnabled(cmd::entryNew));
 }
 
+TEST_F(AppointmentWindowViewTest, AWindowOnAFileWithATimeGridShowsTheWholeStatusAtItsDefaultWidth) {
+  AppointmentDesk* desk = appointmentDeskOf(frame);
+  AppointmentFile* file = openAppointmentFile(desk->store(), name, false);
+  ASSERT_NE(file, nullptr);
+  file->settings.gridStart = 8 * 256;
+  file->settings.gridEnd = 18 * 256;
+  file->settings.gridStep = 30;
+  ListEntry e;
+  e.record.key = {calendarDeskOf(frame)->calendars().mainCalendar()->toDayNumber(2, 5, 1993), 10, 0,
+                  kAppointmentKeyLength};
+  e.record.text = "Wecker";
+  e.record.duration = 120;
+  e.record.alarmFlags = kAlarmWakeUp | kAlarmRunProgram;
+  e.state = kEntryChanged;
+  ASSERT_TRUE(saveEntry(e, *file));
+  ASSERT_TRUE(openAppointmentFileWindow(frame, name));
+  releaseAppointmentFile(file);
+  QApplication::processEvents();
+  AppointmentWindowView* view = desk->activeView();
+  ASSERT_NE(view, nullptr);
+  const StatusTexts s = view->model().statusTexts();  // the first line: the alarm
+  ASSERT_NE(s.line2Right.find("Ausf"), std::string::npos);
+  ASSERT_NE(s.line2.find("Raster: von 08:00"), std::string::npos);
+  const QFontMetrics fm(view->statusArea()->font());
+  const int end = 10 * fm.horizontalAdvance(QLatin1Char('8')) + fm.horizontalAdvance(toQt(s.line2)) +
+                  fm.horizontalAdvance(toQt(s.line2Right));
+  EXPECT_GT(end, 60 * fm.horizontalAdvance(QLatin1Char('8')));  // wider than the plain default
+  EXPECT_GE(view->statusArea()->width(), end);
+  EXPECT_GE(view->width(), end);
+}
+
 TEST_F(AppointmentWindowViewTest, ADoubleClickEditsTheLineAsEnterDoes) {
   ASSERT_TRUE(openAppointmentFileWindow(frame, name));
   QApplication::processEvents();

@@ -219,16 +219,54 @@ TEST_F(DesktopFilesTest, AFailedSaveKeepsThePreviousDesktop) {
   EXPECT_EQ(read.image.mainWindow.title, "anders");
 }
 
-TEST_F(DesktopFilesTest, AMissingCalendarIsNamedAndNothingElseIsTaken) {
+TEST_F(DesktopFilesTest, AMissingCalendarIsNamedAndLeftOutAndTheRestComesBack) {
   putDefinition("/K/A.VR3");
   DesktopImage image = sampleImage();  // names /K/A.VR3 and /K/B.VR3
   putDesktop(image);
   ui.answer(MessageAnswer::ok);
   DesktopRead read = readDesktopFile(ctx, path);
-  EXPECT_EQ(read.result, DesktopReadResult::missingCalendar);
+  EXPECT_EQ(read.result, DesktopReadResult::read);
   EXPECT_EQ(ui.messages(), std::vector<std::string>{"Datei /K/B.VR3 nicht gefunden!"});
   EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::exclamation);
-  EXPECT_TRUE(read.image.mainWindow.children.empty());
+  EXPECT_EQ(read.missingCalendars, std::vector<std::string>{"/K/B.VR3"});
+  EXPECT_EQ(read.image.calendars, (std::vector<CalendarDesktopItem>{{"/K/A.VR3", 2451545}}));
+  EXPECT_EQ(read.image.calendarNames, std::vector<std::string>{"/K/A.VR3"});
+  EXPECT_EQ(read.image.mainWindow.children, image.mainWindow.children);
+  EXPECT_EQ(read.image.printerSettingsName, image.printerSettingsName);
+
+  CalendarList list;
+  EXPECT_EQ(restoreDesktopCalendars(ctx, clock, read.image, list), 1);
+  ASSERT_NE(list.mainCalendar(), nullptr);
+  EXPECT_EQ(list.mainCalendar()->fileName(), "/K/A.VR3");
+  EXPECT_EQ(list.secondaryCalendar(), list.mainCalendar());
+  EXPECT_EQ(ui.messages().size(), 1u);
+}
+
+TEST_F(DesktopFilesTest, WhatWasNeverWrittenIsLeftOutOfTheSavedDesktop) {
+  putDefinition("/K/A.VR3");
+  fs.putFile("/T/PRIVAT.TQ4", "x");
+  DesktopImage image;
+  image.calendars = {{"/K/NEU0000.VR3", 1}, {"/K/A.VR3", 2}};  // the new calendar was closed unsaved
+  auto child = [](std::int16_t kind, const std::string& shown) {
+    return ObjectRecord{kind, WindowRecord{}, {static_cast<std::uint8_t>(shown.size())}, shown};
+  };
+  image.mainWindow.children = {child(desktop_kind::monthWindow, "/K/NEU0000.VR3"),
+                               child(desktop_kind::monthWindow, "/K/A.VR3"),
+                               child(desktop_kind::appointmentWindow, "/T/NEU0000.TQ4"),
+                               child(desktop_kind::overviewWindow, "/T/PRIVAT.TQ4"),
+                               child(desktop_kind::appointmentFile, "")};
+  leaveOutUnwritten(ctx, image);
+  ASSERT_TRUE(writeDesktopFile(ctx, path, image));
+
+  DesktopRead read = readDesktopFile(ctx, path);
+  ASSERT_EQ(read.result, DesktopReadResult::read);
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_EQ(read.image.calendarNames, std::vector<std::string>{"/K/A.VR3"});
+  EXPECT_EQ(read.image.calendars, (std::vector<CalendarDesktopItem>{{"/K/A.VR3", 2}}));
+  std::vector<std::int16_t> kinds;
+  for (const ObjectRecord& r : read.image.mainWindow.children) kinds.push_back(r.kind);
+  EXPECT_EQ(kinds, (std::vector<std::int16_t>{desktop_kind::monthWindow, desktop_kind::overviewWindow,
+                                               desktop_kind::appointmentFile}));
 }
 
 TEST_F(DesktopFilesTest, ADamagedFileIsReportedAndNotRestored) {

@@ -121,7 +121,7 @@ std::optional<std::vector<std::int32_t>> existingNoteNumbers(const FileContext& 
   if (ctx.fs.listDirectory(bare, std::string("*") + kNoteExtension, entries) != 0) return std::nullopt;
   std::vector<std::int32_t> numbers;
   for (const DirectoryEntry& e : entries)
-    if (auto n = noteNumberOfFileName(e.name); n && !e.isDirectory) numbers.push_back(*n);
+    if (auto n = noteNumberOfFileName(e.name.native()); n && !e.isDirectory) numbers.push_back(*n);
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   return numbers;

@@ -157,7 +157,7 @@ bool editConfigurationFile(const FileContext& ctx, const AutostartPlace& autosta
   // The reminder starts the file wherever the session starts from.
   const std::string started = isAbsolutePath(config.configFileName)
                                   ? config.configFileName
-                                  : joinPath(ctx.fs.currentDirectory(), config.configFileName);
+                                  : joinPath(ctx.fs.currentDirectory().heldName(), config.configFileName);
   const bool wasOn = autostartStarts(autostart.entryPath, autostart.program, started);
   bool startAtLogin = wasOn;
   // A new file comes into being only when the dialog is confirmed.

@@ -169,7 +169,7 @@ std::string makeTempName(const FileContext& ctx) {
 void deleteFile(const FileContext& ctx, const std::string& name) { ctx.fs.remove(name); }
 
 std::string currentDirectory(const FileContext& ctx) {
-  std::string dir = ctx.fs.currentDirectory();
+  std::string dir = ctx.fs.currentDirectory().heldName();
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir;
 }
@@ -201,7 +201,7 @@ std::string findOnPath(const FileContext& ctx, const std::string& name) {
 
 DirectoryCheck checkDirectory(const FileContext& ctx, const std::string& directory, bool report) {
   DirectoryCheck check;
-  std::string previous = ctx.fs.currentDirectory();
+  const FilePath previous = ctx.fs.currentDirectory();
   check.code = ctx.fs.setCurrentDirectory(directory);
   if (check.code == 0) ctx.fs.setCurrentDirectory(previous);
   if (report && check.code != 0) {

@@ -314,7 +314,7 @@ TEST_F(FileUtils, CheckDirectoryReturnsToThePreviousDirectory) {
   DirectoryCheck ok = checkDirectory(ctx, "/NOTIZEN", true);
   EXPECT_EQ(ok.code, 0);
   EXPECT_FALSE(ok.reported);
-  EXPECT_EQ(fs.currentDirectory(), "/start/");
+  EXPECT_EQ(fs.currentDirectory().native(), "/start/");
 
   DirectoryCheck quiet = checkDirectory(ctx, "/fehlt", false);
   EXPECT_EQ(quiet.code, 3);
@@ -326,7 +326,7 @@ TEST_F(FileUtils, CheckDirectoryReturnsToThePreviousDirectory) {
   EXPECT_EQ(asked.answer, RetryAnswer::ignore);
   EXPECT_EQ(ui.lastMessage()->caption, "Pfad nicht gefunden - Wiederholen?");
   EXPECT_EQ(ui.lastMessage()->text, "/fehlt");
-  EXPECT_EQ(fs.currentDirectory(), "/start/");
+  EXPECT_EQ(fs.currentDirectory().native(), "/start/");
 }
 
 // The same utilities on the real file system, through names in other letters than the files'.

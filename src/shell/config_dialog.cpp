@@ -67,7 +67,7 @@ const char* ConfigDialog::addFilter() const {
 
 void addConfigFile(Ui& ui, ConfigDialog& dialog) {
   std::optional<std::string> name = chooseFile(ui, dialog.addFilter());
-  if (!name) return;
+  if (!name || !fitsStoredText(ui, *name)) return;
   std::string entry = *name;
   if (dialog.shownList == kConfigTodayRadio &&
       askQuestion(ui, kStartWithoutAppointments184) == MessageAnswer::yes)

@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
+#include "platform/file_path.h"
 #include "platform/text_format.h"
 
 namespace q4 {
@@ -44,7 +45,14 @@ bool sameFile(const FileContext& ctx, const std::string& a, const std::string& b
 
 }  // namespace
 
+bool fitsStoredText(Ui& ui, const std::string& name) {
+  if (FilePath::fromHeldName(name).toAnsi()) return true;
+  ui.messageBox({insertName(kTextNameNotStorable, name), "Achtung!", MessageIcon::exclamation, MessageButtons::ok});
+  return false;
+}
+
 bool fitsNameField(Ui& ui, const std::string& name) {
+  if (!fitsStoredText(ui, name)) return false;
   if (name.size() <= kNameFieldLength) return true;
   ui.messageBox({insertName(kTextNameTooLong, name), "Achtung!", MessageIcon::exclamation, MessageButtons::ok});
   return false;

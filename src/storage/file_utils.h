@@ -33,7 +33,15 @@ inline constexpr std::size_t kNameFieldLength = 79;
 inline constexpr const char* kTextNameTooLong =
     "%s\n\nDieser Name ist l\xE4nger als 79 Zeichen und kann hier nicht gespeichert werden.";
 
-// True when `name` fits a fixed name field; otherwise false after kTextNameTooLong.
+inline constexpr const char* kTextNameNotStorable =
+    "%s\n\nDieser Name enth\xE4lt Zeichen au\xDF" "erhalb des Windows-Zeichensatzes und kann hier nicht "
+    "gespeichert werden.";
+
+// True when `name` can be kept in a stored format's text, which holds Windows-1252 only;
+// otherwise false after kTextNameNotStorable.
+bool fitsStoredText(Ui& ui, const std::string& name);
+// True when `name` fits a fixed name field (its characters and its width); otherwise false
+// after kTextNameNotStorable or kTextNameTooLong.
 bool fitsNameField(Ui& ui, const std::string& name);
 
 // Pieces in which copyFile moves the data.

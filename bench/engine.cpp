@@ -163,7 +163,7 @@ std::string appointmentFile(long count, bool entered) {
     SettingsBlock settings = encodeSettings(FileSettings{});
     installSettingsBlock(*rig.storage, settings.data(), settings.size());
     RecordFile f;
-    createRecordFile(*rig.storage, f, name, static_cast<int>(kAppointmentRecordSize));
+    createRecordFile(*rig.storage, f, FilePath::fromNative(name), static_cast<int>(kAppointmentRecordSize));
     closeRecordFile(*rig.storage, f);
   }
   std::mt19937 rng(4711);

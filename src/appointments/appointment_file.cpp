@@ -206,7 +206,7 @@ bool AppointmentFile::open(const std::string& name, bool askCreate, bool askPass
   changesSinceOpening = 0;
   undo.clear();
 
-  lock.bind(dataName);
+  lock.bind(FilePath::fromHeldName(dataName));
   if (store.access == AccessMode::hold && lock.holdKind() != LockKind::exclusive) {
     IoCode c = lock.hold(LockKind::exclusive, lockWaitMilliseconds());
     if (c != 0) {
@@ -315,14 +315,14 @@ bool AppointmentFile::createNew(bool askCreate) {
   if (!lockForChanging(*this)) return false;
   settings = FileSettings{};
   installSettings(st.storage, settings);
-  if (runStep(st.storage, st.ui, dataName, [&] { createRecordFile(st.storage, data, dataName, kDataRecordSize); }) !=
+  if (runStep(st.storage, st.ui, dataName, [&] { createRecordFile(st.storage, data, FilePath::fromHeldName(dataName), kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(st.storage, data);
     deleteFile(st.files(), dataName);
     return false;
   }
   if (runStep(st.storage, st.ui, indexName,
-              [&] { createIndexFile(st.storage, index, indexName, kKeyLength, true); }) != StepResult::ok) {
+              [&] { createIndexFile(st.storage, index, FilePath::fromHeldName(indexName), kKeyLength, true); }) != StepResult::ok) {
     abandonIndex(st.storage, index);
     abandonRecordFile(st.storage, data);
     deleteFile(st.files(), dataName);
@@ -362,7 +362,7 @@ bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
     deleteFile(st.files(), work);
     return false;
   };
-  if (runStep(st.storage, st.ui, work, [&] { createRecordFile(st.storage, data, work, kDataRecordSize); }) !=
+  if (runStep(st.storage, st.ui, work, [&] { createRecordFile(st.storage, data, FilePath::fromHeldName(work), kDataRecordSize); }) !=
       StepResult::ok)
     return fail();
   std::uint64_t size = 0;
@@ -411,7 +411,7 @@ bool rebuildIndex(AppointmentFile& file) {
   if (!lockForChanging(file)) return false;
   if (!readSettingsBlock(file, file.settings)) return false;
   installSettings(s, file.settings);
-  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, file.dataName, kDataRecordSize); }) !=
+  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, FilePath::fromHeldName(file.dataName), kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(s, file.data);
     return false;
@@ -422,7 +422,7 @@ bool rebuildIndex(AppointmentFile& file) {
     deleteFile(st.files(), file.indexName);
     return false;
   };
-  if (runStep(s, st.ui, file.indexName, [&] { createIndexFile(s, file.index, file.indexName, kKeyLength, true); }) !=
+  if (runStep(s, st.ui, file.indexName, [&] { createIndexFile(s, file.index, FilePath::fromHeldName(file.indexName), kKeyLength, true); }) !=
       StepResult::ok)
     return fail();
   // A rebuild that is cut short must not leave an index that looks finished.
@@ -472,7 +472,7 @@ bool ensureOpen(AppointmentFile& file) {
   installSettings(s, file.settings);
   bool rebuilt = false;
   for (;;) {
-    openIndexFile(s, file.index, file.indexName, kKeyLength, true);
+    openIndexFile(s, file.index, FilePath::fromHeldName(file.indexName), kKeyLength, true);
     IoCode code = s.status.code;
     // A writer of another program that was cut short leaves its mark: the index is built anew.
     if (code == 0 && !rebuilt && markedUnfinished(st.fs, file.index.file.handle)) {
@@ -497,7 +497,7 @@ bool ensureOpen(AppointmentFile& file) {
     }
     if (reportIoError(st.ui, code, file.indexName) != RetryAnswer::retry) return false;
   }
-  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, file.dataName, kDataRecordSize); }) !=
+  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, FilePath::fromHeldName(file.dataName), kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(s, file.data);
     runStep(s, st.ui, file.indexName, [&] { closeIndexFile(s, file.index); });

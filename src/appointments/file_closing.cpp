@@ -192,7 +192,7 @@ bool saveAppointmentFileAs(AppointmentFile& file) {
   file.dataName = target;
   file.indexName = targetIndex;
   // The lock of the new name: the windowed program holds it as it held the old one.
-  file.lock.bind(target);
+  file.lock.bind(FilePath::fromHeldName(target));
   if (st.access == AccessMode::hold) file.lock.hold(LockKind::exclusive, lockWaitMilliseconds());
   if (!indexMoved && !rebuildIndex(file)) file.indexSuspect = true;
   StoreEvent e{StoreMessage::fileRenamed, &file, nullptr, oldName, target};

@@ -159,7 +159,7 @@ bool saveDefinition(const FileContext& ctx, CalendarDefinition& definition, bool
   }
   // The new file is complete beside the old one before the old one becomes the backup.
   const std::vector<std::uint8_t> bytes = encodeDefinitionFile(definitionImage(definition));
-  ReplacementFile file(ctx.fs, fileName);
+  ReplacementFile file(ctx.fs, FilePath::fromHeldName(fileName));
   if (!withRetry(ctx.ui, fileName, [&] { return file.prepare(asChars(bytes)); }).succeeded()) return false;
   if (!backupBeforeOverwrite(ctx, fileName, false)) return false;
   if (!withRetry(ctx.ui, fileName, [&] { return file.replace(); }).succeeded()) return false;

@@ -61,7 +61,7 @@ bool writeWhole(const FileContext& ctx, const std::string& name, std::string_vie
   PathParts parts = splitPath(name);
   const std::string scratch = parts.directory + parts.name + kScratchExtension;
   // A retry writes the whole note again from the beginning.
-  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, name, bytes, scratch); }).succeeded();
+  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, FilePath::fromHeldName(name), bytes, FilePath::fromHeldName(scratch)); }).succeeded();
 }
 
 }  // namespace

@@ -72,4 +72,11 @@ class FilePath {
   std::string bytes_;
 };
 
+// "/home/nutzer/P.TQ4"_path: a path written in the source (UTF-8), for tests and fixed names.
+namespace path_literals {
+inline FilePath operator""_path(const char* bytes, std::size_t size) {
+  return FilePath::fromNative(std::string(bytes, size));
+}
+}  // namespace path_literals
+
 }  // namespace q4

@@ -235,7 +235,7 @@ bool writeConfiguration(const FileContext& ctx, const Configuration& config) {
   const std::string& name = config.configFileName;
   const std::string text = configurationText(config);
   // A retry writes the whole file again from the beginning.
-  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, name, text); }).succeeded();
+  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, FilePath::fromHeldName(name), text); }).succeeded();
 }
 
 }  // namespace q4

@@ -261,7 +261,7 @@ std::string desktopFilePath() { return userDirectory() + "Q4.DSK"; }
 bool writeDesktopFile(const FileContext& ctx, const std::string& path, const DesktopImage& image) {
   WaitCursor wait(ctx.ui);
   const std::vector<std::uint8_t> bytes = encodeDesktop(image);
-  const IoCode code = replaceWholeFile(ctx.fs, path, asChars(bytes), path + ".NEU");
+  const IoCode code = replaceWholeFile(ctx.fs, FilePath::fromHeldName(path), asChars(bytes), FilePath::fromHeldName(path + ".NEU"));
   if (code != 0) {
     reportIoError(ctx.ui, code, path);
     return false;

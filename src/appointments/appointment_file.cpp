@@ -315,14 +315,16 @@ bool AppointmentFile::createNew(bool askCreate) {
   if (!lockForChanging(*this)) return false;
   settings = FileSettings{};
   installSettings(st.storage, settings);
-  if (runStep(st.storage, st.ui, dataName, [&] { createRecordFile(st.storage, data, FilePath::fromHeldName(dataName), kDataRecordSize); }) !=
+  const FilePath dataPath = FilePath::fromHeldName(dataName);
+  if (runStep(st.storage, st.ui, dataName, [&] { createRecordFile(st.storage, data, dataPath, kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(st.storage, data);
     deleteFile(st.files(), dataName);
     return false;
   }
+  const FilePath indexPath = FilePath::fromHeldName(indexName);
   if (runStep(st.storage, st.ui, indexName,
-              [&] { createIndexFile(st.storage, index, FilePath::fromHeldName(indexName), kKeyLength, true); }) != StepResult::ok) {
+              [&] { createIndexFile(st.storage, index, indexPath, kKeyLength, true); }) != StepResult::ok) {
     abandonIndex(st.storage, index);
     abandonRecordFile(st.storage, data);
     deleteFile(st.files(), dataName);
@@ -362,7 +364,8 @@ bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
     deleteFile(st.files(), work);
     return false;
   };
-  if (runStep(st.storage, st.ui, work, [&] { createRecordFile(st.storage, data, FilePath::fromHeldName(work), kDataRecordSize); }) !=
+  const FilePath workPath = FilePath::fromHeldName(work);
+  if (runStep(st.storage, st.ui, work, [&] { createRecordFile(st.storage, data, workPath, kDataRecordSize); }) !=
       StepResult::ok)
     return fail();
   std::uint64_t size = 0;
@@ -411,7 +414,8 @@ bool rebuildIndex(AppointmentFile& file) {
   if (!lockForChanging(file)) return false;
   if (!readSettingsBlock(file, file.settings)) return false;
   installSettings(s, file.settings);
-  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, FilePath::fromHeldName(file.dataName), kDataRecordSize); }) !=
+  const FilePath dataPath = FilePath::fromHeldName(file.dataName);
+  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, dataPath, kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(s, file.data);
     return false;
@@ -422,7 +426,8 @@ bool rebuildIndex(AppointmentFile& file) {
     deleteFile(st.files(), file.indexName);
     return false;
   };
-  if (runStep(s, st.ui, file.indexName, [&] { createIndexFile(s, file.index, FilePath::fromHeldName(file.indexName), kKeyLength, true); }) !=
+  const FilePath indexPath = FilePath::fromHeldName(file.indexName);
+  if (runStep(s, st.ui, file.indexName, [&] { createIndexFile(s, file.index, indexPath, kKeyLength, true); }) !=
       StepResult::ok)
     return fail();
   // A rebuild that is cut short must not leave an index that looks finished.
@@ -497,7 +502,8 @@ bool ensureOpen(AppointmentFile& file) {
     }
     if (reportIoError(st.ui, code, file.indexName) != RetryAnswer::retry) return false;
   }
-  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, FilePath::fromHeldName(file.dataName), kDataRecordSize); }) !=
+  const FilePath dataPath = FilePath::fromHeldName(file.dataName);
+  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, dataPath, kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(s, file.data);
     runStep(s, st.ui, file.indexName, [&] { closeIndexFile(s, file.index); });

@@ -58,7 +58,8 @@ bool packAppointmentFile(AppointmentFile& file) {
   if (tempName.empty()) return giveUp();
   SettingsBlock settings = encodeSettings(file.settings);
   installSettingsBlock(s, settings.data(), settings.size());
-  if (runStep(s, ui, tempName, [&] { createRecordFile(s, packed, FilePath::fromHeldName(tempName), kDataRecordSize); }) != StepResult::ok)
+  const FilePath packedPath = FilePath::fromHeldName(tempName);
+  if (runStep(s, ui, tempName, [&] { createRecordFile(s, packed, packedPath, kDataRecordSize); }) != StepResult::ok)
     return giveUp();
 
   std::vector<std::int32_t> noteNumbers;

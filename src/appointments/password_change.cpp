@@ -57,10 +57,12 @@ bool changePassword(AppointmentFile& file) {
   };
 
   WaitCursor hourglass(st.ui);
-  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, source, FilePath::fromHeldName(file.dataName), 312); }) != StepResult::ok)
+  const FilePath sourcePath = FilePath::fromHeldName(file.dataName);
+  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, source, sourcePath, 312); }) != StepResult::ok)
     return finish(false);
   installPassword(s, file.settings, newPassword);
-  if (runStep(s, st.ui, work, [&] { createRecordFile(s, target, FilePath::fromHeldName(work), 312); }) != StepResult::ok)
+  const FilePath workPath = FilePath::fromHeldName(work);
+  if (runStep(s, st.ui, work, [&] { createRecordFile(s, target, workPath, 312); }) != StepResult::ok)
     return finish(false);
   for (std::int32_t n = 1; n < source.recordCount; ++n) {
     RecordBuffer b{};

@@ -58,10 +58,10 @@ Opened openForReading(const FileContext& ctx, const std::string& name, FileHandl
 // Writes `bytes` as the whole content of `name` through a scratch file beside it that then
 // replaces it.
 bool writeWhole(const FileContext& ctx, const std::string& name, std::string_view bytes) {
-  PathParts parts = splitPath(name);
-  const std::string scratch = parts.directory + parts.name + kScratchExtension;
+  const FilePath target = FilePath::fromHeldName(name);
+  const FilePath scratch = target.directory() / FilePath::fromNative(target.stem().native() + kScratchExtension);
   // A retry writes the whole note again from the beginning.
-  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, FilePath::fromHeldName(name), bytes, FilePath::fromHeldName(scratch)); }).succeeded();
+  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, target, bytes, scratch); }).succeeded();
 }
 
 }  // namespace

@@ -363,7 +363,8 @@ bool savePrinterSettings(const FileContext& ctx, const std::string& name,
                          const PrinterSettings& settings) {
   const std::vector<std::uint8_t> bytes = encodePrinterSettingsFile(settings);
   // A retry writes the whole file again from the beginning.
-  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, FilePath::fromHeldName(name), asChars(bytes)); }).succeeded();
+  const FilePath target = FilePath::fromHeldName(name);
+  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, target, asChars(bytes)); }).succeeded();
 }
 
 std::string printerSettingsMenuText(const std::string& currentText, const std::string& name) {

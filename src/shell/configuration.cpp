@@ -235,7 +235,8 @@ bool writeConfiguration(const FileContext& ctx, const Configuration& config) {
   const std::string& name = config.configFileName;
   const std::string text = configurationText(config);
   // A retry writes the whole file again from the beginning.
-  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, FilePath::fromHeldName(name), text); }).succeeded();
+  const FilePath target = FilePath::fromHeldName(name);
+  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, target, text); }).succeeded();
 }
 
 }  // namespace q4

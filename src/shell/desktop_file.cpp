@@ -261,7 +261,8 @@ std::string desktopFilePath() { return userDirectory() + "Q4.DSK"; }
 bool writeDesktopFile(const FileContext& ctx, const std::string& path, const DesktopImage& image) {
   WaitCursor wait(ctx.ui);
   const std::vector<std::uint8_t> bytes = encodeDesktop(image);
-  const IoCode code = replaceWholeFile(ctx.fs, FilePath::fromHeldName(path), asChars(bytes), FilePath::fromHeldName(path + ".NEU"));
+  const FilePath target = FilePath::fromHeldName(path);
+  const IoCode code = replaceWholeFile(ctx.fs, target, asChars(bytes), FilePath::fromNative(target.native() + ".NEU"));
   if (code != 0) {
     reportIoError(ctx.ui, code, path);
     return false;

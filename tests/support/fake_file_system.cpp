@@ -398,8 +398,8 @@ IoCode FakeFileSystem::openLockFile(const FilePath& heldPath, FileHandle& handle
   const std::string path = heldPath.heldName();
   handle = kNoHandle;
   std::string abs = absolute(path);
-  IoCode c = open(FilePath::fromHeldName(abs), files_.find(key(abs)) == files_.end() ? OpenMode::create : OpenMode::readWrite,
-                 handle);
+  const OpenMode mode = files_.find(key(abs)) == files_.end() ? OpenMode::create : OpenMode::readWrite;
+  IoCode c = open(FilePath::fromHeldName(abs), mode, handle);
   if (c == 0) handles_[handle].lockOnly = true;
   return c;
 }

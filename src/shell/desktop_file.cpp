@@ -259,6 +259,14 @@ std::string desktopFilePath() { return userDirectory() + "Q4.DSK"; }
 // ---- Writing and reading the file. ----
 
 bool writeDesktopFile(const FileContext& ctx, const std::string& path, const DesktopImage& image) {
+  for (const CalendarDesktopItem& item : image.calendars) {
+    if (!fitsStoredText(ctx.ui, item.fileName)) return false;
+    if (item.fileName.size() > kDesktopListNameLength) {
+      showError(ctx.ui, insertName(kTextNameTooLongForDesktop, item.fileName));
+      return false;
+    }
+  }
+  if (!fitsStoredText(ctx.ui, image.printerSettingsName)) return false;
   WaitCursor wait(ctx.ui);
   const std::vector<std::uint8_t> bytes = encodeDesktop(image);
   const FilePath target = FilePath::fromHeldName(path);

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/codepage.h"
 #include "platform/dos_path.h"
+#include "platform/file_path.h"
 #include "platform/profile.h"
 
 // Set by the build from the install layout; the defaults fit a prefix of bin/ and share/.
@@ -23,7 +23,7 @@ std::string programDirectory() {
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   std::string dir = error ? std::filesystem::current_path(error).string() : exe.parent_path().string();
   if (dir.empty() || dir.back() != '/') dir += '/';
-  return utf8ToAnsiName(dir);  // names are held in the program's character set
+  return FilePath::fromNative(dir).heldName();
 }
 
 namespace {
@@ -45,7 +45,7 @@ std::vector<std::string> dataDirectories(const std::string& userDirectory, const
   add(userDirectory);
   add(programDirectory);
   if (!programDirectory.empty()) add(asDirectory(programDirectory) + Q4_RELATIVE_DATA_DIR);
-  add(utf8ToAnsi(Q4_INSTALL_DATA_DIR));
+  add(FilePath::fromNative(Q4_INSTALL_DATA_DIR).heldName());
   return dirs;
 }
 

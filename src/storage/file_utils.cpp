@@ -234,7 +234,7 @@ std::vector<std::string> splitPathList(const std::string& list) {
 
 std::string environmentPath() {
   const char* path = std::getenv("PATH");
-  return path ? utf8ToAnsiName(path) : "";
+  return path ? FilePath::fromNative(path).heldName() : "";
 }
 
 }  // namespace q4

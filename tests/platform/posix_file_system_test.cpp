@@ -186,6 +186,22 @@ TEST_F(PosixFs, TimesListingsSpaceAndTemporaryFiles) {
   ASSERT_EQ(fs.setCurrentDirectory(previous), 0);
 }
 
+// Names reach the program as the system has them: one in another encoding than UTF-8 (a
+// Latin-1 "Müller" copied from an old disk) is listed, opened and renamed under its own bytes.
+TEST_F(PosixFs, NamesThatAreNotUtf8AreUsedAsTheyAre) {
+  make("M\xFCller.tq4", "alt");
+  std::vector<DirectoryEntry> entries;
+  ASSERT_EQ(fs.listDirectory(FilePath::fromNative(root), "*.tq4", entries), 0);
+  ASSERT_EQ(entries.size(), 1u);
+  const FilePath file = FilePath::fromNative(root) / entries[0].name;
+  EXPECT_EQ(file.native(), root + "M\xFCller.tq4");
+  FileHandle h = kNoHandle;
+  ASSERT_EQ(fs.open(file, OpenMode::readOnly, h), 0);
+  fs.close(h);
+  EXPECT_EQ(fs.rename(file, file.sibling(".TQ5")), 0);
+  EXPECT_EQ(content("M\xFCller.tq5"), "alt");
+}
+
 // Enough pieces that several threads read them: each piece gets its own bytes and its own
 // result, a piece at the end comes back short, and a bad handle fails every piece.
 TEST_F(PosixFs, ScatteredReadsGiveEveryPieceItsBytesAndResult) {

@@ -176,7 +176,7 @@ void abandonRecordFile(Storage& s, RecordFile& file) {
 
 void appointmentFileNames(const FileContext& ctx, const std::string& name, std::string& dataName,
                           std::string& indexName) {
-  dataName = fullPath(ctx, name);
+  dataName = fullPath(ctx, FilePath::fromHeldName(name)).heldName();
   indexName.clear();
   if (dataName.empty()) return;
   dataName = withDefaultExtension(dataName, ".TQ4");
@@ -287,7 +287,7 @@ bool AppointmentFile::openExisting() {
   // finish carries the unfinished mark.
   if (indexTime != dataTime || markedUnfinished(st.fs, indexName)) {
     if (!lockForChanging(*this)) return false;
-    deleteFile(st.files(), indexName);
+    deleteFile(st.files(), FilePath::fromHeldName(indexName));
     if (!rebuildIndex(*this)) return false;
   }
   return readSettingsBlock(*this, settings);
@@ -295,15 +295,17 @@ bool AppointmentFile::openExisting() {
 
 bool AppointmentFile::takeSafetyCopies() {
   AppointmentStore& st = store;
-  dataCopyName = makeTempName(st.files());
-  if (dataCopyName.empty() || !copyFile(st.files(), dataName, dataCopyName)) {
-    if (!dataCopyName.empty()) deleteFile(st.files(), dataCopyName);
+  const FilePath dataCopy = makeTempName(st.files());
+  dataCopyName = dataCopy.heldName();
+  if (dataCopy.empty() || !copyFile(st.files(), FilePath::fromHeldName(dataName), dataCopy)) {
+    if (!dataCopy.empty()) deleteFile(st.files(), dataCopy);
     dataCopyName.clear();
     return false;
   }
-  indexCopyName = makeTempName(st.files());
-  if (indexCopyName.empty() || !copyFile(st.files(), indexName, indexCopyName)) {
-    if (!indexCopyName.empty()) deleteFile(st.files(), indexCopyName);
+  const FilePath indexCopy = makeTempName(st.files());
+  indexCopyName = indexCopy.heldName();
+  if (indexCopy.empty() || !copyFile(st.files(), FilePath::fromHeldName(indexName), indexCopy)) {
+    if (!indexCopy.empty()) deleteFile(st.files(), indexCopy);
     indexCopyName.clear();
   }
   return true;
@@ -319,7 +321,7 @@ bool AppointmentFile::createNew(bool askCreate) {
   if (runStep(st.storage, st.ui, dataName, [&] { createRecordFile(st.storage, data, dataPath, kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(st.storage, data);
-    deleteFile(st.files(), dataName);
+    deleteFile(st.files(), FilePath::fromHeldName(dataName));
     return false;
   }
   const FilePath indexPath = FilePath::fromHeldName(indexName);
@@ -327,13 +329,13 @@ bool AppointmentFile::createNew(bool askCreate) {
               [&] { createIndexFile(st.storage, index, indexPath, kKeyLength, true); }) != StepResult::ok) {
     abandonIndex(st.storage, index);
     abandonRecordFile(st.storage, data);
-    deleteFile(st.files(), dataName);
-    deleteFile(st.files(), indexName);
+    deleteFile(st.files(), FilePath::fromHeldName(dataName));
+    deleteFile(st.files(), FilePath::fromHeldName(indexName));
     return false;
   }
   if (!closePair(*this)) {
-    deleteFile(st.files(), dataName);
-    deleteFile(st.files(), indexName);
+    deleteFile(st.files(), FilePath::fromHeldName(dataName));
+    deleteFile(st.files(), FilePath::fromHeldName(indexName));
     return false;
   }
   stampIndex(*this);
@@ -354,14 +356,14 @@ bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
   // The new file is built beside the old one and takes its place in one step when complete,
   // so a failure on the way leaves the old file as it was, under its own name.
   const std::string work = siblingName(dataName, ".UP$");
-  deleteFile(st.files(), work);
+  deleteFile(st.files(), FilePath::fromHeldName(work));
   installSettings(st.storage, settings);
 
   FileHandle old = kNoHandle;
   auto fail = [&] {
     if (old != kNoHandle) st.fs.close(old);
     abandonRecordFile(st.storage, data);
-    deleteFile(st.files(), work);
+    deleteFile(st.files(), FilePath::fromHeldName(work));
     return false;
   };
   const FilePath workPath = FilePath::fromHeldName(work);
@@ -398,8 +400,8 @@ bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
 }
 
 void AppointmentFile::dropSafetyCopies() {
-  if (!dataCopyName.empty()) deleteFile(store.files(), dataCopyName);
-  if (!indexCopyName.empty()) deleteFile(store.files(), indexCopyName);
+  if (!dataCopyName.empty()) deleteFile(store.files(), FilePath::fromHeldName(dataCopyName));
+  if (!indexCopyName.empty()) deleteFile(store.files(), FilePath::fromHeldName(indexCopyName));
   dataCopyName.clear();
   indexCopyName.clear();
 }
@@ -423,7 +425,7 @@ bool rebuildIndex(AppointmentFile& file) {
   auto fail = [&] {
     abandonIndex(s, file.index);
     abandonRecordFile(s, file.data);
-    deleteFile(st.files(), file.indexName);
+    deleteFile(st.files(), FilePath::fromHeldName(file.indexName));
     return false;
   };
   const FilePath indexPath = FilePath::fromHeldName(file.indexName);
@@ -599,7 +601,7 @@ bool repairIndex(AppointmentFile& file) {
     file.writing = false;
   }
   ++file.indexRepairs;
-  deleteFile(st.files(), file.indexName);
+  deleteFile(st.files(), FilePath::fromHeldName(file.indexName));
   return rebuildIndex(file);
 }
 

@@ -47,12 +47,12 @@ bool packAppointmentFile(AppointmentFile& file) {
   // The packed file is made beside the data file, so that it takes its place by a rename on one
   // file system, and is readable by nobody the data file is not readable by.
   const std::string tempName = withExtension(file.dataName, ".PK$");
-  deleteFile(st.files(), tempName);
+  deleteFile(st.files(), FilePath::fromHeldName(tempName));
   RecordFile packed;
   auto giveUp = [&] {
     if (in != kNoHandle) fs.close(in);
     if (packed.isOpen()) abandonRecordFile(s, packed);
-    if (!tempName.empty()) deleteFile(st.files(), tempName);
+    if (!tempName.empty()) deleteFile(st.files(), FilePath::fromHeldName(tempName));
     return false;
   };
   if (tempName.empty()) return giveUp();
@@ -100,7 +100,7 @@ bool packAppointmentFile(AppointmentFile& file) {
     return giveUp();
   renumberIdentities(st.files(), file.dataName, renumbered);
   file.modified = true;
-  deleteFile(st.files(), file.indexName);
+  deleteFile(st.files(), FilePath::fromHeldName(file.indexName));
   const bool indexed = rebuildIndex(file);
   st.events.send({StoreMessage::filePacked, &file, nullptr, {}, {}});
 

@@ -38,7 +38,7 @@ bool changePassword(AppointmentFile& file) {
   closeFiles(file);
   if (!lockForChanging(file)) return false;
   const std::string work = siblingName(file.dataName, ".PW$");
-  deleteFile(st.files(), work);
+  deleteFile(st.files(), FilePath::fromHeldName(work));
 
   RecordFile source;
   RecordFile target;
@@ -51,7 +51,7 @@ bool changePassword(AppointmentFile& file) {
       if (source.isOpen()) st.fs.close(source.handle);
     }
     if (target.isOpen()) st.fs.close(target.handle);
-    if (!ok) deleteFile(st.files(), work);
+    if (!ok) deleteFile(st.files(), FilePath::fromHeldName(work));
     installPassword(s, file.settings, file.settings.password);
     return ok;
   };

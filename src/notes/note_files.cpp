@@ -98,13 +98,13 @@ std::optional<NoteDirectory> openNoteDirectory(const FileContext& ctx, std::stri
   if (appointmentFileName.empty()) return std::nullopt;
   NoteDirectory directory = NoteDirectory::of(appointmentFileName);
   const std::string bare = withoutFinalSlash(directory.path());
-  if (checkDirectory(ctx, bare, false).code == 0) return directory;
+  if (checkDirectory(ctx, FilePath::fromHeldName(bare), false).code == 0) return directory;
   NotesHintDialog hint;
   ctx.ui.showDialog(hint);
   RetryOutcome made = withRetry(ctx.ui, bare, [&] { return ctx.fs.makeDirectory(bare); });
   if (made.succeeded()) return directory;
   // No: go on only if the directory is there after all (made in the meantime by someone else).
-  if (made.ignored() && checkDirectory(ctx, bare, false).code == 0) return directory;
+  if (made.ignored() && checkDirectory(ctx, FilePath::fromHeldName(bare), false).code == 0) return directory;
   return std::nullopt;
 }
 
@@ -181,7 +181,7 @@ bool writeNote(const FileContext& ctx, std::int32_t number, const NoteDirectory&
 }
 
 void deleteNote(const FileContext& ctx, std::int32_t number, const NoteDirectory& directory) {
-  if (isValidNoteNumber(number)) deleteFile(ctx, noteFileName(number, directory));
+  if (isValidNoteNumber(number)) deleteFile(ctx, FilePath::fromHeldName(noteFileName(number, directory)));
 }
 
 int deleteUnusedNotes(const FileContext& ctx, const NoteDirectory& directory, std::vector<std::int32_t> used) {
@@ -205,12 +205,13 @@ bool moveNotes(const FileContext& ctx, const NoteDirectory& from, const NoteDire
     return true;
   }
   const std::string target = withoutFinalSlash(to.path());
-  if (checkDirectory(ctx, target, false).code != 0 && ctx.fs.makeDirectory(target) != 0) return false;
+  const bool usable = checkDirectory(ctx, FilePath::fromHeldName(target), false).code == 0;
+  if (!usable && ctx.fs.makeDirectory(target) != 0) return false;
   bool all = true;
   for (std::int32_t n : *existing) {
     const std::string name = noteFileName(n, to);
-    if (ctx.fs.exists(name)) deleteFile(ctx, name);
-    if (!renameFile(ctx, noteFileName(n, from), name)) all = false;
+    if (ctx.fs.exists(name)) deleteFile(ctx, FilePath::fromHeldName(name));
+    if (!renameFile(ctx, FilePath::fromHeldName(noteFileName(n, from)), FilePath::fromHeldName(name))) all = false;
   }
   if (all) ctx.fs.removeDirectory(withoutFinalSlash(from.path()));
   return all;

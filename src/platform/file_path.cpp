@@ -73,6 +73,10 @@ std::string_view FilePath::extension() const {
   return std::string_view(bytes_).substr(bytes_.size() - splitPath(bytes_).extension.size());
 }
 
+FilePath FilePath::asDirectory() const {
+  return !bytes_.empty() && bytes_.back() == '/' ? *this : FilePath(bytes_ + '/');
+}
+
 FilePath FilePath::operator/(const FilePath& name) const { return FilePath(joinPath(bytes_, name.bytes_)); }
 
 FilePath FilePath::withDefaultExtension(std::string_view extension) const {

@@ -51,6 +51,8 @@ class FilePath {
   FilePath stem() const;
   std::string_view extension() const;
 
+  // The same path with a final '/' (a directory as the program keeps it).
+  FilePath asDirectory() const;
   // `name` below this directory (with or without a final '/').
   FilePath operator/(const FilePath& name) const;
   // The rule for extensions the program adds (withDefaultExtension of dos_path.h): ".TQ4"

@@ -401,8 +401,8 @@ void PrinterSettingsCommands::save() {
   request.initialName = name_;
   const std::optional<std::string> answer = ui_.saveFileName(request);
   if (!answer || answer->empty()) return;
-  const std::string name = fullPath(files(), printerSettingsFileName(*answer));
-  if (fileExists(files(), name)) {
+  const std::string name = fullPath(files(), FilePath::fromHeldName(printerSettingsFileName(*answer))).heldName();
+  if (fileExists(files(), FilePath::fromHeldName(name))) {
     const MessageAnswer a = ui_.messageBox({insertName(kOverwriteQuestion18, name), "Achtung!",
                                             MessageIcon::stop, MessageButtons::yesNo});
     if (a != MessageAnswer::yes) return;
@@ -417,7 +417,7 @@ void PrinterSettingsCommands::load() {
 }
 
 bool PrinterSettingsCommands::loadByName(const std::string& name) {
-  const std::string full = fullPath(files(), name);
+  const std::string full = fullPath(files(), FilePath::fromHeldName(name)).heldName();
   if (loadPrinterSettings(files(), full, settings_) != SettingsLoad::loaded) return false;
   setPrinterSettingsName(full);
   return true;

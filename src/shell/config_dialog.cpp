@@ -149,7 +149,7 @@ bool editConfigurationFile(const FileContext& ctx, const AutostartPlace& autosta
     reportOutOfMemory(ctx.ui);
     return false;
   }
-  if (fileExists(ctx, config.configFileName)) {
+  if (fileExists(ctx, FilePath::fromHeldName(config.configFileName))) {
     if (!readConfigurationAsWritten(ctx, config)) return false;
   } else if (askQuestion(ctx.ui, insertName(kNewFileQuestion75, config.configFileName)) != MessageAnswer::yes) {
     return false;

@@ -320,7 +320,7 @@ DesktopRead readDesktopFile(const FileContext& ctx, const std::string& path) {
   if (readCalendarPart(in, part) && part.items.size() == names->size())
     for (std::size_t i = 0; i < names->size(); ++i) (*names)[i] = part.items[i].fileName;
   for (const std::string& name : *names) {
-    if (!fileExists(ctx, name)) {
+    if (!fileExists(ctx, FilePath::fromHeldName(name))) {
       showError(ctx.ui, insertName(kFileNotFoundText, name));
       read.result = DesktopReadResult::missingCalendar;
       return read;

@@ -68,14 +68,15 @@ SearchPlaces SearchPlaces::fromEnvironment() { return {q4::programDirectory(), e
 
 std::string searchFile(const FileContext& ctx, const std::string& name, const SearchPlaces& places) {
   if (name.empty()) return {};
-  if (fileExists(ctx, name)) return name;
-  if (isAbsolutePath(name)) return {};
-  std::vector<std::string> dirs;
-  if (!places.programDirectory.empty()) dirs.push_back(places.programDirectory);
-  for (auto& dir : splitPathList(places.pathList)) dirs.push_back(std::move(dir));
-  for (const auto& dir : dirs) {
-    std::string candidate = joinPath(dir, name);
-    if (fileExists(ctx, candidate)) return candidate;
+  const FilePath wanted = FilePath::fromHeldName(name);
+  if (fileExists(ctx, wanted)) return name;
+  if (wanted.isAbsolute()) return {};
+  std::vector<FilePath> dirs;
+  if (!places.programDirectory.empty()) dirs.push_back(FilePath::fromHeldName(places.programDirectory));
+  for (FilePath& dir : splitPathList(places.pathList)) dirs.push_back(std::move(dir));
+  for (const FilePath& dir : dirs) {
+    const FilePath candidate = dir / wanted;
+    if (fileExists(ctx, candidate)) return candidate.heldName();
   }
   return {};
 }

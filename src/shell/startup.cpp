@@ -21,8 +21,8 @@ StartupEnd runStartup(StartupServices& s, const std::vector<std::string>& parame
   const bool configurationMode = commandLine.mode == CommandLineMode::configuration;
 
   DesktopRestore restored = DesktopRestore::none;
-  if (!configurationMode && desktopRestoreWanted(s.profile) && fileExists(s.files, s.desktopFileName))
-    restored = s.restoreDesktop();
+  const bool restoreWanted = !configurationMode && desktopRestoreWanted(s.profile);
+  if (restoreWanted && fileExists(s.files, FilePath::fromHeldName(s.desktopFileName))) restored = s.restoreDesktop();
   if (restored == DesktopRestore::none || restored == DesktopRestore::refused) {
     s.createFreshFrame();
     // A configuration names its own calendars; applyConfiguration falls back on this one. A
@@ -110,7 +110,7 @@ void openSingleFile(StartupServices& s, const CommandLine& commandLine) {
     return;
   }
   // A full name, like the names of the configuration lists: windows and the desktop keep it.
-  const std::string name = fullPath(s.files, found);
+  const std::string name = fullPath(s.files, FilePath::fromHeldName(found)).heldName();
   if (commandLine.mode == CommandLineMode::appointmentFile) {
     s.loadWhole(name);
   } else if (CalendarDefinition* definition = s.loadCalendar(name)) {

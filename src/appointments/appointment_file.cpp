@@ -190,7 +190,7 @@ void abandonRecordFile(Storage& s, RecordFile& file) {
 
 void appointmentFileNames(const FileContext& ctx, const std::string& name, std::string& dataName,
                           std::string& indexName) {
-  dataName = fullPath(ctx, name);
+  dataName = fullPath(ctx, FilePath::fromHeldName(name)).heldName();
   indexName.clear();
   if (dataName.empty()) return;
   dataName = withDefaultExtension(dataName, ".TQ4");
@@ -220,7 +220,7 @@ bool AppointmentFile::open(const std::string& name, bool askCreate, bool askPass
   changesSinceOpening = 0;
   undo.clear();
 
-  lock.bind(dataName);
+  lock.bind(FilePath::fromHeldName(dataName));
   if (store.access == AccessMode::hold && lock.holdKind() != LockKind::exclusive) {
     IoCode c = lock.hold(LockKind::exclusive, lockWaitMilliseconds());
     if (c != 0) {
@@ -301,7 +301,7 @@ bool AppointmentFile::openExisting() {
   // finish carries the unfinished mark.
   if (indexTime != dataTime || markedUnfinished(st.fs, indexName)) {
     if (!lockForChanging(*this)) return false;
-    deleteFile(st.files(), indexName);
+    deleteFile(st.files(), FilePath::fromHeldName(indexName));
     if (!rebuildIndex(*this)) return false;
   }
   return readSettingsBlock(*this, settings);
@@ -309,15 +309,17 @@ bool AppointmentFile::openExisting() {
 
 bool AppointmentFile::takeSafetyCopies() {
   AppointmentStore& st = store;
-  dataCopyName = makeTempName(st.files());
-  if (dataCopyName.empty() || !copyFile(st.files(), dataName, dataCopyName)) {
-    if (!dataCopyName.empty()) deleteFile(st.files(), dataCopyName);
+  const FilePath dataCopy = makeTempName(st.files());
+  dataCopyName = dataCopy.heldName();
+  if (dataCopy.empty() || !copyFile(st.files(), FilePath::fromHeldName(dataName), dataCopy)) {
+    if (!dataCopy.empty()) deleteFile(st.files(), dataCopy);
     dataCopyName.clear();
     return false;
   }
-  indexCopyName = makeTempName(st.files());
-  if (indexCopyName.empty() || !copyFile(st.files(), indexName, indexCopyName)) {
-    if (!indexCopyName.empty()) deleteFile(st.files(), indexCopyName);
+  const FilePath indexCopy = makeTempName(st.files());
+  indexCopyName = indexCopy.heldName();
+  if (indexCopy.empty() || !copyFile(st.files(), FilePath::fromHeldName(indexName), indexCopy)) {
+    if (!indexCopy.empty()) deleteFile(st.files(), indexCopy);
     indexCopyName.clear();
   }
   return true;
@@ -329,23 +331,25 @@ bool AppointmentFile::createNew(bool askCreate) {
   if (!lockForChanging(*this)) return false;
   settings = FileSettings{};
   installSettings(st.storage, settings);
-  if (runStep(st.storage, st.ui, dataName, [&] { createRecordFile(st.storage, data, dataName, kDataRecordSize); }) !=
+  const FilePath dataPath = FilePath::fromHeldName(dataName);
+  if (runStep(st.storage, st.ui, dataName, [&] { createRecordFile(st.storage, data, dataPath, kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(st.storage, data);
-    deleteFile(st.files(), dataName);
+    deleteFile(st.files(), FilePath::fromHeldName(dataName));
     return false;
   }
+  const FilePath indexPath = FilePath::fromHeldName(indexName);
   if (runStep(st.storage, st.ui, indexName,
-              [&] { createIndexFile(st.storage, index, indexName, kKeyLength, true); }) != StepResult::ok) {
+              [&] { createIndexFile(st.storage, index, indexPath, kKeyLength, true); }) != StepResult::ok) {
     abandonIndex(st.storage, index);
     abandonRecordFile(st.storage, data);
-    deleteFile(st.files(), dataName);
-    deleteFile(st.files(), indexName);
+    deleteFile(st.files(), FilePath::fromHeldName(dataName));
+    deleteFile(st.files(), FilePath::fromHeldName(indexName));
     return false;
   }
   if (!closePair(*this)) {
-    deleteFile(st.files(), dataName);
-    deleteFile(st.files(), indexName);
+    deleteFile(st.files(), FilePath::fromHeldName(dataName));
+    deleteFile(st.files(), FilePath::fromHeldName(indexName));
     return false;
   }
   stampIndex(*this);
@@ -366,17 +370,18 @@ bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
   // The new file is built beside the old one and takes its place in one step when complete,
   // so a failure on the way leaves the old file as it was, under its own name.
   const std::string work = siblingName(dataName, ".UP$");
-  deleteFile(st.files(), work);
+  deleteFile(st.files(), FilePath::fromHeldName(work));
   installSettings(st.storage, settings);
 
   FileHandle old = kNoHandle;
   auto fail = [&] {
     if (old != kNoHandle) st.fs.close(old);
     abandonRecordFile(st.storage, data);
-    deleteFile(st.files(), work);
+    deleteFile(st.files(), FilePath::fromHeldName(work));
     return false;
   };
-  if (runStep(st.storage, st.ui, work, [&] { createRecordFile(st.storage, data, work, kDataRecordSize); }) !=
+  const FilePath workPath = FilePath::fromHeldName(work);
+  if (runStep(st.storage, st.ui, work, [&] { createRecordFile(st.storage, data, workPath, kDataRecordSize); }) !=
       StepResult::ok)
     return fail();
   std::uint64_t size = 0;
@@ -409,8 +414,8 @@ bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
 }
 
 void AppointmentFile::dropSafetyCopies() {
-  if (!dataCopyName.empty()) deleteFile(store.files(), dataCopyName);
-  if (!indexCopyName.empty()) deleteFile(store.files(), indexCopyName);
+  if (!dataCopyName.empty()) deleteFile(store.files(), FilePath::fromHeldName(dataCopyName));
+  if (!indexCopyName.empty()) deleteFile(store.files(), FilePath::fromHeldName(indexCopyName));
   dataCopyName.clear();
   indexCopyName.clear();
 }
@@ -425,7 +430,8 @@ bool rebuildIndex(AppointmentFile& file) {
   if (!lockForChanging(file)) return false;
   if (!readSettingsBlock(file, file.settings)) return false;
   installSettings(s, file.settings);
-  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, file.dataName, kDataRecordSize); }) !=
+  const FilePath dataPath = FilePath::fromHeldName(file.dataName);
+  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, dataPath, kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(s, file.data);
     return false;
@@ -433,7 +439,7 @@ bool rebuildIndex(AppointmentFile& file) {
   auto fail = [&] {
     abandonIndex(s, file.index);
     abandonRecordFile(s, file.data);
-    deleteFile(st.files(), file.indexName);
+    deleteFile(st.files(), FilePath::fromHeldName(file.indexName));
     return false;
   };
   // A writer cut off in the middle of a record never finished it: the file ends after the last
@@ -445,7 +451,8 @@ bool rebuildIndex(AppointmentFile& file) {
         return size > whole ? st.fs.truncate(file.data.handle, whole) : IoCode{0};
       }) == StepResult::failed)
     return fail();
-  if (runStep(s, st.ui, file.indexName, [&] { createIndexFile(s, file.index, file.indexName, kKeyLength, true); }) !=
+  const FilePath indexPath = FilePath::fromHeldName(file.indexName);
+  if (runStep(s, st.ui, file.indexName, [&] { createIndexFile(s, file.index, indexPath, kKeyLength, true); }) !=
       StepResult::ok)
     return fail();
   // A rebuild that is cut short must not leave an index that looks finished.
@@ -524,7 +531,7 @@ bool ensureOpen(AppointmentFile& file) {
   installSettings(s, file.settings);
   bool rebuilt = false;
   for (;;) {
-    openIndexFile(s, file.index, file.indexName, kKeyLength, true);
+    openIndexFile(s, file.index, FilePath::fromHeldName(file.indexName), kKeyLength, true);
     IoCode code = s.status.code;
     // A writer of another program that was cut short leaves its mark: the index is built anew.
     if (code == 0 && !rebuilt && markedUnfinished(st.fs, file.index.file.handle)) {
@@ -549,7 +556,8 @@ bool ensureOpen(AppointmentFile& file) {
     }
     if (reportIoError(st.ui, code, file.indexName) != RetryAnswer::retry) return false;
   }
-  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, file.dataName, kDataRecordSize); }) !=
+  const FilePath dataPath = FilePath::fromHeldName(file.dataName);
+  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, dataPath, kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(s, file.data);
     runStep(s, st.ui, file.indexName, [&] { closeIndexFile(s, file.index); });
@@ -645,7 +653,7 @@ bool repairIndex(AppointmentFile& file) {
     file.writing = false;
   }
   ++file.indexRepairs;
-  deleteFile(st.files(), file.indexName);
+  deleteFile(st.files(), FilePath::fromHeldName(file.indexName));
   return rebuildIndex(file);
 }
 

@@ -84,7 +84,7 @@ ImportFormat detectImportFormat(const FileContext& ctx, const std::string& fileN
 ImportResult importFromFile(ExchangeWindow& window, const std::string& source) {
   AppointmentFile& file = window.target.file;
   FileContext ctx = file.store.files();
-  std::string name = fullPath(ctx, source);
+  std::string name = fullPath(ctx, FilePath::fromHeldName(source)).heldName();
   if (name.empty()) return {};
   if (name == file.dataName) {
     showError(ctx.ui, kTextOwnFileImport);
@@ -113,7 +113,7 @@ ImportResult importFromFile(ExchangeWindow& window, const std::string& source) {
 }
 
 ExportResult exportToFile(ExchangeWindow& window, const std::string& target, ExportFormat format) {
-  std::string name = fullPath(window.target.file.store.files(), target);
+  std::string name = fullPath(window.target.file.store.files(), FilePath::fromHeldName(target)).heldName();
   if (name.empty()) return {};
   switch (format) {
     case ExportFormat::appointmentFile: return exportAppointmentFile(window, name);
@@ -206,7 +206,7 @@ void exportAppointments(ExchangeWindow& window) {
   request.filters = exportFileFilters();
   std::optional<std::string> chosen = ctx.ui.saveFileName(request);
   if (!chosen) return;
-  std::string name = fullPath(ctx, *chosen);
+  std::string name = fullPath(ctx, FilePath::fromHeldName(*chosen)).heldName();
   if (name.empty()) return;
   // An open appointment file is never written over; any other existing file only on Yes.
   const auto mayWrite = [&](const std::string& target) {

@@ -41,7 +41,7 @@ class ExchangeWriter {
   bool putInPlace();
   // complete and putInPlace: true when the target is now the complete file.
   bool close() { return complete() && putInPlace(); }
-  const std::string& scratchName() const { return file_->scratch(); }
+  std::string scratchName() const { return file_->scratch().heldName(); }
   bool ok() const { return ok_; }
   std::uint64_t size() const { return end_ + buffer_.size(); }
 

@@ -149,13 +149,13 @@ AppointmentCheck checkAppointmentPair(AppointmentStore& store, const std::string
 
   SettingsBlock block = encodeSettings(file.settings);
   installSettingsBlock(s, block.data(), block.size());
-  openRecordFile(s, file.data, file.dataName, static_cast<int>(kAppointmentRecordSize));
+  openRecordFile(s, file.data, FilePath::fromHeldName(file.dataName), static_cast<int>(kAppointmentRecordSize));
   if (!s.status.noError) {
     out.findings.push_back("Termindatei: " + ioErrorText(s.status.code));
     abandonRecordFile(s, file.data);
     return out;
   }
-  openIndexFile(s, file.index, file.indexName, static_cast<int>(kAppointmentKeyLength), true);
+  openIndexFile(s, file.index, FilePath::fromHeldName(file.indexName), static_cast<int>(kAppointmentKeyLength), true);
   if (!s.status.noError) {
     out.findings.push_back("Indexdatei: " + ioErrorText(s.status.code));
     abandonIndex(s, file.index);

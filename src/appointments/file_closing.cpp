@@ -28,8 +28,8 @@ bool restoreCopy(AppointmentFile& file, const std::string& copy, const std::stri
   });
   if (r != StepResult::ok) return false;
   if (code == 17) {
-    if (!copyFile(st.files(), copy, target)) return false;
-    deleteFile(st.files(), copy);
+    if (!copyFile(st.files(), FilePath::fromHeldName(copy), FilePath::fromHeldName(target))) return false;
+    deleteFile(st.files(), FilePath::fromHeldName(copy));
   }
   return true;
 }
@@ -57,11 +57,11 @@ bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswe
   if (!file.modified) {
     // A new file that was never changed disappears again.
     if (file.isNew) {
-      deleteFile(ctx, file.dataName);
-      deleteFile(ctx, file.indexName);
+      deleteFile(ctx, FilePath::fromHeldName(file.dataName));
+      deleteFile(ctx, FilePath::fromHeldName(file.indexName));
     }
-    if (!file.dataCopyName.empty()) deleteFile(ctx, file.dataCopyName);
-    if (!file.indexCopyName.empty()) deleteFile(ctx, file.indexCopyName);
+    if (!file.dataCopyName.empty()) deleteFile(ctx, FilePath::fromHeldName(file.dataCopyName));
+    if (!file.indexCopyName.empty()) deleteFile(ctx, FilePath::fromHeldName(file.indexCopyName));
     file.dataCopyName.clear();
     file.indexCopyName.clear();
   } else if (ask) {
@@ -71,18 +71,18 @@ bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswe
       if (isUntitledName(file.dataName) && !saveAppointmentFileAs(file)) return false;
       closeFiles(file);
       if (!file.dataCopyName.empty()) {
-        std::string backup = siblingName(file.dataName, ".BAK");
+        const FilePath backup = FilePath::fromHeldName(file.dataName).sibling(".BAK");
         deleteFile(ctx, backup);
         // When the copy cannot become the backup it stays where it is rather than being lost.
-        if (renameFile(ctx, file.dataCopyName, backup)) file.dataCopyName.clear();
+        if (renameFile(ctx, FilePath::fromHeldName(file.dataCopyName), backup)) file.dataCopyName.clear();
       }
-      if (!file.indexCopyName.empty()) deleteFile(ctx, file.indexCopyName);
+      if (!file.indexCopyName.empty()) deleteFile(ctx, FilePath::fromHeldName(file.indexCopyName));
       file.indexCopyName.clear();
       file.dataCopyName.clear();
     } else if (a == MessageAnswer::no) {
       if (file.isNew) {
-        deleteFile(ctx, file.dataName);
-        deleteFile(ctx, file.indexName);
+        deleteFile(ctx, FilePath::fromHeldName(file.dataName));
+        deleteFile(ctx, FilePath::fromHeldName(file.indexName));
       } else {
         // The data copy is put back first; the index copy only after it, and without one the
         // index goes, so that the next opening builds it from the restored data.
@@ -91,12 +91,12 @@ bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswe
           FileTime t = 0;
           if (st.fs.modificationTime(file.dataName, t) == 0) st.fs.setModificationTime(file.indexName, t);
         } else {
-          deleteFile(ctx, file.indexName);
+          deleteFile(ctx, FilePath::fromHeldName(file.indexName));
         }
         if (dataBack) file.dataCopyName.clear();
       }
-      if (!file.indexCopyName.empty()) deleteFile(ctx, file.indexCopyName);
-      if (file.isNew && !file.dataCopyName.empty()) deleteFile(ctx, file.dataCopyName);
+      if (!file.indexCopyName.empty()) deleteFile(ctx, FilePath::fromHeldName(file.indexCopyName));
+      if (file.isNew && !file.dataCopyName.empty()) deleteFile(ctx, FilePath::fromHeldName(file.dataCopyName));
       file.indexCopyName.clear();
       file.dataCopyName.clear();
     } else {
@@ -139,8 +139,8 @@ bool saveAppointmentFile(AppointmentFile& file) {
   std::string oldData = file.dataCopyName, oldIndex = file.indexCopyName;
   if (!closeAppointmentFile(file, false)) return false;
   // The state of the opening is superseded by the state now kept.
-  if (!oldData.empty()) deleteFile(file.store.files(), oldData);
-  if (!oldIndex.empty()) deleteFile(file.store.files(), oldIndex);
+  if (!oldData.empty()) deleteFile(file.store.files(), FilePath::fromHeldName(oldData));
+  if (!oldIndex.empty()) deleteFile(file.store.files(), FilePath::fromHeldName(oldIndex));
   bool ok = file.open(file.dataName, false, false);
   file.modified = false;
   return ok;
@@ -158,7 +158,7 @@ bool saveAppointmentFileAs(AppointmentFile& file) {
     request.initialName = file.dataName;
     std::optional<std::string> name = st.ui.saveFileName(request);
     if (!name) return false;
-    target = fullPath(ctx, *name);
+    target = fullPath(ctx, FilePath::fromHeldName(*name)).heldName();
     if (target.empty()) continue;
     target = withDefaultExtension(target, ".TQ4");
     // The proposal taken as it is: the file keeps the name it has.
@@ -167,32 +167,32 @@ bool saveAppointmentFileAs(AppointmentFile& file) {
       file.modified = true;
       return true;
     }
-    if (!fileExists(ctx, target)) break;
+    if (!fileExists(ctx, FilePath::fromHeldName(target))) break;
     if (st.openFiles.find(target)) {
       st.ui.beep();
       showError(st.ui, kTextAlreadyLoaded);
       continue;
     }
     if (askQuestion(st.ui, insertName(kTextOverwriteFile, target)) == MessageAnswer::yes) {
-      deleteFile(ctx, target);
+      deleteFile(ctx, FilePath::fromHeldName(target));
       break;
     }
   }
   std::string targetIndex = siblingName(target, ".TDX");
   if (!lockForChanging(file)) return false;
-  deleteFile(ctx, targetIndex);
-  if (!renameFile(ctx, file.dataName, target)) return false;
+  deleteFile(ctx, FilePath::fromHeldName(targetIndex));
+  if (!renameFile(ctx, FilePath::fromHeldName(file.dataName), FilePath::fromHeldName(target))) return false;
   std::string oldName = file.dataName;
   moveIdentities(ctx, oldName, target);
-  bool indexMoved = renameFile(ctx, file.indexName, targetIndex);
-  if (!indexMoved) deleteFile(ctx, file.indexName);
+  bool indexMoved = renameFile(ctx, FilePath::fromHeldName(file.indexName), FilePath::fromHeldName(targetIndex));
+  if (!indexMoved) deleteFile(ctx, FilePath::fromHeldName(file.indexName));
   // The notes go with the pair; one that cannot be moved stays in the old folder, and says so.
   if (!moveNotes(ctx, NoteDirectory::of(oldName), NoteDirectory::of(target)))
     showError(st.ui, insertName(kTextNotesLeftBehind, noteDirectoryOf(oldName)));
   file.dataName = target;
   file.indexName = targetIndex;
   // The lock of the new name: the windowed program holds it as it held the old one.
-  file.lock.bind(target);
+  file.lock.bind(FilePath::fromHeldName(target));
   if (st.access == AccessMode::hold) file.lock.hold(LockKind::exclusive, lockWaitMilliseconds());
   if (!indexMoved && !rebuildIndex(file)) file.indexSuspect = true;
   StoreEvent e{StoreMessage::fileRenamed, &file, nullptr, oldName, target};

@@ -108,7 +108,7 @@ bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
 bool IdentityTable::save(const FileContext& ctx, const std::string& dataName) const {
   const std::string name = fileName(dataName);
   if (byRecord_.empty()) {
-    if (ctx.fs.exists(name)) deleteFile(ctx, name);
+    if (ctx.fs.exists(name)) deleteFile(ctx, FilePath::fromHeldName(name));
     return true;
   }
   ExchangeWriter out(ctx);
@@ -238,14 +238,14 @@ void renumberIdentities(const FileContext& ctx, const std::string& dataName,
 
 void moveIdentities(const FileContext& ctx, const std::string& from, const std::string& to) {
   const std::string source = IdentityTable::fileName(from), target = IdentityTable::fileName(to);
-  if (ctx.fs.exists(target)) deleteFile(ctx, target);
-  if (ctx.fs.exists(source)) renameFile(ctx, source, target);
+  if (ctx.fs.exists(target)) deleteFile(ctx, FilePath::fromHeldName(target));
+  if (ctx.fs.exists(source)) renameFile(ctx, FilePath::fromHeldName(source), FilePath::fromHeldName(target));
 }
 
 void copyIdentities(const FileContext& ctx, const std::string& from, const std::string& to) {
   const std::string source = IdentityTable::fileName(from), target = IdentityTable::fileName(to);
-  if (ctx.fs.exists(target)) deleteFile(ctx, target);
-  if (ctx.fs.exists(source)) copyFile(ctx, source, target);
+  if (ctx.fs.exists(target)) deleteFile(ctx, FilePath::fromHeldName(target));
+  if (ctx.fs.exists(source)) copyFile(ctx, FilePath::fromHeldName(source), FilePath::fromHeldName(target));
 }
 
 }  // namespace q4

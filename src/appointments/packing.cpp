@@ -47,18 +47,19 @@ bool packAppointmentFile(AppointmentFile& file) {
   // The packed file is made beside the data file, so that it takes its place by a rename on one
   // file system, and is readable by nobody the data file is not readable by.
   const std::string tempName = withExtension(file.dataName, ".PK$");
-  deleteFile(st.files(), tempName);
+  deleteFile(st.files(), FilePath::fromHeldName(tempName));
   RecordFile packed;
   auto giveUp = [&] {
     if (in != kNoHandle) fs.close(in);
     if (packed.isOpen()) abandonRecordFile(s, packed);
-    if (!tempName.empty()) deleteFile(st.files(), tempName);
+    if (!tempName.empty()) deleteFile(st.files(), FilePath::fromHeldName(tempName));
     return false;
   };
   if (tempName.empty()) return giveUp();
   SettingsBlock settings = encodeSettings(file.settings);
   installSettingsBlock(s, settings.data(), settings.size());
-  if (runStep(s, ui, tempName, [&] { createRecordFile(s, packed, tempName, kDataRecordSize); }) != StepResult::ok)
+  const FilePath packedPath = FilePath::fromHeldName(tempName);
+  if (runStep(s, ui, tempName, [&] { createRecordFile(s, packed, packedPath, kDataRecordSize); }) != StepResult::ok)
     return giveUp();
 
   std::vector<std::int32_t> noteNumbers;
@@ -106,7 +107,7 @@ bool packAppointmentFile(AppointmentFile& file) {
     return giveUp();
   renumberIdentities(st.files(), file.dataName, renumbered);
   file.modified = true;
-  deleteFile(st.files(), file.indexName);
+  deleteFile(st.files(), FilePath::fromHeldName(file.indexName));
   const bool indexed = rebuildIndex(file);
   st.events.send({StoreMessage::filePacked, &file, nullptr, {}, {}});
 

@@ -88,7 +88,7 @@ int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostrea
 
   // Written beside the target and put in its place when complete: a VR3 file that is there
   // stays whole, also when the conversion fails (or converts a VR3 file onto itself).
-  ReplacementFile output(fs, target);
+  ReplacementFile output(fs, FilePath::fromHeldName(target));
   Conversion conversion(fs, in, kNoHandle);
   try {
     std::uint8_t headerBytes[kVr2HeaderSize];

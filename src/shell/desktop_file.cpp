@@ -266,9 +266,18 @@ std::string desktopFilePath() { return userDirectory() + "Q4.DSK"; }
 // ---- Writing and reading the file. ----
 
 bool writeDesktopFile(const FileContext& ctx, const std::string& path, const DesktopImage& image) {
+  for (const CalendarDesktopItem& item : image.calendars) {
+    if (!fitsStoredText(ctx.ui, item.fileName)) return false;
+    if (item.fileName.size() > kDesktopListNameLength) {
+      showError(ctx.ui, insertName(kTextNameTooLongForDesktop, item.fileName));
+      return false;
+    }
+  }
+  if (!fitsStoredText(ctx.ui, image.printerSettingsName)) return false;
   WaitCursor wait(ctx.ui);
   const std::vector<std::uint8_t> bytes = encodeDesktop(image);
-  const IoCode code = replaceWholeFile(ctx.fs, path, asChars(bytes), path + ".NEU");
+  const FilePath target = FilePath::fromHeldName(path);
+  const IoCode code = replaceWholeFile(ctx.fs, target, asChars(bytes), FilePath::fromNative(target.native() + ".NEU"));
   if (code != 0) {
     reportIoError(ctx.ui, code, path);
     return false;
@@ -315,7 +324,7 @@ DesktopRead readDesktopFile(const FileContext& ctx, const std::string& path) {
   // find it missing from the list, and everything else comes back.
   std::vector<CalendarDesktopItem> kept;
   for (CalendarDesktopItem& item : image->calendars) {
-    if (fileExists(ctx, item.fileName)) {
+    if (fileExists(ctx, FilePath::fromHeldName(item.fileName))) {
       kept.push_back(std::move(item));
     } else {
       showError(ctx.ui, insertName(kFileNotFoundText, item.fileName));
@@ -339,10 +348,10 @@ void putDesktopCalendars(const CalendarList& list, DesktopImage& image) {
 }
 
 void leaveOutUnwritten(const FileContext& ctx, DesktopImage& image) {
-  std::erase_if(image.calendars, [&](const CalendarDesktopItem& item) { return !fileExists(ctx, item.fileName); });
+  std::erase_if(image.calendars, [&](const CalendarDesktopItem& item) { return !fileExists(ctx, FilePath::fromHeldName(item.fileName)); });
   image.calendarNames = nameFields(image.calendars);
   std::erase_if(image.mainWindow.children, [&](const ObjectRecord& record) {
-    return !record.shownFile.empty() && !fileExists(ctx, record.shownFile);
+    return !record.shownFile.empty() && !fileExists(ctx, FilePath::fromHeldName(record.shownFile));
   });
 }
 

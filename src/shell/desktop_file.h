@@ -56,6 +56,10 @@ constexpr std::uint32_t kStyleVisible = 0x10000000;
 constexpr std::uint8_t kWindowAutoCreate = 0x01;
 
 constexpr std::size_t kDesktopNameFieldSize = 80;
+// The calendar list after the name fields keeps each full name behind a length byte.
+constexpr std::size_t kDesktopListNameLength = 255;
+inline constexpr const char* kTextNameTooLongForDesktop =
+    "%s\n\nDieser Name ist l\xE4nger als 255 Zeichen und kann nicht im Desktop gespeichert werden.";
 constexpr std::int16_t kWindowMenuPosition = 5;
 
 struct ObjectRecord;
@@ -170,7 +174,9 @@ std::string desktopFilePath();
 
 // Writes the file through a sibling that then takes its place, so that a failed save leaves
 // the previous desktop as it was. A failure is reported as an I/O error naming the desktop
-// file, without a retry; the wait cursor is shown meanwhile.
+// file, without a retry; the wait cursor is shown meanwhile. A calendar or printer-settings
+// name the file cannot hold (characters beyond Windows-1252, a calendar's longer than its
+// list's 255) is reported by its message and nothing is written.
 bool writeDesktopFile(const FileContext& ctx, const std::string& path, const DesktopImage& image);
 
 enum class DesktopReadResult { read, unreadable };

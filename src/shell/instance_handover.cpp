@@ -48,7 +48,7 @@ std::optional<std::string> handOverName(const FileContext& ctx, const std::vecto
   // One that is found nowhere goes over under its full name here; the running program then
   // says so, or offers to make the appointment file, in front of the person.
   std::optional<std::string> found = locateSingleFile(ctx, commandLine.fileName, places);
-  return found ? *found : fullPath(ctx, commandLine.fileName);
+  return found ? *found : fullPath(ctx, FilePath::fromHeldName(commandLine.fileName)).heldName();
 }
 
 std::optional<CommandLine> acceptHandOver(const FileContext& ctx, const std::string& fileName) {

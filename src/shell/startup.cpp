@@ -23,8 +23,8 @@ StartupEnd runStartup(StartupServices& s, const std::vector<std::string>& parame
   const bool configurationMode = commandLine.mode == CommandLineMode::configuration;
 
   DesktopRestore restored = DesktopRestore::none;
-  if (!configurationMode && desktopRestoreWanted(s.profile) && fileExists(s.files, s.desktopFileName))
-    restored = s.restoreDesktop();
+  const bool restoreWanted = !configurationMode && desktopRestoreWanted(s.profile);
+  if (restoreWanted && fileExists(s.files, FilePath::fromHeldName(s.desktopFileName))) restored = s.restoreDesktop();
   if (restored == DesktopRestore::none || restored == DesktopRestore::refused) {
     s.createFreshFrame();
     // A configuration names its own calendars; applyConfiguration falls back on this one. A
@@ -108,7 +108,7 @@ std::optional<std::string> locateSingleFile(const FileContext& ctx, const std::s
   const std::string found = splitPath(written).directory.empty() ? searchFile(ctx, written, places) : written;
   if (found.empty()) return std::nullopt;
   // A full name, like the names of the configuration lists: windows and the desktop keep it.
-  return fullPath(ctx, found);
+  return fullPath(ctx, FilePath::fromHeldName(found)).heldName();
 }
 
 void openSingleFile(StartupServices& s, const CommandLine& commandLine) {

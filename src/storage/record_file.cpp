@@ -10,7 +10,7 @@ namespace q4 {
 
 namespace record_io {
 
-bool openFile(Storage& s, RecordFile& file, const std::string& name, std::uint16_t recordSize,
+bool openFile(Storage& s, RecordFile& file, const FilePath& name, std::uint16_t recordSize,
               bool create) {
   file = RecordFile{};
   file.name = name;
@@ -130,7 +130,7 @@ std::uint16_t asRecordSize(int recordSize) {
 
 }  // namespace
 
-void createRecordFile(Storage& s, RecordFile& file, const std::string& name, int recordSize) {
+void createRecordFile(Storage& s, RecordFile& file, const FilePath& name, int recordSize) {
   s.status.begin();
   if (!record_io::openFile(s, file, name, asRecordSize(recordSize), true)) return;
   if (!checkDataRecordSize(s, recordSize)) {
@@ -145,7 +145,7 @@ void createRecordFile(Storage& s, RecordFile& file, const std::string& name, int
   file.recordCount = 1;
 }
 
-void openRecordFile(Storage& s, RecordFile& file, const std::string& name, int recordSize) {
+void openRecordFile(Storage& s, RecordFile& file, const FilePath& name, int recordSize) {
   s.status.begin();
   if (!record_io::openFile(s, file, name, asRecordSize(recordSize), false)) return;
   if (!checkDataRecordSize(s, recordSize) || !record_io::readHeader(s, file)) {

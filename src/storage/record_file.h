@@ -18,7 +18,7 @@ namespace q4 {
 
 struct RecordFile {
   FileHandle handle = kNoHandle;
-  std::string name;
+  FilePath name;
   std::int32_t freeHead = 0;     // first free record, -1 = none
   std::int32_t freeCount = 0;    // records in the free chain
   std::int32_t rootOrSpare = 0;  // an index keeps its root page here, a data file 0
@@ -31,9 +31,9 @@ struct RecordFile {
 
 // Creates or truncates the file and writes a fresh header; recordCount is then 1. Record
 // sizes above 312 give 1000, below 14 give 1001, after the file was created (it stays empty).
-void createRecordFile(Storage& s, RecordFile& file, const std::string& name, int recordSize);
+void createRecordFile(Storage& s, RecordFile& file, const FilePath& name, int recordSize);
 // Opens an existing file and loads its header; 1003 when the stored record size differs.
-void openRecordFile(Storage& s, RecordFile& file, const std::string& name, int recordSize);
+void openRecordFile(Storage& s, RecordFile& file, const FilePath& name, int recordSize);
 // Rewrites the header and closes. A failed header write leaves the file open for a retry.
 void closeRecordFile(Storage& s, RecordFile& file);
 void removeRecordFile(Storage& s, RecordFile& file);
@@ -62,7 +62,7 @@ inline std::int32_t liveRecords(const RecordFile& file) {
 // Building blocks shared with the index layer; they do not reset the status.
 namespace record_io {
 // Opens (or creates) the file behind an already zeroed descriptor; false on failure.
-bool openFile(Storage& s, RecordFile& file, const std::string& name, std::uint16_t recordSize,
+bool openFile(Storage& s, RecordFile& file, const FilePath& name, std::uint16_t recordSize,
               bool create);
 // Releases the handle after a failed create or open.
 void abandonFile(Storage& s, RecordFile& file);

@@ -5,6 +5,8 @@
 #include "calendar/calendar_definition.h"
 #include "fake_file_system.h"
 #include "platform/clock.h"
+#include "platform/file_path.h"
+#include "platform/text_format.h"
 #include "scripted_ui.h"
 #include "storage/io_error.h"
 
@@ -217,6 +219,36 @@ TEST_F(DesktopFilesTest, AFailedSaveKeepsThePreviousDesktop) {
   DesktopRead read = readDesktopFile(ctx, path);
   EXPECT_EQ(read.result, DesktopReadResult::read);
   EXPECT_EQ(read.image.mainWindow.title, "anders");
+}
+
+// A name the file cannot hold is refused with its message before anything is written: the
+// previous desktop stays, and nothing is cut or turned into '?'.
+TEST_F(DesktopFilesTest, ANameTheFileCannotHoldKeepsThePreviousDesktop) {
+  putDefinition("/K/A.VR3");
+  putDefinition("/K/B.VR3");
+  ASSERT_TRUE(writeDesktopFile(ctx, path, sampleImage()));
+  const std::optional<std::string> before = fs.fileContent(path);
+  const std::string lodz = FilePath::fromNative("/K/\xC5\x81\xC3\xB3" "d\xC5\xBA.VR3").heldName();
+  const std::string deep = "/K/" + std::string(260, 'k') + ".VR3";
+  struct Case {
+    std::string calendar, printer, message;
+  };
+  const Case cases[] = {
+      {lodz, "/P/DRUCK.PDF", insertName(kTextNameNotStorable, lodz)},
+      {"/K/A.VR3", lodz, insertName(kTextNameNotStorable, lodz)},
+      {deep, "/P/DRUCK.PDF", insertName(kTextNameTooLongForDesktop, deep)},
+  };
+  for (const Case& c : cases) {
+    DesktopImage image = sampleImage();
+    image.calendars[1].fileName = c.calendar;
+    image.printerSettingsName = c.printer;
+    ui.answer(MessageAnswer::ok);
+    EXPECT_FALSE(writeDesktopFile(ctx, path, image));
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text, c.message);
+    EXPECT_EQ(fs.fileContent(path), before);
+  }
+  EXPECT_TRUE(ui.exhausted());
 }
 
 TEST_F(DesktopFilesTest, AMissingCalendarIsNamedAndLeftOutAndTheRestComesBack) {

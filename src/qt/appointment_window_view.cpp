@@ -150,6 +150,11 @@ void AppointmentWindowView::refresh() {
   if (focus != selectionModel->currentIndex()) selectionModel->setCurrentIndex(focus, QItemSelectionModel::NoUpdate);
   refreshing_ = false;
   status_->update();
+  // A time grid set meanwhile lengthens the status: the window grows to show it whole.
+  const int missing = status_->sizeHint().width() - status_->width();
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (missing > 0 && sub && !sub->isMaximized() && !sub->isMinimized())
+    sub->resize(sub->width() + missing, sub->height());
   if (onStateChanged) onStateChanged();
 }
 

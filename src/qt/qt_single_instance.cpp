@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QTimer>
 #include <cerrno>
 
 #include "platform/private_directory.h"
@@ -93,6 +94,8 @@ void QtSingleInstance::accept() {
       continue;
     }
     buffers_[socket];
+    // A start that never finishes its message does not keep the connection.
+    QTimer::singleShot(kHandOverWaitMs, socket, [socket] { socket->abort(); });
     QObject::connect(socket, &QLocalSocket::readyRead, server_.get(), [this, socket] { read(socket); });
     QObject::connect(socket, &QLocalSocket::disconnected, server_.get(), [this, socket] {
       buffers_.erase(socket);

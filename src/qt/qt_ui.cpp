@@ -1,5 +1,7 @@
 #include "qt/qt_ui.h"
 
+#include "qt/caption_width.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -106,6 +108,8 @@ std::string messageCaption(const MessageBoxSpec& request) {
   return kProgramTitle;
 }
 
+QtUi::QtUi(QWidget* parent) : parent_(parent) { installCaptionFitting(); }
+
 QWidget* QtUi::parentWidget() const {
   if (parent_) return parent_;
   return QApplication::activeWindow();
@@ -152,6 +156,7 @@ MessageAnswer QtUi::messageBox(const MessageBoxSpec& request) {
     help->setObjectName(QStringLiteral("button998"));
   }
 
+  fitCaption(box);
   // Every button closes a QMessageBox; "&Hilfe" shows its topic and opens the box again.
   box.exec();
   while (help && box.clickedButton() == help) {

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "qt/caption_width.h"
 #include "qt/dialog_views.h"
 #include "qt/qt_text.h"
 #include "qt/qt_translations.h"
@@ -103,6 +104,29 @@ TEST(QtUiMessageBox, CaptionIconAndTextInTheProgramsCharacterSet) {
     EXPECT_EQ(seen.text, QString::fromUtf8("Datei <MÜLL>.TQ4 gelöscht!"));
     EXPECT_EQ(seen.format, Qt::PlainText);
   }
+}
+
+TEST(QtUiCaptions, MessageBoxesAndDialogsAreWideEnoughForTheirCaptions) {
+  QtUi ui;
+  const std::string caption = "Pfad nicht gefunden: /home/anna/termine/privat  Wiederholen?";
+  int width = 0;
+  whenModalShown([&width](QWidget* modal) {
+    width = modal->width();
+    qobject_cast<QMessageBox*>(modal)->buttons().front()->click();
+  });
+  ui.messageBox({"Kurz.", caption, MessageIcon::exclamation, MessageButtons::ok});
+  EXPECT_GE(width, captionWidth(toQt(caption)));
+
+  // Any dialog, also one built without a layout that would ask for the width.
+  QDialog dialog;
+  dialog.setWindowTitle(QStringLiteral("Zeitraster f\u00fcr alle Termine der Datei eingeben"));
+  dialog.resize(120, 80);
+  whenModalShown([&width](QWidget* modal) {
+    width = modal->width();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  dialog.exec();
+  EXPECT_GE(width, captionWidth(dialog.windowTitle()));
 }
 
 TEST(QtUiInputLine, PresetPasswordModeLimitAndCancel) {

@@ -107,11 +107,14 @@ class AppointmentFile {
   IdentityTable* heldIdentities = nullptr;
   bool heldIdentitiesChanged = false;
 
+  // Copies of the pair as it is now in the scratch folder, which "Nein" at the closing puts
+  // back; false when the data file could not be copied.
+  bool takeSafetyCopies();
+
  private:
   bool openExisting();
   bool createNew(bool askCreate);
   bool upgradeFormat100(FileTime& dataTime);
-  bool takeSafetyCopies();
   void dropSafetyCopies();
 };
 

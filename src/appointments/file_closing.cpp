@@ -47,6 +47,8 @@ bool isUntitledName(const std::string& dataName) {
 
 namespace {
 
+bool saveAs(AppointmentFile& file, bool closing);
+
 // The closing; `given` is the answer to the save question when the person gave it earlier.
 bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswer> given) {
   if (file.closed) return true;
@@ -68,7 +70,7 @@ bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswe
     MessageAnswer a =
         given ? *given : askQuestion(st.ui, closingQuestion(file), MessageButtons::yesNoCancel);
     if (a == MessageAnswer::yes) {
-      if (isUntitledName(file.dataName) && !saveAppointmentFileAs(file)) return false;
+      if (isUntitledName(file.dataName) && !saveAs(file, true)) return false;
       closeFiles(file);
       if (!file.dataCopyName.empty()) {
         const FilePath backup = FilePath::fromHeldName(file.dataName).sibling(".BAK");
@@ -146,7 +148,26 @@ bool saveAppointmentFile(AppointmentFile& file) {
   return ok;
 }
 
-bool saveAppointmentFileAs(AppointmentFile& file) {
+bool saveAppointmentFileAs(AppointmentFile& file) { return saveAs(file, false); }
+
+namespace {
+
+// A new file saved under a name is the person's from then on: "Nein" at the closing no longer
+// deletes it, but takes back what is changed after this saving (to copies taken now). Saved by
+// the closing itself, it needs no copies.
+void keepAsNamed(AppointmentFile& file, bool closing) {
+  if (!file.isNew) {
+    file.modified = true;
+    return;
+  }
+  file.isNew = false;
+  file.changesSinceOpening = 0;
+  closeFiles(file);
+  if (!closing && file.store.safetyCopies) file.takeSafetyCopies();
+  file.modified = closing;
+}
+
+bool saveAs(AppointmentFile& file, bool closing) {
   AppointmentStore& st = file.store;
   FileContext ctx = st.files();
   closeFiles(file);
@@ -163,8 +184,8 @@ bool saveAppointmentFileAs(AppointmentFile& file) {
     target = withDefaultExtension(target, ".TQ4");
     // The proposal taken as it is: the file keeps the name it has.
     if (target == file.dataName) {
+      keepAsNamed(file, closing);
       ensureOpen(file);
-      file.modified = true;
       return true;
     }
     if (!fileExists(ctx, FilePath::fromHeldName(target))) break;
@@ -197,9 +218,11 @@ bool saveAppointmentFileAs(AppointmentFile& file) {
   if (!indexMoved && !rebuildIndex(file)) file.indexSuspect = true;
   StoreEvent e{StoreMessage::fileRenamed, &file, nullptr, oldName, target};
   st.events.send(e);
+  keepAsNamed(file, closing);
   ensureOpen(file);
-  file.modified = true;
   return true;
 }
+
+}  // namespace
 
 }  // namespace q4

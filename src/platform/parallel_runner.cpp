@@ -58,10 +58,14 @@ class Pool {
     open_ = false;
     lock.unlock();
     // The helpers at work end their last pieces about now: this thread looks for that a short
-    // while before it sleeps, as a busy system would wake it only late.
+    // while before it sleeps, as a busy system would wake it only late (and would run others
+    // first if it yielded).
     const auto until = std::chrono::steady_clock::now() + kBusyWait;
-    while (running_.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < until)
-      std::this_thread::yield();
+    while (running_.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < until) {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
     lock.lock();
     done_.wait(lock, [&] { return running_ == 0; });
     job_ = nullptr;

@@ -330,6 +330,10 @@ bool isUtf8(const std::string& s) {
 bool importIcalendarFile(ImportRun& run, const std::string& source) {
   std::string content;
   if (!readWholeFile(run.file.store.files(), source, content)) return false;
+  return importIcalendarText(run, std::move(content));
+}
+
+bool importIcalendarText(ImportRun& run, std::string content) {
   if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) content.erase(0, 3);
   if (!isUtf8(content)) {
     // Older producers write their own code page; Windows-1252 is the likeliest.

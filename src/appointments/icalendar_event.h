@@ -21,8 +21,9 @@ class IcalendarEventWriter {
   IcalendarEventWriter(const IcalendarEventWriter&) = delete;
   IcalendarEventWriter& operator=(const IcalendarEventWriter&) = delete;
 
-  // BEGIN:VCALENDAR with its properties and the zone's VTIMEZONE (when times carry a TZID).
-  std::string calendarHead() const;
+  // BEGIN:VCALENDAR with its properties and the zone's VTIMEZONE (when times carry a TZID and
+  // `withZone`: a comparison of events by their text needs no zone definition).
+  std::string calendarHead(bool withZone = true) const;
   static std::string calendarTail();
   // The VEVENT of the record; `stamped` adds DTSTAMP (the writer's creation time), and the
   // identity's LAST-MODIFIED and SEQUENCE. Rules sent as their dates count in `result`.

@@ -135,8 +135,8 @@ IcalendarEventWriter::IcalendarEventWriter(ExchangeWindow& window) {
 
 IcalendarEventWriter::~IcalendarEventWriter() = default;
 
-std::string IcalendarEventWriter::calendarHead() const {
-  return state_->zone.zone ? kCalendarHead + timezoneText(state_->zone) : std::string(kCalendarHead);
+std::string IcalendarEventWriter::calendarHead(bool withZone) const {
+  return state_->zone.zone && withZone ? kCalendarHead + timezoneText(state_->zone) : std::string(kCalendarHead);
 }
 
 std::string IcalendarEventWriter::calendarTail() { return kCalendarTail; }

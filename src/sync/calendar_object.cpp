@@ -40,8 +40,9 @@ std::uint64_t fnv(const std::string& s, std::uint64_t h = 14695981039346656037ul
   return h;
 }
 
-bool ignored(icalproperty* p, bool ownRule) {
+bool ignored(icalproperty* p, bool ownRule, bool withUid) {
   switch (icalproperty_isa(p)) {
+    case ICAL_UID_PROPERTY: return !withUid;
     case ICAL_DTSTAMP_PROPERTY: case ICAL_LASTMODIFIED_PROPERTY: case ICAL_SEQUENCE_PROPERTY:
     case ICAL_CREATED_PROPERTY:
       return true;
@@ -55,11 +56,11 @@ bool ignored(icalproperty* p, bool ownRule) {
 }
 
 // The properties of a component (and of its alarms), each as name, zone and value, sorted.
-std::string canonical(icalcomponent* c, bool ownRule) {
+std::string canonical(icalcomponent* c, bool ownRule, bool withUid) {
   std::vector<std::string> lines;
   for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_ANY_PROPERTY); p;
        p = icalcomponent_get_next_property(c, ICAL_ANY_PROPERTY)) {
-    if (ignored(p, ownRule)) continue;
+    if (ignored(p, ownRule, withUid)) continue;
     const char* name = icalproperty_isa(p) == ICAL_X_PROPERTY ? icalproperty_get_x_name(p)
                                                                 : icalproperty_kind_to_string(icalproperty_isa(p));
     const char* tzid = icalproperty_get_parameter_as_string(p, "TZID");
@@ -69,7 +70,7 @@ std::string canonical(icalcomponent* c, bool ownRule) {
   for (icalcomponent* k = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); k;
        k = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
     lines.push_back(std::string("BEGIN:") + icalcomponent_kind_to_string(icalcomponent_isa(k)) + '\n' +
-                    canonical(k, false));
+                    canonical(k, false, withUid));
   std::sort(lines.begin(), lines.end());
   std::string out;
   for (const std::string& l : lines) out += l + '\n';
@@ -94,10 +95,10 @@ std::string calendarObjectUid(const std::string& ical) {
   return {};
 }
 
-std::uint64_t calendarObjectHash(const std::string& ical) {
+std::uint64_t calendarObjectHash(const std::string& ical, bool withUid) {
   Parsed parsed(ical);
   std::vector<std::string> events;
-  for (icalcomponent* ev : parsed.events()) events.push_back(canonical(ev, hasOwnRule(ev)));
+  for (icalcomponent* ev : parsed.events()) events.push_back(canonical(ev, hasOwnRule(ev), withUid));
   if (events.empty()) return 0;
   std::sort(events.begin(), events.end());
   std::uint64_t h = 14695981039346656037ull;

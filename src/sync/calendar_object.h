@@ -12,7 +12,7 @@ namespace q4 {
 
 // The UID of the object's first VEVENT; empty when it has none (or is no iCalendar).
 std::string calendarObjectUid(const std::string& ical);
-// 0 only when the text holds no event.
-std::uint64_t calendarObjectHash(const std::string& ical);
+// 0 only when the text holds no event. Without the UIDs, two objects compare by content alone.
+std::uint64_t calendarObjectHash(const std::string& ical, bool withUid = true);
 
 }  // namespace q4

@@ -3,10 +3,10 @@
 
 #include <curl/curl.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
+#include "sync/kill_point.h"
 #include "sync/sync_texts.h"
 
 namespace q4 {
@@ -111,7 +111,6 @@ DavClient::DavClient(DavCredentials credentials) : curl_(nullptr), credentials_(
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   (void)initialised;
   curl_ = curl_easy_init();
-  if (const char* n = std::getenv("Q4_ABGLEICH_ABBRUCH_NACH")) killAfter_ = std::atol(n);
 }
 
 DavClient::~DavClient() { curl_easy_cleanup(static_cast<CURL*>(curl_)); }
@@ -173,7 +172,7 @@ HttpResponse DavClient::send(const std::string& method, const std::string& url,
   } else {
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
   }
-  if (killAfter_ > 0 && counters_.requests >= killAfter_) std::raise(SIGKILL);
+  passSyncPoint();
   return response;
 }
 

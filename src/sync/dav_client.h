@@ -62,7 +62,6 @@ class DavClient {
   void* curl_;
   DavCredentials credentials_;
   DavCounters counters_;
-  long killAfter_ = 0;  // test hook: the process dies after this many requests
 };
 
 }  // namespace q4

@@ -22,17 +22,22 @@ bool LocalAppointments::read(std::map<std::string, LocalItem>& out) {
   bool fresh = false;
   bool walked = walkInKeyOrder(file_, [&](std::int32_t n, const AppointmentRecord& r) {
     if (!gregorian::isDayNumberValid(r.key.day)) return true;
-    const Identity& id = identityOrNew(identities, n, r, writer_.stampText(), fresh);
+    bool made = false;
+    const Identity& id = identityOrNew(identities, n, r, writer_.stampText(), made);
+    fresh = fresh || made;
     LocalItem& item = out[id.uid];
+    item.fresh = item.fresh || made;
     item.appointments.push_back({n, r, id});
     if (!id.recurrenceId.empty()) item.expanded = true;
     return true;
   });
   if (!walked || (fresh && !identities.save(ctx, file_.dataName))) return false;
   for (auto& [uid, item] : out) {
-    std::string text = writer_.calendarHead();
+    std::string text = writer_.calendarHead(false);
     for (const LocalAppointment& a : item.appointments) text += writer_.event(a.r, a.identity, false);
-    item.hash = calendarObjectHash(text + IcalendarEventWriter::calendarTail());
+    text += IcalendarEventWriter::calendarTail();
+    item.hash = calendarObjectHash(text);
+    item.contentHash = calendarObjectHash(text, false);
   }
   return true;
 }

@@ -25,6 +25,8 @@ struct LocalAppointment {
 struct LocalItem {
   std::vector<LocalAppointment> appointments;
   std::uint64_t hash = 0;
+  std::uint64_t contentHash = 0;  // the same without the UIDs
+  bool fresh = false;             // had no UID before this reading
   bool expanded = false;  // occurrences of a series taken apart: they have no object of their own
 };
 

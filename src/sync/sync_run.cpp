@@ -7,6 +7,7 @@
 
 #include "appointments/identities.h"
 #include "sync/caldav_collection.h"
+#include "sync/kill_point.h"
 #include "sync/calendar_object.h"
 #include "sync/local_appointments.h"
 #include "sync/sync_state.h"
@@ -40,6 +41,8 @@ class SyncRun {
       state_.url = remote_.url();
     }
     if (!local_.read(local_items_)) return fail(kTextSyncLocalUnreadable);
+    for (const auto& [uid, item] : local_items_)
+      if (item.fresh) freshAtStart_.insert(uid);
     RemoteListing listing = remote_.list(state_.token);
     if (!listing.ok) return fail(listing.error);
     report_.ran = true;
@@ -94,7 +97,7 @@ class SyncRun {
     for (const auto& [uid, e] : state_.entries)
       if (e.downloading) everythingTaken = false;
     // The token covers every change listed: it may be kept only when all of them were taken.
-    if (everythingTaken) state_.token = listing.token;
+    if (everythingTaken) state_.token = followingToken(listing.token);
     return finish();
   }
 
@@ -111,8 +114,30 @@ class SyncRun {
     return report_;
   }
 
+  // After writes to the server, the changes since `token` are this run's own: a listing from it
+  // shows them, and when nothing else is among them, the next run may ask from its newer token
+  // (and so is not told of this run's uploads again). Anything else changed meanwhile keeps the
+  // older token, so that the next run sees it.
+  std::string followingToken(const std::string& token) {
+    if (token.empty() || (report_.uploaded == 0 && report_.deleted == 0)) return token;
+    RemoteListing since = remote_.list(token);
+    if (!since.ok || !since.incremental) return token;
+    std::map<std::string, std::string> etagOfKey;
+    for (const auto& [uid, e] : state_.entries) etagOfKey[hrefKey(e.href)] = e.etag;
+    for (const auto& [key, member] : since.members) {
+      auto known = etagOfKey.find(key);
+      if (known == etagOfKey.end() || known->second.empty() || known->second != member.second) return token;
+    }
+    for (const std::string& key : since.removed)
+      if (etagOfKey.count(key)) return token;
+    return since.token.empty() ? token : since.token;
+  }
+
   bool save() {
-    if (state_.save(ctx_, file_.dataName)) return true;
+    if (state_.save(ctx_, file_.dataName)) {
+      passSyncPoint();
+      return true;
+    }
     report_.errors.push_back(kTextSyncStateWrite);
     return false;
   }
@@ -131,6 +156,7 @@ class SyncRun {
     const RemoteObject* object;
     std::string copyUid;  // a conflict: the local version is kept under this UID
     bool makeCopy = false;
+    bool recovering = false;  // begun by a run that was killed
   };
 
   bool download(const std::vector<RemoteObject>& objects) {
@@ -151,7 +177,7 @@ class SyncRun {
         agreed = true;
         continue;
       }
-      Download d{uid, &object, {}, false};
+      Download d{uid, &object, {}, false, known != state_.entries.end() && known->second.downloading};
       if (localChanged && local) {
         d.copyUid = newUid();
         d.makeCopy = true;
@@ -179,13 +205,17 @@ class SyncRun {
       const LocalItem* local = localItem(d.uid);
       if (d.makeCopy && local) {
         if (!local_.keepAsConflictCopy(*local, d.copyUid)) return localFailed();
+        passSyncPoint();
         report_.conflicts.push_back(LocalAppointments::nameOf(*local));
       }
       if (local) replaced.push_back(local);
       texts.push_back(d.object->data);
     }
-    if (!local_.remove(replaced) || !local_.import(texts)) return localFailed();
-    if (!local_.read(local_items_)) return localFailed();
+    if (!local_.remove(replaced)) return localFailed();
+    passSyncPoint();
+    if (!local_.import(texts)) return localFailed();
+    passSyncPoint();
+    if (!local_.read(local_items_) || !removeLeftovers(downloads)) return localFailed();
     for (const Download& d : downloads) {
       SyncEntry& e = state_.entries[d.uid];
       if (const LocalItem* now = localItem(d.uid)) {
@@ -198,6 +228,27 @@ class SyncRun {
       }
     }
     return save();
+  }
+
+  // A run killed while it imported leaves appointments that were written but not yet given
+  // their identity: the first reading of this run gave them new UIDs. Each one that says the
+  // same as an appointment this batch finished for the killed run is such a leftover.
+  bool removeLeftovers(const std::vector<Download>& downloads) {
+    std::set<std::uint64_t> finished;
+    for (const Download& d : downloads) {
+      if (!d.recovering) continue;
+      if (const LocalItem* item = localItem(d.uid)) finished.insert(item->contentHash);
+      if (const LocalItem* copy = localItem(d.copyUid)) finished.insert(copy->contentHash);
+    }
+    if (finished.empty()) return true;
+    std::vector<const LocalItem*> leftovers;
+    for (const std::string& uid : freshAtStart_) {
+      const LocalItem* item = localItem(uid);
+      if (item && !state_.entries.count(uid) && finished.count(item->contentHash)) leftovers.push_back(item);
+    }
+    if (leftovers.empty()) return true;
+    if (!local_.remove(leftovers)) return false;
+    return local_.read(local_items_);
   }
 
   bool localFailed() {
@@ -221,6 +272,7 @@ class SyncRun {
       }
     }
     if (!local_.remove(gone)) return localFailed();
+    passSyncPoint();
     report_.deleted += static_cast<long>(gone.size());
     for (const std::string& uid : uids) state_.entries.erase(uid);
     return save();
@@ -310,6 +362,7 @@ class SyncRun {
   const SyncProgressFn& progress_;
   SyncState state_;
   std::map<std::string, LocalItem> local_items_;
+  std::set<std::string> freshAtStart_;  // UIDs the first reading gave
   SyncReport report_;
   SyncProgress progress_state_;
 };

@@ -1,0 +1,182 @@
+// Whole runs of q4 abgleich against a real Radicale: the first pairing both ways, changes and
+// deletions on each side, a second client on the same collection, a conflict, runs killed at
+// every point of their way followed by a clean run, and the password's ways.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "radicale_fixture.h"
+
+namespace q4 {
+namespace {
+
+using testing::ProgramResult;
+using Texts = std::vector<std::string>;
+
+constexpr std::int32_t kDay = 2461399;  // 24.12.2026
+
+#define REQUIRE_SERVER() \
+  if (!serverRuns()) GTEST_SKIP() << missing
+
+class AbgleichTest : public testing::RadicaleSyncTest {
+ protected:
+  // A run that must go through; its summary line.
+  std::string syncOk(const std::string& file) {
+    ProgramResult r = sync(file);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return lines(r.out).empty() ? "" : lines(r.out).front();
+  }
+};
+
+TEST_F(AbgleichTest, PairsBothWaysThenCarriesChangesAndDeletionsOfEachSide) {
+  REQUIRE_SERVER();
+  addLocal("a.tq4", kDay, 18, "Bescherung");
+  addLocal("a.tq4", kDay + 7, 0, "Silvester");
+  second({"add", "zahnarzt@example.org", "20261228T090000", "Zahnarzt"});
+  EXPECT_EQ(syncOk("a.tq4"), "2 hochgeladen, 1 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
+  EXPECT_EQ(localTexts("a.tq4"), (Texts{"Bescherung", "Silvester", "Zahnarzt"}));
+  EXPECT_EQ(serverSummaries(), (Texts{"Bescherung", "Silvester", "Zahnarzt"}));
+  EXPECT_EQ(syncOk("a.tq4"), "0 hochgeladen, 0 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
+
+  // A second appointment file on the same collection sees everything and adds its own.
+  EXPECT_EQ(syncOk("b.tq4"), "0 hochgeladen, 3 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
+  addLocal("b.tq4", kDay + 8, 0, "Neujahr");
+  EXPECT_EQ(syncOk("b.tq4"), "1 hochgeladen, 0 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
+
+  // A change on each side, and one deletion on each side.
+  second({"rename", "Zahnarzt", "Zahnarzt (verlegt)"});
+  second({"delete", "Silvester"});
+  renameLocal("a.tq4", "Bescherung", "Bescherung bei Oma");
+  EXPECT_EQ(syncOk("a.tq4"), "1 hochgeladen, 2 geholt, 1 gel\xC3\xB6scht, 0 Konflikte");
+  EXPECT_EQ(localTexts("a.tq4"), (Texts{"Bescherung bei Oma", "Neujahr", "Zahnarzt (verlegt)"}));
+  deleteLocal("a.tq4", "Neujahr");
+  EXPECT_EQ(syncOk("a.tq4"), "0 hochgeladen, 0 geholt, 1 gel\xC3\xB6scht, 0 Konflikte");
+  EXPECT_EQ(serverSummaries(), (Texts{"Bescherung bei Oma", "Zahnarzt (verlegt)"}));
+
+  // The other file follows all of it.
+  syncOk("b.tq4");
+  EXPECT_EQ(localTexts("b.tq4"), (Texts{"Bescherung bei Oma", "Zahnarzt (verlegt)"}));
+}
+
+TEST_F(AbgleichTest, ConflictKeepsBothVersionsAndNamesThem) {
+  REQUIRE_SERVER();
+  addLocal("a.tq4", kDay, 10, "Treffen");
+  syncOk("a.tq4");
+  second({"rename", "Treffen", "Treffen im Café"});
+  renameLocal("a.tq4", "Treffen", "Treffen bei mir");
+  ProgramResult r = sync("a.tq4");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  // The server's version came down, the local one went up as an appointment of its own.
+  EXPECT_EQ(lines(r.out)[0], "1 hochgeladen, 1 geholt, 0 gel\xC3\xB6scht, 1 Konflikte");
+  EXPECT_EQ(lines(r.out)[1], "Konflikt: \"Treffen bei mir\" am 24.12.2026 (beide Fassungen behalten)");
+  const Texts both{"Treffen im Caf\xC3\xA9", "[Konflikt, hiesige Fassung] Treffen bei mir"};
+  EXPECT_EQ(localTexts("a.tq4"), both);
+  EXPECT_EQ(serverSummaries(), both);
+  EXPECT_EQ(syncOk("a.tq4"), "0 hochgeladen, 0 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
+}
+
+TEST_F(AbgleichTest, DeletedOnOneSideButChangedOnTheOtherIsKept) {
+  REQUIRE_SERVER();
+  addLocal("a.tq4", kDay, 10, "Hier ge\xE4ndert");
+  addLocal("a.tq4", kDay, 12, "Dort ge\xE4ndert");
+  syncOk("a.tq4");
+  second({"delete", "Hier ge\xC3\xA4ndert"});
+  renameLocal("a.tq4", "Hier ge\xE4ndert", "Hier ge\xE4ndert!");
+  second({"rename", "Dort ge\xC3\xA4ndert", "Dort ge\xC3\xA4ndert!"});
+  deleteLocal("a.tq4", "Dort ge\xE4ndert");
+  syncOk("a.tq4");
+  syncOk("a.tq4");
+  EXPECT_EQ(localTexts("a.tq4"), (Texts{"Dort ge\xC3\xA4ndert!", "Hier ge\xC3\xA4ndert!"}));
+  EXPECT_EQ(serverSummaries(), (Texts{"Dort ge\xC3\xA4ndert!", "Hier ge\xC3\xA4ndert!"}));
+}
+
+// Each run is killed at its n-th step (a request, or a write to the file or the state), then
+// a clean run follows: both sides must hold every appointment once, and a third run has
+// nothing left to do.
+TEST_F(AbgleichTest, RunKilledAtAnyStepIsFinishedByTheNextWithoutDuplicatesOrLosses) {
+  REQUIRE_SERVER();
+  const std::string base = url;
+  Texts expected;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("Abbruch nach Schritt " + std::to_string(n));
+    url = base.substr(0, base.size() - 1) + "-" + std::to_string(n) + "/";
+    second({"mk"});
+    const std::string file = "k" + std::to_string(n) + ".tq4";
+    expected.clear();
+    for (int i = 0; i < 4; ++i) {
+      addLocal(file, kDay + i, 9, "hier " + std::to_string(i));
+      second({"add", "dort" + std::to_string(i) + "@example.org", "2026122" + std::to_string(i) + "T150000",
+              "dort " + std::to_string(i)});
+      expected.push_back("dort " + std::to_string(i));
+      expected.push_back("hier " + std::to_string(i));
+    }
+    std::sort(expected.begin(), expected.end());
+    ProgramResult killed = sync(file, {{"Q4_ABGLEICH_ABBRUCH_NACH", std::to_string(n)}});
+    syncOk(file);
+    EXPECT_EQ(localTexts(file), expected);
+    EXPECT_EQ(serverSummaries(), expected);
+    EXPECT_EQ(syncOk(file), "0 hochgeladen, 0 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
+    if (killed.exitCode == 0 || n > 60) break;  // the run went through: every step was tried
+  }
+}
+
+TEST_F(AbgleichTest, PasswordFromNetrcOrTerminalAndTheServersRefusal) {
+  REQUIRE_SERVER();
+  addLocal("a.tq4", kDay, 10, "Termin");
+  // Without ~/.netrc nobody logs in: Radicale refuses, the message names the status.
+  ProgramResult refused = sync("a.tq4", {{"HOME", path("leer")}});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("HTTP 401"), std::string::npos) << refused.err;
+  EXPECT_EQ(refused.out.find("hochgeladen"), std::string::npos);
+  // Asked at the terminal with -i (no Secret Service runs here).
+  ProgramResult typed = sync("a.tq4", {{"HOME", path("leer")}}, {"--benutzer", "q4", "-i"}, "geheim\n");
+  EXPECT_EQ(typed.exitCode, 0) << typed.err;
+  EXPECT_EQ(lines(typed.out)[0], "1 hochgeladen, 0 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
+  // ~/.netrc of the home.
+  EXPECT_EQ(syncOk("a.tq4"), "0 hochgeladen, 0 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
+}
+
+TEST_F(AbgleichTest, ThousandAppointmentsAndANoChangeRunThatFetchesNothing) {
+  REQUIRE_SERVER();
+  {
+    PosixFileSystem fs;
+    testing::PolicyUi ui;
+    testing::StoreRig rig(fs, ui);
+    AppointmentFile* f = openAppointmentFile(rig.store, path("viel.tq4"), false);
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 1000; ++i) {
+      ListEntry e = testing::makeEntry(kDay + i / 10, 8 + i % 10, 0, "Termin " + std::to_string(i));
+      ASSERT_TRUE(saveEntry(e, *f));
+    }
+    releaseAppointmentFile(f);
+  }
+  auto timed = [&] {
+    auto start = std::chrono::steady_clock::now();
+    ProgramResult r = sync("viel.tq4");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::cout << "[ Zahlen  ] " << seconds << " s: " << r.out;
+    return lines(r.out);
+  };
+  Texts first = timed();
+  EXPECT_EQ(first[0], "1000 hochgeladen, 0 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
+  Texts again = timed();
+  EXPECT_EQ(again[0], "0 hochgeladen, 0 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
+  // One sync-collection report, and its answer names no event (the first run's own uploads
+  // are behind the token it kept).
+  long requests = 0;
+  long long up = 0, down = 0;
+  ASSERT_EQ(std::sscanf(again[1].c_str(), "%ld Anfragen, %lld Bytes gesendet, %lld Bytes empfangen", &requests, &up,
+                        &down), 3);
+  EXPECT_EQ(requests, 1);
+  EXPECT_LT(down, 2000);
+  // A second file takes all of them down in a few multiget reports.
+  Texts other = lines(sync("viel2.tq4").out);
+  EXPECT_EQ(other[0], "0 hochgeladen, 1000 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
+  std::cout << "[ Zahlen  ] zweite Datei: " << other[1] << "\n";
+}
+
+}  // namespace
+}  // namespace q4

@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <iostream>
 
+#include "platform/clock.h"
+#include "platform/profile.h"
 #include "radicale_fixture.h"
+#include "sync/sync_command.h"
+#include "sync/sync_texts.h"
 
 namespace q4 {
 namespace {
@@ -176,6 +180,83 @@ TEST_F(AbgleichTest, ThousandAppointmentsAndANoChangeRunThatFetchesNothing) {
   Texts other = lines(sync("viel2.tq4").out);
   EXPECT_EQ(other[0], "0 hochgeladen, 1000 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
   std::cout << "[ Zahlen  ] zweite Datei: " << other[1] << "\n";
+}
+
+// "Datei → Abgleichen..." of JQW runs the same sync through its dialog: the fields are checked
+// in order, the password is asked without echo, the summary is shown, and the settings are
+// kept for the file and offered the next time.
+TEST_F(AbgleichTest, TheWindowsCommandAsksChecksRunsAndKeepsItsSettingsPerFile) {
+  REQUIRE_SERVER();
+  setenv("DBUS_SESSION_BUS_ADDRESS", "", 1);  // no keyring of the person running the tests
+  addLocal("a.tq4", kDay, 10, "Aus dem Fenster");
+  PosixFileSystem fs;
+  testing::ScriptedUi ui;
+  testing::StoreRig rig(fs, ui);
+  AppointmentFile* f = openAppointmentFile(rig.store, path("a.tq4"), false);
+  ASSERT_NE(f, nullptr);
+  SystemClock clock;
+  ExchangeWindow window{PlacementTarget{*f, nullptr, {}}, clock};
+  MemoryProfile profile;
+  const std::string server = url.substr(0, url.find("/q4/"));
+  const std::string collection = url.substr(server.size());
+  ui.answerDialogAs<SyncDialog>([&](SyncDialog& d) {
+      d.collection = collection;  // no server yet
+      return kDialogOk;
+    })
+      .answer(MessageAnswer::ok)
+      .answerDialogAs<SyncDialog>([&](SyncDialog& d) {
+        EXPECT_EQ(d.collection, collection);  // the person's values stay
+        d.server = server;
+        d.user = "q4";
+        return kDialogOk;
+      })
+      .answerInput("geheim")
+      .answer(MessageAnswer::ok);
+  synchronizeFile(window, profile, {});
+  EXPECT_TRUE(ui.exhausted());
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[0], kTextSyncNoServer);
+  EXPECT_EQ(ui.messages()[1], "1 hochgeladen, 0 geholt, 0 gel\xF6scht, 0 Konflikte");
+  EXPECT_EQ(serverSummaries(), (Texts{"Aus dem Fenster"}));
+
+  // The next time the dialog offers what was used; cancelled, nothing more happens.
+  ui.clear();
+  ui.answerDialogAs<SyncDialog>([&](SyncDialog& d) {
+    EXPECT_EQ(d.server, server);
+    EXPECT_EQ(d.user, "q4");
+    EXPECT_EQ(d.collection, collection);
+    return kDialogCancel;
+  });
+  synchronizeFile(window, profile, {});
+  EXPECT_TRUE(ui.exhausted());
+  EXPECT_TRUE(ui.messages().empty());
+  releaseAppointmentFile(f);
+}
+
+TEST(SyncDialogTest, FieldsAreCheckedInOrderAndMakeTheCollectionsAddress) {
+  struct Case {
+    const char* server;
+    const char* collection;
+    const char* problem;
+    const char* url;
+  };
+  const Case cases[] = {
+      {"", "/anna/privat/", kTextSyncNoServer, ""},
+      {"https://dav.example.org", "", kTextSyncNoCollection, ""},
+      {"https://dav.example.org", "/anna/privat", "", "https://dav.example.org/anna/privat/"},
+      {" https://dav.example.org/ ", "anna/privat/", "", "https://dav.example.org/anna/privat/"},
+      {"", "https://dav.example.org/anna/privat/", "", "https://dav.example.org/anna/privat/"},
+      {"ftp://dav.example.org", "/x/", kTextSyncScheme, ""},
+  };
+  for (const Case& c : cases) {
+    SyncDialog d;
+    d.server = c.server;
+    d.collection = c.collection;
+    EXPECT_EQ(checkSyncDialog(d), c.problem) << c.server << c.collection;
+    if (!*c.problem) {
+      EXPECT_EQ(collectionUrlOf(d), c.url);
+    }
+  }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Whole runs of q4 abgleich against a real Radicale: the first pairing both ways, changes and
 // deletions on each side, a second client on the same collection, a conflict, runs killed at
-// every point of their way followed by a clean run, and the password's ways.
+// every point of their way followed by a clean run, 1,000 appointments, the password's ways
+// and JQW's command through its dialog; and a redirect that must not take the password along.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 
+#include "free_port.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "radicale_fixture.h"
@@ -231,6 +233,45 @@ TEST_F(AbgleichTest, TheWindowsCommandAsksChecksRunsAndKeepsItsSettingsPerFile) 
   EXPECT_TRUE(ui.exhausted());
   EXPECT_TRUE(ui.messages().empty());
   releaseAppointmentFile(f);
+}
+
+// A redirect to another host name never takes the password along, and the refusal there is
+// reported with its status.
+TEST(RedirectTest, CredentialsAreNotSentOnToAnotherHost) {
+  char dir[] = "/tmp/q4redirectXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const int port1 = testing::freePort();
+  int port2 = testing::freePort();
+  while (port2 == port1) port2 = testing::freePort();
+  const std::string log = std::string(dir) + "/auth.log";
+  pid_t server = fork();
+  if (server == 0) {
+    execl("/usr/bin/python3", "python3", Q4_SOURCE_DIR "/tests/sync/redirecting_server.py",
+          std::to_string(port1).c_str(), std::to_string(port2).c_str(), log.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ProgramResult r;
+  for (int i = 0; i < 100; ++i) {
+    r = testing::runProgram("q4",
+                            {"abgleich", std::string(dir) + "/a.tq4",
+                             "http://127.0.0.1:" + std::to_string(port1) + "/q4/kal/", "--benutzer", "q4", "-i"},
+                            "geheim\n", {{"HOME", dir}, {"Q4_HOME", dir}, {"DBUS_SESSION_BUS_ADDRESS", ""}});
+    if (r.err.find("nicht erreichbar") == std::string::npos) break;  // the servers are up
+    usleep(50000);
+  }
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("HTTP 401"), std::string::npos) << r.err;
+  std::ifstream in(log);
+  std::string line;
+  int requests = 0;
+  while (std::getline(in, line)) {
+    ++requests;
+    EXPECT_EQ(line.substr(line.find(' ') + 1), "-") << line;
+  }
+  EXPECT_GT(requests, 0);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(SyncDialogTest, FieldsAreCheckedInOrderAndMakeTheCollectionsAddress) {

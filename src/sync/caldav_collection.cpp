@@ -123,8 +123,10 @@ bool CalDavCollection::listByPropfind(RemoteListing& out) {
   }
   for (const DavMember& member : m->members) {
     const std::string key = hrefKey(member.href);
-    if (isCollectionKey(key, pathKey_) || member.collection || member.status != 200) continue;
-    out.members[key] = {member.href, member.etag};
+    if (isCollectionKey(key, pathKey_) || member.collection || member.status == 404) continue;
+    // A member whose properties the server would not give is there all the same: it is not
+    // taken for deleted (and is fetched to learn more).
+    out.members[key] = {member.href, member.status == 200 ? member.etag : std::string()};
   }
   out.ok = out.full = true;
   return true;

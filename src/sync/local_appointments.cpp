@@ -7,6 +7,7 @@
 #include "calendar/dates.h"
 #include "notes/note_files.h"
 #include "sync/calendar_object.h"
+#include "sync/kill_point.h"
 #include "sync/sync_texts.h"
 
 namespace q4 {
@@ -88,6 +89,7 @@ bool LocalAppointments::keepAsConflictCopy(const LocalItem& item, const std::str
     }
     std::int32_t written = 0;
     if (!run.add(copy, true, 0, &written) || written == 0) return false;
+    passSyncPoint();
     Identity id;
     id.uid = uid;
     id.recurrenceId = a.identity.recurrenceId;
@@ -102,8 +104,10 @@ bool LocalAppointments::import(const std::vector<std::string>& objects) {
   if (objects.empty()) return true;
   ImportRun run(window_);
   run.asStored = true;
-  for (const std::string& object : objects)
+  for (const std::string& object : objects) {
     if (!importIcalendarText(run, object) || run.stats.stopped) return false;
+    passSyncPoint();  // written, its identity not yet saved
+  }
   return true;
 }
 

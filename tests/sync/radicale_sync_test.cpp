@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <iostream>
 
@@ -100,32 +101,60 @@ TEST_F(AbgleichTest, DeletedOnOneSideButChangedOnTheOtherIsKept) {
 
 // Each run is killed at its n-th step (a request, or a write to the file or the state), then
 // a clean run follows: both sides must hold every appointment once, and a third run has
-// nothing left to do.
-TEST_F(AbgleichTest, RunKilledAtAnyStepIsFinishedByTheNextWithoutDuplicatesOrLosses) {
-  REQUIRE_SERVER();
-  const std::string base = url;
-  Texts expected;
-  for (int n = 1;; ++n) {
-    SCOPED_TRACE("Abbruch nach Schritt " + std::to_string(n));
-    url = base.substr(0, base.size() - 1) + "-" + std::to_string(n) + "/";
-    second({"mk"});
-    const std::string file = "k" + std::to_string(n) + ".tq4";
-    expected.clear();
-    for (int i = 0; i < 4; ++i) {
-      addLocal(file, kDay + i, 9, "hier " + std::to_string(i));
-      second({"add", "dort" + std::to_string(i) + "@example.org", "2026122" + std::to_string(i) + "T150000",
-              "dort " + std::to_string(i)});
-      expected.push_back("dort " + std::to_string(i));
-      expected.push_back("hier " + std::to_string(i));
+// nothing left to do. `prepare` sets both sides up in a fresh collection and file.
+class KilledRunTest : public AbgleichTest {
+ protected:
+  void killAtEveryStep(const std::function<void(const std::string& file)>& prepare, const Texts& expected) {
+    const std::string base = url;
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE("Abbruch nach Schritt " + std::to_string(n));
+      url = base.substr(0, base.size() - 1) + "-" + std::to_string(n) + "/";
+      second({"mk"});
+      const std::string file = "k" + std::to_string(n) + ".tq4";
+      prepare(file);
+      ProgramResult killed = sync(file, {{"Q4_ABGLEICH_ABBRUCH_NACH", std::to_string(n)}});
+      syncOk(file);
+      EXPECT_EQ(localTexts(file), expected);
+      EXPECT_EQ(serverSummaries(), expected);
+      EXPECT_EQ(syncOk(file), "0 hochgeladen, 0 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
+      if (killed.exitCode == 0 || n > 80) break;  // the run went through: every step was tried
     }
-    std::sort(expected.begin(), expected.end());
-    ProgramResult killed = sync(file, {{"Q4_ABGLEICH_ABBRUCH_NACH", std::to_string(n)}});
-    syncOk(file);
-    EXPECT_EQ(localTexts(file), expected);
-    EXPECT_EQ(serverSummaries(), expected);
-    EXPECT_EQ(syncOk(file), "0 hochgeladen, 0 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
-    if (killed.exitCode == 0 || n > 60) break;  // the run went through: every step was tried
   }
+};
+
+TEST_F(KilledRunTest, FirstPairingBothWays) {
+  REQUIRE_SERVER();
+  Texts expected;
+  for (int i = 0; i < 4; ++i) {
+    expected.push_back("dort " + std::to_string(i));
+    expected.push_back("hier " + std::to_string(i));
+  }
+  std::sort(expected.begin(), expected.end());
+  killAtEveryStep(
+      [&](const std::string& file) {
+        for (int i = 0; i < 4; ++i) {
+          addLocal(file, kDay + i, 9, "hier " + std::to_string(i));
+          second({"add", "dort" + std::to_string(i) + "@example.org", "2026122" + std::to_string(i) + "T150000",
+                  "dort " + std::to_string(i)});
+        }
+      },
+      expected);
+}
+
+TEST_F(KilledRunTest, ChangesDeletionsAndAConflict) {
+  REQUIRE_SERVER();
+  killAtEveryStep(
+      [&](const std::string& file) {
+        for (const char* t : {"A", "B", "C"}) addLocal(file, kDay, t[0] - 'A' + 9, t);
+        syncOk(file);
+        second({"rename", "A", "A dort"});
+        renameLocal(file, "A", "A hier");
+        second({"delete", "B"});
+        deleteLocal(file, "C");
+        addLocal(file, kDay + 1, 9, "D");
+        second({"add", "e@example.org", "20261226T100000", "E"});
+      },
+      {"A dort", "D", "E", "[Konflikt, hiesige Fassung] A hier"});
 }
 
 TEST_F(AbgleichTest, PasswordFromNetrcOrTerminalAndTheServersRefusal) {

@@ -83,7 +83,7 @@ ProgramResult RadicaleSyncTest::sync(const std::string& file, const std::map<std
                                      const std::vector<std::string>& args, const std::string& input) {
   std::map<std::string, std::string> env = environment();
   for (const auto& [k, v] : extra) env[k] = v;
-  std::vector<std::string> all = {"abgleich", path(file), url, "--statistik"};
+  std::vector<std::string> all = {"abgleich", path(file), syncUrl.empty() ? url : syncUrl, "--statistik"};
   all.insert(all.end(), args.begin(), args.end());
   return runProgram("q4", all, input, env);
 }

@@ -47,7 +47,9 @@ class RadicaleSyncTest : public TempDirectoryTest {
   static std::vector<std::string> lines(const std::string& text);
 
   std::string url;
+  std::string syncUrl;  // where q4 abgleich goes, when not to `url` itself
   std::string missing;  // why the server does not run
+  int port() const { return port_; }
 
  private:
   template <class Change>

@@ -213,6 +213,41 @@ TEST_F(AbgleichTest, ThousandAppointmentsAndANoChangeRunThatFetchesNothing) {
   std::cout << "[ Zahlen  ] zweite Datei: " << other[1] << "\n";
 }
 
+// A server without sync-collection: every run compares a full ETag listing (PROPFIND), and a
+// run after no change fetches no event.
+TEST_F(AbgleichTest, WithoutSyncCollectionAFullEtagListingDecides) {
+  REQUIRE_SERVER();
+  const int proxyPort = testing::freePort();
+  pid_t proxy = fork();
+  if (proxy == 0) {
+    execl("/usr/bin/python3", "python3", Q4_SOURCE_DIR "/tests/sync/no_sync_proxy.py",
+          std::to_string(proxyPort).c_str(), std::to_string(port()).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const std::string direct = "http://127.0.0.1:" + std::to_string(port());
+  syncUrl = "http://127.0.0.1:" + std::to_string(proxyPort) + url.substr(direct.size());
+  addLocal("a.tq4", kDay, 10, "Hier");
+  second({"add", "dort@example.org", "20261225T100000", "Dort"});
+  second({"add", "weg@example.org", "20261226T100000", "Weg"});
+  ProgramResult first;
+  for (int i = 0; i < 100; ++i) {
+    first = sync("a.tq4");
+    if (first.err.find("nicht erreichbar") == std::string::npos) break;  // the proxy is up
+    usleep(50000);
+  }
+  EXPECT_EQ(lines(first.out)[0], "1 hochgeladen, 2 geholt, 0 gel\xC3\xB6scht, 0 Konflikte") << first.err;
+  second({"rename", "Dort", "Dort!"});
+  second({"delete", "Weg"});
+  EXPECT_EQ(syncOk("a.tq4"), "0 hochgeladen, 1 geholt, 1 gel\xC3\xB6scht, 0 Konflikte");
+  EXPECT_EQ(localTexts("a.tq4"), (Texts{"Dort!", "Hier"}));
+  // The refused sync-collection and one PROPFIND; no calendar data comes down.
+  Texts quiet = lines(sync("a.tq4").out);
+  EXPECT_EQ(quiet[0], "0 hochgeladen, 0 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
+  EXPECT_EQ(quiet[1].substr(0, 10), "2 Anfragen");
+  kill(proxy, SIGTERM);
+  waitpid(proxy, nullptr, 0);
+}
+
 // "Datei → Abgleichen..." of JQW runs the same sync through its dialog: the fields are checked
 // in order, the password is asked without echo, the summary is shown, and the settings are
 // kept for the file and offered the next time.

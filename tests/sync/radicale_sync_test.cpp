@@ -338,6 +338,35 @@ TEST(RedirectTest, CredentialsAreNotSentOnToAnotherHost) {
   std::filesystem::remove_all(dir);
 }
 
+// What is refused before anything is sent: a call without its arguments, an address that is
+// neither http nor https, and a password for plain http to another computer.
+TEST(AbgleichCallTest, UsageErrorsAndRefusalsBeforeAnyRequest) {
+  char dir[] = "/tmp/q4callXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/a.tq4";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    int exitCode;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"abgleich", file}, "", 2, "Termindatei und Adresse des Kalenders erwartet"},
+      {{"abgleich", file, "ftp://dav.example.org/kal/"}, "", 2, "nur http:// und https:// werden unterst\xC3\xBCtzt"},
+      {{"abgleich", file, "https://anna:geheim@dav.example.org/kal/"}, "", 2, "geh\xC3\xB6ren nicht in die Adresse"},
+      {{"abgleich", file, "http://dav.example.org/kal/", "--benutzer", "anna", "-i"}, "geheim\n", 1,
+       "nur an diesen Rechner (127.0.0.1, localhost)"},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = testing::runProgram("q4", c.args, c.input,
+                                          {{"HOME", dir}, {"Q4_HOME", dir}, {"DBUS_SESSION_BUS_ADDRESS", ""}});
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args.back();
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(SyncDialogTest, FieldsAreCheckedInOrderAndMakeTheCollectionsAddress) {
   struct Case {
     const char* server;

@@ -11,7 +11,7 @@ foreach(program q4 JQW buzo MakeVR3)
 endforeach()
 
 # The modules q4 loads for the commands that need them, in a folder of the library directory.
-foreach(module q4ical q4pdf)
+foreach(module q4ical q4sync q4pdf)
   if(TARGET ${module})
     install(TARGETS ${module} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/q4)
   endif()

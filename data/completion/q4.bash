@@ -2,14 +2,14 @@
 # (appointment files .TQ4, calendar definitions .VR3, exchange formats, PDF).
 
 _q4_commands="datum ostern mond feiertage frei werktage werktag info kalender trenne umbruch regel makro
-termine heute neu import export pruefe packe umstellen plane status jahr tage"
+termine heute neu import export abgleich pruefe packe umstellen plane status jahr tage"
 _q4_common="-s -k -i --passwort --help -h --"
 _q4_placing="--doppelt --verschieben --kuerzen --raster-egal"
 # Whether an option of a command takes the next word as its value (regel's --text does not).
 _q4_takes_value() {
   case $1 in
     -k | -s | -t | -b | -n | --passwort | --regel | --ab | --datum | --zeit | --dauer | --von | --bis | \
-      --voranzeige | --jahr | --einstellungen | --pdf | --termine) return 0 ;;
+      --voranzeige | --jahr | --einstellungen | --pdf | --termine | --benutzer) return 0 ;;
     --text) [ "$2" != regel ] ;;
     *) return 1 ;;
   esac
@@ -27,6 +27,7 @@ _q4_options() {
     termine) echo "--von --bis --text --gross" ;;
     heute) echo "--voranzeige --vergangene" ;;
     neu | import) echo "$_q4_placing" ;;
+    abgleich) echo "--benutzer --statistik" ;;
     plane) echo "--bis $_q4_placing" ;;
     jahr) echo "--einstellungen --jahr --pdf" ;;
     tage) echo "--einstellungen --von --bis --termine --pdf" ;;
@@ -78,7 +79,7 @@ _q4() {
     fi
   done
   case $command in
-    termine | heute | neu | pruefe | packe | umstellen | plane | status)
+    termine | heute | neu | pruefe | packe | umstellen | plane | status | abgleich)
       [ $position -eq 0 ] && _q4_files "tq4" "$cur" ;;
     import | export)
       if [ $position -eq 0 ]; then _q4_files "tq4" "$cur"; elif [ $position -eq 1 ]; then _q4_files "tq4|dbf|txt|ics" "$cur"; fi ;;

@@ -98,7 +98,15 @@ bool ImportRun::add(AppointmentRecord record, bool ownNote, std::int32_t replaci
   entry.file = &file;
   entry.state = kEntryChanged;
   std::int32_t placed = 0;
-  PlacementResult r = placeImported(entry, record.key, window.target, placed);
+  PlacementResult r = kPlacementFailed;
+  if (asStored) {
+    if (saveEntry(entry, file)) {
+      r = kPlaced;
+      placed = entry.recordNumber;
+    }
+  } else {
+    r = placeImported(entry, record.key, window.target, placed);
+  }
   if (written) *written = r == kPlaced ? placed : 0;
   if (r == kPlaced || r == kPlacementSkipped) {
     ++stats.read;

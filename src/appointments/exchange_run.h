@@ -88,6 +88,9 @@ class ImportRun {
   ExchangeWindow& window;
   AppointmentFile& file;
   ImportStats stats;
+  // Each appointment is written at its own key, past the grid and collision rules: the calendar
+  // server sync keeps a copy of appointments that already have their places on the other side.
+  bool asStored = false;
 
  private:
   bool openTargetNotes();
@@ -119,6 +122,8 @@ bool importDbaseTable(ImportRun& run, const std::string& source);
 bool importAsciiFile(ImportRun& run, const std::string& source);
 // Reached through the table below, which the programs set up (see IcalendarExchange).
 bool importIcalendarFile(ImportRun& run, const std::string& source);
+// The same for iCalendar text in memory (a calendar object fetched from a server).
+bool importIcalendarText(ImportRun& run, std::string content);
 
 ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& target);
 ExportResult exportDbaseTable(ExchangeWindow& window, const std::string& target);

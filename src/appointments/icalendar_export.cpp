@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "appointments/exchange_run.h"
+#include "appointments/icalendar_event.h"
 #include "appointments/icalendar_format.h"
 #include "appointments/identities.h"
 #include "appointments/icalendar_rules.h"
@@ -114,102 +115,142 @@ std::string noteForIcal(const std::string& note) {
 
 }  // namespace
 
+struct IcalendarEventWriter::State {
+  ExchangeWindow& window;
+  FileContext ctx;
+  ExportZone zone;
+  std::int32_t horizon;
+  NoteDirectory notes;
+  struct icaltimetype stamp;
+  std::string stampText;
+};
+
+IcalendarEventWriter::IcalendarEventWriter(ExchangeWindow& window) {
+  AppointmentFile& file = window.target.file;
+  const struct icaltimetype stamp =
+      icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
+  state_.reset(new State{window, file.store.files(), localZone(), window.clock.today() + kExportHorizonDays,
+                         NoteDirectory::of(file.dataName), stamp, icaltime_as_ical_string(stamp)});
+}
+
+IcalendarEventWriter::~IcalendarEventWriter() = default;
+
+std::string IcalendarEventWriter::calendarHead(bool withZone) const {
+  return state_->zone.zone && withZone ? kCalendarHead + timezoneText(state_->zone) : std::string(kCalendarHead);
+}
+
+std::string IcalendarEventWriter::calendarTail() { return kCalendarTail; }
+
+bool IcalendarEventWriter::floatingTimes() const { return state_->zone.zone == nullptr && !state_->zone.utc; }
+
+const std::string& IcalendarEventWriter::stampText() const { return state_->stampText; }
+
+std::string IcalendarEventWriter::event(const AppointmentRecord& r, const Identity& identity, bool stamped,
+                                        ExportResult* result) {
+  const ExportZone& zone = state_->zone;
+  const FileContext& ctx = state_->ctx;
+  const NoteDirectory& notes = state_->notes;
+  const std::int32_t horizon = state_->horizon;
+  ExchangeWindow& window = state_->window;
+  const Identity* id = &identity;
+  icalcomponent* ev = icalcomponent_new_vevent();
+  icalcomponent_add_property(ev, icalproperty_new_uid(exportedUid(*id).c_str()));
+  if (stamped) {
+    icalcomponent_add_property(ev, icalproperty_new_dtstamp(state_->stamp));
+    if (!id->lastModified.empty())
+      icalcomponent_add_property(ev, icalproperty_new_lastmodified(icaltime_from_string(id->lastModified.c_str())));
+    if (id->sequence > 0) icalcomponent_add_property(ev, icalproperty_new_sequence(id->sequence));
+  }
+  const bool timed = r.key.hasTime();
+  auto startOn = [&](std::int32_t day) {
+    struct icaltimetype t = dateOf(day);
+    if (timed) {
+      t.is_date = 0;
+      t.hour = r.key.hour;
+      t.minute = r.key.minute;
+      if (zone.utc) t.zone = icaltimezone_get_utc_timezone();
+    }
+    return t;
+  };
+  icalcomponent_add_property(ev, zoned(icalproperty_new_dtstart(startOn(r.key.day)), zone, !timed));
+  if (timed) icalcomponent_add_property(ev, icalproperty_new_duration(icaldurationtype_from_int(r.duration * 60)));
+  std::string summary = ansiToUtf8(r.text);
+  icalcomponent_add_property(ev, icalproperty_new_summary(summary.c_str()));
+  if (r.noteNumber != 0) {
+    std::string note;
+    // Read as it lies: the export takes the whole note and asks nothing, where the editor's
+    // reading offers to shorten a long one.
+    std::string name = noteFileName(r.noteNumber, notes);
+    if (ctx.fs.exists(name) && readWholeFile(ctx, name, note) && !note.empty())
+      icalcomponent_add_property(ev, icalproperty_new_description(noteForIcal(note).c_str()));
+  }
+  if (auto rrule = rruleOfRule(r.recurrence, r.key.day)) {
+    struct icalrecurrencetype rec = icalrecurrencetype_from_string(rrule->c_str());
+    icalcomponent_add_property(ev, icalproperty_new_rrule(rec));
+  } else if (r.recurrence[5] != 0 && getI16(&r.recurrence[1]) != 0 && window.ruleDates) {
+    // No RRULE says these dates: other programs get them one by one.
+    std::int32_t count = getI16(&r.recurrence[1]);
+    int limit = count > 0 && count < kMaxExportedDates ? count : kMaxExportedDates;
+    std::vector<std::int32_t> dates = window.ruleDates(r.recurrence, r.key.day, horizon, limit);
+    for (std::int32_t day : dates) {
+      struct icaldatetimeperiodtype rd{};
+      rd.time = startOn(day);
+      rd.period = icalperiodtype_null_period();
+      icalcomponent_add_property(ev, zoned(icalproperty_new_rdate(rd), zone, !timed));
+    }
+    if (!dates.empty() && result) {
+      ++result->rulesAsDates;
+      result->horizon = horizon;
+    }
+  }
+  if (r.alarmFlags & kAlarmWakeUp) {
+    icalcomponent* alarm = icalcomponent_new_valarm();
+    icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+    icalcomponent_add_property(alarm, icalproperty_new_description(summary.c_str()));
+    icalcomponent_add_property(alarm, icalproperty_new_trigger(icaltriggertype_from_int(-id->alarmLead * 60)));
+    icalcomponent_add_component(ev, alarm);
+  }
+  addX(ev, kIcalRuleProperty, hexOf(r.recurrence));
+  addX(ev, kIcalPriorityProperty, std::to_string(r.priority));
+  char fields[64];
+  std::snprintf(fields, sizeof fields, "%d/%u/%u/%u/%d", r.advanceNotice, r.advanceInWorkingDays,
+                r.moveAllowed, r.alarmFlags, r.duration);
+  addX(ev, kIcalFieldsProperty, fields);
+  char* text = icalcomponent_as_ical_string_r(ev);
+  std::string out = text ? text : "";
+  std::free(text);
+  icalcomponent_free(ev);
+  return out;
+}
+
+const Identity& identityOrNew(IdentityTable& identities, std::int32_t record, const AppointmentRecord& r,
+                              const std::string& stamp, bool& fresh) {
+  // The appointment keeps its identity; one without gets a new one now.
+  if (const Identity* id = identities.ofRecord(record, r)) return *id;
+  Identity made;
+  made.uid = newUid();
+  made.lastModified = stamp;
+  identities.set(record, r, made);
+  fresh = true;
+  return *identities.ofRecord(record, r);
+}
+
 ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& target) {
   AppointmentFile& file = window.target.file;
   FileContext ctx = file.store.files();
   if (!ensureOpen(file)) return {};
+  IcalendarEventWriter writer(window);
   ExchangeWriter out(ctx);
-  if (!out.create(target) || !out.append(kCalendarHead)) return {};
-  const ExportZone zone = localZone();
-  if (zone.zone && !out.append(timezoneText(zone))) return {};
+  if (!out.create(target) || !out.append(writer.calendarHead())) return {};
   ExportResult result{true, 0};
-  result.floatingTimes = zone.zone == nullptr && !zone.utc;
-  const std::int32_t horizon = window.clock.today() + kExportHorizonDays;
+  result.floatingTimes = writer.floatingTimes();
   IdentityTable identities;
   identities.load(ctx, file.dataName);
   bool newIdentities = false;
-  const NoteDirectory notes = NoteDirectory::of(file.dataName);
-  const struct icaltimetype stamp =
-      icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
-  const std::string stampText = icaltime_as_ical_string(stamp);
   bool walked = walkInKeyOrder(file, [&](std::int32_t recordNumber, const AppointmentRecord& r) {
     if (!gregorian::isDayNumberValid(r.key.day)) return true;
-    icalcomponent* ev = icalcomponent_new_vevent();
-    // The appointment keeps its identity; one without gets a new one now.
-    const Identity* id = identities.ofRecord(recordNumber, r);
-    if (!id) {
-      Identity fresh;
-      fresh.uid = newUid();
-      fresh.lastModified = stampText;
-      identities.set(recordNumber, r, fresh);
-      id = identities.ofRecord(recordNumber, r);
-      newIdentities = true;
-    }
-    icalcomponent_add_property(ev, icalproperty_new_uid(exportedUid(*id).c_str()));
-    icalcomponent_add_property(ev, icalproperty_new_dtstamp(stamp));
-    if (!id->lastModified.empty())
-      icalcomponent_add_property(ev, icalproperty_new_lastmodified(icaltime_from_string(id->lastModified.c_str())));
-    if (id->sequence > 0) icalcomponent_add_property(ev, icalproperty_new_sequence(id->sequence));
-    const bool timed = r.key.hasTime();
-    auto startOn = [&](std::int32_t day) {
-      struct icaltimetype t = dateOf(day);
-      if (timed) {
-        t.is_date = 0;
-        t.hour = r.key.hour;
-        t.minute = r.key.minute;
-        if (zone.utc) t.zone = icaltimezone_get_utc_timezone();
-      }
-      return t;
-    };
-    icalcomponent_add_property(ev, zoned(icalproperty_new_dtstart(startOn(r.key.day)), zone, !timed));
-    if (timed) icalcomponent_add_property(ev, icalproperty_new_duration(icaldurationtype_from_int(r.duration * 60)));
-    std::string summary = ansiToUtf8(r.text);
-    icalcomponent_add_property(ev, icalproperty_new_summary(summary.c_str()));
-    if (r.noteNumber != 0) {
-      std::string note;
-      // Read as it lies: the export takes the whole note and asks nothing, where the editor's
-      // reading offers to shorten a long one.
-      std::string name = noteFileName(r.noteNumber, notes);
-      if (ctx.fs.exists(name) && readWholeFile(ctx, name, note) && !note.empty())
-        icalcomponent_add_property(ev, icalproperty_new_description(noteForIcal(note).c_str()));
-    }
-    if (auto rrule = rruleOfRule(r.recurrence, r.key.day)) {
-      struct icalrecurrencetype rec = icalrecurrencetype_from_string(rrule->c_str());
-      icalcomponent_add_property(ev, icalproperty_new_rrule(rec));
-    } else if (r.recurrence[5] != 0 && getI16(&r.recurrence[1]) != 0 && window.ruleDates) {
-      // No RRULE says these dates: other programs get them one by one.
-      std::int32_t count = getI16(&r.recurrence[1]);
-      int limit = count > 0 && count < kMaxExportedDates ? count : kMaxExportedDates;
-      std::vector<std::int32_t> dates = window.ruleDates(r.recurrence, r.key.day, horizon, limit);
-      for (std::int32_t day : dates) {
-        struct icaldatetimeperiodtype rd{};
-        rd.time = startOn(day);
-        rd.period = icalperiodtype_null_period();
-        icalcomponent_add_property(ev, zoned(icalproperty_new_rdate(rd), zone, !timed));
-      }
-      if (!dates.empty()) {
-        ++result.rulesAsDates;
-        result.horizon = horizon;
-      }
-    }
-    if (r.alarmFlags & kAlarmWakeUp) {
-      icalcomponent* alarm = icalcomponent_new_valarm();
-      icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-      icalcomponent_add_property(alarm, icalproperty_new_description(summary.c_str()));
-      icalcomponent_add_property(alarm, icalproperty_new_trigger(icaltriggertype_from_int(-id->alarmLead * 60)));
-      icalcomponent_add_component(ev, alarm);
-    }
-    addX(ev, kIcalRuleProperty, hexOf(r.recurrence));
-    addX(ev, kIcalPriorityProperty, std::to_string(r.priority));
-    char fields[64];
-    std::snprintf(fields, sizeof fields, "%d/%u/%u/%u/%d", r.advanceNotice, r.advanceInWorkingDays,
-                  r.moveAllowed, r.alarmFlags, r.duration);
-    addX(ev, kIcalFieldsProperty, fields);
-    char* text = icalcomponent_as_ical_string_r(ev);
-    bool written = out.append(text);
-    std::free(text);
-    icalcomponent_free(ev);
-    if (!written) return false;
+    const Identity& id = identityOrNew(identities, recordNumber, r, writer.stampText(), newIdentities);
+    if (!out.append(writer.event(r, id, true, &result))) return false;
     ++result.count;
     return true;
   });

@@ -356,8 +356,9 @@ icalcomponent* parseComponent(const std::string& text, bool utf8) {
 // The file is read twice, component by component, so that memory does not grow with its size:
 // first for what every event may depend on (the VTIMEZONEs of each calendar, the changed
 // instances, whether the file is UTF-8), then to place the events in file order.
-bool importIcalendarFile(ImportRun& run, const std::string& source) {
-  IcalendarLines lines(run.file.store.files(), source);
+namespace {
+
+bool importLines(ImportRun& run, IcalendarLines& lines) {
   if (!lines.open()) return false;
   std::vector<CalendarSurvey> calendars;
   ComponentWalk survey(lines);
@@ -413,5 +414,17 @@ bool importIcalendarFile(ImportRun& run, const std::string& source) {
   // A read that failed half-way ends the run with what was placed so far.
   if (lines.failed()) run.stats.stopped = true;
   return true;
+}
+
+}  // namespace
+
+bool importIcalendarFile(ImportRun& run, const std::string& source) {
+  IcalendarLines lines(run.file.store.files(), source);
+  return importLines(run, lines);
+}
+
+bool importIcalendarText(ImportRun& run, std::string content) {
+  IcalendarLines lines(run.file.store.files(), IcalendarLines::Text{std::move(content)});
+  return importLines(run, lines);
 }
 }  // namespace q4

@@ -28,7 +28,13 @@ IcalendarLines::~IcalendarLines() {
   if (handle_ != kNoHandle) ctx_.fs.close(handle_);
 }
 
+IcalendarLines::IcalendarLines(const FileContext& ctx, Text text)
+    : ctx_(ctx), buffer_(std::move(text.content)), inMemory_(true) {
+  rewind();
+}
+
 bool IcalendarLines::open() {
+  if (inMemory_) return true;
   if (!withRetry(ctx_.ui, name_, [&] { return ctx_.fs.open(name_, OpenMode::readOnly, handle_); }).succeeded())
     return false;
   if (!withRetry(ctx_.ui, name_, [&] { return ctx_.fs.fileSize(handle_, size_); }).succeeded()) {
@@ -39,10 +45,16 @@ bool IcalendarLines::open() {
 }
 
 void IcalendarLines::rewind() {
+  hasPending_ = false;
+  if (inMemory_) {
+    // The whole text is the one block; the reads of a file never come.
+    atStart_ = false;
+    pos_ = buffer_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    return;
+  }
   buffer_.clear();
   pos_ = 0;
   offset_ = 0;
-  hasPending_ = false;
   atStart_ = true;
 }
 

@@ -17,6 +17,11 @@ class IcalendarLines {
   static constexpr std::size_t kBlockSize = 1 << 20;  // bytes a read
 
   IcalendarLines(const FileContext& ctx, std::string name) : ctx_(ctx), name_(std::move(name)) {}
+  // The lines of a text held in memory (an object fetched from a server, say).
+  struct Text {
+    std::string content;
+  };
+  IcalendarLines(const FileContext& ctx, Text text);
   ~IcalendarLines();
   IcalendarLines(const IcalendarLines&) = delete;
   IcalendarLines& operator=(const IcalendarLines&) = delete;
@@ -49,6 +54,7 @@ class IcalendarLines {
   bool failed_ = false;
   bool utf8_ = true;
   bool atStart_ = true;
+  bool inMemory_ = false;
 };
 
 // The structure of the lines: each VCALENDAR at the top, and each component directly inside

@@ -394,6 +394,15 @@ bool AppointmentWindow::runCommand(int id) {
         exportAppointments(w);
       break;
     }
+    case cmd::fileSync: {
+      if (!services_.synchronize) {
+        ui().beep();
+        break;
+      }
+      ExchangeWindow w{placementTarget(), services_.clock, ruleDatesOf(calendars)};
+      services_.synchronize(w);
+      break;
+    }
     case cmd::copyListAll:
       copyToFile(false);
       break;

@@ -23,6 +23,8 @@
 
 namespace q4 {
 
+struct ExchangeWindow;
+
 inline constexpr char kTextListEmpty136[] = "Liste ist leer!";
 inline constexpr char kTextFileLoaded137[] =
     "Datei ist geladen und kann jetzt nicht \xFC" "berschrieben werden!";
@@ -70,6 +72,9 @@ struct AppointmentWindowServices {
   std::function<bool(ListEntry& entry)> editNote;
   // Deleting more than one line asks first (q4.ini can switch that off).
   bool confirmMultipleDeletes = true;
+  // "Abgleichen...": the sync of the window's file with a calendar server; none set: the
+  // command beeps.
+  std::function<void(ExchangeWindow& window)> synchronize = nullptr;
 };
 
 // The commands that need a selected line (disabled while nothing is selected).

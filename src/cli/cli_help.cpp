@@ -14,6 +14,7 @@ namespace {
 
 const std::map<std::string, const char*>& summaries() {
   static const std::map<std::string, const char*> table{
+      {"abgleich", "eine Termindatei mit einem CalDAV-Kalender abgleichen (in beide Richtungen)"},
       {"datum", "Tagesnummern in Daten umrechnen und Daten in Tagesnummern"},
       {"export", "die Termine einer Datei exportieren (.TQ4, .DBF, .TXT, .ICS)"},
       {"feiertage", "die Feiertage eines Jahres"},
@@ -95,6 +96,12 @@ constexpr char kExitHelp[] =
     "Umgebung:\n"
     "  Q4_TODAY, Q4_NOW  legen das heutige Datum (Tagesnummer oder T.M.JJJJ) und die\n"
     "                    Uhrzeit (HH:MM) fest\n"
+    "\n"
+    "Abgleich (q4 abgleich DATEI URL [--benutzer NAME] [--statistik] [-i]):\n"
+    "  Das Kennwort des Servers kommt aus dem Schlüsselbund (Secret Service), sonst mit -i\n"
+    "  vom Terminal (ohne Anzeige), sonst aus ~/.netrc; nie von der Kommandozeile. Über\n"
+    "  http:// geht ein Kennwort nur an 127.0.0.1 und localhost. Die Zusammenfassung lautet\n"
+    "  \"n hochgeladen, m geholt, k gelöscht, c Konflikte\"; --statistik nennt Anfragen und Bytes.\n"
     "\n"
     "Ausführlich: man q4\n";
 

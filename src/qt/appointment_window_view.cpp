@@ -22,6 +22,7 @@
 #include "qt/main_frame.h"
 #include "qt/qt_alarm_channel.h"
 #include "qt/qt_text.h"
+#include "qt/sync_dialog_view.h"
 #include "shell/main_window_model.h"
 #include "shell/menu_table.h"
 
@@ -289,6 +290,10 @@ bool AppointmentDesk::ready() {
   // "LoeschenFragen=0" in q4.ini deletes several lines without asking.
   IniProfile profile(userDirectory() + "q4.ini");
   services_->confirmMultipleDeletes = profile.readInt("Q4", "LoeschenFragen", 1) != 0;
+  services_->synchronize = [this](ExchangeWindow& window) {
+    IniProfile settings(userDirectory() + "q4.ini");
+    synchronizeWithProgress(window, settings, &frame_);
+  };
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "recurrence/planning.h"
 #include "recurrence/rule_dialogs.h"
 #include "shell/menu_table.h"
+#include "sync/sync_command.h"
 
 namespace q4 {
 
@@ -20,6 +21,7 @@ int appointmentDialogHelpContext(int dialogId) {
     case FileStatusDialog::kId: return cmd::entryStatus;
     case PasswordDialog::kId: return cmd::filePassword;
     case ExportFormatDialog::kId: return cmd::fileExport;
+    case SyncDialog::kId: return cmd::fileSync;
     case PreviewDialog::kId: return cmd::rulePreview;
     // The questions of a placement are explained with the time grid.
     case GridMismatchDialog::kId:

@@ -43,6 +43,7 @@ std::vector<MenuItem> buildMenu() {
       mainItem(fileSaveAll, "&Alle speichern"),
       listItem(fileImport, "&Import..."),
       listItem(fileExport, "&Export..."),
+      listItem(fileSync, "Ab&gleichen..."),
       popup("Liste &kopieren", {
           listItem(copyListAll, "&Alle Eintr\xe4" "ge..."),
           listItem(copyListMarked, "&Nur Markierte..."),

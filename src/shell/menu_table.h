@@ -28,6 +28,7 @@ constexpr int fileSave = 109;
 constexpr int fileSaveAs = 110;
 constexpr int fileImport = 111;
 constexpr int fileExport = 112;
+constexpr int fileSync = 175;
 constexpr int copyListAll = 113;
 constexpr int copyListMarked = 114;
 constexpr int checkTimeGrid = 115;

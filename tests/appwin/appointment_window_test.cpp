@@ -3,6 +3,7 @@
 // several windows on one file kept consistent by the store's announcements, and closing.
 #include <gtest/gtest.h>
 
+#include "appointments/exchange.h"
 #include "appointments/identities.h"
 #include "appwin/appointment_window.h"
 #include "appointment_window_fixture.h"
@@ -50,6 +51,17 @@ TEST_F(WindowTest, LinesAndStatusArea) {
   EXPECT_TRUE(w->selectedIndexes().empty());  // nothing marked: the view shows no selection
   EXPECT_TRUE(state.at(cmd::noteNewNumber));
   EXPECT_FALSE(state.at(cmd::noteDelete));
+}
+
+TEST_F(WindowTest, SyncCommandHandsTheWindowsFileToTheSyncAndBeepsWithoutOne) {
+  auto w = open("/A.TQ4");
+  w->command(cmd::fileSync);
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].kind, testing::Shown::Kind::beep);
+  std::string synced;
+  services.synchronize = [&](ExchangeWindow& window) { synced = window.target.file.dataName; };
+  w->command(cmd::fileSync);
+  EXPECT_EQ(synced, "/A.TQ4");
 }
 
 TEST_F(WindowTest, WithoutMainCalendarDayNumbersAndEnterBeeps) {

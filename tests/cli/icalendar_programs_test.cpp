@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "free_port.h"
 #include "run_program.h"
 #include "temp_directory.h"
 
@@ -27,21 +28,6 @@ const char kSource[] =
     "DURATION:PT1H\r\nRRULE:FREQ=WEEKLY;COUNT=4;BYDAY=MO\r\nSUMMARY:Sport\r\nEND:VEVENT\r\n"
     "BEGIN:VEVENT\r\nUID:muehle@example.org\r\nDTSTAMP:20240301T000000Z\r\nDTSTART;VALUE=DATE:20240320\r\n"
     "SUMMARY:M\xC3\xBChle\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-
-// A port nobody listens on now.
-int freePort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  int port = 0;
-  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  close(s);
-  return port;
-}
 
 struct OtherProgram {
   const char* name;
@@ -90,7 +76,7 @@ class IcalendarProgramsTest : public testing::TempDirectoryTest {
     s << in.rdbuf();
     return s.str();
   }
-  int port = freePort();
+  int port = testing::freePort();
 };
 
 TEST_F(IcalendarProgramsTest, ExportReadByOtherProgramsComesBackAlike) {

@@ -277,6 +277,10 @@ TEST_F(SharedFileTest, AFileShownInJqwIsReadButNotChangedByQ4) {
   r = q4({"import", path("A.TQ4"), path("quelle.txt")});
   EXPECT_NE(r.err.find("ist in JQW ge\xC3\xB6" "ffnet"), std::string::npos) << r.err;
   EXPECT_EQ(listed("A.TQ4").size(), before);
+  // So is a sync, before it asks the server anything.
+  r = q4({"abgleich", path("A.TQ4"), "http://127.0.0.1:9/q4/kal/"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("ist in JQW ge\xC3\xB6" "ffnet"), std::string::npos) << r.err;
   kill(jqw, SIGKILL);
   waitpid(jqw, nullptr, 0);
   // Once JQW is gone, the kernel has let go of its locks.

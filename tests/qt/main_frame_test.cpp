@@ -50,7 +50,7 @@ TEST_F(MainFrameTest, BuildsTheWholeMenuFromTheTable) {
 
   int commands = 0, separators = 0, popups = 0;
   for (QAction* top : bar) countItems(top->menu(), commands, separators, popups);
-  EXPECT_EQ(commands, 81);
+  EXPECT_EQ(commands, 82);
   EXPECT_EQ(separators, 2);  // both in "&Hilfe"
   // "&Zeitraum laden", "Liste &kopieren", "N&otizen", "&Planung", "Ände&rn".
   EXPECT_EQ(popups, 5);

@@ -43,7 +43,7 @@ TEST(MenuTable, IdsAreUniqueAndEveryPopupHasCommands) {
       hasCommand |= child.kind != MenuItem::Kind::separator;
     EXPECT_TRUE(hasCommand) << ansiToUtf8(popup->text);
   }
-  EXPECT_EQ(menu.commands.size(), 81u);
+  EXPECT_EQ(menu.commands.size(), 82u);
   EXPECT_EQ(menuCommandIds().size(), ids.size());
 }
 

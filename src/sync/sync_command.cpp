@@ -1,0 +1,103 @@
+// The sync command of an appointment window.
+#include "sync/sync_command.h"
+
+#include <cstdio>
+
+#include "platform/codepage.h"
+#include "sync/dav_client.h"
+#include "sync/secret_store.h"
+
+namespace q4 {
+
+namespace {
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  std::size_t i = s.find_first_not_of(" \t");
+  return i == std::string::npos ? std::string() : s.substr(i);
+}
+
+std::string keyOf(const std::string& dataName, const char* field) { return dataName + "|" + field; }
+
+}  // namespace
+
+std::string collectionUrlOf(const SyncDialog& dialog) {
+  const std::string collection = trimmed(dialog.collection);
+  std::string url = collection.find("://") != std::string::npos ? collection : resolveUrl(trimmed(dialog.server), collection);
+  if (!url.empty() && url.back() != '/') url += '/';
+  return url;
+}
+
+std::string checkSyncDialog(const SyncDialog& dialog) {
+  if (trimmed(dialog.server).empty() && trimmed(dialog.collection).find("://") == std::string::npos)
+    return kTextSyncNoServer;
+  if (trimmed(dialog.collection).empty()) return kTextSyncNoCollection;
+  const std::string url = ansiToUtf8(collectionUrlOf(dialog));
+  if (std::string problem = davUrlProblem(url, false); !problem.empty()) return problem;
+  return {};
+}
+
+SyncDialog savedSyncSettings(Profile& profile, const std::string& dataName) {
+  SyncDialog d;
+  d.server = profile.readString(kProfileSyncSection, keyOf(dataName, "Server"), "");
+  d.user = profile.readString(kProfileSyncSection, keyOf(dataName, "Benutzer"), "");
+  d.collection = profile.readString(kProfileSyncSection, keyOf(dataName, "Kalender"), "");
+  return d;
+}
+
+void saveSyncSettings(Profile& profile, const std::string& dataName, const SyncDialog& dialog) {
+  profile.writeString(kProfileSyncSection, keyOf(dataName, "Server"), trimmed(dialog.server));
+  profile.writeString(kProfileSyncSection, keyOf(dataName, "Benutzer"), trimmed(dialog.user));
+  profile.writeString(kProfileSyncSection, keyOf(dataName, "Kalender"), trimmed(dialog.collection));
+}
+
+void synchronizeFile(ExchangeWindow& window, Profile& profile, const SyncProgressFn& progress) {
+  AppointmentFile& file = window.target.file;
+  Ui& ui = file.store.ui;
+  SyncDialog dialog = savedSyncSettings(profile, file.dataName);
+  for (;;) {
+    if (ui.showDialog(dialog) != kDialogOk) return;
+    std::string problem = checkSyncDialog(dialog);
+    if (problem.empty()) break;
+    showError(ui, problem);
+  }
+  saveSyncSettings(profile, file.dataName, dialog);
+  const std::string url = ansiToUtf8(collectionUrlOf(dialog));
+  DavCredentials credentials;
+  credentials.user = ansiToUtf8(trimmed(dialog.user));
+  credentials.netrc = !isPlainHttpToOtherHost(url);
+  bool typed = false;
+  if (!credentials.user.empty()) {
+    credentials.password = lookUpServerPassword(url, credentials.user);
+    if (!credentials.password) {
+      char prompt[512];
+      std::snprintf(prompt, sizeof prompt, kTextSyncPassword, trimmed(dialog.user).c_str(), utf8ToAnsi(serverOf(url)).c_str());
+      std::string answer;
+      if (!ui.inputLine(InputLineSpec{kTextSyncCaption, prompt, 255, true}, answer)) return;
+      if (!answer.empty()) {
+        credentials.password = ansiToUtf8(answer);
+        typed = true;
+      }
+    }
+  }
+  if (std::string problem = davUrlProblem(url, credentials.password.has_value()); !problem.empty()) {
+    showError(ui, problem);
+    return;
+  }
+  SyncReport report;
+  {
+    WaitCursor wait(ui);
+    DavClient client(credentials);
+    report = synchronize(window, client, url, progress);
+  }
+  std::string text;
+  for (const std::string& e : report.errors) text += e + "\n";
+  if (report.ran) text += syncSummary(report);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  const bool ok = report.ran && report.errors.empty();
+  ui.messageBox({text, kTextSyncCaption, ok ? MessageIcon::information : MessageIcon::exclamation,
+                 MessageButtons::ok});
+  if (ok && typed) storeServerPassword(url, credentials.user, *credentials.password);
+}
+
+}  // namespace q4

@@ -1,0 +1,47 @@
+// The command "Datei → Abgleichen..." of an appointment window: the dialog of the server
+// address, the user and the calendar collection (kept per appointment file in q4.ini, section
+// "Abgleich"), the password (from the Secret Service, else asked without echo, else none and
+// ~/.netrc), the run with its progress, and the summary in a message box. It runs the same
+// sync as q4 abgleich.
+#pragma once
+
+#include <string>
+
+#include "appointments/exchange.h"
+#include "platform/profile.h"
+#include "platform/ui.h"
+#include "sync/sync_run.h"
+
+namespace q4 {
+
+inline constexpr char kTextSyncCaption[] = "Abgleichen";
+inline constexpr char kTextSyncNoServer[] = "Bitte die Adresse des Servers eingeben (https://...)!";
+inline constexpr char kTextSyncNoCollection[] = "Bitte den Kalender auf dem Server eingeben!";
+inline constexpr char kTextSyncPassword[] = "Kennwort f\xFCr %s auf %s:";
+inline constexpr char kProfileSyncSection[] = "Abgleich";
+
+// The sync dialog: the server ("https://dav.example.org"), the user, and the collection, as a
+// path on the server ("/anna/privat/") or a whole address.
+struct SyncDialog : DialogData {
+  static constexpr int kId = 190;
+  std::string server;
+  std::string user;
+  std::string collection;
+  int dialogId() const override { return kId; }
+};
+
+// The first failing field's message (server, collection, then the address they make), or
+// empty when the dialog can be confirmed.
+std::string checkSyncDialog(const SyncDialog& dialog);
+// The collection's address: the collection when it is a whole address, else joined to the
+// server.
+std::string collectionUrlOf(const SyncDialog& dialog);
+
+// The settings kept for the file, and keeping them.
+SyncDialog savedSyncSettings(Profile& profile, const std::string& dataName);
+void saveSyncSettings(Profile& profile, const std::string& dataName, const SyncDialog& dialog);
+
+// The whole command for the window's file; `progress` shows the counts (may be empty).
+void synchronizeFile(ExchangeWindow& window, Profile& profile, const SyncProgressFn& progress);
+
+}  // namespace q4

@@ -57,15 +57,16 @@ ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& ta
   long count = liveRecords(file.data);
   closeFiles(file);
 
-  std::string dataName, indexName;
-  appointmentFileNames(ctx, target, dataName, indexName);
+  FilePath dataName, indexName;
+  appointmentFileNames(ctx, FilePath::fromHeldName(target), dataName, indexName);
   if (dataName.empty()) return {};
   // Both files are written complete beside their targets, and the notes copied, before the
   // pair takes the place of the targets: a failure leaves no pair of a part of the file.
   ExchangeWriter data(ctx), index(ctx);
   std::string bytes;
-  const auto stage = [&](ExchangeWriter& out, const std::string& source, const std::string& name) {
-    return readWholeFile(ctx, source, bytes) && out.create(name) && out.append(bytes) && out.complete();
+  const auto stage = [&](ExchangeWriter& out, const FilePath& source, const FilePath& name) {
+    return readWholeFile(ctx, source.heldName(), bytes) && out.create(name.heldName()) && out.append(bytes) &&
+           out.complete();
   };
   if (!stage(data, file.dataName, dataName) || !stage(index, file.indexName, indexName)) return {};
   bytes = {};
@@ -74,16 +75,16 @@ ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& ta
   if (ctx.fs.modificationTime(data.scratchName(), dataTime) == 0)
     ctx.fs.setModificationTime(index.scratchName(), dataTime);
 
-  const NoteDirectory sourceNotes = NoteDirectory::of(file.dataName);
+  const NoteDirectory sourceNotes = NoteDirectory::of(file.dataName.heldName());
   std::optional<std::vector<std::int32_t>> notes = existingNoteNumbers(ctx, sourceNotes);
   if (notes && !notes->empty()) {
-    std::optional<NoteDirectory> targetNotes = openNoteDirectory(ctx, dataName);
+    std::optional<NoteDirectory> targetNotes = openNoteDirectory(ctx, dataName.heldName());
     if (!targetNotes) return {};
     for (std::int32_t n : *notes)
       if (copyNote(ctx, n, sourceNotes, n, *targetNotes) == NoteCopy::failed) return {};
   }
   if (!data.putInPlace() || !index.putInPlace()) return {};
-  copyIdentities(ctx, file.dataName, dataName);
+  copyIdentities(ctx, file.dataName.heldName(), dataName.heldName());
   return {true, count};
 }
 

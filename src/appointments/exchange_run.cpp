@@ -13,11 +13,11 @@ ImportRun::ImportRun(ExchangeWindow& w) : window(w), file(w.target.file) {
   // mended at the next opening (the index is rebuilt when its time differs).
   previousDurable_ = file.store.durableSaves;
   file.store.durableSaves = false;
-  identities_.load(file.store.files(), file.dataName);
+  identities_.load(file.store.files(), file.dataName.heldName());
 }
 
 ImportRun::~ImportRun() {
-  if (identitiesChanged_) identities_.save(file.store.files(), file.dataName);
+  if (identitiesChanged_) identities_.save(file.store.files(), file.dataName.heldName());
   file.store.durableSaves = previousDurable_;
 }
 
@@ -42,7 +42,7 @@ PlacementResult placeImported(const ListEntry& entry, const AppointmentKey& key,
 bool ImportRun::openTargetNotes() {
   if (!targetNotesTried_) {
     targetNotesTried_ = true;
-    targetNotes_ = openNoteDirectory(file.store.files(), file.dataName);
+    targetNotes_ = openNoteDirectory(file.store.files(), file.dataName.heldName());
   }
   return targetNotes_.has_value();
 }

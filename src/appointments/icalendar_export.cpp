@@ -126,9 +126,9 @@ ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& targ
   result.floatingTimes = zone.zone == nullptr && !zone.utc;
   const std::int32_t horizon = window.clock.today() + kExportHorizonDays;
   IdentityTable identities;
-  identities.load(ctx, file.dataName);
+  identities.load(ctx, file.dataName.heldName());
   bool newIdentities = false;
-  const NoteDirectory notes = NoteDirectory::of(file.dataName);
+  const NoteDirectory notes = NoteDirectory::of(file.dataName.heldName());
   const struct icaltimetype stamp =
       icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
   const std::string stampText = icaltime_as_ical_string(stamp);
@@ -214,7 +214,7 @@ ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& targ
     return true;
   });
   if (!walked || !out.append(kCalendarTail) || !out.close()) return {};
-  if (newIdentities) identities.save(ctx, file.dataName);
+  if (newIdentities) identities.save(ctx, file.dataName.heldName());
   return result;
 }
 

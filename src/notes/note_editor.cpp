@@ -235,7 +235,7 @@ void NoteEditor::convertAnsiToOem() { convertWhole([](std::string_view s) { retu
 bool editNote(const NoteEditorServices& services, ListEntry& entry) {
   if (!entry.file) return false;
   const FileContext& ctx = services.files;
-  std::optional<NoteDirectory> directory = openNoteDirectory(ctx, entry.file->dataName);
+  std::optional<NoteDirectory> directory = openNoteDirectory(ctx, entry.file->dataName.heldName());
   if (!directory) {
     reportOutOfMemory(ctx.ui);
     return false;

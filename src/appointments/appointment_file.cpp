@@ -26,7 +26,7 @@ void installSettings(Storage& s, const FileSettings& settings) {
 IoCode readFileBytes(FileSystem& fs, const std::string& name, std::uint64_t offset, std::uint8_t* out,
                      std::size_t size) {
   FileHandle h = kNoHandle;
-  if (IoCode c = fs.open(name, OpenMode::readOnly, h)) return c;
+  if (IoCode c = fs.open(FilePath::fromHeldName(name), OpenMode::readOnly, h)) return c;
   std::size_t done = 0;
   IoCode c = fs.read(h, offset, out, size, done);
   fs.close(h);

@@ -13,7 +13,7 @@ namespace {
 
 bool isDirectory(FileSystem& fs, const std::string& path) {
   DirectoryEntry e;
-  return fs.stat(path, e) == 0 && e.isDirectory;
+  return fs.stat(FilePath::fromHeldName(path), e) == 0 && e.isDirectory;
 }
 
 }  // namespace
@@ -72,8 +72,8 @@ ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& ta
   bytes = {};
   // Equal times mark the copied index as belonging to the copied data file.
   FileTime dataTime = 0;
-  if (ctx.fs.modificationTime(data.scratchName(), dataTime) == 0)
-    ctx.fs.setModificationTime(index.scratchName(), dataTime);
+  if (ctx.fs.modificationTime(FilePath::fromHeldName(data.scratchName()), dataTime) == 0)
+    ctx.fs.setModificationTime(FilePath::fromHeldName(index.scratchName()), dataTime);
 
   const NoteDirectory sourceNotes = NoteDirectory::of(file.dataName.heldName());
   std::optional<std::vector<std::int32_t>> notes = existingNoteNumbers(ctx, sourceNotes);

@@ -41,7 +41,8 @@ ImportFormat detectImportFormat(const FileContext& ctx, const std::string& fileN
   std::string head(kDetectBytes, '\0');
   std::size_t got = 0;
   FileHandle h = kNoHandle;
-  if (!withRetry(ctx.ui, fileName, [&] { return ctx.fs.open(fileName, OpenMode::readOnly, h); }).succeeded())
+  const FilePath path = FilePath::fromHeldName(fileName);
+  if (!withRetry(ctx.ui, path, [&] { return ctx.fs.open(path, OpenMode::readOnly, h); }).succeeded())
     return ImportFormat::unreadable;
   RetryOutcome read = withRetry(ctx.ui, fileName, [&] {
     got = 0;
@@ -192,7 +193,7 @@ void exportAppointments(ExchangeWindow& window) {
   if (name.empty()) return;
   // An open appointment file is never written over; any other existing file only on Yes.
   const auto mayWrite = [&](const std::string& target) {
-    if (!ctx.fs.exists(target)) return true;
+    if (!ctx.fs.exists(FilePath::fromHeldName(target))) return true;
     if (file.store.openFiles.find(FilePath::fromHeldName(target))) return false;
     return askQuestion(ctx.ui, insertName(kTextOverwriteFile, target)) == MessageAnswer::yes;
   };

@@ -170,7 +170,7 @@ ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& targ
       // Read as it lies: the export takes the whole note and asks nothing, where the editor's
       // reading offers to shorten a long one.
       std::string name = noteFileName(r.noteNumber, notes);
-      if (ctx.fs.exists(name) && readWholeFile(ctx, name, note) && !note.empty())
+      if (ctx.fs.exists(FilePath::fromHeldName(name)) && readWholeFile(ctx, name, note) && !note.empty())
         icalcomponent_add_property(ev, icalproperty_new_description(noteForIcal(note).c_str()));
     }
     if (auto rrule = rruleOfRule(r.recurrence, r.key.day)) {

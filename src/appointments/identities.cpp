@@ -74,7 +74,7 @@ bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
   byRecord_.clear();
   reindex();
   const std::string name = fileName(dataName);
-  if (!ctx.fs.exists(name)) return true;
+  if (!ctx.fs.exists(FilePath::fromHeldName(name))) return true;
   std::string content;
   if (!readWholeFile(ctx, name, content)) return false;
   std::istringstream in(content);
@@ -107,7 +107,8 @@ bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
 bool IdentityTable::save(const FileContext& ctx, const std::string& dataName) const {
   const std::string name = fileName(dataName);
   if (byRecord_.empty()) {
-    if (ctx.fs.exists(name)) deleteFile(ctx, FilePath::fromHeldName(name));
+    const FilePath path = FilePath::fromHeldName(name);
+    if (ctx.fs.exists(path)) deleteFile(ctx, path);
     return true;
   }
   ExchangeWriter out(ctx);
@@ -182,21 +183,23 @@ void IdentityTable::renumber(const std::vector<std::pair<std::int32_t, std::int3
 void renumberIdentities(const FileContext& ctx, const std::string& dataName,
                         const std::vector<std::pair<std::int32_t, std::int32_t>>& oldToNew) {
   IdentityTable table;
-  if (!ctx.fs.exists(IdentityTable::fileName(dataName)) || !table.load(ctx, dataName)) return;
+  if (!ctx.fs.exists(FilePath::fromHeldName(IdentityTable::fileName(dataName))) || !table.load(ctx, dataName)) return;
   table.renumber(oldToNew);
   table.save(ctx, dataName);
 }
 
 void moveIdentities(const FileContext& ctx, const std::string& from, const std::string& to) {
-  const std::string source = IdentityTable::fileName(from), target = IdentityTable::fileName(to);
-  if (ctx.fs.exists(target)) deleteFile(ctx, FilePath::fromHeldName(target));
-  if (ctx.fs.exists(source)) renameFile(ctx, FilePath::fromHeldName(source), FilePath::fromHeldName(target));
+  const FilePath source = FilePath::fromHeldName(IdentityTable::fileName(from));
+  const FilePath target = FilePath::fromHeldName(IdentityTable::fileName(to));
+  if (ctx.fs.exists(target)) deleteFile(ctx, target);
+  if (ctx.fs.exists(source)) renameFile(ctx, source, target);
 }
 
 void copyIdentities(const FileContext& ctx, const std::string& from, const std::string& to) {
-  const std::string source = IdentityTable::fileName(from), target = IdentityTable::fileName(to);
-  if (ctx.fs.exists(target)) deleteFile(ctx, FilePath::fromHeldName(target));
-  if (ctx.fs.exists(source)) copyFile(ctx, FilePath::fromHeldName(source), FilePath::fromHeldName(target));
+  const FilePath source = FilePath::fromHeldName(IdentityTable::fileName(from));
+  const FilePath target = FilePath::fromHeldName(IdentityTable::fileName(to));
+  if (ctx.fs.exists(target)) deleteFile(ctx, target);
+  if (ctx.fs.exists(source)) copyFile(ctx, source, target);
 }
 
 }  // namespace q4

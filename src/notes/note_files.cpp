@@ -45,8 +45,9 @@ bool readAll(const FileContext& ctx, const std::string& name, FileHandle handle,
 // message.
 enum class Opened { ok, missing, failed };
 Opened openForReading(const FileContext& ctx, const std::string& name, FileHandle& handle, std::uint64_t& size) {
-  if (!ctx.fs.exists(name)) return Opened::missing;
-  if (!withRetry(ctx.ui, name, [&] { return ctx.fs.open(name, OpenMode::readOnly, handle); }).succeeded())
+  const FilePath path = FilePath::fromHeldName(name);
+  if (!ctx.fs.exists(path)) return Opened::missing;
+  if (!withRetry(ctx.ui, path, [&] { return ctx.fs.open(path, OpenMode::readOnly, handle); }).succeeded())
     return Opened::failed;
   if (!withRetry(ctx.ui, name, [&] { return ctx.fs.fileSize(handle, size); }).succeeded()) {
     ctx.fs.close(handle);
@@ -101,7 +102,7 @@ std::optional<NoteDirectory> openNoteDirectory(const FileContext& ctx, std::stri
   if (checkDirectory(ctx, FilePath::fromHeldName(bare), false).code == 0) return directory;
   NotesHintDialog hint;
   ctx.ui.showDialog(hint);
-  RetryOutcome made = withRetry(ctx.ui, bare, [&] { return ctx.fs.makeDirectory(bare); });
+  RetryOutcome made = withRetry(ctx.ui, bare, [&] { return ctx.fs.makeDirectory(FilePath::fromHeldName(bare)); });
   if (made.succeeded()) return directory;
   // No: go on only if the directory is there after all (made in the meantime by someone else).
   if (made.ignored() && checkDirectory(ctx, FilePath::fromHeldName(bare), false).code == 0) return directory;
@@ -111,12 +112,12 @@ std::optional<NoteDirectory> openNoteDirectory(const FileContext& ctx, std::stri
 bool noteExists(const FileContext& ctx, std::int32_t number, const NoteDirectory& directory) {
   if (!isValidNoteNumber(number)) return false;
   DirectoryEntry e;
-  return ctx.fs.stat(noteFileName(number, directory), e) == 0 && !e.isDirectory;
+  return ctx.fs.stat(FilePath::fromHeldName(noteFileName(number, directory)), e) == 0 && !e.isDirectory;
 }
 
 std::optional<std::vector<std::int32_t>> existingNoteNumbers(const FileContext& ctx, const NoteDirectory& directory) {
   std::vector<DirectoryEntry> entries;
-  const std::string bare = withoutFinalSlash(directory.path());
+  const FilePath bare = FilePath::fromHeldName(withoutFinalSlash(directory.path()));
   if (!ctx.fs.exists(bare)) return std::vector<std::int32_t>{};
   if (ctx.fs.listDirectory(bare, std::string("*") + kNoteExtension, entries) != 0) return std::nullopt;
   std::vector<std::int32_t> numbers;
@@ -138,7 +139,7 @@ std::int32_t firstFreeNoteNumber(const FileContext& ctx, const NoteDirectory& di
     return n <= kMaxNoteNumber ? n : 0;
   }
   // The listing failed: ask for each number, so that no existing note is ever taken as free.
-  while (n <= kMaxNoteNumber && ctx.fs.exists(noteFileName(n, directory))) ++n;
+  while (n <= kMaxNoteNumber && ctx.fs.exists(FilePath::fromHeldName(noteFileName(n, directory)))) ++n;
   return n <= kMaxNoteNumber ? n : 0;
 }
 
@@ -201,19 +202,19 @@ bool moveNotes(const FileContext& ctx, const NoteDirectory& from, const NoteDire
   if (from.path() == to.path()) return true;
   std::optional<std::vector<std::int32_t>> existing = existingNoteNumbers(ctx, from);
   if (!existing || existing->empty()) {
-    ctx.fs.removeDirectory(withoutFinalSlash(from.path()));
+    ctx.fs.removeDirectory(FilePath::fromHeldName(withoutFinalSlash(from.path())));
     return true;
   }
   const std::string target = withoutFinalSlash(to.path());
   const bool usable = checkDirectory(ctx, FilePath::fromHeldName(target), false).code == 0;
-  if (!usable && ctx.fs.makeDirectory(target) != 0) return false;
+  if (!usable && ctx.fs.makeDirectory(FilePath::fromHeldName(target)) != 0) return false;
   bool all = true;
   for (std::int32_t n : *existing) {
-    const std::string name = noteFileName(n, to);
-    if (ctx.fs.exists(name)) deleteFile(ctx, FilePath::fromHeldName(name));
-    if (!renameFile(ctx, FilePath::fromHeldName(noteFileName(n, from)), FilePath::fromHeldName(name))) all = false;
+    const FilePath name = FilePath::fromHeldName(noteFileName(n, to));
+    if (ctx.fs.exists(name)) deleteFile(ctx, name);
+    if (!renameFile(ctx, FilePath::fromHeldName(noteFileName(n, from)), name)) all = false;
   }
-  if (all) ctx.fs.removeDirectory(withoutFinalSlash(from.path()));
+  if (all) ctx.fs.removeDirectory(FilePath::fromHeldName(withoutFinalSlash(from.path())));
   return all;
 }
 
@@ -241,7 +242,8 @@ NoteCopy copyNote(const FileContext& ctx, std::int32_t fromNumber, const NoteDir
   if (equalsIgnoreAsciiCase(source, target)) return NoteCopy::copied;
   if (!writeWhole(ctx, target, bytes)) return NoteCopy::failed;
   FileTime time = 0;
-  if (ctx.fs.modificationTime(source, time) == 0) ctx.fs.setModificationTime(target, time);
+  if (ctx.fs.modificationTime(FilePath::fromHeldName(source), time) == 0)
+    ctx.fs.setModificationTime(FilePath::fromHeldName(target), time);
   return NoteCopy::copied;
 }
 

@@ -11,9 +11,9 @@ namespace q4 {
 
 namespace {
 
-bool isDirectory(FileSystem& fs, const std::string& path) {
+bool isDirectory(FileSystem& fs, const FilePath& path) {
   DirectoryEntry e;
-  return fs.stat(FilePath::fromHeldName(path), e) == 0 && e.isDirectory;
+  return fs.stat(path, e) == 0 && e.isDirectory;
 }
 
 }  // namespace
@@ -28,8 +28,8 @@ bool importAppointmentFile(ImportRun& run, const std::string& source) {
   FileSettings settings = decodeSettings(bytes + kSettingsOffset);
   if (!settings.password.empty() && !checkPassword(ctx.ui, settings.password)) return false;
 
-  NoteDirectory notes = NoteDirectory::of(source);
-  if (isDirectory(ctx.fs, notes.path().substr(0, notes.path().size() - 1))) run.setSourceNoteDirectory(notes);
+  NoteDirectory notes = NoteDirectory::of(FilePath::fromHeldName(source));
+  if (isDirectory(ctx.fs, notes.path())) run.setSourceNoteDirectory(notes);
 
   IdentityTable identities;  // of the source: they come along
   identities.load(ctx, source);
@@ -75,10 +75,10 @@ ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& ta
   if (ctx.fs.modificationTime(FilePath::fromHeldName(data.scratchName()), dataTime) == 0)
     ctx.fs.setModificationTime(FilePath::fromHeldName(index.scratchName()), dataTime);
 
-  const NoteDirectory sourceNotes = NoteDirectory::of(file.dataName.heldName());
+  const NoteDirectory sourceNotes = NoteDirectory::of(file.dataName);
   std::optional<std::vector<std::int32_t>> notes = existingNoteNumbers(ctx, sourceNotes);
   if (notes && !notes->empty()) {
-    std::optional<NoteDirectory> targetNotes = openNoteDirectory(ctx, dataName.heldName());
+    std::optional<NoteDirectory> targetNotes = openNoteDirectory(ctx, dataName);
     if (!targetNotes) return {};
     for (std::int32_t n : *notes)
       if (copyNote(ctx, n, sourceNotes, n, *targetNotes) == NoteCopy::failed) return {};

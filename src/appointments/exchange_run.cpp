@@ -42,7 +42,7 @@ PlacementResult placeImported(const ListEntry& entry, const AppointmentKey& key,
 bool ImportRun::openTargetNotes() {
   if (!targetNotesTried_) {
     targetNotesTried_ = true;
-    targetNotes_ = openNoteDirectory(file.store.files(), file.dataName.heldName());
+    targetNotes_ = openNoteDirectory(file.store.files(), file.dataName);
   }
   return targetNotes_.has_value();
 }

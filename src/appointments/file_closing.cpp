@@ -187,8 +187,9 @@ bool saveAppointmentFileAs(AppointmentFile& file) {
   bool indexMoved = renameFile(ctx, file.indexName, targetIndex);
   if (!indexMoved) deleteFile(ctx, file.indexName);
   // The notes go with the pair; one that cannot be moved stays in the old folder, and says so.
-  if (!moveNotes(ctx, NoteDirectory::of(oldName), NoteDirectory::of(target.heldName())))
-    showError(st.ui, insertName(kTextNotesLeftBehind, noteDirectoryOf(oldName)));
+  const FilePath oldPath = FilePath::fromHeldName(oldName);
+  if (!moveNotes(ctx, NoteDirectory::of(oldPath), NoteDirectory::of(target)))
+    showError(st.ui, insertName(kTextNotesLeftBehind, noteDirectoryOf(oldPath).heldName()));
   file.dataName = target;
   file.indexName = targetIndex;
   // The lock of the new name: the windowed program holds it as it held the old one.

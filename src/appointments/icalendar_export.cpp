@@ -128,7 +128,7 @@ ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& targ
   IdentityTable identities;
   identities.load(ctx, file.dataName.heldName());
   bool newIdentities = false;
-  const NoteDirectory notes = NoteDirectory::of(file.dataName.heldName());
+  const NoteDirectory notes = NoteDirectory::of(file.dataName);
   const struct icaltimetype stamp =
       icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
   const std::string stampText = icaltime_as_ical_string(stamp);
@@ -169,8 +169,8 @@ ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& targ
       std::string note;
       // Read as it lies: the export takes the whole note and asks nothing, where the editor's
       // reading offers to shorten a long one.
-      std::string name = noteFileName(r.noteNumber, notes);
-      if (ctx.fs.exists(FilePath::fromHeldName(name)) && readWholeFile(ctx, name, note) && !note.empty())
+      const FilePath name = noteFileName(r.noteNumber, notes);
+      if (ctx.fs.exists(name) && readWholeFile(ctx, name.heldName(), note) && !note.empty())
         icalcomponent_add_property(ev, icalproperty_new_description(noteForIcal(note).c_str()));
     }
     if (auto rrule = rruleOfRule(r.recurrence, r.key.day)) {

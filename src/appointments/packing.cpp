@@ -105,7 +105,7 @@ bool packAppointmentFile(AppointmentFile& file) {
 
   if (!noteNumbers.empty() &&
       ui.messageBox({kTextDeleteUnusedNotes, "", MessageIcon::question, MessageButtons::yesNo}) == MessageAnswer::yes)
-    deleteUnusedNotes(st.files(), NoteDirectory::of(file.dataName.heldName()), noteNumbers);
+    deleteUnusedNotes(st.files(), NoteDirectory::of(file.dataName), noteNumbers);
   return indexed;
 }
 

@@ -56,7 +56,7 @@ void AppointmentWindow::copyToFile(bool selectedOnly) {
   for (const ListEntry* e : entries) copies.push_back(*e);
   AppointmentFile* target = openAppointmentFile(services_.store, dataName.heldName(), false);
   if (!target) return;
-  NoteDirectory sourceNotes = NoteDirectory::of(list_->fileName());
+  NoteDirectory sourceNotes = NoteDirectory::of(FilePath::fromHeldName(list_->fileName()));
   std::optional<NoteDirectory> targetNotes;
   IdentityTable sourceIds, targetIds;  // the copies keep their appointments' identities
   sourceIds.load(ctx, list_->fileName());
@@ -68,7 +68,7 @@ void AppointmentWindow::copyToFile(bool selectedOnly) {
     if (!saveEntry(e, *target)) break;
     if (const Identity* id = sourceIds.ofRecord(original, e.record)) targetIds.set(e.recordNumber, e.record, *id);
     if (e.record.noteNumber != 0 && noteExists(ctx, e.record.noteNumber, sourceNotes)) {
-      if (!targetNotes) targetNotes = openNoteDirectory(ctx, target->dataName.heldName());
+      if (!targetNotes) targetNotes = openNoteDirectory(ctx, target->dataName);
       if (targetNotes) copyNote(ctx, e.record.noteNumber, sourceNotes, e.record.noteNumber, *targetNotes);
     }
   }

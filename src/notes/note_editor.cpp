@@ -235,7 +235,7 @@ void NoteEditor::convertAnsiToOem() { convertWhole([](std::string_view s) { retu
 bool editNote(const NoteEditorServices& services, ListEntry& entry) {
   if (!entry.file) return false;
   const FileContext& ctx = services.files;
-  std::optional<NoteDirectory> directory = openNoteDirectory(ctx, entry.file->dataName.heldName());
+  std::optional<NoteDirectory> directory = openNoteDirectory(ctx, entry.file->dataName);
   if (!directory) {
     reportOutOfMemory(ctx.ui);
     return false;
@@ -244,7 +244,8 @@ bool editNote(const NoteEditorServices& services, ListEntry& entry) {
   std::string text;
   if (isValidNoteNumber(number)) {
     if (!noteExists(ctx, number, *directory)) {
-      if (askQuestion(ctx.ui, insertName(kTextNoteNotFound, noteFileName(number, *directory))) != MessageAnswer::yes)
+      const std::string name = noteFileName(number, *directory).heldName();
+      if (askQuestion(ctx.ui, insertName(kTextNoteNotFound, name)) != MessageAnswer::yes)
         return false;
     } else {
       NoteRead read = readNote(ctx, number, *directory);

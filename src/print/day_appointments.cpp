@@ -25,7 +25,7 @@ AppointmentFileDays::AppointmentFileDays(AppointmentStore& store, const std::str
   // The list holds the file's reference and gives it back when the period has been read.
   AppointmentList list(file);
   if (!selectAppointments(list, from, to)) return;
-  const NoteDirectory notes = NoteDirectory::of(file->dataName.heldName());
+  const NoteDirectory notes = NoteDirectory::of(file->dataName);
   appointments_.reserve(list.size());
   for (const auto& entry : list.entries()) {
     const AppointmentRecord& record = entry->record;

@@ -51,7 +51,7 @@ TEST_F(ClosingSafetyTest, NotesGoWithTheFileSavedUnderAnotherName) {
   e.record.noteNumber = 1;
   ASSERT_TRUE(saveEntry(e, *f));
   fs.makeDirectory("/d/NEU0000");
-  ASSERT_TRUE(writeNote(f->store.files(), 1, NoteDirectory::of(f->dataName.heldName()), "Die Notiz"));
+  ASSERT_TRUE(writeNote(f->store.files(), 1, NoteDirectory::of(f->dataName), "Die Notiz"));
   // Another folder of the target's name already holds a note of that number: it is replaced.
   fs.makeDirectory("/d/privat");
   fs.putFile("/d/privat/00000001.NTZ", "alt");
@@ -59,7 +59,7 @@ TEST_F(ClosingSafetyTest, NotesGoWithTheFileSavedUnderAnotherName) {
   ui.saveName = "/d/privat.tq4";
   ASSERT_TRUE(saveAppointmentFileAs(*f));
   EXPECT_EQ(f->dataName.native(), "/d/privat.tq4");
-  NoteRead note = readNote(f->store.files(), 1, NoteDirectory::of(f->dataName.heldName()));
+  NoteRead note = readNote(f->store.files(), 1, NoteDirectory::of(f->dataName));
   EXPECT_EQ(note.text, std::optional<std::string>("Die Notiz"));
   EXPECT_FALSE(fs.exists("/d/NEU0000/00000001.NTZ"));
   EXPECT_FALSE(fs.exists("/d/NEU0000"));

@@ -40,7 +40,7 @@ void installSettings(Storage& s, const FileSettings& settings) {
 IoCode readFileBytes(FileSystem& fs, const std::string& name, std::uint64_t offset, std::uint8_t* out,
                      std::size_t size) {
   FileHandle h = kNoHandle;
-  if (IoCode c = fs.open(name, OpenMode::readOnly, h)) return c;
+  if (IoCode c = fs.open(FilePath::fromHeldName(name), OpenMode::readOnly, h)) return c;
   std::size_t done = 0;
   IoCode c = fs.read(h, offset, out, size, done);
   fs.close(h);
@@ -51,7 +51,7 @@ IoCode readFileBytes(FileSystem& fs, const std::string& name, std::uint64_t offs
 bool readSettingsBlock(AppointmentFile& file, FileSettings& settings) {
   SettingsBlock b{};
   if (runFileStep(file.store.ui, file.dataName, [&] {
-        return readFileBytes(file.store.fs, file.dataName, kSettingsOffset, b.data(), b.size());
+        return readFileBytes(file.store.fs, file.dataName.heldName(), kSettingsOffset, b.data(), b.size());
       }) != StepResult::ok)
     return false;
   settings = decodeSettings(b.data());
@@ -90,7 +90,7 @@ bool markedUnfinished(FileSystem& fs, FileHandle index) {
   return fs.read(index, kUnfinishedMarkOffset, &mark, 1, done) == 0 && done == 1 && mark != 0;
 }
 
-bool markedUnfinished(FileSystem& fs, const std::string& indexName) {
+bool markedUnfinished(FileSystem& fs, const FilePath& indexName) {
   FileHandle h = kNoHandle;
   if (fs.open(indexName, OpenMode::readOnly, h) != 0) return false;
   bool marked = markedUnfinished(fs, h);
@@ -125,7 +125,7 @@ bool takeAccess(AppointmentFile& file, LockKind kind) {
   if (held == kind || held == LockKind::exclusive) return true;
   IoCode c = file.lock.access(kind, lockWaitMilliseconds());
   if (c == 0) return true;
-  showError(file.store.ui, insertName(c == kLockBusy ? kTextFileBusy : kTextNoLockFile, file.dataName));
+  showError(file.store.ui, insertName(c == kLockBusy ? kTextFileBusy : kTextNoLockFile, file.dataName.heldName()));
   return false;
 }
 
@@ -188,13 +188,12 @@ void abandonRecordFile(Storage& s, RecordFile& file) {
   file.handle = kNoHandle;
 }
 
-void appointmentFileNames(const FileContext& ctx, const std::string& name, std::string& dataName,
-                          std::string& indexName) {
-  dataName = fullPath(ctx, FilePath::fromHeldName(name)).heldName();
-  indexName.clear();
+void appointmentFileNames(const FileContext& ctx, const FilePath& name, FilePath& dataName, FilePath& indexName) {
+  dataName = fullPath(ctx, name);
+  indexName = FilePath();
   if (dataName.empty()) return;
-  dataName = withDefaultExtension(dataName, ".TQ4");
-  indexName = siblingName(dataName, ".TDX");
+  dataName = dataName.withDefaultExtension(".TQ4");
+  indexName = dataName.sibling(".TDX");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -211,20 +210,20 @@ AppointmentFile::~AppointmentFile() {
 bool AppointmentFile::open(const std::string& name, bool askCreate, bool askPassword) {
   closeAllFiles(store);
   closed = true;
-  appointmentFileNames(store.files(), name, dataName, indexName);
+  appointmentFileNames(store.files(), FilePath::fromHeldName(name), dataName, indexName);
   if (dataName.empty()) return false;
-  dataCopyName.clear();
-  indexCopyName.clear();
+  dataCopyName = FilePath();
+  indexCopyName = FilePath();
   indexSuspect = false;
   indexDamaged = false;
   changesSinceOpening = 0;
   undo.clear();
 
-  lock.bind(FilePath::fromHeldName(dataName));
+  lock.bind(dataName);
   if (store.access == AccessMode::hold && lock.holdKind() != LockKind::exclusive) {
     IoCode c = lock.hold(LockKind::exclusive, lockWaitMilliseconds());
     if (c != 0) {
-      showError(store.ui, insertName(c == kLockBusy ? kTextFileBusy : kTextNoLockFile, dataName));
+      showError(store.ui, insertName(c == kLockBusy ? kTextFileBusy : kTextNoLockFile, dataName.heldName()));
       return false;
     }
   }
@@ -232,7 +231,7 @@ bool AppointmentFile::open(const std::string& name, bool askCreate, bool askPass
   // it is refused at once, without waiting for the access.
   if (store.access == AccessMode::write && lock.holdKind() == LockKind::none) {
     if (IoCode c = lock.hold(LockKind::shared, 0)) {
-      showError(store.ui, insertName(c == kLockBusy ? kTextOpenInWindows : kTextNoLockFile, dataName));
+      showError(store.ui, insertName(c == kLockBusy ? kTextOpenInWindows : kTextNoLockFile, dataName.heldName()));
       return false;
     }
   }
@@ -269,7 +268,7 @@ bool AppointmentFile::openExisting() {
   RecordBuffer header{};
   FileTime dataTime = 0;
   if (runFileStep(st.ui, dataName, [&] {
-        if (IoCode c = readFileBytes(st.fs, dataName, 0, header.data(), header.size())) return c;
+        if (IoCode c = readFileBytes(st.fs, dataName.heldName(), 0, header.data(), header.size())) return c;
         return st.fs.modificationTime(dataName, dataTime);
       }) != StepResult::ok)
     return false;
@@ -280,13 +279,13 @@ bool AppointmentFile::openExisting() {
     case FileFormat::format100:
       // A program that only reads leaves the file as it is.
       if (st.access == AccessMode::read) {
-        showError(st.ui, insertName(kTextUpgradeRefusedReading, dataName));
+        showError(st.ui, insertName(kTextUpgradeRefusedReading, dataName.heldName()));
         return false;
       }
       if (!lockForChanging(*this) || !upgradeFormat100(dataTime)) return false;
       break;
     case FileFormat::invalid:
-      showError(st.ui, insertName(kTextNotAnAppointmentFile, dataName));
+      showError(st.ui, insertName(kTextNotAnAppointmentFile, dataName.heldName()));
       return false;
   }
 
@@ -301,7 +300,7 @@ bool AppointmentFile::openExisting() {
   // finish carries the unfinished mark.
   if (indexTime != dataTime || markedUnfinished(st.fs, indexName)) {
     if (!lockForChanging(*this)) return false;
-    deleteFile(st.files(), FilePath::fromHeldName(indexName));
+    deleteFile(st.files(), indexName);
     if (!rebuildIndex(*this)) return false;
   }
   return readSettingsBlock(*this, settings);
@@ -309,47 +308,46 @@ bool AppointmentFile::openExisting() {
 
 bool AppointmentFile::takeSafetyCopies() {
   AppointmentStore& st = store;
-  const FilePath dataCopy = makeTempName(st.files());
-  dataCopyName = dataCopy.heldName();
-  if (dataCopy.empty() || !copyFile(st.files(), FilePath::fromHeldName(dataName), dataCopy)) {
-    if (!dataCopy.empty()) deleteFile(st.files(), dataCopy);
-    dataCopyName.clear();
+  dataCopyName = makeTempName(st.files());
+  if (dataCopyName.empty() || !copyFile(st.files(), dataName, dataCopyName)) {
+    if (!dataCopyName.empty()) deleteFile(st.files(), dataCopyName);
+    dataCopyName = FilePath();
     return false;
   }
-  const FilePath indexCopy = makeTempName(st.files());
-  indexCopyName = indexCopy.heldName();
-  if (indexCopy.empty() || !copyFile(st.files(), FilePath::fromHeldName(indexName), indexCopy)) {
-    if (!indexCopy.empty()) deleteFile(st.files(), indexCopy);
-    indexCopyName.clear();
+  indexCopyName = makeTempName(st.files());
+  if (indexCopyName.empty() || !copyFile(st.files(), indexName, indexCopyName)) {
+    if (!indexCopyName.empty()) deleteFile(st.files(), indexCopyName);
+    indexCopyName = FilePath();
   }
   return true;
 }
 
 bool AppointmentFile::createNew(bool askCreate) {
   AppointmentStore& st = store;
-  if (askCreate && askQuestion(st.ui, insertName(kTextCreateNewFile, dataName)) != MessageAnswer::yes) return false;
+  if (askCreate && askQuestion(st.ui, insertName(kTextCreateNewFile, dataName.heldName())) != MessageAnswer::yes)
+    return false;
   if (!lockForChanging(*this)) return false;
   settings = FileSettings{};
   installSettings(st.storage, settings);
-  const FilePath dataPath = FilePath::fromHeldName(dataName);
+  const FilePath dataPath = dataName;
   if (runStep(st.storage, st.ui, dataName, [&] { createRecordFile(st.storage, data, dataPath, kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(st.storage, data);
-    deleteFile(st.files(), FilePath::fromHeldName(dataName));
+    deleteFile(st.files(), dataName);
     return false;
   }
-  const FilePath indexPath = FilePath::fromHeldName(indexName);
+  const FilePath indexPath = indexName;
   if (runStep(st.storage, st.ui, indexName,
               [&] { createIndexFile(st.storage, index, indexPath, kKeyLength, true); }) != StepResult::ok) {
     abandonIndex(st.storage, index);
     abandonRecordFile(st.storage, data);
-    deleteFile(st.files(), FilePath::fromHeldName(dataName));
-    deleteFile(st.files(), FilePath::fromHeldName(indexName));
+    deleteFile(st.files(), dataName);
+    deleteFile(st.files(), indexName);
     return false;
   }
   if (!closePair(*this)) {
-    deleteFile(st.files(), FilePath::fromHeldName(dataName));
-    deleteFile(st.files(), FilePath::fromHeldName(indexName));
+    deleteFile(st.files(), dataName);
+    deleteFile(st.files(), indexName);
     return false;
   }
   stampIndex(*this);
@@ -359,7 +357,7 @@ bool AppointmentFile::createNew(bool askCreate) {
 
 bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
   AppointmentStore& st = store;
-  if (st.ui.messageBox({insertName(kTextUpgradeFormat, dataName), "Achtung!", MessageIcon::exclamation,
+  if (st.ui.messageBox({insertName(kTextUpgradeFormat, dataName.heldName()), "Achtung!", MessageIcon::exclamation,
                         MessageButtons::okCancel}) != MessageAnswer::ok)
     return false;
   if (!readSettingsBlock(*this, settings)) return false;
@@ -369,19 +367,18 @@ bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
   }
   // The new file is built beside the old one and takes its place in one step when complete,
   // so a failure on the way leaves the old file as it was, under its own name.
-  const std::string work = siblingName(dataName, ".UP$");
-  deleteFile(st.files(), FilePath::fromHeldName(work));
+  const FilePath work = dataName.sibling(".UP$");
+  deleteFile(st.files(), work);
   installSettings(st.storage, settings);
 
   FileHandle old = kNoHandle;
   auto fail = [&] {
     if (old != kNoHandle) st.fs.close(old);
     abandonRecordFile(st.storage, data);
-    deleteFile(st.files(), FilePath::fromHeldName(work));
+    deleteFile(st.files(), work);
     return false;
   };
-  const FilePath workPath = FilePath::fromHeldName(work);
-  if (runStep(st.storage, st.ui, work, [&] { createRecordFile(st.storage, data, workPath, kDataRecordSize); }) !=
+  if (runStep(st.storage, st.ui, work, [&] { createRecordFile(st.storage, data, work, kDataRecordSize); }) !=
       StepResult::ok)
     return fail();
   std::uint64_t size = 0;
@@ -414,10 +411,10 @@ bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
 }
 
 void AppointmentFile::dropSafetyCopies() {
-  if (!dataCopyName.empty()) deleteFile(store.files(), FilePath::fromHeldName(dataCopyName));
-  if (!indexCopyName.empty()) deleteFile(store.files(), FilePath::fromHeldName(indexCopyName));
-  dataCopyName.clear();
-  indexCopyName.clear();
+  if (!dataCopyName.empty()) deleteFile(store.files(), dataCopyName);
+  if (!indexCopyName.empty()) deleteFile(store.files(), indexCopyName);
+  dataCopyName = FilePath();
+  indexCopyName = FilePath();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -430,7 +427,7 @@ bool rebuildIndex(AppointmentFile& file) {
   if (!lockForChanging(file)) return false;
   if (!readSettingsBlock(file, file.settings)) return false;
   installSettings(s, file.settings);
-  const FilePath dataPath = FilePath::fromHeldName(file.dataName);
+  const FilePath dataPath = file.dataName;
   if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, dataPath, kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(s, file.data);
@@ -439,7 +436,7 @@ bool rebuildIndex(AppointmentFile& file) {
   auto fail = [&] {
     abandonIndex(s, file.index);
     abandonRecordFile(s, file.data);
-    deleteFile(st.files(), FilePath::fromHeldName(file.indexName));
+    deleteFile(st.files(), file.indexName);
     return false;
   };
   // A writer cut off in the middle of a record never finished it: the file ends after the last
@@ -451,7 +448,7 @@ bool rebuildIndex(AppointmentFile& file) {
         return size > whole ? st.fs.truncate(file.data.handle, whole) : IoCode{0};
       }) == StepResult::failed)
     return fail();
-  const FilePath indexPath = FilePath::fromHeldName(file.indexName);
+  const FilePath indexPath = file.indexName;
   if (runStep(s, st.ui, file.indexName, [&] { createIndexFile(s, file.index, indexPath, kKeyLength, true); }) !=
       StepResult::ok)
     return fail();
@@ -531,7 +528,7 @@ bool ensureOpen(AppointmentFile& file) {
   installSettings(s, file.settings);
   bool rebuilt = false;
   for (;;) {
-    openIndexFile(s, file.index, FilePath::fromHeldName(file.indexName), kKeyLength, true);
+    openIndexFile(s, file.index, file.indexName, kKeyLength, true);
     IoCode code = s.status.code;
     // A writer of another program that was cut short leaves its mark: the index is built anew.
     if (code == 0 && !rebuilt && markedUnfinished(st.fs, file.index.file.handle)) {
@@ -556,7 +553,7 @@ bool ensureOpen(AppointmentFile& file) {
     }
     if (reportIoError(st.ui, code, file.indexName) != RetryAnswer::retry) return false;
   }
-  const FilePath dataPath = FilePath::fromHeldName(file.dataName);
+  const FilePath dataPath = file.dataName;
   if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, dataPath, kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(s, file.data);
@@ -597,7 +594,7 @@ bool lockForChanging(AppointmentFile& file) {
   AppointmentStore& st = file.store;
   if (st.access != AccessMode::hold && file.lock.holdKind() == LockKind::none && file.lock.effective() &&
       file.lock.hold(LockKind::shared, 0) != 0) {
-    showError(st.ui, insertName(kTextOpenInWindows, file.dataName));
+    showError(st.ui, insertName(kTextOpenInWindows, file.dataName.heldName()));
     return false;
   }
   if (file.lock.accessKind() == LockKind::exclusive) return true;
@@ -639,7 +636,8 @@ bool markIndexUnfinished(AppointmentFile& file) {
 
 bool repairIndex(AppointmentFile& file) {
   AppointmentStore& st = file.store;
-  st.ui.messageBox({insertName(kTextIndexDamaged, file.dataName), "", MessageIcon::exclamation, MessageButtons::ok});
+  st.ui.messageBox(
+      {insertName(kTextIndexDamaged, file.dataName.heldName()), "", MessageIcon::exclamation, MessageButtons::ok});
   file.indexDamaged = false;
   if (file.filesOpen) {
     // The damaged index's pages are not written back.
@@ -653,7 +651,7 @@ bool repairIndex(AppointmentFile& file) {
     file.writing = false;
   }
   ++file.indexRepairs;
-  deleteFile(st.files(), FilePath::fromHeldName(file.indexName));
+  deleteFile(st.files(), file.indexName);
   return rebuildIndex(file);
 }
 
@@ -663,7 +661,7 @@ bool repairIndex(AppointmentFile& file) {
 OpenFileList::OpenFileList() = default;
 OpenFileList::~OpenFileList() { clear(); }
 
-OpenFileList::Node* OpenFileList::find(const std::string& dataName) {
+OpenFileList::Node* OpenFileList::find(const FilePath& dataName) {
   for (auto& n : nodes_)
     if (n->file->dataName == dataName) return n.get();
   return nullptr;
@@ -702,15 +700,15 @@ void OpenFileList::clear() {
 }
 
 AppointmentFile* openAppointmentFile(AppointmentStore& store, const std::string& name, bool askCreate) {
-  std::string full, index;
-  appointmentFileNames(store.files(), name, full, index);
+  FilePath full, index;
+  appointmentFileNames(store.files(), FilePath::fromHeldName(name), full, index);
   if (full.empty()) return nullptr;
   if (OpenFileList::Node* node = store.openFiles.find(full)) {
     ++node->referenceCount;
     return node->file.get();
   }
   auto file = std::make_unique<AppointmentFile>(store);
-  if (!file->open(full, askCreate, true)) return nullptr;
+  if (!file->open(full.heldName(), askCreate, true)) return nullptr;
   return store.openFiles.add(std::move(file)).file.get();
 }
 

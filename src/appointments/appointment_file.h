@@ -58,8 +58,7 @@ inline constexpr char kTextUpgradeNeedsNoPassword[] =
 
 // The full names of the pair in the spelling given: ".TQ4" added by withDefaultExtension, the
 // index beside it by siblingName(".TDX"). Both empty when the name is.
-void appointmentFileNames(const FileContext& ctx, const std::string& name, std::string& dataName,
-                          std::string& indexName);
+void appointmentFileNames(const FileContext& ctx, const FilePath& name, FilePath& dataName, FilePath& indexName);
 
 class AppointmentFile {
  public:
@@ -74,10 +73,10 @@ class AppointmentFile {
   bool open(const std::string& name, bool askCreate, bool askPassword);
 
   AppointmentStore& store;
-  std::string dataName;       // full upper-case path of the .TQ4 file
-  std::string indexName;      // the .TDX file beside it
-  std::string dataCopyName;   // safety copy of the data file taken at opening; empty = none
-  std::string indexCopyName;  // safety copy of the index; empty = none
+  FilePath dataName;       // the full path of the .TQ4 file
+  FilePath indexName;      // the .TDX file beside it
+  FilePath dataCopyName;   // safety copy of the data file taken at opening; empty = none
+  FilePath indexCopyName;  // safety copy of the index; empty = none
   BTreeIndex index;
   RecordFile data;
   bool filesOpen = false;

@@ -30,7 +30,7 @@ class OpenFileList {
   OpenFileList(const OpenFileList&) = delete;
   OpenFileList& operator=(const OpenFileList&) = delete;
 
-  Node* find(const std::string& dataName);
+  Node* find(const FilePath& dataName);
   Node* find(const AppointmentFile* file);
   Node& add(std::unique_ptr<AppointmentFile> file);
   // Takes the node out; the caller destroys the file (which may still need the store).

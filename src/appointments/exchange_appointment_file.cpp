@@ -11,7 +11,7 @@ namespace q4 {
 
 namespace {
 
-bool isDirectory(FileSystem& fs, const std::string& path) {
+bool isDirectory(FileSystem& fs, const FilePath& path) {
   DirectoryEntry e;
   return fs.stat(path, e) == 0 && e.isDirectory;
 }
@@ -28,8 +28,8 @@ bool importAppointmentFile(ImportRun& run, const std::string& source) {
   FileSettings settings = decodeSettings(bytes + kSettingsOffset);
   if (!settings.password.empty() && !checkPassword(ctx.ui, settings.password)) return false;
 
-  NoteDirectory notes = NoteDirectory::of(source);
-  if (isDirectory(ctx.fs, notes.path().substr(0, notes.path().size() - 1))) run.setSourceNoteDirectory(notes);
+  NoteDirectory notes = NoteDirectory::of(FilePath::fromHeldName(source));
+  if (isDirectory(ctx.fs, notes.path())) run.setSourceNoteDirectory(notes);
 
   IdentityTable identities;  // of the source: they come along
   identities.load(ctx, source);
@@ -57,22 +57,23 @@ ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& ta
   long count = liveRecords(file.data);
   closeFiles(file);
 
-  std::string dataName, indexName;
-  appointmentFileNames(ctx, target, dataName, indexName);
+  FilePath dataName, indexName;
+  appointmentFileNames(ctx, FilePath::fromHeldName(target), dataName, indexName);
   if (dataName.empty()) return {};
   // Both files are written complete beside their targets, and the notes copied, before the
   // pair takes the place of the targets: a failure leaves no pair of a part of the file.
   ExchangeWriter data(ctx), index(ctx);
   std::string bytes;
-  const auto stage = [&](ExchangeWriter& out, const std::string& source, const std::string& name) {
-    return readWholeFile(ctx, source, bytes) && out.create(name) && out.append(bytes) && out.complete();
+  const auto stage = [&](ExchangeWriter& out, const FilePath& source, const FilePath& name) {
+    return readWholeFile(ctx, source.heldName(), bytes) && out.create(name.heldName()) && out.append(bytes) &&
+           out.complete();
   };
   if (!stage(data, file.dataName, dataName) || !stage(index, file.indexName, indexName)) return {};
   bytes = {};
   // Equal times mark the copied index as belonging to the copied data file.
   FileTime dataTime = 0;
-  if (ctx.fs.modificationTime(data.scratchName(), dataTime) == 0)
-    ctx.fs.setModificationTime(index.scratchName(), dataTime);
+  if (ctx.fs.modificationTime(FilePath::fromHeldName(data.scratchName()), dataTime) == 0)
+    ctx.fs.setModificationTime(FilePath::fromHeldName(index.scratchName()), dataTime);
 
   const NoteDirectory sourceNotes = NoteDirectory::of(file.dataName);
   std::optional<std::vector<std::int32_t>> notes = existingNoteNumbers(ctx, sourceNotes);
@@ -83,7 +84,7 @@ ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& ta
       if (copyNote(ctx, n, sourceNotes, n, *targetNotes) == NoteCopy::failed) return {};
   }
   if (!data.putInPlace() || !index.putInPlace()) return {};
-  copyIdentities(ctx, file.dataName, dataName);
+  copyIdentities(ctx, file.dataName.heldName(), dataName.heldName());
   return {true, count};
 }
 

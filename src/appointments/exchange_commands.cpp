@@ -53,7 +53,8 @@ ImportFormat detectImportFormat(const FileContext& ctx, const std::string& fileN
   std::string head(kDetectBytes, '\0');
   std::size_t got = 0;
   FileHandle h = kNoHandle;
-  if (!withRetry(ctx.ui, fileName, [&] { return ctx.fs.open(fileName, OpenMode::readOnly, h); }).succeeded())
+  const FilePath path = FilePath::fromHeldName(fileName);
+  if (!withRetry(ctx.ui, path, [&] { return ctx.fs.open(path, OpenMode::readOnly, h); }).succeeded())
     return ImportFormat::unreadable;
   RetryOutcome read = withRetry(ctx.ui, fileName, [&] {
     got = 0;
@@ -86,7 +87,7 @@ ImportResult importFromFile(ExchangeWindow& window, const std::string& source) {
   FileContext ctx = file.store.files();
   std::string name = fullPath(ctx, FilePath::fromHeldName(source)).heldName();
   if (name.empty()) return {};
-  if (name == file.dataName) {
+  if (FilePath::fromHeldName(name) == file.dataName) {
     showError(ctx.ui, kTextOwnFileImport);
     return {};
   }
@@ -210,8 +211,8 @@ void exportAppointments(ExchangeWindow& window) {
   if (name.empty()) return;
   // An open appointment file is never written over; any other existing file only on Yes.
   const auto mayWrite = [&](const std::string& target) {
-    if (!ctx.fs.exists(target)) return true;
-    if (file.store.openFiles.find(target)) return false;
+    if (!ctx.fs.exists(FilePath::fromHeldName(target))) return true;
+    if (file.store.openFiles.find(FilePath::fromHeldName(target))) return false;
     return askQuestion(ctx.ui, insertName(kTextOverwriteFile, target)) == MessageAnswer::yes;
   };
   if (!mayWrite(name)) return;
@@ -226,9 +227,9 @@ void exportAppointments(ExchangeWindow& window) {
   if (format == ExportFormat::appointmentFile) {
     // A name without extension is written as name.TQ4 with name.TDX beside it: that data file
     // must not be an open one or be overwritten unasked.
-    std::string dataName, indexName;
-    appointmentFileNames(ctx, name, dataName, indexName);
-    if (dataName != name && !mayWrite(dataName)) return;
+    FilePath dataName, indexName;
+    appointmentFileNames(ctx, FilePath::fromHeldName(name), dataName, indexName);
+    if (dataName != FilePath::fromHeldName(name) && !mayWrite(dataName.heldName())) return;
     // Nor is the index of an open file (B.ABC would write B.TDX beside an open B.TQ4).
     for (const auto& node : file.store.openFiles.nodes())
       if (node->file && node->file->indexName == indexName) return;

@@ -12,7 +12,8 @@ constexpr std::size_t kWriteBuffer = 65536;
 
 bool readWholeFile(const FileContext& ctx, const std::string& name, std::string& content) {
   FileHandle h = kNoHandle;
-  if (!withRetry(ctx.ui, name, [&] { return ctx.fs.open(name, OpenMode::readOnly, h); }).succeeded())
+  const FilePath path = FilePath::fromHeldName(name);
+  if (!withRetry(ctx.ui, path, [&] { return ctx.fs.open(path, OpenMode::readOnly, h); }).succeeded())
     return false;
   std::uint64_t size = 0;
   bool ok = withRetry(ctx.ui, name, [&] { return ctx.fs.fileSize(h, size); }).succeeded();

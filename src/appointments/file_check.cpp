@@ -115,7 +115,7 @@ AppointmentCheck checkAppointmentFile(AppointmentFile& file) {
 AppointmentCheck checkAppointmentPair(AppointmentStore& store, const std::string& name) {
   AppointmentCheck out;
   AppointmentFile file(store);
-  appointmentFileNames(store.files(), name, file.dataName, file.indexName);
+  appointmentFileNames(store.files(), FilePath::fromHeldName(name), file.dataName, file.indexName);
   FileSystem& fs = store.fs;
   Storage& s = store.storage;
 
@@ -138,7 +138,7 @@ AppointmentCheck checkAppointmentPair(AppointmentStore& store, const std::string
       out.findings.push_back("Termindatei im Format 1.00 (wird beim \xD6" "ffnen angepa\xDFt)");
       return out;
     case FileFormat::invalid:
-      out.findings.push_back(insertName(kTextNotAnAppointmentFile, file.dataName));
+      out.findings.push_back(insertName(kTextNotAnAppointmentFile, file.dataName.heldName()));
       return out;
   }
   file.settings = decodeSettings(header.data() + kSettingsOffset);
@@ -149,13 +149,13 @@ AppointmentCheck checkAppointmentPair(AppointmentStore& store, const std::string
 
   SettingsBlock block = encodeSettings(file.settings);
   installSettingsBlock(s, block.data(), block.size());
-  openRecordFile(s, file.data, FilePath::fromHeldName(file.dataName), static_cast<int>(kAppointmentRecordSize));
+  openRecordFile(s, file.data, file.dataName, static_cast<int>(kAppointmentRecordSize));
   if (!s.status.noError) {
     out.findings.push_back("Termindatei: " + ioErrorText(s.status.code));
     abandonRecordFile(s, file.data);
     return out;
   }
-  openIndexFile(s, file.index, FilePath::fromHeldName(file.indexName), static_cast<int>(kAppointmentKeyLength), true);
+  openIndexFile(s, file.index, file.indexName, static_cast<int>(kAppointmentKeyLength), true);
   if (!s.status.noError) {
     out.findings.push_back("Indexdatei: " + ioErrorText(s.status.code));
     abandonIndex(s, file.index);

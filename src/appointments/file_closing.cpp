@@ -19,7 +19,7 @@ namespace {
 // Puts a safety copy back in place of `target`. The copy is moved over the target in one step
 // where both live on one file system; across file systems it is copied over the target and
 // removed only when the copy is complete, so the copy survives a failure.
-bool restoreCopy(AppointmentFile& file, const std::string& copy, const std::string& target) {
+bool restoreCopy(AppointmentFile& file, const FilePath& copy, const FilePath& target) {
   AppointmentStore& st = file.store;
   IoCode code = 0;
   StepResult r = runFileStep(st.ui, copy, [&] {
@@ -28,8 +28,8 @@ bool restoreCopy(AppointmentFile& file, const std::string& copy, const std::stri
   });
   if (r != StepResult::ok) return false;
   if (code == 17) {
-    if (!copyFile(st.files(), FilePath::fromHeldName(copy), FilePath::fromHeldName(target))) return false;
-    deleteFile(st.files(), FilePath::fromHeldName(copy));
+    if (!copyFile(st.files(), copy, target)) return false;
+    deleteFile(st.files(), copy);
   }
   return true;
 }
@@ -59,32 +59,32 @@ bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswe
   if (!file.modified) {
     // A new file that was never changed disappears again.
     if (file.isNew) {
-      deleteFile(ctx, FilePath::fromHeldName(file.dataName));
-      deleteFile(ctx, FilePath::fromHeldName(file.indexName));
+      deleteFile(ctx, file.dataName);
+      deleteFile(ctx, file.indexName);
     }
-    if (!file.dataCopyName.empty()) deleteFile(ctx, FilePath::fromHeldName(file.dataCopyName));
-    if (!file.indexCopyName.empty()) deleteFile(ctx, FilePath::fromHeldName(file.indexCopyName));
-    file.dataCopyName.clear();
-    file.indexCopyName.clear();
+    if (!file.dataCopyName.empty()) deleteFile(ctx, file.dataCopyName);
+    if (!file.indexCopyName.empty()) deleteFile(ctx, file.indexCopyName);
+    file.dataCopyName = FilePath();
+    file.indexCopyName = FilePath();
   } else if (ask) {
     MessageAnswer a =
         given ? *given : askQuestion(st.ui, closingQuestion(file), MessageButtons::yesNoCancel);
     if (a == MessageAnswer::yes) {
-      if (isUntitledName(file.dataName) && !saveAs(file, true)) return false;
+      if (isUntitledName(file.dataName.heldName()) && !saveAs(file, true)) return false;
       closeFiles(file);
       if (!file.dataCopyName.empty()) {
-        const FilePath backup = FilePath::fromHeldName(file.dataName).sibling(".BAK");
+        const FilePath backup = file.dataName.sibling(".BAK");
         deleteFile(ctx, backup);
         // When the copy cannot become the backup it stays where it is rather than being lost.
-        if (renameFile(ctx, FilePath::fromHeldName(file.dataCopyName), backup)) file.dataCopyName.clear();
+        if (renameFile(ctx, file.dataCopyName, backup)) file.dataCopyName = FilePath();
       }
-      if (!file.indexCopyName.empty()) deleteFile(ctx, FilePath::fromHeldName(file.indexCopyName));
-      file.indexCopyName.clear();
-      file.dataCopyName.clear();
+      if (!file.indexCopyName.empty()) deleteFile(ctx, file.indexCopyName);
+      file.indexCopyName = FilePath();
+      file.dataCopyName = FilePath();
     } else if (a == MessageAnswer::no) {
       if (file.isNew) {
-        deleteFile(ctx, FilePath::fromHeldName(file.dataName));
-        deleteFile(ctx, FilePath::fromHeldName(file.indexName));
+        deleteFile(ctx, file.dataName);
+        deleteFile(ctx, file.indexName);
       } else {
         // The data copy is put back first; the index copy only after it, and without one the
         // index goes, so that the next opening builds it from the restored data.
@@ -93,14 +93,14 @@ bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswe
           FileTime t = 0;
           if (st.fs.modificationTime(file.dataName, t) == 0) st.fs.setModificationTime(file.indexName, t);
         } else {
-          deleteFile(ctx, FilePath::fromHeldName(file.indexName));
+          deleteFile(ctx, file.indexName);
         }
-        if (dataBack) file.dataCopyName.clear();
+        if (dataBack) file.dataCopyName = FilePath();
       }
-      if (!file.indexCopyName.empty()) deleteFile(ctx, FilePath::fromHeldName(file.indexCopyName));
-      if (file.isNew && !file.dataCopyName.empty()) deleteFile(ctx, FilePath::fromHeldName(file.dataCopyName));
-      file.indexCopyName.clear();
-      file.dataCopyName.clear();
+      if (!file.indexCopyName.empty()) deleteFile(ctx, file.indexCopyName);
+      if (file.isNew && !file.dataCopyName.empty()) deleteFile(ctx, file.dataCopyName);
+      file.indexCopyName = FilePath();
+      file.dataCopyName = FilePath();
     } else {
       return false;
     }
@@ -114,7 +114,7 @@ bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswe
 bool closeAppointmentFile(AppointmentFile& file, bool ask) { return closeWithAnswer(file, ask, std::nullopt); }
 
 std::string closingQuestion(AppointmentFile& file) {
-  std::string text = insertName(kTextSaveChanges, file.dataName) + "\n\n";
+  std::string text = insertName(kTextSaveChanges, file.dataName.heldName()) + "\n\n";
   if (file.isNew) {
     // The files were closed for the closing and are let go again after the count.
     const bool wasOpen = file.filesOpen;
@@ -138,12 +138,12 @@ bool closeAppointmentFileAnswered(AppointmentFile& file, MessageAnswer answer) {
 }
 
 bool saveAppointmentFile(AppointmentFile& file) {
-  std::string oldData = file.dataCopyName, oldIndex = file.indexCopyName;
+  const FilePath oldData = file.dataCopyName, oldIndex = file.indexCopyName;
   if (!closeAppointmentFile(file, false)) return false;
   // The state of the opening is superseded by the state now kept.
-  if (!oldData.empty()) deleteFile(file.store.files(), FilePath::fromHeldName(oldData));
-  if (!oldIndex.empty()) deleteFile(file.store.files(), FilePath::fromHeldName(oldIndex));
-  bool ok = file.open(file.dataName, false, false);
+  if (!oldData.empty()) deleteFile(file.store.files(), oldData);
+  if (!oldIndex.empty()) deleteFile(file.store.files(), oldIndex);
+  bool ok = file.open(file.dataName.heldName(), false, false);
   file.modified = false;
   return ok;
 }
@@ -171,52 +171,53 @@ bool saveAs(AppointmentFile& file, bool closing) {
   AppointmentStore& st = file.store;
   FileContext ctx = st.files();
   closeFiles(file);
-  std::string target;
+  FilePath target;
   for (;;) {
     FileDialogSpec request;
     request.title = "Speichern unter";
     request.filters = {{"Termindateien (*.TQ4)", "*.TQ4"}};
-    request.initialName = file.dataName;
+    request.initialName = file.dataName.heldName();
     std::optional<std::string> name = st.ui.saveFileName(request);
     if (!name) return false;
-    target = fullPath(ctx, FilePath::fromHeldName(*name)).heldName();
+    target = fullPath(ctx, FilePath::fromHeldName(*name));
     if (target.empty()) continue;
-    target = withDefaultExtension(target, ".TQ4");
+    target = target.withDefaultExtension(".TQ4");
     // The proposal taken as it is: the file keeps the name it has.
     if (target == file.dataName) {
       keepAsNamed(file, closing);
       ensureOpen(file);
       return true;
     }
-    if (!fileExists(ctx, FilePath::fromHeldName(target))) break;
+    if (!fileExists(ctx, target)) break;
     if (st.openFiles.find(target)) {
       st.ui.beep();
       showError(st.ui, kTextAlreadyLoaded);
       continue;
     }
-    if (askQuestion(st.ui, insertName(kTextOverwriteFile, target)) == MessageAnswer::yes) {
-      deleteFile(ctx, FilePath::fromHeldName(target));
+    if (askQuestion(st.ui, insertName(kTextOverwriteFile, target.heldName())) == MessageAnswer::yes) {
+      deleteFile(ctx, target);
       break;
     }
   }
-  std::string targetIndex = siblingName(target, ".TDX");
+  const FilePath targetIndex = target.sibling(".TDX");
   if (!lockForChanging(file)) return false;
-  deleteFile(ctx, FilePath::fromHeldName(targetIndex));
-  if (!renameFile(ctx, FilePath::fromHeldName(file.dataName), FilePath::fromHeldName(target))) return false;
-  std::string oldName = file.dataName;
-  moveIdentities(ctx, oldName, target);
-  bool indexMoved = renameFile(ctx, FilePath::fromHeldName(file.indexName), FilePath::fromHeldName(targetIndex));
-  if (!indexMoved) deleteFile(ctx, FilePath::fromHeldName(file.indexName));
+  deleteFile(ctx, targetIndex);
+  if (!renameFile(ctx, file.dataName, target)) return false;
+  const std::string oldName = file.dataName.heldName();
+  moveIdentities(ctx, oldName, target.heldName());
+  bool indexMoved = renameFile(ctx, file.indexName, targetIndex);
+  if (!indexMoved) deleteFile(ctx, file.indexName);
   // The notes go with the pair; one that cannot be moved stays in the old folder, and says so.
-  if (!moveNotes(ctx, NoteDirectory::of(oldName), NoteDirectory::of(target)))
-    showError(st.ui, insertName(kTextNotesLeftBehind, noteDirectoryOf(oldName)));
+  const FilePath oldPath = FilePath::fromHeldName(oldName);
+  if (!moveNotes(ctx, NoteDirectory::of(oldPath), NoteDirectory::of(target)))
+    showError(st.ui, insertName(kTextNotesLeftBehind, noteDirectoryOf(oldPath).heldName()));
   file.dataName = target;
   file.indexName = targetIndex;
   // The lock of the new name: the windowed program holds it as it held the old one.
-  file.lock.bind(FilePath::fromHeldName(target));
+  file.lock.bind(target);
   if (st.access == AccessMode::hold) file.lock.hold(LockKind::exclusive, lockWaitMilliseconds());
   if (!indexMoved && !rebuildIndex(file)) file.indexSuspect = true;
-  StoreEvent e{StoreMessage::fileRenamed, &file, nullptr, oldName, target};
+  StoreEvent e{StoreMessage::fileRenamed, &file, nullptr, oldName, target.heldName()};
   st.events.send(e);
   keepAsNamed(file, closing);
   ensureOpen(file);

@@ -75,7 +75,7 @@ bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
   byRecord_.clear();
   reindex();
   const std::string name = fileName(dataName);
-  if (!ctx.fs.exists(name)) return true;
+  if (!ctx.fs.exists(FilePath::fromHeldName(name))) return true;
   std::string content;
   if (!readWholeFile(ctx, name, content)) return false;
   std::istringstream in(content);
@@ -108,7 +108,8 @@ bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
 bool IdentityTable::save(const FileContext& ctx, const std::string& dataName) const {
   const std::string name = fileName(dataName);
   if (byRecord_.empty()) {
-    if (ctx.fs.exists(name)) deleteFile(ctx, FilePath::fromHeldName(name));
+    const FilePath path = FilePath::fromHeldName(name);
+    if (ctx.fs.exists(path)) deleteFile(ctx, path);
     return true;
   }
   ExchangeWriter out(ctx);
@@ -202,7 +203,9 @@ std::string identityStampNow() {
 
 HeldIdentities::HeldIdentities(AppointmentFile& file) : file_(file) {
   const FileContext ctx = file.store.files();
-  if (file.heldIdentities || !ctx.fs.exists(IdentityTable::fileName(file.dataName)) || !table_.load(ctx, file.dataName))
+  const std::string dataName = file.dataName.heldName();
+  if (file.heldIdentities || !ctx.fs.exists(FilePath::fromHeldName(IdentityTable::fileName(dataName))) ||
+      !table_.load(ctx, dataName))
     return;
   held_ = true;
   file.heldIdentities = &table_;
@@ -211,7 +214,7 @@ HeldIdentities::HeldIdentities(AppointmentFile& file) : file_(file) {
 
 HeldIdentities::~HeldIdentities() {
   if (!held_) return;
-  if (file_.heldIdentitiesChanged) table_.save(file_.store.files(), file_.dataName);
+  if (file_.heldIdentitiesChanged) table_.save(file_.store.files(), file_.dataName.heldName());
   file_.heldIdentities = nullptr;
   file_.heldIdentitiesChanged = false;
 }
@@ -224,28 +227,31 @@ void noteAppointmentChanged(AppointmentFile& file, std::int32_t record, const Ap
   }
   const FileContext ctx = file.store.files();
   IdentityTable table;
-  if (!ctx.fs.exists(IdentityTable::fileName(file.dataName)) || !table.load(ctx, file.dataName)) return;
-  if (table.noteChange(record, before, after, identityStampNow())) table.save(ctx, file.dataName);
+  const std::string dataName = file.dataName.heldName();
+  if (!ctx.fs.exists(FilePath::fromHeldName(IdentityTable::fileName(dataName))) || !table.load(ctx, dataName)) return;
+  if (table.noteChange(record, before, after, identityStampNow())) table.save(ctx, dataName);
 }
 
 void renumberIdentities(const FileContext& ctx, const std::string& dataName,
                         const std::vector<std::pair<std::int32_t, std::int32_t>>& oldToNew) {
   IdentityTable table;
-  if (!ctx.fs.exists(IdentityTable::fileName(dataName)) || !table.load(ctx, dataName)) return;
+  if (!ctx.fs.exists(FilePath::fromHeldName(IdentityTable::fileName(dataName))) || !table.load(ctx, dataName)) return;
   table.renumber(oldToNew);
   table.save(ctx, dataName);
 }
 
 void moveIdentities(const FileContext& ctx, const std::string& from, const std::string& to) {
-  const std::string source = IdentityTable::fileName(from), target = IdentityTable::fileName(to);
-  if (ctx.fs.exists(target)) deleteFile(ctx, FilePath::fromHeldName(target));
-  if (ctx.fs.exists(source)) renameFile(ctx, FilePath::fromHeldName(source), FilePath::fromHeldName(target));
+  const FilePath source = FilePath::fromHeldName(IdentityTable::fileName(from));
+  const FilePath target = FilePath::fromHeldName(IdentityTable::fileName(to));
+  if (ctx.fs.exists(target)) deleteFile(ctx, target);
+  if (ctx.fs.exists(source)) renameFile(ctx, source, target);
 }
 
 void copyIdentities(const FileContext& ctx, const std::string& from, const std::string& to) {
-  const std::string source = IdentityTable::fileName(from), target = IdentityTable::fileName(to);
-  if (ctx.fs.exists(target)) deleteFile(ctx, FilePath::fromHeldName(target));
-  if (ctx.fs.exists(source)) copyFile(ctx, FilePath::fromHeldName(source), FilePath::fromHeldName(target));
+  const FilePath source = FilePath::fromHeldName(IdentityTable::fileName(from));
+  const FilePath target = FilePath::fromHeldName(IdentityTable::fileName(to));
+  if (ctx.fs.exists(target)) deleteFile(ctx, target);
+  if (ctx.fs.exists(source)) copyFile(ctx, source, target);
 }
 
 }  // namespace q4

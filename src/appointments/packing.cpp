@@ -18,9 +18,9 @@ namespace {
 constexpr int kDataRecordSize = static_cast<int>(kAppointmentRecordSize);
 constexpr std::size_t kRecordsPerRead = 3360;  // about 1 MB a read and a write
 
-std::string withExtension(const std::string& path, const std::string& extension) {
-  PathParts p = splitPath(path);
-  return p.directory + p.name + extension;
+// The name beside `path` with `extension` in place of its own, as written.
+FilePath withExtension(const FilePath& path, const std::string& extension) {
+  return path.directory() / FilePath::fromNative(path.stem().native() + extension);
 }
 
 }  // namespace
@@ -46,20 +46,19 @@ bool packAppointmentFile(AppointmentFile& file) {
     return false;
   // The packed file is made beside the data file, so that it takes its place by a rename on one
   // file system, and is readable by nobody the data file is not readable by.
-  const std::string tempName = withExtension(file.dataName, ".PK$");
-  deleteFile(st.files(), FilePath::fromHeldName(tempName));
+  const FilePath tempName = withExtension(file.dataName, ".PK$");
+  deleteFile(st.files(), tempName);
   RecordFile packed;
   auto giveUp = [&] {
     if (in != kNoHandle) fs.close(in);
     if (packed.isOpen()) abandonRecordFile(s, packed);
-    if (!tempName.empty()) deleteFile(st.files(), FilePath::fromHeldName(tempName));
+    if (!tempName.empty()) deleteFile(st.files(), tempName);
     return false;
   };
   if (tempName.empty()) return giveUp();
   SettingsBlock settings = encodeSettings(file.settings);
   installSettingsBlock(s, settings.data(), settings.size());
-  const FilePath packedPath = FilePath::fromHeldName(tempName);
-  if (runStep(s, ui, tempName, [&] { createRecordFile(s, packed, packedPath, kDataRecordSize); }) != StepResult::ok)
+  if (runStep(s, ui, tempName, [&] { createRecordFile(s, packed, tempName, kDataRecordSize); }) != StepResult::ok)
     return giveUp();
 
   std::vector<std::int32_t> noteNumbers;
@@ -105,9 +104,9 @@ bool packAppointmentFile(AppointmentFile& file) {
   if (!markIndexUnfinished(file)) return giveUp();
   if (runFileStep(ui, file.dataName, [&] { return fs.replace(tempName, file.dataName); }) != StepResult::ok)
     return giveUp();
-  renumberIdentities(st.files(), file.dataName, renumbered);
+  renumberIdentities(st.files(), file.dataName.heldName(), renumbered);
   file.modified = true;
-  deleteFile(st.files(), FilePath::fromHeldName(file.indexName));
+  deleteFile(st.files(), file.indexName);
   const bool indexed = rebuildIndex(file);
   st.events.send({StoreMessage::filePacked, &file, nullptr, {}, {}});
 

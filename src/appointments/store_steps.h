@@ -19,7 +19,7 @@ enum class StepResult { ok, ignored, failed };
 // A damaged index is no question for the person: the step fails at once with the status kept,
 // and the caller builds the index anew.
 template <class Op>
-StepResult runStep(Storage& storage, Ui& ui, const std::string& fileName, Op&& op) {
+StepResult runStep(Storage& storage, Ui& ui, const FilePath& fileName, Op&& op) {
   bool damaged = false;
   RetryOutcome o = withRetry(ui, fileName, [&] {
     op();
@@ -39,7 +39,7 @@ StepResult runStep(Storage& storage, Ui& ui, const std::string& fileName, Op&& o
 
 // Runs a FileSystem call (answering an IoCode) in the retry loop.
 template <class Op>
-StepResult runFileStep(Ui& ui, const std::string& fileName, Op&& op) {
+StepResult runFileStep(Ui& ui, const FilePath& fileName, Op&& op) {
   RetryOutcome o = withRetry(ui, fileName, op);
   if (o.succeeded()) return StepResult::ok;
   return o.ignored() ? StepResult::ignored : StepResult::failed;

@@ -19,10 +19,7 @@ AppointmentList::~AppointmentList() {
   releaseAppointmentFile(file_);
 }
 
-const std::string& AppointmentList::fileName() const {
-  static const std::string none;
-  return file_ ? file_->dataName : none;
-}
+std::string AppointmentList::fileName() const { return file_ ? file_->dataName.heldName() : std::string(); }
 
 std::size_t AppointmentList::insert(std::unique_ptr<ListEntry> entry) {
   auto at = std::upper_bound(entries_.begin(), entries_.end(), entry,

@@ -613,7 +613,7 @@ void AppointmentWindow::showStatus() {
   AppointmentFile& f = file();
   if (!ensureOpen(f)) return;
   FileStatusDialog dialog;
-  dialog.fileName = f.dataName;
+  dialog.fileName = f.dataName.heldName();
   long total = totalRecords(f.data);
   long live = liveRecords(f.data);
   char buf[160];

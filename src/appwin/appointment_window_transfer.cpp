@@ -37,15 +37,15 @@ void AppointmentWindow::copyToFile(bool selectedOnly) {
   std::optional<std::string> name = ui().saveFileName(request);
   if (!name || name->empty()) return;
   FileContext ctx = services_.store.files();
-  std::string dataName, indexName;
-  appointmentFileNames(ctx, *name, dataName, indexName);
+  FilePath dataName, indexName;
+  appointmentFileNames(ctx, FilePath::fromHeldName(*name), dataName, indexName);
   DirectoryEntry found;
   if (services_.store.fs.stat(dataName, found) == 0) {
     if (services_.store.openFiles.find(dataName)) {
       showError(ui(), kTextFileLoaded137);
       return;
     }
-    MessageBoxSpec ask{insertName(kTextOverwriteFile, dataName), "Achtung!", MessageIcon::stop,
+    MessageBoxSpec ask{insertName(kTextOverwriteFile, dataName.heldName()), "Achtung!", MessageIcon::stop,
                        MessageButtons::yesNo};
     if (ui().messageBox(ask) != MessageAnswer::yes) return;
     services_.store.fs.remove(dataName);
@@ -54,9 +54,9 @@ void AppointmentWindow::copyToFile(bool selectedOnly) {
   // Copies, because writing the target announces entries that no window of this file takes.
   std::vector<ListEntry> copies;
   for (const ListEntry* e : entries) copies.push_back(*e);
-  AppointmentFile* target = openAppointmentFile(services_.store, dataName, false);
+  AppointmentFile* target = openAppointmentFile(services_.store, dataName.heldName(), false);
   if (!target) return;
-  NoteDirectory sourceNotes = NoteDirectory::of(list_->fileName());
+  NoteDirectory sourceNotes = NoteDirectory::of(FilePath::fromHeldName(list_->fileName()));
   std::optional<NoteDirectory> targetNotes;
   IdentityTable sourceIds, targetIds;  // the copies keep their appointments' identities
   sourceIds.load(ctx, list_->fileName());
@@ -72,7 +72,7 @@ void AppointmentWindow::copyToFile(bool selectedOnly) {
       if (targetNotes) copyNote(ctx, e.record.noteNumber, sourceNotes, e.record.noteNumber, *targetNotes);
     }
   }
-  targetIds.save(ctx, target->dataName);
+  targetIds.save(ctx, target->dataName.heldName());
   target->modified = true;
   closeAppointmentFile(*target, false);
   releaseAppointmentFile(target);

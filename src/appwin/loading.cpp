@@ -26,10 +26,10 @@ std::optional<std::string> askFileName(LoadingContext& ctx, bool mustExist) {
   std::optional<std::string> name = ctx.store.ui.openFileName(fileDialog());
   if (!name || name->empty()) return std::nullopt;
   if (mustExist) {
-    std::string data, index;
-    appointmentFileNames(ctx.store.files(), *name, data, index);
+    FilePath data, index;
+    appointmentFileNames(ctx.store.files(), FilePath::fromHeldName(*name), data, index);
     if (data.empty() || !ctx.store.fs.exists(data)) {
-      showError(ctx.store.ui, insertName(kTextFileNotFound, data.empty() ? *name : data));
+      showError(ctx.store.ui, insertName(kTextFileNotFound, data.empty() ? *name : data.heldName()));
       return std::nullopt;
     }
   }
@@ -215,10 +215,10 @@ std::string nextUntitledName(AppointmentStore& store) {
   for (int i = 0; i <= 9999; ++i) {
     char base[16];
     std::snprintf(base, sizeof base, "NEU%04d.TQ4", i);
-    std::string data, index;
-    appointmentFileNames(store.files(), dir + base, data, index);
+    FilePath data, index;
+    appointmentFileNames(store.files(), FilePath::fromHeldName(dir + base), data, index);
     if (store.openFiles.find(data) || store.fs.exists(data)) continue;
-    return data;
+    return data.heldName();
   }
   return {};
 }

@@ -15,7 +15,7 @@ OccupancyGrid::OccupancyGrid(AppointmentStore& store, const std::string& fileNam
       dayCount_(std::clamp(dayCount, 0, kOccupancyRows)),
       fileName_(fullPath(store.files(), FilePath::fromHeldName(fileName)).heldName()) {
   file_ = openAppointmentFile(store, fileName, false);
-  if (file_ != nullptr) fileName_ = file_->dataName;
+  if (file_ != nullptr) fileName_ = file_->dataName.heldName();
   title_ = fileName_;
   token_ = store.events.subscribe([this](const StoreEvent& e) { handle(e); });
   compute();

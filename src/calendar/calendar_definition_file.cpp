@@ -30,7 +30,7 @@ namespace {
 FileHandle openForReading(const FileContext& ctx, const std::string& fileName) {
   FileHandle handle = kNoHandle;
   RetryOutcome outcome = withRetry(ctx.ui, fileName, [&] {
-    return ctx.fs.open(fileName, OpenMode::readOnly, handle);
+    return ctx.fs.open(FilePath::fromHeldName(fileName), OpenMode::readOnly, handle);
   });
   return outcome.succeeded() ? handle : kNoHandle;
 }

@@ -21,16 +21,16 @@ AppointmentSession::~AppointmentSession() {
 }
 
 bool AppointmentSession::open(const std::string& name, bool create) {
-  std::string dataName, indexName;
-  appointmentFileNames(store->files(), name, dataName, indexName);
+  FilePath dataName, indexName;
+  appointmentFileNames(store->files(), FilePath::fromHeldName(name), dataName, indexName);
   if (dataName.empty()) return false;
   if (!create && !fs.exists(dataName)) {
-    printError(io, dataName + ": " + ioErrorText(2));
+    printError(io, dataName.heldName() + ": " + ioErrorText(2));
     return false;
   }
-  file = openAppointmentFile(*store, dataName, false);
+  file = openAppointmentFile(*store, dataName.heldName(), false);
   if (file && ensureOpen(*file)) return true;
-  reportMissingPassword(dataName);
+  reportMissingPassword(dataName.heldName());
   return false;
 }
 

@@ -19,8 +19,8 @@ int runExport(const CliArgs& args, CliIo& io) {
   AppointmentSession session(io, args);
   if (!session.open(args.positional[0])) return kExitEmpty;
   std::string target = fullPath(session.store->files(), FilePath::fromHeldName(args.positional[1])).heldName();
-  if (session.fs.exists(target)) {
-    if (session.store->openFiles.find(target)) {
+  if (session.fs.exists(FilePath::fromHeldName(target))) {
+    if (session.store->openFiles.find(FilePath::fromHeldName(target))) {
       printError(io, target + ": die Termindatei kann nicht in sich selbst exportiert werden!");
       return kExitEmpty;
     }

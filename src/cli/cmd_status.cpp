@@ -16,7 +16,7 @@ int runStatus(const CliArgs& args, CliIo& io) {
   closeFiles(file);
   DirectoryEntry index;
   const long indexBytes = session.fs.stat(file.indexName, index) == 0 ? static_cast<long>(index.size) : 0;
-  printLine(io, file.dataName);
+  printLine(io, file.dataName.heldName());
   printLine(io, "enth\xE4lt " + std::to_string(live) + " Datens\xE4tze und " + std::to_string(all - live - 1) +
                     " gel\xF6schte S\xE4tze");
   printLine(io, "Termindatei: " + std::to_string(all * 312) + " Bytes, Indexdatei " + std::to_string(indexBytes) +

@@ -55,7 +55,8 @@ int runTage(const CliArgs& args, CliIo& io) {
   std::unique_ptr<AppointmentFileDays> days;
   if (!name.empty()) {
     if (!appointments.open(name)) return kExitEmpty;
-    days = std::make_unique<AppointmentFileDays>(*appointments.store, appointments.file->dataName, day.startDate,
+    const std::string dataName = appointments.file->dataName.heldName();
+    days = std::make_unique<AppointmentFileDays>(*appointments.store, dataName, day.startDate,
                                                  day.endDate, day.insertNotes != 0, session.calendars,
                                                  session.clock);
     if (!days->ok()) return kExitEmpty;

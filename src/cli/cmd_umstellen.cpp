@@ -11,8 +11,8 @@ int runUmstellen(const CliArgs& args, CliIo& io) {
   if (args.positional.size() != 1) return usageError(io, "umstellen", "eine Termindatei erwartet");
   AppointmentSession session(io, args);
   session.writeMode();
-  std::string dataName, indexName;
-  appointmentFileNames(session.store->files(), args.positional[0], dataName, indexName);
+  FilePath dataName, indexName;
+  appointmentFileNames(session.store->files(), FilePath::fromHeldName(args.positional[0]), dataName, indexName);
   std::string head(kAppointmentRecordSize, '\0');
   {
     FileHandle h = kNoHandle;
@@ -27,8 +27,8 @@ int runUmstellen(const CliArgs& args, CliIo& io) {
     session.reportMissingPassword(args.positional[0]);
     return kExitEmpty;
   }
-  printLine(io, old ? "Datei umgestellt: " + session.file->dataName
-                    : session.file->dataName + " hat schon das aktuelle Format.");
+  const std::string name = session.file->dataName.heldName();
+  printLine(io, old ? "Datei umgestellt: " + name : name + " hat schon das aktuelle Format.");
   return kExitOk;
 }
 

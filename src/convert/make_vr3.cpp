@@ -76,7 +76,7 @@ int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostrea
   const std::string target = siblingName(name, ".VR3");
 
   FileHandle in = kNoHandle;
-  IoCode code = fs.open(name, OpenMode::readOnly, in);
+  IoCode code = fs.open(FilePath::fromHeldName(name), OpenMode::readOnly, in);
   if (code == 2 || code == 3) {
     say(out, "Datei " + name + " nicht gefunden!");
     return code;

@@ -245,7 +245,8 @@ bool editNote(const NoteEditorServices& services, ListEntry& entry) {
   std::string text;
   if (isValidNoteNumber(number)) {
     if (!noteExists(ctx, number, *directory)) {
-      if (askQuestion(ctx.ui, insertName(kTextNoteNotFound, noteFileName(number, *directory))) != MessageAnswer::yes)
+      const std::string name = noteFileName(number, *directory).heldName();
+      if (askQuestion(ctx.ui, insertName(kTextNoteNotFound, name)) != MessageAnswer::yes)
         return false;
     } else {
       NoteRead read = readNote(ctx, number, *directory);

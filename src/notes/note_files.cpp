@@ -17,14 +17,15 @@ namespace {
 // extension keeps it out of every "*.NTZ" listing.
 constexpr char kScratchExtension[] = ".NT$";
 
-std::string withoutFinalSlash(const std::string& directory) {
-  if (directory.size() > 1 && directory.back() == '/') return directory.substr(0, directory.size() - 1);
+FilePath withoutFinalSlash(const FilePath& directory) {
+  const std::string& bytes = directory.native();
+  if (bytes.size() > 1 && bytes.back() == '/') return FilePath::fromNative(bytes.substr(0, bytes.size() - 1));
   return directory;
 }
 
 // Reads the first `size` bytes of an open file in the retry loop; a file that ends sooner is a
 // short read (code 100).
-bool readAll(const FileContext& ctx, const std::string& name, FileHandle handle, std::size_t size,
+bool readAll(const FileContext& ctx, const FilePath& name, FileHandle handle, std::size_t size,
              std::string& out) {
   out.assign(size, '\0');
   std::size_t got = 0;
@@ -44,7 +45,7 @@ bool readAll(const FileContext& ctx, const std::string& name, FileHandle handle,
 // Opens a file for reading and tells its size; a missing file is reported as such, without a
 // message.
 enum class Opened { ok, missing, failed };
-Opened openForReading(const FileContext& ctx, const std::string& name, FileHandle& handle, std::uint64_t& size) {
+Opened openForReading(const FileContext& ctx, const FilePath& name, FileHandle& handle, std::uint64_t& size) {
   if (!ctx.fs.exists(name)) return Opened::missing;
   if (!withRetry(ctx.ui, name, [&] { return ctx.fs.open(name, OpenMode::readOnly, handle); }).succeeded())
     return Opened::failed;
@@ -57,28 +58,22 @@ Opened openForReading(const FileContext& ctx, const std::string& name, FileHandl
 
 // Writes `bytes` as the whole content of `name` through a scratch file beside it that then
 // replaces it.
-bool writeWhole(const FileContext& ctx, const std::string& name, std::string_view bytes) {
-  const FilePath target = FilePath::fromHeldName(name);
-  const FilePath scratch = target.directory() / FilePath::fromNative(target.stem().native() + kScratchExtension);
+bool writeWhole(const FileContext& ctx, const FilePath& name, std::string_view bytes) {
+  const FilePath scratch = name.directory() / FilePath::fromNative(name.stem().native() + kScratchExtension);
   // A retry writes the whole note again from the beginning.
-  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, target, bytes, scratch); }).succeeded();
+  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, name, bytes, scratch); }).succeeded();
 }
 
 }  // namespace
 
-std::string noteDirectoryOf(std::string_view appointmentFileName) {
-  PathParts p = splitPath(appointmentFileName);
-  return p.directory + p.name + "/";
+FilePath noteDirectoryOf(const FilePath& appointmentFile) {
+  return (appointmentFile.directory() / appointmentFile.stem()).asDirectory();
 }
 
-NoteDirectory::NoteDirectory(std::string path) : path_(std::move(path)) {
-  if (path_.empty() || path_.back() != '/') path_ += '/';
-}
-
-std::string noteFileName(std::int32_t number, const NoteDirectory& directory) {
+FilePath noteFileName(std::int32_t number, const NoteDirectory& directory) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%08d", static_cast<int>(number));
-  return directory.path() + digits + kNoteExtension;
+  return directory.path() / FilePath::fromNative(std::string(digits) + kNoteExtension);
 }
 
 std::optional<std::int32_t> noteNumberOfFileName(std::string_view name) {
@@ -94,17 +89,17 @@ std::optional<std::int32_t> noteNumberOfFileName(std::string_view name) {
   return number;
 }
 
-std::optional<NoteDirectory> openNoteDirectory(const FileContext& ctx, std::string_view appointmentFileName) {
-  if (appointmentFileName.empty()) return std::nullopt;
-  NoteDirectory directory = NoteDirectory::of(appointmentFileName);
-  const std::string bare = withoutFinalSlash(directory.path());
-  if (checkDirectory(ctx, FilePath::fromHeldName(bare), false).code == 0) return directory;
+std::optional<NoteDirectory> openNoteDirectory(const FileContext& ctx, const FilePath& appointmentFile) {
+  if (appointmentFile.empty()) return std::nullopt;
+  NoteDirectory directory = NoteDirectory::of(appointmentFile);
+  const FilePath bare = withoutFinalSlash(directory.path());
+  if (checkDirectory(ctx, bare, false).code == 0) return directory;
   NotesHintDialog hint;
   ctx.ui.showDialog(hint);
   RetryOutcome made = withRetry(ctx.ui, bare, [&] { return ctx.fs.makeDirectory(bare); });
   if (made.succeeded()) return directory;
   // No: go on only if the directory is there after all (made in the meantime by someone else).
-  if (made.ignored() && checkDirectory(ctx, FilePath::fromHeldName(bare), false).code == 0) return directory;
+  if (made.ignored() && checkDirectory(ctx, bare, false).code == 0) return directory;
   return std::nullopt;
 }
 
@@ -116,7 +111,7 @@ bool noteExists(const FileContext& ctx, std::int32_t number, const NoteDirectory
 
 std::optional<std::vector<std::int32_t>> existingNoteNumbers(const FileContext& ctx, const NoteDirectory& directory) {
   std::vector<DirectoryEntry> entries;
-  const std::string bare = withoutFinalSlash(directory.path());
+  const FilePath bare = withoutFinalSlash(directory.path());
   if (!ctx.fs.exists(bare)) return std::vector<std::int32_t>{};
   if (ctx.fs.listDirectory(bare, std::string("*") + kNoteExtension, entries) != 0) return std::nullopt;
   std::vector<std::int32_t> numbers;
@@ -148,7 +143,7 @@ NoteRead readNote(const FileContext& ctx, std::int32_t number, const NoteDirecto
     result.ok = true;
     return result;
   }
-  const std::string name = noteFileName(number, directory);
+  const FilePath name = noteFileName(number, directory);
   FileHandle handle = kNoHandle;
   std::uint64_t size = 0;
   switch (openForReading(ctx, name, handle, size)) {
@@ -161,7 +156,7 @@ NoteRead readNote(const FileContext& ctx, std::int32_t number, const NoteDirecto
       break;
   }
   if (size > kMaxNoteLength) {
-    if (askQuestion(ctx.ui, insertName(kTextNoteTooLong, name)) != MessageAnswer::yes) {
+    if (askQuestion(ctx.ui, insertName(kTextNoteTooLong, name.heldName())) != MessageAnswer::yes) {
       ctx.fs.close(handle);
       return result;
     }
@@ -181,7 +176,7 @@ bool writeNote(const FileContext& ctx, std::int32_t number, const NoteDirectory&
 }
 
 void deleteNote(const FileContext& ctx, std::int32_t number, const NoteDirectory& directory) {
-  if (isValidNoteNumber(number)) deleteFile(ctx, FilePath::fromHeldName(noteFileName(number, directory)));
+  if (isValidNoteNumber(number)) deleteFile(ctx, noteFileName(number, directory));
 }
 
 int deleteUnusedNotes(const FileContext& ctx, const NoteDirectory& directory, std::vector<std::int32_t> used) {
@@ -204,14 +199,14 @@ bool moveNotes(const FileContext& ctx, const NoteDirectory& from, const NoteDire
     ctx.fs.removeDirectory(withoutFinalSlash(from.path()));
     return true;
   }
-  const std::string target = withoutFinalSlash(to.path());
-  const bool usable = checkDirectory(ctx, FilePath::fromHeldName(target), false).code == 0;
+  const FilePath target = withoutFinalSlash(to.path());
+  const bool usable = checkDirectory(ctx, target, false).code == 0;
   if (!usable && ctx.fs.makeDirectory(target) != 0) return false;
   bool all = true;
   for (std::int32_t n : *existing) {
-    const std::string name = noteFileName(n, to);
-    if (ctx.fs.exists(name)) deleteFile(ctx, FilePath::fromHeldName(name));
-    if (!renameFile(ctx, FilePath::fromHeldName(noteFileName(n, from)), FilePath::fromHeldName(name))) all = false;
+    const FilePath name = noteFileName(n, to);
+    if (ctx.fs.exists(name)) deleteFile(ctx, name);
+    if (!renameFile(ctx, noteFileName(n, from), name)) all = false;
   }
   if (all) ctx.fs.removeDirectory(withoutFinalSlash(from.path()));
   return all;
@@ -221,8 +216,8 @@ NoteCopy copyNote(const FileContext& ctx, std::int32_t fromNumber, const NoteDir
                   std::int32_t toNumber, const NoteDirectory& to) {
   if (!isValidNoteNumber(fromNumber)) return NoteCopy::sourceMissing;
   if (!isValidNoteNumber(toNumber)) return NoteCopy::failed;
-  const std::string source = noteFileName(fromNumber, from);
-  const std::string target = noteFileName(toNumber, to);
+  const FilePath source = noteFileName(fromNumber, from);
+  const FilePath target = noteFileName(toNumber, to);
   FileHandle handle = kNoHandle;
   std::uint64_t size = 0;
   switch (openForReading(ctx, source, handle, size)) {
@@ -238,7 +233,7 @@ NoteCopy copyNote(const FileContext& ctx, std::int32_t fromNumber, const NoteDir
   ctx.fs.close(handle);
   if (!ok) return NoteCopy::failed;
   // Copying a note onto itself would only rewrite it.
-  if (equalsIgnoreAsciiCase(source, target)) return NoteCopy::copied;
+  if (equalsIgnoreAsciiCase(source.native(), target.native())) return NoteCopy::copied;
   if (!writeWhole(ctx, target, bytes)) return NoteCopy::failed;
   FileTime time = 0;
   if (ctx.fs.modificationTime(source, time) == 0) ctx.fs.setModificationTime(target, time);

@@ -34,25 +34,23 @@ inline bool isValidNoteNumber(std::int32_t number) { return number >= 1 && numbe
 
 // The note directory of an appointment file: the file's directory followed by its base name,
 // ending in '/' ("/A/TERMINE.TQ4" gives "/A/TERMINE/"). Pure name arithmetic.
-std::string noteDirectoryOf(std::string_view appointmentFileName);
+FilePath noteDirectoryOf(const FilePath& appointmentFile);
 
 // The note directory of one appointment file, made for the time its notes are worked on.
 class NoteDirectory {
  public:
   // `path` ends in '/' (one is added when it does not).
-  explicit NoteDirectory(std::string path);
+  explicit NoteDirectory(const FilePath& path) : path_(path.asDirectory()) {}
   // The directory of an appointment file, without looking at the disk.
-  static NoteDirectory of(std::string_view appointmentFileName) {
-    return NoteDirectory(noteDirectoryOf(appointmentFileName));
-  }
-  const std::string& path() const { return path_; }
+  static NoteDirectory of(const FilePath& appointmentFile) { return NoteDirectory(noteDirectoryOf(appointmentFile)); }
+  const FilePath& path() const { return path_; }
 
  private:
-  std::string path_;
+  FilePath path_;
 };
 
 // The directory + the number in eight digits with leading zeros + ".NTZ".
-std::string noteFileName(std::int32_t number, const NoteDirectory& directory);
+FilePath noteFileName(std::int32_t number, const NoteDirectory& directory);
 // The number of a note file name ("00000042.NTZ", letter case ignored, with or without a
 // directory); none for every other name.
 std::optional<std::int32_t> noteNumberOfFileName(std::string_view name);
@@ -66,7 +64,7 @@ struct NotesHintDialog : DialogData {
 
 // The note directory of an appointment file, created after dialog 146 when it does not exist.
 // None when the name is empty or the creation was given up.
-std::optional<NoteDirectory> openNoteDirectory(const FileContext& ctx, std::string_view appointmentFileName);
+std::optional<NoteDirectory> openNoteDirectory(const FileContext& ctx, const FilePath& appointmentFile);
 
 bool noteExists(const FileContext& ctx, std::int32_t number, const NoteDirectory& directory);
 

@@ -5,8 +5,7 @@
 // 6 bad handle, 17 not the same device, 100 short read, 101 short write or disk full,
 // 150 read-only file system, 162 hardware error; other errno values pass unchanged).
 //
-// Names are FilePaths, the system's own bytes. The overloads on std::string take a name held as
-// a text of the program (FilePath::fromHeldName) for the parts that still hold names so.
+// Names are FilePaths, the system's own bytes.
 //
 // There are two implementations: the POSIX one (posix_file_system.h) and the in-memory fake
 // of the tests, which can fail any chosen call.
@@ -138,50 +137,7 @@ class FileSystem {
     DirectoryEntry e;
     return stat(path, e) == 0;
   }
-
-  // Names held as texts of the program.
-  IoCode open(const std::string& path, OpenMode mode, FileHandle& handle) {
-    return open(held(path), mode, handle);
-  }
-  IoCode modificationTime(const std::string& path, FileTime& time) { return modificationTime(held(path), time); }
-  IoCode setModificationTime(const std::string& path, FileTime time) {
-    return setModificationTime(held(path), time);
-  }
-  IoCode rename(const std::string& from, const std::string& to) { return rename(held(from), held(to)); }
-  IoCode replace(const std::string& from, const std::string& to) { return replace(held(from), held(to)); }
-  IoCode remove(const std::string& path) { return remove(held(path)); }
-  IoCode makeDirectory(const std::string& path) { return makeDirectory(held(path)); }
-  IoCode removeDirectory(const std::string& path) { return removeDirectory(held(path)); }
-  IoCode listDirectory(const std::string& directory, const std::string& pattern,
-                       std::vector<DirectoryEntry>& entries) {
-    return listDirectory(held(directory), pattern, entries);
-  }
-  IoCode stat(const std::string& path, DirectoryEntry& entry) { return stat(held(path), entry); }
-  IoCode freeSpace(const std::string& path, std::uint64_t& bytes) { return freeSpace(held(path), bytes); }
-  IoCode createTempFile(const std::string& prefix, std::string& path) {
-    FilePath made;
-    const IoCode code = createTempFile(prefix, made);
-    path = made.heldName();
-    return code;
-  }
-  IoCode flushDirectory(const std::string& directory) { return flushDirectory(held(directory)); }
-  IoCode openLockFile(const std::string& path, FileHandle& handle) { return openLockFile(held(path), handle); }
-  std::string realName(const std::string& path) { return realName(held(path)).heldName(); }
-  IoCode setCurrentDirectory(const std::string& path) { return setCurrentDirectory(held(path)); }
-  bool exists(const std::string& path) { return exists(held(path)); }
-
- private:
-  static FilePath held(const std::string& name) { return FilePath::fromHeldName(name); }
 };
-
-// In a class derived from FileSystem: keeps the overloads for held names visible beside the
-// class's own overrides.
-#define Q4_FILE_SYSTEM_HELD_NAMES                                                                      \
-  using FileSystem::createTempFile, FileSystem::exists, FileSystem::flushDirectory,                    \
-      FileSystem::listDirectory, FileSystem::makeDirectory, FileSystem::modificationTime, FileSystem::open, \
-      FileSystem::openLockFile, FileSystem::realName, FileSystem::remove, FileSystem::removeDirectory,    \
-      FileSystem::rename, FileSystem::replace, FileSystem::setCurrentDirectory,                          \
-      FileSystem::setModificationTime, FileSystem::stat, FileSystem::freeSpace
 
 // The operating system's error number as the program's I/O code.
 IoCode ioCodeFromErrno(int err);

@@ -15,8 +15,6 @@ void tidyScratchFolder();
 
 class PosixFileSystem : public FileSystem {
  public:
-  // Also the overloads for names held as texts.
-  Q4_FILE_SYSTEM_HELD_NAMES;
   IoCode open(const FilePath& path, OpenMode mode, FileHandle& handle) override;
   IoCode close(FileHandle handle) override;
   IoCode read(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t size,

@@ -14,13 +14,13 @@ namespace q4 {
 AppointmentFileDays::AppointmentFileDays(AppointmentStore& store, const std::string& fileName, DayNumber from,
                                          DayNumber to, bool withNotes, const CalendarList& calendars, Clock& clock) {
   // Opening a missing file would create it; the overview only reads what is there.
-  std::string dataName, indexName;
-  appointmentFileNames(store.files(), fileName, dataName, indexName);
+  FilePath dataName, indexName;
+  appointmentFileNames(store.files(), FilePath::fromHeldName(fileName), dataName, indexName);
   if (dataName.empty() || !store.fs.exists(dataName)) {
-    showError(store.ui, insertName(kTextFileNotFound, dataName.empty() ? fileName : dataName));
+    showError(store.ui, insertName(kTextFileNotFound, dataName.empty() ? fileName : dataName.heldName()));
     return;
   }
-  AppointmentFile* file = openAppointmentFile(store, dataName, false);
+  AppointmentFile* file = openAppointmentFile(store, dataName.heldName(), false);
   if (!file) return;
   // The list holds the file's reference and gives it back when the period has been read.
   AppointmentList list(file);

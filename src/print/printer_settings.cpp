@@ -252,7 +252,7 @@ std::string printerSettingsFileName(const std::string& name) {
 bool isPrinterSettingsFile(FileSystem& fs, const std::string& name) {
   if (splitPath(name).extension != kPrinterSettingsExtension) return false;
   FileHandle handle = kNoHandle;
-  if (fs.open(name, OpenMode::readOnly, handle) != 0) return false;
+  if (fs.open(FilePath::fromHeldName(name), OpenMode::readOnly, handle) != 0) return false;
   std::uint8_t header[kPrinterSettingsHeaderSize] = {};
   std::size_t done = 0;
   const IoCode code = fs.read(handle, 0, header, sizeof header, done);
@@ -291,8 +291,8 @@ class OpenFile {
 SettingsLoad loadPrinterSettings(const FileContext& ctx, const std::string& name,
                                  PrinterSettings& settings) {
   OpenFile file(ctx.fs);
-  if (!withRetry(ctx.ui, name, [&] { return ctx.fs.open(name, OpenMode::readOnly, file.handle); })
-           .succeeded())
+  const FilePath path = FilePath::fromHeldName(name);
+  if (!withRetry(ctx.ui, path, [&] { return ctx.fs.open(path, OpenMode::readOnly, file.handle); }).succeeded())
     return SettingsLoad::ioFailed;
 
   // A file shorter than a header is simply not a settings file.

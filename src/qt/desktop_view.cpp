@@ -136,8 +136,11 @@ const FrameSetupRegistration registration([](MainFrame& frame) { new DesktopDesk
 
 // Creates the per-user directory and the directories above it as far as they are missing.
 void makeDirectories(FileSystem& fs, const std::string& directory) {
-  for (std::size_t at = directory.find('/', 1); at != std::string::npos; at = directory.find('/', at + 1))
-    if (!fs.exists(directory.substr(0, at))) fs.makeDirectory(directory.substr(0, at));
+  const std::string native = FilePath::fromHeldName(directory).native();
+  for (std::size_t at = native.find('/', 1); at != std::string::npos; at = native.find('/', at + 1)) {
+    const FilePath above = FilePath::fromNative(native.substr(0, at));
+    if (!fs.exists(above)) fs.makeDirectory(above);
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ bool PendingFileAnswers::offer() {
       answers_.clear();
       return false;
     }
-    if (answer == MessageAnswer::yes && isUntitledName(file->dataName)) {
+    if (answer == MessageAnswer::yes && isUntitledName(file->dataName.heldName())) {
       if (!saveAppointmentFileAs(*file)) {
         answers_.clear();
         return false;

@@ -92,7 +92,8 @@ std::string resolveListName(const FileContext& ctx, const SearchPlaces& places, 
 bool readWholeFile(const FileContext& ctx, const std::string& name, std::string& content) {
   FileSystem& fs = ctx.fs;
   FileHandle h = kNoHandle;
-  if (!withRetry(ctx.ui, name, [&] { return fs.open(name, OpenMode::readOnly, h); }).succeeded()) return false;
+  const FilePath path = FilePath::fromHeldName(name);
+  if (!withRetry(ctx.ui, path, [&] { return fs.open(path, OpenMode::readOnly, h); }).succeeded()) return false;
   std::uint64_t size = 0;
   bool ok = withRetry(ctx.ui, name, [&] { return fs.fileSize(h, size); }).succeeded();
   content.clear();

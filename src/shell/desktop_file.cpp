@@ -289,7 +289,7 @@ namespace {
 
 IoCode readWholeFile(FileSystem& fs, const std::string& path, std::vector<std::uint8_t>& bytes) {
   FileHandle h = kNoHandle;
-  IoCode code = fs.open(path, OpenMode::readOnly, h);
+  IoCode code = fs.open(FilePath::fromHeldName(path), OpenMode::readOnly, h);
   if (code != 0) return code;
   std::uint64_t size = 0;
   code = fs.fileSize(h, size);

@@ -55,7 +55,7 @@ std::string findDataFile(FileSystem& fs, const std::string& name, const std::vec
   if (name.empty()) return {};
   for (const auto& dir : directories) {
     std::string candidate = joinPath(dir, name);
-    if (fs.exists(candidate)) return candidate;
+    if (fs.exists(FilePath::fromHeldName(candidate))) return candidate;
   }
   return {};
 }

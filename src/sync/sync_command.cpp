@@ -54,14 +54,14 @@ void saveSyncSettings(Profile& profile, const std::string& dataName, const SyncD
 void synchronizeFile(ExchangeWindow& window, Profile& profile, const SyncProgressFn& progress) {
   AppointmentFile& file = window.target.file;
   Ui& ui = file.store.ui;
-  SyncDialog dialog = savedSyncSettings(profile, file.dataName);
+  SyncDialog dialog = savedSyncSettings(profile, file.dataName.heldName());
   for (;;) {
     if (ui.showDialog(dialog) != kDialogOk) return;
     std::string problem = checkSyncDialog(dialog);
     if (problem.empty()) break;
     showError(ui, problem);
   }
-  saveSyncSettings(profile, file.dataName, dialog);
+  saveSyncSettings(profile, file.dataName.heldName(), dialog);
   const std::string url = ansiToUtf8(collectionUrlOf(dialog));
   DavCredentials credentials;
   credentials.user = ansiToUtf8(trimmed(dialog.user));

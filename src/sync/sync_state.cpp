@@ -40,7 +40,7 @@ bool SyncState::load(const FileContext& ctx, const std::string& dataName) {
   *this = SyncState{};
   // A missing file reads as an empty one.
   std::string content;
-  if (const std::string name = fileName(dataName); ctx.fs.exists(name) && !readWholeFile(ctx, name, content))
+  if (const std::string name = fileName(dataName); ctx.fs.exists(FilePath::fromHeldName(name)) && !readWholeFile(ctx, name, content))
     return false;
   std::istringstream in(content);
   std::string line;

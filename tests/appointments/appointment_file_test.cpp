@@ -34,8 +34,8 @@ TEST_F(AppointmentFileTest, SharedByNameWithReferenceCounts) {
   ui.answer(MessageAnswer::yes);  // "Neue Datei anlegen?"
   AppointmentFile* a = openAppointmentFile(rig.store, "/data/Privat", true);
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->dataName, "/data/Privat.TQ4");
-  EXPECT_EQ(a->indexName, "/data/Privat.TDX");
+  EXPECT_EQ(a->dataName.native(), "/data/Privat.TQ4");
+  EXPECT_EQ(a->indexName.native(), "/data/Privat.TDX");
   EXPECT_TRUE(a->isNew);
   EXPECT_EQ(ui.lastMessage()->text, "Neue Datei /data/Privat.TQ4 anlegen?");  // the name it makes
   EXPECT_EQ(ui.lastMessage()->caption, "Achtung!");
@@ -257,8 +257,8 @@ TEST_F(AppointmentFileTest, SaveAsMovesThePairAndAnnouncesIt) {
   EXPECT_EQ(texts[0], "Datei ist bereits geladen und kann jetzt nicht \xFC" "berschrieben werden!");
   EXPECT_EQ(texts[1], "Datei /data/old.tq4 \xFC" "berschreiben?");
   EXPECT_EQ(renames, (std::vector<std::string>{"/data/t.tq4>/data/old.tq4"}));
-  EXPECT_EQ(f->dataName, "/data/old.tq4");
-  EXPECT_EQ(f->indexName, "/data/old.tdx");
+  EXPECT_EQ(f->dataName.native(), "/data/old.tq4");
+  EXPECT_EQ(f->indexName.native(), "/data/old.tdx");
   EXPECT_FALSE(fs.fileContent("/data/t.tq4"));
   EXPECT_EQ(indexTexts(*f), (std::vector<std::string>{"a", "b", "c"}));
   ui.answerFile(std::nullopt);

@@ -58,7 +58,7 @@ TEST_F(ClosingSafetyTest, NotesGoWithTheFileSavedUnderAnotherName) {
 
   ui.saveName = "/d/privat.tq4";
   ASSERT_TRUE(saveAppointmentFileAs(*f));
-  EXPECT_EQ(f->dataName, "/d/privat.tq4");
+  EXPECT_EQ(f->dataName.native(), "/d/privat.tq4");
   NoteRead note = readNote(f->store.files(), 1, NoteDirectory::of(f->dataName));
   EXPECT_EQ(note.text, std::optional<std::string>("Die Notiz"));
   EXPECT_FALSE(fs.exists("/d/NEU0000/00000001.NTZ"));

@@ -14,6 +14,8 @@
 namespace q4 {
 namespace {
 
+using namespace path_literals;
+
 using testing::entryAt;
 using testing::ExchangeTest;
 using testing::kMarch15;
@@ -192,7 +194,7 @@ TEST_F(ExchangeTest, IcalendarFromOtherPrograms) {
   EXPECT_EQ(got[1].duration, 60);
   EXPECT_EQ(got[1].alarmFlags, kAlarmWakeUp);
   ASSERT_NE(got[1].noteNumber, 0);
-  EXPECT_EQ(*fs.fileContent(noteFileName(got[1].noteNumber, NoteDirectory("/D/ZIEL/"))),
+  EXPECT_EQ(*fs.fileContent(noteFileName(got[1].noteNumber, NoteDirectory("/D/ZIEL/"_path)).heldName()),
             "Alarm 15 Minuten vorher\r\nZeile 1\r\nZeile 2");
   EXPECT_EQ(got[2].text, "Mo und Mi ?");
   EXPECT_EQ(got[2].key, (AppointmentKey{kMarch15 + 3, 7, 0, 6}));

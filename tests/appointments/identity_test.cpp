@@ -64,7 +64,7 @@ TEST_F(ExchangeTest, ReimportUpdatesTheAppointmentsOfKnownUids) {
   EXPECT_EQ(got[0].text, "Dann");
   EXPECT_EQ(got[0].key, (AppointmentKey{kMarch15 + 1, 10, 0, 6}));
   IdentityTable table;
-  ASSERT_TRUE(table.load(rig->store.files(), target->dataName));
+  ASSERT_TRUE(table.load(rig->store.files(), target->dataName.heldName()));
   std::int32_t n = table.find("eins@example.org", "");
   ASSERT_NE(n, 0);
   const Identity* id = table.ofRecord(n, got[0]);

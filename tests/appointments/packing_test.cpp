@@ -11,6 +11,8 @@
 namespace q4 {
 namespace {
 
+using namespace path_literals;
+
 using testing::FakeFileSystem;
 using testing::ScriptedUi;
 using testing::StoreRig;
@@ -62,8 +64,8 @@ class PackingTest : public ::testing::Test {
 };
 
 TEST(NoteFiles, NamesInTheDirectoryOfTheFilesBaseName) {
-  EXPECT_EQ(noteDirectoryOf("/A/TERMINE.TQ4"), "/A/TERMINE/");
-  EXPECT_EQ(noteFileName(7, NoteDirectory("/A/TERMINE/")), "/A/TERMINE/00000007.NTZ");
+  EXPECT_EQ(noteDirectoryOf("/A/TERMINE.TQ4"_path).native(), "/A/TERMINE/");
+  EXPECT_EQ(noteFileName(7, NoteDirectory("/A/TERMINE/"_path)).native(), "/A/TERMINE/00000007.NTZ");
 }
 
 TEST_F(PackingTest, AFileWithoutDeletedRecordsIsLeftAsItIs) {
@@ -81,7 +83,7 @@ TEST_F(PackingTest, LiveRecordsAreRenumberedAndUnusedNotesMayGo) {
     fs.remove("/D/PLAN.TQ4");
     fs.remove("/D/PLAN.TDX");
     SetUp();
-    for (int n : {1, 2, 3}) fs.putFile(noteFileName(n, NoteDirectory("/D/PLAN/")), "Notiz");
+    for (int n : {1, 2, 3}) fs.putFile(noteFileName(n, NoteDirectory("/D/PLAN/"_path)).heldName(), "Notiz");
     std::int32_t gone = add("weg", 3);
     add("bb", 1);
     std::int32_t alsoGone = add("cccc");

@@ -196,7 +196,7 @@ TEST(ReliabilityTest, Opening) {
   runScenario({"open", [](StoreRig& rig, PolicyUi&, AppointmentFile*& f, std::vector<ListEntry>&) {
                  releaseAppointmentFile(f);
                  f = nullptr;
-                 rig.store.fs.setModificationTime("/d/r.tdx", 5);
+                 rig.store.fs.setModificationTime(FilePath::fromNative("/d/r.tdx"), 5);
                  f = openAppointmentFile(rig.store, kName, false);
                },
                {kBefore, {}}});

@@ -14,6 +14,8 @@
 namespace q4 {
 namespace {
 
+using namespace path_literals;
+
 using testing::AppointmentWindowTest;
 using testing::kFriday;
 
@@ -59,7 +61,7 @@ TEST_F(WindowTest, SyncCommandHandsTheWindowsFileToTheSyncAndBeepsWithoutOne) {
   ASSERT_EQ(ui.shown().size(), 1u);
   EXPECT_EQ(ui.shown()[0].kind, testing::Shown::Kind::beep);
   std::string synced;
-  services.synchronize = [&](ExchangeWindow& window) { synced = window.target.file.dataName; };
+  services.synchronize = [&](ExchangeWindow& window) { synced = window.target.file.dataName.heldName(); };
   w->command(cmd::fileSync);
   EXPECT_EQ(synced, "/A.TQ4");
 }
@@ -308,7 +310,7 @@ TEST_F(WindowTest, CopyingTheListIntoAnotherFile) {
   FileContext files = rig.store.files();
   auto hint = [](NotesHintDialog&) { return kDialogOk; };  // each new note directory is announced
   ui.answerDialogAs<NotesHintDialog>(hint);
-  auto sourceNotes = openNoteDirectory(files, "/A.TQ4");
+  auto sourceNotes = openNoteDirectory(files, "/A.TQ4"_path);
   ASSERT_TRUE(sourceNotes);
   ASSERT_TRUE(writeNote(files, 7, *sourceNotes, "Bohrer mitbringen"));
   for (auto [index, note] : {std::pair{0, 7}, std::pair{3, 8}}) {
@@ -337,7 +339,7 @@ TEST_F(WindowTest, CopyingTheListIntoAnotherFile) {
   EXPECT_EQ(r.text, "Zahnarzt");
   ASSERT_TRUE(copied.ofRecord(copy, r));
   EXPECT_EQ(copied.ofRecord(copy, r)->sequence, 2);
-  NoteDirectory targetNotes = NoteDirectory::of("/COPY.TQ4");
+  NoteDirectory targetNotes = NoteDirectory::of("/COPY.TQ4"_path);
   EXPECT_EQ(readNote(files, 7, targetNotes).text, std::optional<std::string>("Bohrer mitbringen"));
   EXPECT_FALSE(noteExists(files, 8, targetNotes));
   // An existing file is overwritten after the question; one that is open is refused.

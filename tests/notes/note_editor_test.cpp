@@ -12,6 +12,8 @@
 namespace q4 {
 namespace {
 
+using namespace path_literals;
+
 using testing::FakeFileSystem;
 using testing::greg;
 using testing::ScriptedUi;
@@ -67,7 +69,7 @@ struct NoteEditorTest : ::testing::Test {
   NoteEditorServices services{{fs, ui}, calendars, clock};
   MacroAppointment appointment = mondayAppointment();
   TextEditField field;
-  NoteEditor editor{services, NoteDirectory("/A/TERMINE/"), appointment, 3, "Anfang"};
+  NoteEditor editor{services, NoteDirectory("/A/TERMINE/"_path), appointment, 3, "Anfang"};
 };
 
 TEST_F(NoteEditorTest, AttachingShowsTheNoteUnmodified) {
@@ -236,7 +238,7 @@ TEST_F(NoteEditorTest, CodePageConversionBothWays) {
 
   // Plain ASCII does not change and does not count as an edit.
   TextEditField plain;
-  NoteEditor other(services, NoteDirectory("/A/TERMINE/"), appointment, 1, "Nur ASCII\r\n");
+  NoteEditor other(services, NoteDirectory("/A/TERMINE/"_path), appointment, 1, "Nur ASCII\r\n");
   other.attach(plain);
   other.command(note_cmd::oemToAnsi);
   EXPECT_FALSE(plain.modified());

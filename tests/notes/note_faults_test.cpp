@@ -13,6 +13,8 @@
 namespace q4 {
 namespace {
 
+using namespace path_literals;
+
 using testing::Fault;
 using testing::FakeFileSystem;
 using testing::PolicyUi;
@@ -44,7 +46,7 @@ void sweep(const std::function<bool(const FaultRun&)>& scenario) {
 }
 
 TEST(NoteFaults, AWriteLeavesTheOldNoteOrTheNewOne) {
-  const NoteDirectory dir("/A/N/");
+  const NoteDirectory dir("/A/N/"_path);
   sweep([&](const FaultRun& run) {
     FakeFileSystem fs;
     PolicyUi ui;

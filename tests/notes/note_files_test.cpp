@@ -9,6 +9,8 @@
 namespace q4 {
 namespace {
 
+using namespace path_literals;
+
 using testing::failAt;
 using testing::FakeFileSystem;
 using testing::FsOp;
@@ -18,7 +20,7 @@ struct NoteFilesTest : ::testing::Test {
   FakeFileSystem fs;
   ScriptedUi ui;
   FileContext ctx{fs, ui};
-  NoteDirectory dir{"/A/TERMINE/"};
+  NoteDirectory dir{"/A/TERMINE/"_path};
 
   void TearDown() override { EXPECT_TRUE(ui.exhausted()); }
   // The retry reports shown, as their captions.
@@ -42,10 +44,12 @@ TEST(NoteNames, DirectoryAndFileNames) {
       {"/PLAN/OHNE", 1, "/PLAN/OHNE/00000001.NTZ"},            // no extension
       {"/PLAN/V1.2/X.TQ4", 12345678, "/PLAN/V1.2/X/12345678.NTZ"},  // a dot in the directory
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(noteFileName(c.number, NoteDirectory::of(c.appointmentFile)), c.expected) << c.appointmentFile;
-  EXPECT_EQ(noteDirectoryOf("/A/TERMINE.TQ4"), "/A/TERMINE/");
-  EXPECT_EQ(NoteDirectory("/A/TERMINE").path(), "/A/TERMINE/");
+  for (const Case& c : cases) {
+    const NoteDirectory directory = NoteDirectory::of(FilePath::fromNative(c.appointmentFile));
+    EXPECT_EQ(noteFileName(c.number, directory).native(), c.expected) << c.appointmentFile;
+  }
+  EXPECT_EQ(noteDirectoryOf("/A/TERMINE.TQ4"_path).native(), "/A/TERMINE/");
+  EXPECT_EQ(NoteDirectory("/A/TERMINE"_path).path().native(), "/A/TERMINE/");
 }
 
 TEST(NoteNames, NumbersOfFileNames) {
@@ -70,16 +74,16 @@ TEST(NoteNames, ValidNumbers) {
 
 TEST_F(NoteFilesTest, AnExistingDirectoryOpensWithoutAskingAnything) {
   fs.putFile("/A/TERMINE/00000001.NTZ", "x");
-  auto opened = openNoteDirectory(ctx, "/A/TERMINE.TQ4");
+  auto opened = openNoteDirectory(ctx, "/A/TERMINE.TQ4"_path);
   ASSERT_TRUE(opened);
-  EXPECT_EQ(opened->path(), "/A/TERMINE/");
+  EXPECT_EQ(opened->path().native(), "/A/TERMINE/");
   EXPECT_TRUE(ui.shown().empty());
 }
 
 TEST_F(NoteFilesTest, AMissingDirectoryIsCreatedAfterTheHint) {
   fs.putFile("/A/TERMINE.TQ4", "");
   ui.answerDialog([](DialogData& d) { return d.dialogId() == NotesHintDialog::kId ? kDialogOk : -1; });
-  auto opened = openNoteDirectory(ctx, "/A/TERMINE.TQ4");
+  auto opened = openNoteDirectory(ctx, "/A/TERMINE.TQ4"_path);
   ASSERT_TRUE(opened);
   EXPECT_TRUE(fs.exists("/A/TERMINE"));
   ASSERT_EQ(ui.shown().size(), 1u);
@@ -98,7 +102,7 @@ TEST_F(NoteFilesTest, CreatingTheDirectoryGoesThroughTheRetryLoop) {
     local.putFile("/A/TERMINE.TQ4", "");
     local.addFault(failAt(1, FsOp::makeDirectory, 5, true));
     localUi.answerDialog([](DialogData&) { return kDialogOk; }).answer(MessageAnswer::yes).answer(c.lastAnswer);
-    EXPECT_EQ(openNoteDirectory(lctx, "/A/TERMINE.TQ4").has_value(), c.opened);
+    EXPECT_EQ(openNoteDirectory(lctx, "/A/TERMINE.TQ4"_path).has_value(), c.opened);
     EXPECT_TRUE(localUi.exhausted());
     EXPECT_EQ(localUi.messages().size(), 2u);  // the retry report twice
   }
@@ -106,7 +110,7 @@ TEST_F(NoteFilesTest, CreatingTheDirectoryGoesThroughTheRetryLoop) {
   fs.putFile("/A/TERMINE.TQ4", "");
   fs.addFault(failAt(1, FsOp::makeDirectory, 162));
   ui.answerDialog([](DialogData&) { return kDialogOk; }).answer(MessageAnswer::yes);
-  EXPECT_TRUE(openNoteDirectory(ctx, "/A/TERMINE.TQ4"));
+  EXPECT_TRUE(openNoteDirectory(ctx, "/A/TERMINE.TQ4"_path));
   EXPECT_EQ(retryCaptions(), std::vector<std::string>{"Hardwarefehler - Wiederholen?"});
 }
 
@@ -251,7 +255,7 @@ TEST_F(NoteFilesTest, ASilentShortWriteIsRetriedForTheRest) {
 }
 
 TEST_F(NoteFilesTest, CopyingNotes) {
-  NoteDirectory other("/B/ZIEL/");
+  NoteDirectory other("/B/ZIEL/"_path);
   fs.putFile("/A/TERMINE/00000003.NTZ", "Notiz drei", 5000);
   fs.putFile("/A/TERMINE/00000006.NTZ", "");
   fs.putFile("/A/TERMINE/00000008.NTZ", std::string(kMaxNoteLength + 10, 'x'));
@@ -276,7 +280,7 @@ TEST_F(NoteFilesTest, CopyingNotes) {
 
   // Into a directory that does not exist: the write is reported and given up.
   ui.answer(MessageAnswer::cancel);
-  EXPECT_EQ(copyNote(ctx, 3, dir, 3, NoteDirectory("/C/FEHLT/")), NoteCopy::failed);
+  EXPECT_EQ(copyNote(ctx, 3, dir, 3, NoteDirectory("/C/FEHLT/"_path)), NoteCopy::failed);
   EXPECT_EQ(retryCaptions(), std::vector<std::string>{"Pfad nicht gefunden - Wiederholen?"});
 }
 
@@ -295,7 +299,7 @@ TEST_F(NoteFilesTest, DeletingTheNotesNoAppointmentUses) {
   EXPECT_EQ(deleteUnusedNotes(ctx, dir, {10, 2, 2, 77}), 2);
   EXPECT_EQ(fs.allFiles(), (std::vector<std::string>{"/A/TERMINE/00000002.NTZ", "/A/TERMINE/00000010.NTZ",
                                                      "/A/TERMINE/LIESMICH.NTZ", "/A/TERMINE/notiz.txt"}));
-  EXPECT_EQ(deleteUnusedNotes(ctx, NoteDirectory("/A/FEHLT/"), {}), 0);
+  EXPECT_EQ(deleteUnusedNotes(ctx, NoteDirectory("/A/FEHLT/"_path), {}), 0);
   // An unlistable directory loses nothing.
   fs.addFault(failAt(1, FsOp::listDirectory, 162, true));
   EXPECT_EQ(deleteUnusedNotes(ctx, dir, {}), 0);

@@ -40,6 +40,9 @@ class PosixFs : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
+  // The path of `relative` below the directory.
+  FilePath at(const std::string& relative) const { return FilePath::fromNative(root + relative); }
+
   std::string root;
   PosixFileSystem fs;
 };
@@ -59,16 +62,16 @@ TEST_F(PosixFs, ResolvesNamesWithoutLetterCase) {
   // Reading through the upper-cased name finds the real file; a new file is created under the
   // name as given, inside the real directory.
   FileHandle h = kNoHandle;
-  ASSERT_EQ(fs.open(root + "TERMINE/PRIVAT.TQ4", OpenMode::readOnly, h), 0);
+  ASSERT_EQ(fs.open(at("TERMINE/PRIVAT.TQ4"), OpenMode::readOnly, h), 0);
   char c = 0;
   std::size_t done = 0;
   EXPECT_EQ(fs.read(h, 0, &c, 1, done), 0);
   EXPECT_EQ(c, 'p');
   EXPECT_EQ(fs.close(h), 0);
-  ASSERT_EQ(fs.open(root + "TERMINE/NEU.TQ4", OpenMode::create, h), 0);
+  ASSERT_EQ(fs.open(at("TERMINE/NEU.TQ4"), OpenMode::create, h), 0);
   fs.close(h);
   EXPECT_TRUE(stdfs::exists(root + "Termine/NEU.TQ4"));
-  EXPECT_TRUE(fs.exists(root + "termine/neu.tq4"));
+  EXPECT_TRUE(fs.exists(at("termine/neu.tq4")));
 }
 
 TEST_F(PosixFs, RememberedResolutionsFollowRenamesAndExactNames) {
@@ -91,22 +94,22 @@ TEST_F(PosixFs, ErrorsHaveTheirDosCodes) {
   make("datei", "x");
   make("ordner/.keep");
   FileHandle h = kNoHandle;
-  EXPECT_EQ(fs.open(root + "fehlt", OpenMode::readOnly, h), 2);
-  EXPECT_EQ(fs.open(root + "kein/ordner", OpenMode::readOnly, h), 3);
-  EXPECT_EQ(fs.open(root + "kein/ordner", OpenMode::create, h), 3);
-  EXPECT_EQ(fs.open(root + "ordner", OpenMode::readOnly, h), 5);
-  EXPECT_EQ(fs.open(root + "datei/unter", OpenMode::readOnly, h), 3);  // ENOTDIR
+  EXPECT_EQ(fs.open(at("fehlt"), OpenMode::readOnly, h), 2);
+  EXPECT_EQ(fs.open(at("kein/ordner"), OpenMode::readOnly, h), 3);
+  EXPECT_EQ(fs.open(at("kein/ordner"), OpenMode::create, h), 3);
+  EXPECT_EQ(fs.open(at("ordner"), OpenMode::readOnly, h), 5);
+  EXPECT_EQ(fs.open(at("datei/unter"), OpenMode::readOnly, h), 3);  // ENOTDIR
   EXPECT_EQ(h, kNoHandle);
-  EXPECT_EQ(fs.setCurrentDirectory(root + "fehlt"), 3);
+  EXPECT_EQ(fs.setCurrentDirectory(at("fehlt")), 3);
   std::vector<DirectoryEntry> entries;
-  EXPECT_EQ(fs.listDirectory(root + "fehlt", "*", entries), 3);
-  EXPECT_EQ(fs.makeDirectory(root + "kein/neu"), 3);
-  EXPECT_EQ(fs.remove(root + "fehlt"), 2);
-  EXPECT_EQ(fs.rename(root + "fehlt", root + "neu"), 2);
-  EXPECT_EQ(fs.rename(root + "datei", root + "kein/neu"), 3);
+  EXPECT_EQ(fs.listDirectory(at("fehlt"), "*", entries), 3);
+  EXPECT_EQ(fs.makeDirectory(at("kein/neu")), 3);
+  EXPECT_EQ(fs.remove(at("fehlt")), 2);
+  EXPECT_EQ(fs.rename(at("fehlt"), at("neu")), 2);
+  EXPECT_EQ(fs.rename(at("datei"), at("kein/neu")), 3);
 
   // Writing through a handle opened for reading.
-  ASSERT_EQ(fs.open(root + "datei", OpenMode::readOnly, h), 0);
+  ASSERT_EQ(fs.open(at("datei"), OpenMode::readOnly, h), 0);
   std::size_t done = 0;
   EXPECT_EQ(fs.write(h, 0, "y", 1, done), 6);
   fs.close(h);
@@ -122,11 +125,11 @@ TEST_F(PosixFs, ErrorsHaveTheirDosCodes) {
 TEST_F(PosixFs, RenameRefusesAnExistingTargetAndReplaceDoesNot) {
   make("a", "A");
   make("b", "B");
-  EXPECT_EQ(fs.rename(root + "a", root + "B"), 5);
+  EXPECT_EQ(fs.rename(at("a"), at("B")), 5);
   EXPECT_EQ(content("a"), "A");
-  EXPECT_EQ(fs.rename(root + "A", root + "c"), 0);
+  EXPECT_EQ(fs.rename(at("A"), at("c")), 0);
   EXPECT_EQ(content("c"), "A");
-  EXPECT_EQ(fs.replace(root + "c", root + "B"), 0);
+  EXPECT_EQ(fs.replace(at("c"), at("B")), 0);
   EXPECT_EQ(content("b"), "A");  // the existing spelling of the target is kept
   EXPECT_FALSE(stdfs::exists(root + "c"));
 }
@@ -136,8 +139,8 @@ TEST_F(PosixFs, CopyRangeCopiesAtOffsets) {
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31 % 251);
   make("quelle", data);
   FileHandle in = kNoHandle, out = kNoHandle;
-  ASSERT_EQ(fs.open(root + "quelle", OpenMode::readOnly, in), 0);
-  ASSERT_EQ(fs.open(root + "ziel", OpenMode::create, out), 0);
+  ASSERT_EQ(fs.open(at("quelle"), OpenMode::readOnly, in), 0);
+  ASSERT_EQ(fs.open(at("ziel"), OpenMode::create, out), 0);
   std::size_t done = 0;
   EXPECT_EQ(fs.copyRange(in, 0, out, 0, 200000, done), 0);
   EXPECT_EQ(done, 200000u);
@@ -154,13 +157,13 @@ TEST_F(PosixFs, TimesListingsSpaceAndTemporaryFiles) {
   make("Notizen/2.ntz", "zwei");
   make("Notizen/LIES.TXT");
   const FileTime t = 1234567890123456789LL;
-  ASSERT_EQ(fs.setModificationTime(root + "NOTIZEN/1.ntz", t), 0);
+  ASSERT_EQ(fs.setModificationTime(at("NOTIZEN/1.ntz"), t), 0);
   FileTime back = 0;
-  ASSERT_EQ(fs.modificationTime(root + "notizen/1.NTZ", back), 0);
+  ASSERT_EQ(fs.modificationTime(at("notizen/1.NTZ"), back), 0);
   EXPECT_EQ(back, t);
 
   std::vector<DirectoryEntry> entries;
-  ASSERT_EQ(fs.listDirectory(root + "NOTIZEN", "*.NTZ", entries), 0);
+  ASSERT_EQ(fs.listDirectory(at("NOTIZEN"), "*.NTZ", entries), 0);
   std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.name < b.name; });
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].name.native(), "1.NTZ");
@@ -169,7 +172,7 @@ TEST_F(PosixFs, TimesListingsSpaceAndTemporaryFiles) {
   EXPECT_EQ(entries[1].name.native(), "2.ntz");
 
   std::uint64_t space = 0;
-  EXPECT_EQ(fs.freeSpace(root + "noch/nicht/da.tq4", space), 0);  // asks the nearest directory
+  EXPECT_EQ(fs.freeSpace(at("noch/nicht/da.tq4"), space), 0);  // asks the nearest directory
   EXPECT_GT(space, 0u);
 
   FilePath temp;
@@ -180,9 +183,9 @@ TEST_F(PosixFs, TimesListingsSpaceAndTemporaryFiles) {
 
   const FilePath previous = fs.currentDirectory();
   EXPECT_EQ(previous.native().back(), '/');
-  ASSERT_EQ(fs.setCurrentDirectory(root + "NOTIZEN"), 0);
+  ASSERT_EQ(fs.setCurrentDirectory(at("NOTIZEN")), 0);
   EXPECT_EQ(fs.currentDirectory().native(), stdfs::canonical(root + "Notizen").string() + "/");
-  EXPECT_TRUE(fs.exists("lies.txt"));
+  EXPECT_TRUE(fs.exists(FilePath::fromNative("lies.txt")));
   ASSERT_EQ(fs.setCurrentDirectory(previous), 0);
 }
 
@@ -209,7 +212,7 @@ TEST_F(PosixFs, ScatteredReadsGiveEveryPieceItsBytesAndResult) {
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 131 % 251);
   make("S.DAT", data);
   FileHandle h = kNoHandle;
-  ASSERT_EQ(fs.open(root + "S.DAT", OpenMode::readOnly, h), 0);
+  ASSERT_EQ(fs.open(at("S.DAT"), OpenMode::readOnly, h), 0);
   constexpr std::size_t kPieces = 4000, kSize = 200;
   std::vector<char> buffer(kPieces * kSize, 'x');
   std::vector<ReadPiece> pieces(kPieces);
@@ -247,8 +250,9 @@ TEST(PosixScratch, PrivateExclusiveAndLeftoversOfTheDeadRemoved) {
   if (child == 0) {
     setenv("Q4_HOME", home.c_str(), 1);
     PosixFileSystem fs;
-    std::string made;
-    if (fs.createTempFile("JQ", made) != 0) _exit(2);
+    FilePath path;
+    if (fs.createTempFile("JQ", path) != 0) _exit(2);
+    const std::string made = path.native();
     struct stat st {};
     if (stat(made.c_str(), &st) != 0 || (st.st_mode & 0777) != 0600) _exit(3);
     if (made.rfind(tmp + "/JQ" + std::to_string(getpid()) + "_", 0) != 0) _exit(4);
@@ -270,8 +274,8 @@ TEST(PosixLocks, SharedReadersOneWriter) {
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
   PosixFileSystem fs;
   FileHandle a = kNoHandle, b = kNoHandle;
-  ASSERT_EQ(fs.openLockFile(dir + "/.A.TQ4.lock", a), 0);
-  ASSERT_EQ(fs.openLockFile(dir + "/.a.tq4.lock", b), 0);  // the same file, however spelt
+  ASSERT_EQ(fs.openLockFile(FilePath::fromNative(dir + "/.A.TQ4.lock"), a), 0);
+  ASSERT_EQ(fs.openLockFile(FilePath::fromNative(dir + "/.a.tq4.lock"), b), 0);  // the same file, however spelt
   EXPECT_EQ(fs.setLock(a, 0, LockKind::shared), 0);
   EXPECT_EQ(fs.setLock(b, 0, LockKind::shared), 0);
   EXPECT_EQ(fs.setLock(b, 0, LockKind::exclusive), kLockBusy);

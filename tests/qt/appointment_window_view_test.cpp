@@ -86,7 +86,7 @@ TEST_F(AppointmentWindowViewTest, OpensShowsLinesAndDeletesThroughTheMenu) {
   AppointmentWindowView* view = appointmentDeskOf(frame)->activeView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1);
-  EXPECT_EQ(fromQt(view->windowTitle()), view->model().file().dataName);
+  EXPECT_EQ(pathFromQt(view->windowTitle()), view->model().file().dataName);
   QAbstractItemView* list = view->listBox();
   ASSERT_EQ(list->model()->rowCount(), 3);
   EXPECT_EQ(fromQt(rowText(list, 0)), " 3.\t 5.\t 1993\t09:30\tZahnarzt");

@@ -92,7 +92,7 @@ TEST_F(ClosingFilesTest, AnUntitledFileAnsweredYesIsNamedAtOnce) {
   EXPECT_FALSE(answers.offer());  // the naming was cancelled
   ui.answer(MessageAnswer::no).answer(MessageAnswer::no).answer(MessageAnswer::yes).answerFile("/data/named");
   ASSERT_TRUE(answers.offer());
-  EXPECT_EQ(fresh->dataName, "/data/named.tq4");
+  EXPECT_EQ(fresh->dataName.native(), "/data/named.tq4");
   ASSERT_TRUE(answers.commit());
   EXPECT_TRUE(fresh->closed);
   releaseAppointmentFile(fresh);

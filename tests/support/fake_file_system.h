@@ -63,8 +63,7 @@ class FakeFileSystem : public FileSystem {
   void setClockTime(FileTime t) { now_ = t; }
 
   // The interface. The fake keeps its names as the program's held texts, as the test controls
-  // above take them; the overloads for such names are those of FileSystem.
-  Q4_FILE_SYSTEM_HELD_NAMES;
+  // above take them; the calls also take names so written.
   IoCode open(const FilePath& path, OpenMode mode, FileHandle& handle) override;
   IoCode close(FileHandle handle) override;
   IoCode read(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t size,
@@ -97,6 +96,39 @@ class FakeFileSystem : public FileSystem {
   IoCode openLockFile(const FilePath& path, FileHandle& handle) override;
   IoCode setLock(FileHandle handle, int slot, LockKind kind) override;
 
+  // The calls with names written as the tests hold them.
+  using FileSystem::exists, FileSystem::flushDirectory;
+  IoCode open(const std::string& path, OpenMode mode, FileHandle& handle) {
+    return open(held(path), mode, handle);
+  }
+  IoCode modificationTime(const std::string& path, FileTime& time) { return modificationTime(held(path), time); }
+  IoCode setModificationTime(const std::string& path, FileTime time) {
+    return setModificationTime(held(path), time);
+  }
+  IoCode rename(const std::string& from, const std::string& to) { return rename(held(from), held(to)); }
+  IoCode replace(const std::string& from, const std::string& to) { return replace(held(from), held(to)); }
+  IoCode remove(const std::string& path) { return remove(held(path)); }
+  IoCode makeDirectory(const std::string& path) { return makeDirectory(held(path)); }
+  IoCode removeDirectory(const std::string& path) { return removeDirectory(held(path)); }
+  IoCode listDirectory(const std::string& directory, const std::string& pattern,
+                       std::vector<DirectoryEntry>& entries) {
+    return listDirectory(held(directory), pattern, entries);
+  }
+  IoCode stat(const std::string& path, DirectoryEntry& entry) { return stat(held(path), entry); }
+  IoCode freeSpace(const std::string& path, std::uint64_t& bytes) { return freeSpace(held(path), bytes); }
+  IoCode createTempFile(const std::string& prefix, std::string& path) {
+    FilePath made;
+    const IoCode code = createTempFile(prefix, made);
+    path = made.heldName();
+    return code;
+  }
+  IoCode flushDirectory(const std::string& directory) { return flushDirectory(held(directory)); }
+  IoCode openLockFile(const std::string& path, FileHandle& handle) { return openLockFile(held(path), handle); }
+  std::string realName(const std::string& path) { return realName(held(path)).heldName(); }
+  IoCode setCurrentDirectory(const std::string& path) { return setCurrentDirectory(held(path)); }
+  bool exists(const std::string& path) { return exists(held(path)); }
+
+
  private:
   struct File {
     std::string name;  // full path as created
@@ -115,6 +147,7 @@ class FakeFileSystem : public FileSystem {
     bool struck;
   };
 
+  static FilePath held(const std::string& name) { return FilePath::fromHeldName(name); }
   std::string absolute(const std::string& path) const;  // normalised, as written
   std::string spelling(const std::string& path) const;  // as created, where it was
   static std::string key(const std::string& absolutePath);

@@ -44,7 +44,7 @@ class TimingFileSystem : public FileSystem {
   std::int64_t copiesNanos = 0;  // the whole copies
   std::uint64_t copyBytes = 0;
 
-  IoCode open(const std::string& p, OpenMode m, FileHandle& h) override {
+  IoCode open(const FilePath& p, OpenMode m, FileHandle& h) override {
     if (m == OpenMode::create && isCopy(p)) copyStart_ = Clock::now();
     return fs.open(p, m, h);
   }
@@ -67,41 +67,41 @@ class TimingFileSystem : public FileSystem {
     copyBytes += d;
     return c;
   }
-  IoCode modificationTime(const std::string& p, FileTime& t) override { return fs.modificationTime(p, t); }
-  IoCode setModificationTime(const std::string& p, FileTime t) override {
+  IoCode modificationTime(const FilePath& p, FileTime& t) override { return fs.modificationTime(p, t); }
+  IoCode setModificationTime(const FilePath& p, FileTime t) override {
     IoCode c = fs.setModificationTime(p, t);
     if (isCopy(p)) copiesNanos += nanosSince(copyStart_);
     return c;
   }
-  IoCode rename(const std::string& a, const std::string& b) override { return fs.rename(a, b); }
-  IoCode replace(const std::string& a, const std::string& b) override { return fs.replace(a, b); }
-  IoCode remove(const std::string& p) override {
+  IoCode rename(const FilePath& a, const FilePath& b) override { return fs.rename(a, b); }
+  IoCode replace(const FilePath& a, const FilePath& b) override { return fs.replace(a, b); }
+  IoCode remove(const FilePath& p) override {
     auto start = Clock::now();
     IoCode c = fs.remove(p);
     if (isCopy(p)) copiesNanos += nanosSince(start);
     return c;
   }
-  IoCode makeDirectory(const std::string& p) override { return fs.makeDirectory(p); }
-  IoCode removeDirectory(const std::string& p) override { return fs.removeDirectory(p); }
-  IoCode listDirectory(const std::string& d, const std::string& p, std::vector<DirectoryEntry>& e) override {
+  IoCode makeDirectory(const FilePath& p) override { return fs.makeDirectory(p); }
+  IoCode removeDirectory(const FilePath& p) override { return fs.removeDirectory(p); }
+  IoCode listDirectory(const FilePath& d, const std::string& p, std::vector<DirectoryEntry>& e) override {
     return fs.listDirectory(d, p, e);
   }
-  IoCode stat(const std::string& p, DirectoryEntry& e) override { return fs.stat(p, e); }
-  IoCode freeSpace(const std::string& p, std::uint64_t& b) override { return fs.freeSpace(p, b); }
-  IoCode createTempFile(const std::string& p, std::string& path) override {
+  IoCode stat(const FilePath& p, DirectoryEntry& e) override { return fs.stat(p, e); }
+  IoCode freeSpace(const FilePath& p, std::uint64_t& b) override { return fs.freeSpace(p, b); }
+  IoCode createTempFile(const std::string& p, FilePath& path) override {
     auto start = Clock::now();
     IoCode c = fs.createTempFile(p, path);
     copiesNanos += nanosSince(start);
     return c;
   }
-  std::string currentDirectory() override { return fs.currentDirectory(); }
-  IoCode flushDirectory(const std::string& d) override { return fs.flushDirectory(d); }
-  IoCode openLockFile(const std::string& p, FileHandle& h) override { return fs.openLockFile(p, h); }
+  FilePath currentDirectory() override { return fs.currentDirectory(); }
+  IoCode flushDirectory(const FilePath& d) override { return fs.flushDirectory(d); }
+  IoCode openLockFile(const FilePath& p, FileHandle& h) override { return fs.openLockFile(p, h); }
   IoCode setLock(FileHandle h, int slot, LockKind kind) override { return fs.setLock(h, slot, kind); }
-  IoCode setCurrentDirectory(const std::string& p) override { return fs.setCurrentDirectory(p); }
+  IoCode setCurrentDirectory(const FilePath& p) override { return fs.setCurrentDirectory(p); }
 
  private:
-  static bool isCopy(const std::string& path) { return path.find("/JQ") != std::string::npos; }
+  static bool isCopy(const FilePath& path) { return path.native().find("/JQ") != std::string::npos; }
   static std::int64_t nanosSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
   }
@@ -163,7 +163,7 @@ std::string appointmentFile(long count, bool entered) {
     SettingsBlock settings = encodeSettings(FileSettings{});
     installSettingsBlock(*rig.storage, settings.data(), settings.size());
     RecordFile f;
-    createRecordFile(*rig.storage, f, name, static_cast<int>(kAppointmentRecordSize));
+    createRecordFile(*rig.storage, f, FilePath::fromNative(name), static_cast<int>(kAppointmentRecordSize));
     closeRecordFile(*rig.storage, f);
   }
   std::mt19937 rng(4711);

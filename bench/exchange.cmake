@@ -1,1 +1,1 @@
-q4_bench(exchange DEPS q4_appointments)
+q4_bench(exchange DEPS q4_appointments q4_icalendar)

@@ -9,6 +9,7 @@
 #include "appointments/exchange.h"
 #include "platform/posix_file_system.h"
 #include "storage/storage.h"
+#include "quiet_ui.h"
 
 namespace {
 
@@ -17,18 +18,6 @@ namespace fsys = std::filesystem;
 
 constexpr int kAppointments = 100000;
 constexpr std::int32_t kFirstDay = 2460311;  // 1 January 2024
-
-// Answers every question with its first choice, so that nothing waits.
-class QuietUi : public Ui {
- public:
-  MessageAnswer messageBox(const MessageBoxSpec&) override { return MessageAnswer::ok; }
-  std::optional<std::string> openFileName(const FileDialogSpec&) override { return std::nullopt; }
-  std::optional<std::string> saveFileName(const FileDialogSpec&) override { return std::nullopt; }
-  bool inputLine(const InputLineSpec&, std::string&) override { return false; }
-  int showDialog(DialogData&) override { return kDialogOk; }
-  void beep() override {}
-  Pointer setPointer(Pointer p) override { return p; }
-};
 
 struct Rig {
   Rig() : storage(initStorage(fs)), store(fs, ui, *storage, events) {}

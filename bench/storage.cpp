@@ -112,8 +112,8 @@ void Q4Insert(benchmark::State& state) {
   for (auto _ : state) {
     Q4Files f;
     Stopwatch t;
-    createRecordFile(*f.s, f.data, q4Data(), kRecordSize);
-    createIndexFile(*f.s, f.index, q4Index(), 6, true);
+    createRecordFile(*f.s, f.data, FilePath::fromNative(q4Data()), kRecordSize);
+    createIndexFile(*f.s, f.index, FilePath::fromNative(q4Index()), 6, true);
     for (std::size_t i = 0; i < w.keys.size(); ++i) {
       std::string k = w.keys[i];
       std::int32_t n = writeNewRecord(*f.s, f.data, recordFor(k, static_cast<long>(i)).data());
@@ -140,8 +140,8 @@ void Q4FindExact(benchmark::State& state) {
   const Workload& w = workload();
   for (auto _ : state) {
     Q4Files f;
-    openRecordFile(*f.s, f.data, q4Data(), kRecordSize);
-    openIndexFile(*f.s, f.index, q4Index(), 6, true);
+    openRecordFile(*f.s, f.data, FilePath::fromNative(q4Data()), kRecordSize);
+    openIndexFile(*f.s, f.index, FilePath::fromNative(q4Index()), 6, true);
     std::uint64_t before = f.s->cache->pageReads;
     Stopwatch t;
     long found = 0;
@@ -160,7 +160,7 @@ void Q4FindExact(benchmark::State& state) {
     std::uint64_t worst = 0;
     for (int i = 0; i < 200; ++i) {
       closeIndexFile(*f.s, f.index);
-      openIndexFile(*f.s, f.index, q4Index(), 6, true);
+      openIndexFile(*f.s, f.index, FilePath::fromNative(q4Index()), 6, true);
       std::uint64_t r0 = f.s->cache->pageReads;
       std::string k = w.lookups[static_cast<std::size_t>(i) * 37 % w.lookups.size()];
       std::int32_t rec = 0;
@@ -181,8 +181,8 @@ void Q4DayWalk(benchmark::State& state) {
   const Workload& w = workload();
   for (auto _ : state) {
     Q4Files f;
-    openRecordFile(*f.s, f.data, q4Data(), kRecordSize);
-    openIndexFile(*f.s, f.index, q4Index(), 6, true);
+    openRecordFile(*f.s, f.data, FilePath::fromNative(q4Data()), kRecordSize);
+    openIndexFile(*f.s, f.index, FilePath::fromNative(q4Index()), 6, true);
     Stopwatch t;
     long entries = 0;
     for (std::int32_t day : w.days) {

@@ -10,6 +10,12 @@ foreach(program q4 JQW buzo MakeVR3)
   endif()
 endforeach()
 
+# The modules q4 loads for the commands that need them, in a folder of the library directory.
+foreach(module q4ical q4sync q4pdf)
+  if(TARGET ${module})
+    install(TARGETS ${module} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/q4)
+  endif()
+endforeach()
 install(FILES ${Q4_BIN_DIR}/V_Kal.VR3 DESTINATION ${Q4_DATA_INSTALL_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/help DESTINATION ${Q4_DATA_INSTALL_DIR}
         FILES_MATCHING PATTERN "*.html")

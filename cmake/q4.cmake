@@ -1,7 +1,11 @@
-# q4_module(name DEPS ...): the library q4_<name> from every .cpp file of the current source folder.
+# q4_module(name DEPS ... [EXCLUDE ...]): the library q4_<name> from every .cpp file of the
+# current source folder but those EXCLUDE names.
 function(q4_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(M_EXCLUDE)
+    list(REMOVE_ITEM srcs ${M_EXCLUDE})
+  endif()
   if(srcs)
     add_library(q4_${name} STATIC ${srcs})
     target_include_directories(q4_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -62,8 +62,8 @@ void storageSeeds() {
     auto s = initStorage(fs);
     RecordFile data;
     BTreeIndex index;
-    createRecordFile(*s, data, "/F.TQ4", 312);
-    createIndexFile(*s, index, "/F.TDX", 6, true);
+    createRecordFile(*s, data, q4::FilePath::fromNative("/F.TQ4"), 312);
+    createIndexFile(*s, index, q4::FilePath::fromNative("/F.TDX"), 6, true);
     std::vector<std::uint8_t> record(312, 0);
     for (int i = 0; i < count; ++i) {
       record[10] = static_cast<std::uint8_t>(i);

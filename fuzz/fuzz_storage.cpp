@@ -33,8 +33,8 @@ using namespace q4;
 namespace {
 
 constexpr int kDataRecordSize = 312;
-const std::string kDataName = "/F.TQ4";
-const std::string kIndexName = "/F.TDX";
+const FilePath kDataName = FilePath::fromNative("/F.TQ4");
+const FilePath kIndexName = FilePath::fromNative("/F.TDX");
 
 std::string describe(const StorageCheck& c) {
   std::string out;
@@ -168,8 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     createIndexFile(s, pair.index, kIndexName, keyLength, duplicates);
     pair.close();
   } else {
-    fs.putFile(kDataName, dataImage);
-    fs.putFile(kIndexName, indexImage);
+    fs.putFile(kDataName.native(), dataImage);
+    fs.putFile(kIndexName.native(), indexImage);
   }
   if (!pair.open()) return 0;
 

@@ -17,10 +17,12 @@
 #include "qt/main_frame.h"
 #include "qt/print_desk.h"
 #include "qt/qt_single_instance.h"
+#include "qt/second_start.h"
 #include "qt/qt_text.h"
 #include "qt/qt_translations.h"
 #include "qt/qt_ui.h"
 #include "shell/desktop_file.h"
+#include "shell/instance_handover.h"
 #include "shell/main_window_model.h"
 #include "shell/menu_table.h"
 #include "shell/startup.h"
@@ -31,13 +33,10 @@ namespace {
 void wireStartup(q4::StartupServices& s, q4::MainFrame& frame) {
   using namespace q4;
   RunSettings& settings = s.settings;
-  // A desktop that was not restored was reported and left a fresh frame: without calendars when
-  // it names one that is gone; a damaged one counts as no desktop, and the default calendar
-  // follows.
+  // A desktop that could not be read was reported and counts as none: the default calendar
+  // follows. Calendars and files of a readable one that are gone were named and left out.
   s.restoreDesktop = [&frame, &s] {
-    DesktopReadResult why = DesktopReadResult::read;
-    if (!restoreDesktop(frame, s.desktopFileName, s.settings, &why))
-      return why == DesktopReadResult::missingCalendar ? DesktopRestore::refused : DesktopRestore::none;
+    if (!restoreDesktop(frame, s.desktopFileName, s.settings)) return DesktopRestore::none;
     return frame.model().showState() == 2 ? DesktopRestore::restoredMaximized : DesktopRestore::restored;
   };
   // The frame is built with its title and menu before the start-up runs.
@@ -112,9 +111,15 @@ int main(int argc, char** argv) {
   q4::loadGermanQtTranslations(app);
 
   q4::QtUi ui;
-  // Before anything is loaded; the claim is held until the program ends.
+  q4::PosixFileSystem fs;
+  std::vector<std::string> parameters;
+  for (const QString& argument : QApplication::arguments().mid(1)) parameters.push_back(q4::nameFromQt(argument));
+  // Before anything is loaded; the claim is held until the program ends. A later start hands
+  // its file to this one.
   q4::QtSingleInstance instance;
-  if (!q4::claimSingleInstance(instance, ui)) return 0;
+  if (!q4::claimSingleInstance(instance, ui,
+                               q4::handOverName(q4::FileContext{fs, ui}, parameters, q4::SearchPlaces::fromEnvironment())))
+    return 0;
   // Safety copies of a run that was killed are of no use to anyone now.
   q4::tidyScratchFolder();
 
@@ -122,7 +127,6 @@ int main(int argc, char** argv) {
   q4::MainFrame frame(model);
   ui.setParentWidget(&frame);
 
-  q4::PosixFileSystem fs;
   q4::IniProfile profile(q4::userDirectory() + "q4.ini");
   q4::RunSettings settings;
   q4::StartupServices services(q4::FileContext{fs, ui}, q4::SearchPlaces::fromEnvironment(), profile, settings,
@@ -131,10 +135,12 @@ int main(int argc, char** argv) {
   q4::setDesktopProfile(frame, profile, &settings);
   wireStartup(services, frame);
 
-  std::vector<std::string> parameters;
-  for (const QString& argument : QApplication::arguments().mid(1)) parameters.push_back(q4::nameFromQt(argument));
   q4::runStartup(services, parameters);
   keepRunSettings(frame, settings);
+  // Later starts are taken once this start has set everything up.
+  auto* later = new q4::SecondStarts(frame, services.files,
+                                     [&services](const q4::CommandLine& file) { q4::openSingleFile(services, file); });
+  instance.listen([later](const std::vector<std::uint8_t>& message) { return later->take(message); });
 
   QApplication::exec();
   // The frame, its windows and lists go with the objects of this scope.

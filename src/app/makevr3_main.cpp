@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "convert/make_vr3.h"
-#include "platform/codepage.h"
+#include "platform/file_path.h"
 #include "platform/posix_file_system.h"
 #include "program_options.h"
 
@@ -22,9 +22,9 @@ constexpr char kHelp[] =
 
 int main(int argc, char** argv) {
   if (q4::app::answerProgramOption(argc, argv, "MakeVR3", kHelp)) return 0;
-  // Names come from the system in UTF-8; the program holds them in its own character set.
+  // The arguments are names as the system gives them.
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(q4::utf8ToAnsiName(argv[i]));
+  for (int i = 1; i < argc; ++i) args.push_back(q4::FilePath::fromNative(argv[i]).heldName());
   q4::PosixFileSystem fs;
   const int code = q4::runMakeVr3(args, fs, std::cout);
   std::cout.flush();

@@ -1,5 +1,8 @@
 #include "appointments/appointment_file.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -16,6 +19,17 @@ namespace {
 
 constexpr int kDataRecordSize = static_cast<int>(kAppointmentRecordSize);
 constexpr int kKeyLength = static_cast<int>(kAppointmentKeyLength);
+constexpr std::int32_t kRecordsPerRead = 3360;  // about 1 MB a read
+
+// A live record's index key and number, ordered as the index orders them.
+struct IndexedRecord {
+  std::array<char, kAppointmentKeyLength> key;
+  std::int32_t record;
+  friend bool operator<(const IndexedRecord& a, const IndexedRecord& b) {
+    int c = std::memcmp(a.key.data(), b.key.data(), a.key.size());
+    return c != 0 ? c < 0 : a.record < b.record;
+  }
+};
 
 void installSettings(Storage& s, const FileSettings& settings) {
   SettingsBlock b = encodeSettings(settings);
@@ -176,7 +190,7 @@ void abandonRecordFile(Storage& s, RecordFile& file) {
 
 void appointmentFileNames(const FileContext& ctx, const std::string& name, std::string& dataName,
                           std::string& indexName) {
-  dataName = fullPath(ctx, name);
+  dataName = fullPath(ctx, FilePath::fromHeldName(name)).heldName();
   indexName.clear();
   if (dataName.empty()) return;
   dataName = withDefaultExtension(dataName, ".TQ4");
@@ -206,7 +220,7 @@ bool AppointmentFile::open(const std::string& name, bool askCreate, bool askPass
   changesSinceOpening = 0;
   undo.clear();
 
-  lock.bind(dataName);
+  lock.bind(FilePath::fromHeldName(dataName));
   if (store.access == AccessMode::hold && lock.holdKind() != LockKind::exclusive) {
     IoCode c = lock.hold(LockKind::exclusive, lockWaitMilliseconds());
     if (c != 0) {
@@ -287,7 +301,7 @@ bool AppointmentFile::openExisting() {
   // finish carries the unfinished mark.
   if (indexTime != dataTime || markedUnfinished(st.fs, indexName)) {
     if (!lockForChanging(*this)) return false;
-    deleteFile(st.files(), indexName);
+    deleteFile(st.files(), FilePath::fromHeldName(indexName));
     if (!rebuildIndex(*this)) return false;
   }
   return readSettingsBlock(*this, settings);
@@ -295,15 +309,17 @@ bool AppointmentFile::openExisting() {
 
 bool AppointmentFile::takeSafetyCopies() {
   AppointmentStore& st = store;
-  dataCopyName = makeTempName(st.files());
-  if (dataCopyName.empty() || !copyFile(st.files(), dataName, dataCopyName)) {
-    if (!dataCopyName.empty()) deleteFile(st.files(), dataCopyName);
+  const FilePath dataCopy = makeTempName(st.files());
+  dataCopyName = dataCopy.heldName();
+  if (dataCopy.empty() || !copyFile(st.files(), FilePath::fromHeldName(dataName), dataCopy)) {
+    if (!dataCopy.empty()) deleteFile(st.files(), dataCopy);
     dataCopyName.clear();
     return false;
   }
-  indexCopyName = makeTempName(st.files());
-  if (indexCopyName.empty() || !copyFile(st.files(), indexName, indexCopyName)) {
-    if (!indexCopyName.empty()) deleteFile(st.files(), indexCopyName);
+  const FilePath indexCopy = makeTempName(st.files());
+  indexCopyName = indexCopy.heldName();
+  if (indexCopy.empty() || !copyFile(st.files(), FilePath::fromHeldName(indexName), indexCopy)) {
+    if (!indexCopy.empty()) deleteFile(st.files(), indexCopy);
     indexCopyName.clear();
   }
   return true;
@@ -315,23 +331,25 @@ bool AppointmentFile::createNew(bool askCreate) {
   if (!lockForChanging(*this)) return false;
   settings = FileSettings{};
   installSettings(st.storage, settings);
-  if (runStep(st.storage, st.ui, dataName, [&] { createRecordFile(st.storage, data, dataName, kDataRecordSize); }) !=
+  const FilePath dataPath = FilePath::fromHeldName(dataName);
+  if (runStep(st.storage, st.ui, dataName, [&] { createRecordFile(st.storage, data, dataPath, kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(st.storage, data);
-    deleteFile(st.files(), dataName);
+    deleteFile(st.files(), FilePath::fromHeldName(dataName));
     return false;
   }
+  const FilePath indexPath = FilePath::fromHeldName(indexName);
   if (runStep(st.storage, st.ui, indexName,
-              [&] { createIndexFile(st.storage, index, indexName, kKeyLength, true); }) != StepResult::ok) {
+              [&] { createIndexFile(st.storage, index, indexPath, kKeyLength, true); }) != StepResult::ok) {
     abandonIndex(st.storage, index);
     abandonRecordFile(st.storage, data);
-    deleteFile(st.files(), dataName);
-    deleteFile(st.files(), indexName);
+    deleteFile(st.files(), FilePath::fromHeldName(dataName));
+    deleteFile(st.files(), FilePath::fromHeldName(indexName));
     return false;
   }
   if (!closePair(*this)) {
-    deleteFile(st.files(), dataName);
-    deleteFile(st.files(), indexName);
+    deleteFile(st.files(), FilePath::fromHeldName(dataName));
+    deleteFile(st.files(), FilePath::fromHeldName(indexName));
     return false;
   }
   stampIndex(*this);
@@ -352,17 +370,18 @@ bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
   // The new file is built beside the old one and takes its place in one step when complete,
   // so a failure on the way leaves the old file as it was, under its own name.
   const std::string work = siblingName(dataName, ".UP$");
-  deleteFile(st.files(), work);
+  deleteFile(st.files(), FilePath::fromHeldName(work));
   installSettings(st.storage, settings);
 
   FileHandle old = kNoHandle;
   auto fail = [&] {
     if (old != kNoHandle) st.fs.close(old);
     abandonRecordFile(st.storage, data);
-    deleteFile(st.files(), work);
+    deleteFile(st.files(), FilePath::fromHeldName(work));
     return false;
   };
-  if (runStep(st.storage, st.ui, work, [&] { createRecordFile(st.storage, data, work, kDataRecordSize); }) !=
+  const FilePath workPath = FilePath::fromHeldName(work);
+  if (runStep(st.storage, st.ui, work, [&] { createRecordFile(st.storage, data, workPath, kDataRecordSize); }) !=
       StepResult::ok)
     return fail();
   std::uint64_t size = 0;
@@ -395,8 +414,8 @@ bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
 }
 
 void AppointmentFile::dropSafetyCopies() {
-  if (!dataCopyName.empty()) deleteFile(store.files(), dataCopyName);
-  if (!indexCopyName.empty()) deleteFile(store.files(), indexCopyName);
+  if (!dataCopyName.empty()) deleteFile(store.files(), FilePath::fromHeldName(dataCopyName));
+  if (!indexCopyName.empty()) deleteFile(store.files(), FilePath::fromHeldName(indexCopyName));
   dataCopyName.clear();
   indexCopyName.clear();
 }
@@ -411,7 +430,8 @@ bool rebuildIndex(AppointmentFile& file) {
   if (!lockForChanging(file)) return false;
   if (!readSettingsBlock(file, file.settings)) return false;
   installSettings(s, file.settings);
-  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, file.dataName, kDataRecordSize); }) !=
+  const FilePath dataPath = FilePath::fromHeldName(file.dataName);
+  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, dataPath, kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(s, file.data);
     return false;
@@ -419,10 +439,20 @@ bool rebuildIndex(AppointmentFile& file) {
   auto fail = [&] {
     abandonIndex(s, file.index);
     abandonRecordFile(s, file.data);
-    deleteFile(st.files(), file.indexName);
+    deleteFile(st.files(), FilePath::fromHeldName(file.indexName));
     return false;
   };
-  if (runStep(s, st.ui, file.indexName, [&] { createIndexFile(s, file.index, file.indexName, kKeyLength, true); }) !=
+  // A writer cut off in the middle of a record never finished it: the file ends after the last
+  // whole record, so that the next record is written in its place and the file checks sound.
+  if (runFileStep(st.ui, file.dataName, [&] {
+        std::uint64_t size = 0;
+        if (IoCode c = st.fs.fileSize(file.data.handle, size)) return c;
+        const std::uint64_t whole = static_cast<std::uint64_t>(file.data.recordCount) * file.data.recordSize;
+        return size > whole ? st.fs.truncate(file.data.handle, whole) : IoCode{0};
+      }) == StepResult::failed)
+    return fail();
+  const FilePath indexPath = FilePath::fromHeldName(file.indexName);
+  if (runStep(s, st.ui, file.indexName, [&] { createIndexFile(s, file.index, indexPath, kKeyLength, true); }) !=
       StepResult::ok)
     return fail();
   // A rebuild that is cut short must not leave an index that looks finished.
@@ -433,21 +463,50 @@ bool rebuildIndex(AppointmentFile& file) {
   WaitCursor hourglass(st.ui);
   std::map<std::int32_t, std::int32_t> freeLinks;
   bool complete = true;
-  for (std::int32_t n = 1; n < file.data.recordCount; ++n) {
-    RecordBuffer b{};
-    StepResult r = runStep(s, st.ui, file.dataName, [&] { loadRecord(s, file.data, n, b.data()); });
-    if (r == StepResult::failed) return fail();
-    if (r == StepResult::ignored) {
-      complete = false;  // the record is unknown now; the next opening tries again
-      continue;
+  // The keys are gathered in large sequential reads and entered in index order, so that every
+  // insertion finds its pages in the cache.
+  std::vector<IndexedRecord> entries;
+  auto take = [&](std::int32_t n, const std::uint8_t* stored) {
+    if (getI32(stored) != 0) {
+      freeLinks[n] = getI32(stored);
+      return;
     }
-    if (getI32(b.data()) != 0) {
-      freeLinks[n] = getI32(b.data());
-      continue;
-    }
+    RecordBuffer b;
+    std::copy_n(stored, b.size(), b.begin());
     scrambleRecord(b, file.settings.password);
-    std::string key = decodeRecord(b).key.normalized().bytes();
-    StepResult added = runStep(s, st.ui, file.indexName, [&] { insertKey(s, file.index, n, key); });
+    IndexedRecord e{{}, n};
+    const std::string key = storedKey(b).bytes();
+    std::copy_n(key.begin(), std::min(key.size(), e.key.size()), e.key.begin());
+    entries.push_back(e);
+  };
+  std::vector<std::uint8_t> chunk(kRecordsPerRead * kAppointmentRecordSize);
+  for (std::int32_t first = 1; first < file.data.recordCount; first += kRecordsPerRead) {
+    const std::int32_t count = std::min(kRecordsPerRead, file.data.recordCount - first);
+    const std::size_t want = static_cast<std::size_t>(count) * kAppointmentRecordSize;
+    std::size_t done = 0;
+    if (st.fs.read(file.data.handle, static_cast<std::uint64_t>(first) * kAppointmentRecordSize, chunk.data(), want,
+                   done) == 0 &&
+        done == want) {
+      for (std::int32_t i = 0; i < count; ++i)
+        take(first + i, chunk.data() + static_cast<std::size_t>(i) * kAppointmentRecordSize);
+      continue;
+    }
+    // One record at a time where the block could not be read, each in the retry loop.
+    for (std::int32_t n = first; n < first + count; ++n) {
+      RecordBuffer b{};
+      StepResult r = runStep(s, st.ui, file.dataName, [&] { loadRecord(s, file.data, n, b.data()); });
+      if (r == StepResult::failed) return fail();
+      if (r == StepResult::ignored) {
+        complete = false;  // the record is unknown now; the next opening tries again
+        continue;
+      }
+      take(n, b.data());
+    }
+  }
+  std::sort(entries.begin(), entries.end());
+  for (const IndexedRecord& e : entries) {
+    std::string key(e.key.begin(), e.key.end());
+    StepResult added = runStep(s, st.ui, file.indexName, [&] { insertKey(s, file.index, e.record, key); });
     if (added == StepResult::failed) return fail();
     if (added == StepResult::ignored) complete = false;
   }
@@ -472,7 +531,7 @@ bool ensureOpen(AppointmentFile& file) {
   installSettings(s, file.settings);
   bool rebuilt = false;
   for (;;) {
-    openIndexFile(s, file.index, file.indexName, kKeyLength, true);
+    openIndexFile(s, file.index, FilePath::fromHeldName(file.indexName), kKeyLength, true);
     IoCode code = s.status.code;
     // A writer of another program that was cut short leaves its mark: the index is built anew.
     if (code == 0 && !rebuilt && markedUnfinished(st.fs, file.index.file.handle)) {
@@ -497,7 +556,8 @@ bool ensureOpen(AppointmentFile& file) {
     }
     if (reportIoError(st.ui, code, file.indexName) != RetryAnswer::retry) return false;
   }
-  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, file.dataName, kDataRecordSize); }) !=
+  const FilePath dataPath = FilePath::fromHeldName(file.dataName);
+  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, file.data, dataPath, kDataRecordSize); }) !=
       StepResult::ok) {
     abandonRecordFile(s, file.data);
     runStep(s, st.ui, file.indexName, [&] { closeIndexFile(s, file.index); });
@@ -593,7 +653,7 @@ bool repairIndex(AppointmentFile& file) {
     file.writing = false;
   }
   ++file.indexRepairs;
-  deleteFile(st.files(), file.indexName);
+  deleteFile(st.files(), FilePath::fromHeldName(file.indexName));
   return rebuildIndex(file);
 }
 

@@ -30,6 +30,8 @@
 
 namespace q4 {
 
+class IdentityTable;
+
 // Texts of this module.
 inline constexpr char kTextNotAnAppointmentFile[] = "%s: Keine g\xFCltige Termindatei!";
 inline constexpr char kTextCreateNewFile[] = "Neue Datei %s anlegen?";
@@ -100,12 +102,19 @@ class AppointmentFile {
   int changesSinceOpening = 0;
   // The changes since the opening that "Rückgängig" can take back.
   UndoLog undo;
+  // While a run that changes many appointments holds the identities of the file (see
+  // appointments/identities.h), saveEntry notes the changes there instead of in the side file.
+  IdentityTable* heldIdentities = nullptr;
+  bool heldIdentitiesChanged = false;
+
+  // Copies of the pair as it is now in the scratch folder, which "Nein" at the closing puts
+  // back; false when the data file could not be copied.
+  bool takeSafetyCopies();
 
  private:
   bool openExisting();
   bool createNew(bool askCreate);
   bool upgradeFormat100(FileTime& dataTime);
-  bool takeSafetyCopies();
   void dropSafetyCopies();
 };
 

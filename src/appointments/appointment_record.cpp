@@ -33,7 +33,7 @@ std::string AppointmentKey::bytes() const {
   return out;
 }
 
-AppointmentKey AppointmentKey::fromBytes(const std::string& bytes) {
+AppointmentKey AppointmentKey::fromBytes(std::string_view bytes) {
   std::uint8_t b[kAppointmentKeyLength] = {0, 0, 0, 0, kNoTime, kNoTime};
   std::size_t n = bytes.size() < kAppointmentKeyLength ? bytes.size() : kAppointmentKeyLength;
   for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(bytes[i]);
@@ -89,7 +89,7 @@ StoredNotice storedNotice(StoredRecord buffer) {
 const std::uint8_t* storedRule(StoredRecord buffer) { return buffer.data() + kOffRecurrence; }
 
 AppointmentKey storedKey(StoredRecord buffer) {
-  return AppointmentKey::fromBytes(getPString(buffer.data() + kOffKey, 1 + kAppointmentKeyLength)).normalized();
+  return keyOfStoredBytes(buffer.data() + kOffKey);
 }
 
 AppointmentRecord decodeRecord(StoredRecord b) {

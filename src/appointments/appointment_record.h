@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+
+#include "platform/bytes.h"
 
 namespace q4 {
 
@@ -33,7 +36,7 @@ struct AppointmentKey {
 
   // The key bytes as the index compares them (without the length byte).
   std::string bytes() const;
-  static AppointmentKey fromBytes(const std::string& bytes);
+  static AppointmentKey fromBytes(std::string_view bytes);
   bool hasTime() const { return hour != kNoTime; }
   // The same key widened to 6 bytes; a date-only key gets no time.
   AppointmentKey widened() const;
@@ -83,6 +86,18 @@ StoredNotice storedNotice(StoredRecord buffer);
 const std::uint8_t* storedRule(StoredRecord buffer);
 // The key of a stored record (unscrambled) as the index holds it: widened and normalized.
 AppointmentKey storedKey(StoredRecord buffer);
+// The same of key bytes as records and index entries store them, a length byte first. Inline
+// for the usual full key: lists walk and check many thousands of keys.
+inline AppointmentKey keyOfStoredBytes(const std::uint8_t* key) {
+  if (key[0] < kAppointmentKeyLength)
+    return AppointmentKey::fromBytes(std::string_view(reinterpret_cast<const char*>(key + 1), key[0])).normalized();
+  AppointmentKey k;
+  k.day = static_cast<std::int32_t>(getU32BE(key + 1));
+  k.hour = key[5];
+  k.minute = k.hour == kNoTime ? kNoTime : key[6];
+  k.length = kAppointmentKeyLength;
+  return k;
+}
 
 // What reading does after the bytes are decoded (unless in raw mode): the text from the file's
 // character set to the in-memory one, a short key widened to 6 bytes without time, the minute

@@ -35,6 +35,7 @@ inline constexpr char kTextDbaseStructure[] = "Fehler in dBase-Dateistruktur!";
 inline constexpr char kTextFieldNotFound[] = "Feld \"%s\" nicht gefunden!";
 inline constexpr char kTextAsciiError[] = "Fehler in ASCII-Datei!";
 inline constexpr char kTextFileEmpty[] = "Datei ist leer!";
+inline constexpr char kTextNoIcalendar[] = "iCalendar-Import und -Export nicht m\xF6glich: ";
 inline constexpr char kTextImported[] = "%ld Termine eingelesen!";
 inline constexpr char kTextExported[] = "%ld Termine exportiert!";
 inline constexpr char kTextRunFlagsCleared[] = "%ld Termine: \xBB" "Ausf\xFChren\xAB entfernt";
@@ -93,6 +94,7 @@ struct ImportStats {
   long occurrencesBeyondHorizon = 0;  // occurrences of unending series past the horizon
   std::int32_t horizon = 0;     // the last day occurrences of unending series were taken up to
   bool notUtf8 = false;         // the file was not UTF-8 and was read as Windows-1252
+  bool unterminated = false;    // the file ended inside a component: read as far as it goes
   std::set<std::string> unknownZones;       // TZIDs without a definition (taken as local time)
   std::map<std::string, long> notCarried;   // property or component name -> how often left out
 };

@@ -34,7 +34,19 @@ void showInformation(Ui& ui, const std::string& text) {
   ui.messageBox({text, kTextInformation, MessageIcon::information, MessageButtons::ok});
 }
 
+IcalendarSource icalendarSource = nullptr;
+
+// The table of the iCalendar exchange; null after an error message when there is none.
+const IcalendarExchange* icalendarExchange(Ui& ui) {
+  std::string error = "nicht eingebunden";
+  const IcalendarExchange* exchange = icalendarSource ? icalendarSource(error) : nullptr;
+  if (!exchange) showError(ui, kTextNoIcalendar + utf8ToAnsi(error));
+  return exchange;
+}
+
 }  // namespace
+
+void setIcalendarSource(IcalendarSource source) { icalendarSource = source; }
 
 ImportFormat detectImportFormat(const FileContext& ctx, const std::string& fileName,
                                 const CalendarSystem* mainCalendar) {
@@ -72,7 +84,7 @@ ImportFormat detectImportFormat(const FileContext& ctx, const std::string& fileN
 ImportResult importFromFile(ExchangeWindow& window, const std::string& source) {
   AppointmentFile& file = window.target.file;
   FileContext ctx = file.store.files();
-  std::string name = fullPath(ctx, source);
+  std::string name = fullPath(ctx, FilePath::fromHeldName(source)).heldName();
   if (name.empty()) return {};
   if (name == file.dataName) {
     showError(ctx.ui, kTextOwnFileImport);
@@ -92,20 +104,25 @@ ImportResult importFromFile(ExchangeWindow& window, const std::string& source) {
     case ImportFormat::predecessor: ran = importPredecessorFile(run, name); break;
     case ImportFormat::dbase: ran = importDbaseTable(run, name); break;
     case ImportFormat::ascii: ran = importAsciiFile(run, name); break;
-    case ImportFormat::icalendar: ran = importIcalendarFile(run, name); break;
+    case ImportFormat::icalendar:
+      if (const IcalendarExchange* ical = icalendarExchange(ctx.ui)) ran = ical->importFile(run, name);
+      break;
     default: break;
   }
   return {ran, run.stats};
 }
 
 ExportResult exportToFile(ExchangeWindow& window, const std::string& target, ExportFormat format) {
-  std::string name = fullPath(window.target.file.store.files(), target);
+  std::string name = fullPath(window.target.file.store.files(), FilePath::fromHeldName(target)).heldName();
   if (name.empty()) return {};
   switch (format) {
     case ExportFormat::appointmentFile: return exportAppointmentFile(window, name);
     case ExportFormat::dbase: return exportDbaseTable(window, name);
     case ExportFormat::ascii: return exportAsciiFile(window, name);
-    case ExportFormat::icalendar: return exportIcalendarFile(window, name);
+    case ExportFormat::icalendar: {
+      const IcalendarExchange* ical = icalendarExchange(window.target.file.store.ui);
+      return ical ? ical->exportFile(window, name) : ExportResult{};
+    }
   }
   return {};
 }
@@ -143,6 +160,7 @@ std::string importCountMessage(const ImportStats& s) {
     text += "\nNicht \xFC" "bernommen: " + kinds;
   }
   if (s.notUtf8) text += "\nDatei nicht in UTF-8, als Windows-1252 gelesen";
+  if (s.unterminated) text += "\nDatei endet mitten in einem Eintrag (END-Zeile fehlt), bis dort eingelesen";
   line(s.runFlagsCleared, kTextRunFlagsCleared);
   if (s.stopped) text += "\nImport vorzeitig beendet: der Rest der Quelle wurde nicht eingelesen!";
   return text;
@@ -188,7 +206,7 @@ void exportAppointments(ExchangeWindow& window) {
   request.filters = exportFileFilters();
   std::optional<std::string> chosen = ctx.ui.saveFileName(request);
   if (!chosen) return;
-  std::string name = fullPath(ctx, *chosen);
+  std::string name = fullPath(ctx, FilePath::fromHeldName(*chosen)).heldName();
   if (name.empty()) return;
   // An open appointment file is never written over; any other existing file only on Yes.
   const auto mayWrite = [&](const std::string& target) {

@@ -37,13 +37,13 @@ bool readWholeFile(const FileContext& ctx, const std::string& name, std::string&
 template <class Step>
 bool ExchangeWriter::step(Step&& run) {
   if (!ok_) return false;
-  ok_ = withRetry(ctx_.ui, file_->target(), run).succeeded();
+  ok_ = withRetry(ctx_.ui, file_->target().heldName(), run).succeeded();
   if (!ok_) file_->discard();
   return ok_;
 }
 
 bool ExchangeWriter::create(const std::string& name) {
-  file_.emplace(ctx_.fs, name);
+  file_.emplace(ctx_.fs, FilePath::fromHeldName(name));
   ok_ = true;
   return step([&] { return file_->create(); });
 }
@@ -78,7 +78,7 @@ bool ExchangeWriter::complete() {
   if (!flush() || !step([&] { return file_->flush(); })) return false;
   // A failed close cannot be tried again (the scratch file went with it): it is reported once.
   if (IoCode code = file_->close()) {
-    reportIoError(ctx_.ui, code, file_->target());
+    reportIoError(ctx_.ui, code, file_->target().heldName());
     ok_ = false;
     return false;
   }

@@ -14,9 +14,21 @@ ImportRun::ImportRun(ExchangeWindow& w) : window(w), file(w.target.file) {
   previousDurable_ = file.store.durableSaves;
   file.store.durableSaves = false;
   identities_.load(file.store.files(), file.dataName);
+  // Appointments the import replaces are changes like any other: they are noted in this table,
+  // written once at the end, rather than in the side file one by one.
+  if (!file.heldIdentities) {
+    file.heldIdentities = &identities_;
+    file.heldIdentitiesChanged = false;
+    holdsIdentities_ = true;
+  }
 }
 
 ImportRun::~ImportRun() {
+  if (holdsIdentities_) {
+    identitiesChanged_ = identitiesChanged_ || file.heldIdentitiesChanged;
+    file.heldIdentities = nullptr;
+    file.heldIdentitiesChanged = false;
+  }
   if (identitiesChanged_) identities_.save(file.store.files(), file.dataName);
   file.store.durableSaves = previousDurable_;
 }

@@ -41,7 +41,7 @@ class ExchangeWriter {
   bool putInPlace();
   // complete and putInPlace: true when the target is now the complete file.
   bool close() { return complete() && putInPlace(); }
-  const std::string& scratchName() const { return file_->scratch(); }
+  std::string scratchName() const { return file_->scratch().heldName(); }
   bool ok() const { return ok_; }
   std::uint64_t size() const { return end_ + buffer_.size(); }
 
@@ -98,6 +98,7 @@ class ImportRun {
 
   IdentityTable identities_;
   bool identitiesChanged_ = false;
+  bool holdsIdentities_ = false;  // the file's changes are noted in identities_
   std::optional<NoteDirectory> sourceNotes_;
   std::optional<NoteDirectory> targetNotes_;
   bool targetNotesTried_ = false;
@@ -119,14 +120,26 @@ bool importAppointmentFile(ImportRun& run, const std::string& source);
 bool importPredecessorFile(ImportRun& run, const std::string& source);
 bool importDbaseTable(ImportRun& run, const std::string& source);
 bool importAsciiFile(ImportRun& run, const std::string& source);
+// Reached through the table below, which the programs set up (see IcalendarExchange).
 bool importIcalendarFile(ImportRun& run, const std::string& source);
-// The same for iCalendar text in memory (a calendar object fetched from a server).
-bool importIcalendarText(ImportRun& run, std::string content);
 
 ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& target);
 ExportResult exportDbaseTable(ExchangeWindow& window, const std::string& target);
 ExportResult exportAsciiFile(ExchangeWindow& window, const std::string& target);
 ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& target);
+
+// The iCalendar import and export need libical, which is large to load: they are reached
+// through this table, so that a program that exchanges no iCalendar files never loads it. A
+// program either links them in (the library q4_icalendar sets the table up as it starts) or
+// sets up a source that loads them from a module when first asked (q4).
+struct IcalendarExchange {
+  bool (*importFile)(ImportRun& run, const std::string& source);
+  ExportResult (*exportFile)(ExchangeWindow& window, const std::string& target);
+};
+// Answers the table, or null with the reason (in UTF-8) in `error`.
+using IcalendarSource = const IcalendarExchange* (*)(std::string& error);
+// The source every later iCalendar import and export asks; set once, as the program starts.
+void setIcalendarSource(IcalendarSource source);
 
 // Small helpers of the text formats: a number of `digits` decimal digits at `p` (false when a
 // character is not a digit), and the Gregorian date of the digits, when valid.

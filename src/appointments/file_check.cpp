@@ -1,6 +1,7 @@
 #include "appointments/file_check.h"
 
-#include <map>
+#include <algorithm>
+#include <vector>
 
 #include "appointments/appointment_file.h"
 #include "appointments/password.h"
@@ -15,6 +16,23 @@ namespace {
 
 std::string str(long v) { return std::to_string(v); }
 
+constexpr std::size_t kRecordsPerRead = 3360;  // about 1 MB a read
+
+// A live record's key as the index must hold it, and how often the index names the record.
+struct LiveKey {
+  AppointmentKey key;
+  bool live = false;
+  std::uint8_t indexed = 0;  // 2: more than once
+};
+
+// The key of a stored record as the index holds it (unscrambled with the file's password).
+AppointmentKey indexedKeyOf(const std::uint8_t* stored, const std::string& password) {
+  RecordBuffer b;
+  std::copy_n(stored, b.size(), b.begin());
+  scrambleRecord(b, password);
+  return storedKey(b);
+}
+
 void checkOpenPair(AppointmentFile& file, AppointmentCheck& out) {
   Storage& s = file.store.storage;
   StorageCheck data = checkRecordFile(s, file.data);
@@ -23,25 +41,38 @@ void checkOpenPair(AppointmentFile& file, AppointmentCheck& out) {
   for (const auto& f : index.findings) out.findings.push_back("Indexdatei: " + f);
   out.indexPages = index.pages;
 
-  // The keys of the live records, read as stored.
-  std::map<std::int32_t, std::string> liveKeys;
-  for (std::int32_t n = 1; n < file.data.recordCount; ++n) {
-    RecordBuffer b{};
-    loadRecord(s, file.data, n, b.data());
-    if (!s.status.noError) {
-      out.findings.push_back("Satz " + str(n) + " nicht lesbar");
-      continue;
+  // The keys of the live records as stored, read front to back in large blocks; one record
+  // per read only where a block could not be read, to name the records that cannot.
+  const std::size_t count = file.data.recordCount > 0 ? static_cast<std::size_t>(file.data.recordCount) : 0;
+  std::vector<LiveKey> keys(count);
+  std::vector<std::uint8_t> chunk(kRecordsPerRead * kAppointmentRecordSize);
+  for (std::size_t first = 1; first < count; first += kRecordsPerRead) {
+    const std::size_t n = std::min(kRecordsPerRead, count - first);
+    std::size_t done = 0;
+    const bool whole = s.fs.read(file.data.handle, first * kAppointmentRecordSize, chunk.data(),
+                                 n * kAppointmentRecordSize, done) == 0 &&
+                       done == n * kAppointmentRecordSize;
+    for (std::size_t i = 0; i < n; ++i) {
+      RecordBuffer b{};
+      std::uint8_t* rec = chunk.data() + i * kAppointmentRecordSize;
+      if (!whole) {
+        loadRecord(s, file.data, static_cast<std::int32_t>(first + i), b.data());
+        if (!s.status.noError) {
+          out.findings.push_back("Satz " + str(static_cast<long>(first + i)) + " nicht lesbar");
+          continue;
+        }
+        rec = b.data();
+      }
+      if (getI32(rec) != 0) {
+        ++out.freeRecords;
+        continue;
+      }
+      keys[first + i].live = true;
+      keys[first + i].key = indexedKeyOf(rec, file.settings.password);
+      ++out.liveRecords;
     }
-    if (getI32(b.data()) != 0) {
-      ++out.freeRecords;
-      continue;
-    }
-    scrambleRecord(b, file.settings.password);
-    liveKeys[n] = decodeRecord(b).key.normalized().bytes();
   }
-  out.liveRecords = static_cast<std::int32_t>(liveKeys.size());
 
-  std::map<std::int32_t, int> indexed;
   std::int32_t n = 0;
   std::string key;
   file.index.pathDepth = 0;
@@ -49,21 +80,22 @@ void checkOpenPair(AppointmentFile& file, AppointmentCheck& out) {
     stepForward(s, file.index, n, key);
     if (!s.status.noError || !s.status.succeeded) break;
     ++out.indexEntries;
-    ++indexed[n];
-    auto it = liveKeys.find(n);
-    if (it == liveKeys.end()) {
+    LiveKey* entry = n > 0 && static_cast<std::size_t>(n) < count ? &keys[static_cast<std::size_t>(n)] : nullptr;
+    if (!entry || !entry->live) {
       out.findings.push_back("Indexeintrag zeigt auf Satz " + std::to_string(n) + ", der nicht belegt ist");
-    } else if (AppointmentKey::fromBytes(key).normalized().bytes() != it->second) {
-      out.findings.push_back("Indexeintrag f\xFCr Satz " + std::to_string(n) + " hat einen anderen Schl\xFCssel");
+    } else {
+      if (entry->indexed < 2) ++entry->indexed;
+      if (AppointmentKey::fromBytes(key).normalized() != entry->key)
+        out.findings.push_back("Indexeintrag f\xFCr Satz " + std::to_string(n) + " hat einen anderen Schl\xFCssel");
     }
     if (out.indexEntries > file.data.recordCount + index.entries) break;  // a damaged index that loops
   }
   if (!s.status.noError) out.findings.push_back("Indexdatei: Fehler beim Lesen");
-  for (const auto& [record, k] : liveKeys) {
-    auto it = indexed.find(record);
-    if (it == indexed.end())
+  for (std::size_t record = 1; record < count; ++record) {
+    if (!keys[record].live) continue;
+    if (keys[record].indexed == 0)
       out.findings.push_back("Satz " + std::to_string(record) + " fehlt im Index");
-    else if (it->second > 1)
+    else if (keys[record].indexed > 1)
       out.findings.push_back("Satz " + std::to_string(record) + " steht mehrfach im Index");
   }
 }
@@ -117,13 +149,13 @@ AppointmentCheck checkAppointmentPair(AppointmentStore& store, const std::string
 
   SettingsBlock block = encodeSettings(file.settings);
   installSettingsBlock(s, block.data(), block.size());
-  openRecordFile(s, file.data, file.dataName, static_cast<int>(kAppointmentRecordSize));
+  openRecordFile(s, file.data, FilePath::fromHeldName(file.dataName), static_cast<int>(kAppointmentRecordSize));
   if (!s.status.noError) {
     out.findings.push_back("Termindatei: " + ioErrorText(s.status.code));
     abandonRecordFile(s, file.data);
     return out;
   }
-  openIndexFile(s, file.index, file.indexName, static_cast<int>(kAppointmentKeyLength), true);
+  openIndexFile(s, file.index, FilePath::fromHeldName(file.indexName), static_cast<int>(kAppointmentKeyLength), true);
   if (!s.status.noError) {
     out.findings.push_back("Indexdatei: " + ioErrorText(s.status.code));
     abandonIndex(s, file.index);

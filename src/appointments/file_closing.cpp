@@ -28,8 +28,8 @@ bool restoreCopy(AppointmentFile& file, const std::string& copy, const std::stri
   });
   if (r != StepResult::ok) return false;
   if (code == 17) {
-    if (!copyFile(st.files(), copy, target)) return false;
-    deleteFile(st.files(), copy);
+    if (!copyFile(st.files(), FilePath::fromHeldName(copy), FilePath::fromHeldName(target))) return false;
+    deleteFile(st.files(), FilePath::fromHeldName(copy));
   }
   return true;
 }
@@ -47,6 +47,8 @@ bool isUntitledName(const std::string& dataName) {
 
 namespace {
 
+bool saveAs(AppointmentFile& file, bool closing);
+
 // The closing; `given` is the answer to the save question when the person gave it earlier.
 bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswer> given) {
   if (file.closed) return true;
@@ -57,32 +59,32 @@ bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswe
   if (!file.modified) {
     // A new file that was never changed disappears again.
     if (file.isNew) {
-      deleteFile(ctx, file.dataName);
-      deleteFile(ctx, file.indexName);
+      deleteFile(ctx, FilePath::fromHeldName(file.dataName));
+      deleteFile(ctx, FilePath::fromHeldName(file.indexName));
     }
-    if (!file.dataCopyName.empty()) deleteFile(ctx, file.dataCopyName);
-    if (!file.indexCopyName.empty()) deleteFile(ctx, file.indexCopyName);
+    if (!file.dataCopyName.empty()) deleteFile(ctx, FilePath::fromHeldName(file.dataCopyName));
+    if (!file.indexCopyName.empty()) deleteFile(ctx, FilePath::fromHeldName(file.indexCopyName));
     file.dataCopyName.clear();
     file.indexCopyName.clear();
   } else if (ask) {
     MessageAnswer a =
         given ? *given : askQuestion(st.ui, closingQuestion(file), MessageButtons::yesNoCancel);
     if (a == MessageAnswer::yes) {
-      if (isUntitledName(file.dataName) && !saveAppointmentFileAs(file)) return false;
+      if (isUntitledName(file.dataName) && !saveAs(file, true)) return false;
       closeFiles(file);
       if (!file.dataCopyName.empty()) {
-        std::string backup = siblingName(file.dataName, ".BAK");
+        const FilePath backup = FilePath::fromHeldName(file.dataName).sibling(".BAK");
         deleteFile(ctx, backup);
         // When the copy cannot become the backup it stays where it is rather than being lost.
-        if (renameFile(ctx, file.dataCopyName, backup)) file.dataCopyName.clear();
+        if (renameFile(ctx, FilePath::fromHeldName(file.dataCopyName), backup)) file.dataCopyName.clear();
       }
-      if (!file.indexCopyName.empty()) deleteFile(ctx, file.indexCopyName);
+      if (!file.indexCopyName.empty()) deleteFile(ctx, FilePath::fromHeldName(file.indexCopyName));
       file.indexCopyName.clear();
       file.dataCopyName.clear();
     } else if (a == MessageAnswer::no) {
       if (file.isNew) {
-        deleteFile(ctx, file.dataName);
-        deleteFile(ctx, file.indexName);
+        deleteFile(ctx, FilePath::fromHeldName(file.dataName));
+        deleteFile(ctx, FilePath::fromHeldName(file.indexName));
       } else {
         // The data copy is put back first; the index copy only after it, and without one the
         // index goes, so that the next opening builds it from the restored data.
@@ -91,12 +93,12 @@ bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswe
           FileTime t = 0;
           if (st.fs.modificationTime(file.dataName, t) == 0) st.fs.setModificationTime(file.indexName, t);
         } else {
-          deleteFile(ctx, file.indexName);
+          deleteFile(ctx, FilePath::fromHeldName(file.indexName));
         }
         if (dataBack) file.dataCopyName.clear();
       }
-      if (!file.indexCopyName.empty()) deleteFile(ctx, file.indexCopyName);
-      if (file.isNew && !file.dataCopyName.empty()) deleteFile(ctx, file.dataCopyName);
+      if (!file.indexCopyName.empty()) deleteFile(ctx, FilePath::fromHeldName(file.indexCopyName));
+      if (file.isNew && !file.dataCopyName.empty()) deleteFile(ctx, FilePath::fromHeldName(file.dataCopyName));
       file.indexCopyName.clear();
       file.dataCopyName.clear();
     } else {
@@ -139,14 +141,33 @@ bool saveAppointmentFile(AppointmentFile& file) {
   std::string oldData = file.dataCopyName, oldIndex = file.indexCopyName;
   if (!closeAppointmentFile(file, false)) return false;
   // The state of the opening is superseded by the state now kept.
-  if (!oldData.empty()) deleteFile(file.store.files(), oldData);
-  if (!oldIndex.empty()) deleteFile(file.store.files(), oldIndex);
+  if (!oldData.empty()) deleteFile(file.store.files(), FilePath::fromHeldName(oldData));
+  if (!oldIndex.empty()) deleteFile(file.store.files(), FilePath::fromHeldName(oldIndex));
   bool ok = file.open(file.dataName, false, false);
   file.modified = false;
   return ok;
 }
 
-bool saveAppointmentFileAs(AppointmentFile& file) {
+bool saveAppointmentFileAs(AppointmentFile& file) { return saveAs(file, false); }
+
+namespace {
+
+// A new file saved under a name is the person's from then on: "Nein" at the closing no longer
+// deletes it, but takes back what is changed after this saving (to copies taken now). Saved by
+// the closing itself, it needs no copies.
+void keepAsNamed(AppointmentFile& file, bool closing) {
+  if (!file.isNew) {
+    file.modified = true;
+    return;
+  }
+  file.isNew = false;
+  file.changesSinceOpening = 0;
+  closeFiles(file);
+  if (!closing && file.store.safetyCopies) file.takeSafetyCopies();
+  file.modified = closing;
+}
+
+bool saveAs(AppointmentFile& file, bool closing) {
   AppointmentStore& st = file.store;
   FileContext ctx = st.files();
   closeFiles(file);
@@ -158,48 +179,50 @@ bool saveAppointmentFileAs(AppointmentFile& file) {
     request.initialName = file.dataName;
     std::optional<std::string> name = st.ui.saveFileName(request);
     if (!name) return false;
-    target = fullPath(ctx, *name);
+    target = fullPath(ctx, FilePath::fromHeldName(*name)).heldName();
     if (target.empty()) continue;
     target = withDefaultExtension(target, ".TQ4");
     // The proposal taken as it is: the file keeps the name it has.
     if (target == file.dataName) {
+      keepAsNamed(file, closing);
       ensureOpen(file);
-      file.modified = true;
       return true;
     }
-    if (!fileExists(ctx, target)) break;
+    if (!fileExists(ctx, FilePath::fromHeldName(target))) break;
     if (st.openFiles.find(target)) {
       st.ui.beep();
       showError(st.ui, kTextAlreadyLoaded);
       continue;
     }
     if (askQuestion(st.ui, insertName(kTextOverwriteFile, target)) == MessageAnswer::yes) {
-      deleteFile(ctx, target);
+      deleteFile(ctx, FilePath::fromHeldName(target));
       break;
     }
   }
   std::string targetIndex = siblingName(target, ".TDX");
   if (!lockForChanging(file)) return false;
-  deleteFile(ctx, targetIndex);
-  if (!renameFile(ctx, file.dataName, target)) return false;
+  deleteFile(ctx, FilePath::fromHeldName(targetIndex));
+  if (!renameFile(ctx, FilePath::fromHeldName(file.dataName), FilePath::fromHeldName(target))) return false;
   std::string oldName = file.dataName;
   moveIdentities(ctx, oldName, target);
-  bool indexMoved = renameFile(ctx, file.indexName, targetIndex);
-  if (!indexMoved) deleteFile(ctx, file.indexName);
+  bool indexMoved = renameFile(ctx, FilePath::fromHeldName(file.indexName), FilePath::fromHeldName(targetIndex));
+  if (!indexMoved) deleteFile(ctx, FilePath::fromHeldName(file.indexName));
   // The notes go with the pair; one that cannot be moved stays in the old folder, and says so.
   if (!moveNotes(ctx, NoteDirectory::of(oldName), NoteDirectory::of(target)))
     showError(st.ui, insertName(kTextNotesLeftBehind, noteDirectoryOf(oldName)));
   file.dataName = target;
   file.indexName = targetIndex;
   // The lock of the new name: the windowed program holds it as it held the old one.
-  file.lock.bind(target);
+  file.lock.bind(FilePath::fromHeldName(target));
   if (st.access == AccessMode::hold) file.lock.hold(LockKind::exclusive, lockWaitMilliseconds());
   if (!indexMoved && !rebuildIndex(file)) file.indexSuspect = true;
   StoreEvent e{StoreMessage::fileRenamed, &file, nullptr, oldName, target};
   st.events.send(e);
+  keepAsNamed(file, closing);
   ensureOpen(file);
-  file.modified = true;
   return true;
 }
+
+}  // namespace
 
 }  // namespace q4

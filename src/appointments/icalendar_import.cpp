@@ -1,22 +1,25 @@
 // Import of iCalendar files, parsed by libical: every VEVENT becomes an appointment, or one per
-// occurrence. Times with a time zone (TZID with its VTIMEZONE or a zone libical knows, or UTC)
-// are converted to local time, floating times and dates are taken as they stand; DTEND or
+// occurrence. Times with a time zone (TZID with its VTIMEZONE, a zone libical knows or a
+// Windows zone name, or UTC) are converted to local time, floating times and dates are taken as they stand; DTEND or
 // DURATION give the duration. A series stays one appointment with a rule when a rule kind says
 // exactly its dates (after the time-zone shift); otherwise, with exceptions, extra dates,
 // changed instances or a rule without a kind, it comes in as its occurrences (unending ones up
 // to the horizon). LOCATION goes into the text, or into the note when the text is full; an
 // alarm's lead time and the last day of a multi-day event go into the note. Everything else
 // an event carries is counted by its name for the closing message, as are components other than
-// events, unknown zones and characters the file cannot hold.
+// events, unknown zones and characters the file cannot hold. A file that ends inside a
+// component (cut off) is read as far as it goes, and the message says so.
 #include <libical/ical.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "appointments/exchange_run.h"
 #include "appointments/icalendar_format.h"
+#include "appointments/icalendar_lines.h"
 #include "appointments/icalendar_rules.h"
 #include "appointments/icalendar_series.h"
 #include "calendar/dates.h"
@@ -80,6 +83,17 @@ std::string textOf(const char* utf8, ImportStats& stats) {
     }
   stats.charactersReplaced += lost;
   return s;
+}
+
+// An appointment's text is one line: a line break in a title ("Thanksgiving\n(fed holiday)")
+// becomes a space.
+std::string oneLine(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+  }
+  return out;
 }
 
 // Seconds from start to end, both read in their own zones (floating ones alike).
@@ -148,8 +162,8 @@ Prepared prepare(icalcomponent* ev, struct icaltimetype dtstart, struct icaltime
     if (minutes > 32767) ++stats.textsShortened;  // longer than a duration can say
     r.duration = static_cast<std::int16_t>(minutes < 1 ? 1 : minutes > 32767 ? 32767 : minutes);
   }
-  r.text = textOf(icalcomponent_get_summary(ev), stats);
-  std::string location = textOf(icalcomponent_get_location(ev), stats);
+  r.text = oneLine(textOf(icalcomponent_get_summary(ev), stats));
+  std::string location = oneLine(textOf(icalcomponent_get_location(ev), stats));
   std::vector<std::string> noteLines;
   if (!location.empty()) {
     std::string with = r.text.empty() ? location : r.text + " (" + location + ")";
@@ -204,26 +218,22 @@ Prepared prepare(icalcomponent* ev, struct icaltimetype dtstart, struct icaltime
 
 class CalendarImport {
  public:
+  // `calendar` holds the calendar's VTIMEZONEs, by which TZIDs are resolved.
   CalendarImport(ImportRun& run, icalcomponent* calendar) : run_(run), stats_(run.stats), calendar_(calendar) {}
 
-  // False when the run must end.
-  bool run() {
-    // The components are collected first: the component iterator is shared state of the parent.
-    std::vector<icalcomponent*> events;
-    for (icalcomponent* c = icalcomponent_get_first_component(calendar_, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(calendar_, ICAL_ANY_COMPONENT)) {
-      icalcomponent_kind kind = icalcomponent_isa(c);
-      if (kind == ICAL_VEVENT_COMPONENT) events.push_back(c);
-      else if (kind != ICAL_VTIMEZONE_COMPONENT) ++stats_.notCarried[icalcomponent_kind_to_string(kind)];
-    }
-    // Changed instances take the place of the master's instance they name.
-    for (icalcomponent* ev : events) {
-      icalproperty* rid = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
-      const char* uid = icalcomponent_get_uid(ev);
-      if (rid && uid) overridden_[uid].push_back(zoned(icalproperty_get_recurrenceid(rid), rid));
-    }
-    for (icalcomponent* ev : events)
-      if (!importEvent(ev)) return false;
+  // A changed instance (an event with RECURRENCE-ID) takes the place of the master's instance
+  // it names; every one is known before the first event is placed.
+  void noteOverride(icalcomponent* ev) {
+    icalproperty* rid = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
+    const char* uid = icalcomponent_get_uid(ev);
+    if (rid && uid) overridden_[uid].push_back(zoned(icalproperty_get_recurrenceid(rid), rid));
+  }
+
+  // One component of the calendar in file order; false when the run must end.
+  bool take(icalcomponent* c) {
+    icalcomponent_kind kind = icalcomponent_isa(c);
+    if (kind == ICAL_VEVENT_COMPONENT) return importEvent(c);
+    if (kind != ICAL_VTIMEZONE_COMPONENT) ++stats_.notCarried[icalcomponent_kind_to_string(kind)];
     return true;
   }
 
@@ -313,50 +323,95 @@ class CalendarImport {
   std::map<std::string, std::vector<struct icaltimetype>> overridden_;
 };
 
-bool isUtf8(const std::string& s) {
-  for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<std::uint8_t>(s[i]);
-    std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    for (std::size_t k = 1; k < len; ++k)
-      if ((static_cast<std::uint8_t>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += len;
+// What the survey of the file keeps of one calendar until its events are placed.
+struct CalendarSurvey {
+  std::vector<std::string> needed;  // the texts of its VTIMEZONEs and changed instances
+  icalcomponent* zones = nullptr;   // a VCALENDAR holding only its VTIMEZONEs
+};
+
+// One component from its lines, by libical's line-by-line parser; one the file ended in before
+// its END is closed as the parser closes it.
+icalcomponent* parseComponent(const std::string& text, bool utf8) {
+  icalparser* parser = icalparser_new();
+  icalcomponent* done = nullptr;
+  std::string line;
+  for (std::size_t at = 0; at < text.size() && !done;) {
+    std::size_t end = text.find('\n', at);
+    line.assign(text, at, end - at);
+    if (!utf8) line = ansiToUtf8(line);
+    done = icalparser_add_line(parser, line.data());
+    at = end + 1;
   }
-  return true;
+  if (!done) {
+    // The parser keeps what it closes, and frees it with itself.
+    icalcomponent* closed = icalparser_clean(parser);
+    done = closed ? icalcomponent_new_clone(closed) : nullptr;
+  }
+  icalparser_free(parser);
+  return done;
 }
 
 }  // namespace
 
+// The file is read twice, component by component, so that memory does not grow with its size:
+// first for what every event may depend on (the VTIMEZONEs of each calendar, the changed
+// instances, whether the file is UTF-8), then to place the events in file order.
 bool importIcalendarFile(ImportRun& run, const std::string& source) {
-  std::string content;
-  if (!readWholeFile(run.file.store.files(), source, content)) return false;
-  return importIcalendarText(run, std::move(content));
-}
-
-bool importIcalendarText(ImportRun& run, std::string content) {
-  if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) content.erase(0, 3);
-  if (!isUtf8(content)) {
-    // Older producers write their own code page; Windows-1252 is the likeliest.
-    content = ansiToUtf8(content);
-    run.stats.notUtf8 = true;
+  IcalendarLines lines(run.file.store.files(), source);
+  if (!lines.open()) return false;
+  std::vector<CalendarSurvey> calendars;
+  ComponentWalk survey(lines);
+  for (;;) {
+    ComponentWalk::Step step = survey.next();
+    if (step == ComponentWalk::Step::end) break;
+    if (step == ComponentWalk::Step::calendar) calendars.emplace_back();
+    else if (step == ComponentWalk::Step::component && survey.neededFirst()) calendars.back().needed.push_back(survey.text());
   }
-  icalcomponent* root = icalparser_parse_string(content.c_str());
-  if (!root) {
+  if (lines.failed()) return false;
+  if (!survey.sawComponent()) {
     showError(run.file.store.ui, kTextUnknownFormat);
     return false;
   }
-  std::vector<icalcomponent*> calendars;
-  if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
-    calendars.push_back(root);
-  } else {
-    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); c;
-         c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT))
-      calendars.push_back(c);
+  // Older producers write their own code page; Windows-1252 is the likeliest.
+  const bool utf8 = lines.utf8();
+  if (!utf8) run.stats.notUtf8 = true;
+
+  std::vector<CalendarImport> imports;
+  imports.reserve(calendars.size());
+  for (CalendarSurvey& c : calendars) {
+    c.zones = icalcomponent_new_vcalendar();
+    std::vector<icalcomponent*> overrides;
+    for (const std::string& text : c.needed) {
+      icalcomponent* component = parseComponent(text, utf8);
+      if (!component) continue;
+      if (icalcomponent_isa(component) == ICAL_VTIMEZONE_COMPONENT) icalcomponent_add_component(c.zones, component);
+      else overrides.push_back(component);
+    }
+    c.needed.clear();
+    imports.emplace_back(run, c.zones);
+    for (icalcomponent* ev : overrides) {
+      imports.back().noteOverride(ev);
+      icalcomponent_free(ev);
+    }
   }
-  for (icalcomponent* cal : calendars)
-    if (!CalendarImport(run, cal).run()) break;
-  icalcomponent_free(root);
+
+  lines.rewind();
+  ComponentWalk walk(lines);
+  int calendar = -1;
+  for (bool going = true; going;) {
+    ComponentWalk::Step step = walk.next();
+    if (step == ComponentWalk::Step::end) break;
+    if (step == ComponentWalk::Step::calendar) ++calendar;
+    if (step != ComponentWalk::Step::component || walk.isTimezone()) continue;
+    icalcomponent* component = parseComponent(walk.text(), utf8);
+    if (!component) continue;
+    going = imports[static_cast<std::size_t>(calendar)].take(component);
+    icalcomponent_free(component);
+  }
+  for (CalendarSurvey& c : calendars) icalcomponent_free(c.zones);
+  run.stats.unterminated = walk.cutShort();
+  // A read that failed half-way ends the run with what was placed so far.
+  if (lines.failed()) run.stats.stopped = true;
   return true;
 }
-
 }  // namespace q4

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "appointments/icalendar_rules.h"
+#include "appointments/windows_zones.h"
 #include "calendar/dates.h"
 #include "platform/bytes.h"
 
@@ -26,7 +27,10 @@ icaltimezone* findZone(icalcomponent* calendar, const char* tzid) {
   if (icaltimezone* z = icaltimezone_get_builtin_timezone_from_tzid(tzid)) return z;
   // Some producers write the zone's location with a leading slash.
   const char* location = tzid[0] == '/' ? tzid + 1 : tzid;
-  return icaltimezone_get_builtin_timezone(location);
+  if (icaltimezone* z = icaltimezone_get_builtin_timezone(location)) return z;
+  // Windows programs write their own zone names, often without the VTIMEZONE.
+  if (const char* windows = locationOfWindowsZone(tzid)) return icaltimezone_get_builtin_timezone(windows);
+  return nullptr;
 }
 
 bool before(const struct icaltimetype& a, const struct icaltimetype& b) { return icaltime_compare(a, b) < 0; }

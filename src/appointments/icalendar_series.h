@@ -1,6 +1,7 @@
 // The occurrences of an iCalendar event and the question whether one resubmission rule says
 // them exactly. Times are resolved in the event's own zone (its VTIMEZONE, or one of libical's
-// built-in zones for a well-known TZID) and then read as this computer's wall-clock time.
+// built-in zones for a well-known TZID or for the location a Windows zone name stands for) and
+// then read as this computer's wall-clock time.
 #pragma once
 
 #include <libical/ical.h>

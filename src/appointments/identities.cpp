@@ -3,6 +3,7 @@
 #include "appointments/identities.h"
 
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <sstream>
 
@@ -107,7 +108,7 @@ bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
 bool IdentityTable::save(const FileContext& ctx, const std::string& dataName) const {
   const std::string name = fileName(dataName);
   if (byRecord_.empty()) {
-    if (ctx.fs.exists(name)) deleteFile(ctx, name);
+    if (ctx.fs.exists(name)) deleteFile(ctx, FilePath::fromHeldName(name));
     return true;
   }
   ExchangeWriter out(ctx);
@@ -167,6 +168,17 @@ void IdentityTable::set(std::int32_t record, const AppointmentRecord& r, Identit
   index(entry);
 }
 
+bool IdentityTable::noteChange(std::int32_t record, const AppointmentRecord& before, const AppointmentRecord& after,
+                               const std::string& stamp) {
+  const Identity* id = ofRecord(record, before);
+  if (!id) return false;
+  Identity changed = *id;
+  ++changed.sequence;
+  changed.lastModified = stamp;
+  set(record, after, std::move(changed));
+  return true;
+}
+
 void IdentityTable::renumber(const std::vector<std::pair<std::int32_t, std::int32_t>>& oldToNew) {
   std::map<std::int32_t, Identity> moved;
   for (const auto& [from, to] : oldToNew) {
@@ -179,6 +191,43 @@ void IdentityTable::renumber(const std::vector<std::pair<std::int32_t, std::int3
   reindex();
 }
 
+std::string identityStampNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[20];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+HeldIdentities::HeldIdentities(AppointmentFile& file) : file_(file) {
+  const FileContext ctx = file.store.files();
+  if (file.heldIdentities || !ctx.fs.exists(IdentityTable::fileName(file.dataName)) || !table_.load(ctx, file.dataName))
+    return;
+  held_ = true;
+  file.heldIdentities = &table_;
+  file.heldIdentitiesChanged = false;
+}
+
+HeldIdentities::~HeldIdentities() {
+  if (!held_) return;
+  if (file_.heldIdentitiesChanged) table_.save(file_.store.files(), file_.dataName);
+  file_.heldIdentities = nullptr;
+  file_.heldIdentitiesChanged = false;
+}
+
+void noteAppointmentChanged(AppointmentFile& file, std::int32_t record, const AppointmentRecord& before,
+                            const AppointmentRecord& after) {
+  if (file.heldIdentities) {
+    if (file.heldIdentities->noteChange(record, before, after, identityStampNow())) file.heldIdentitiesChanged = true;
+    return;
+  }
+  const FileContext ctx = file.store.files();
+  IdentityTable table;
+  if (!ctx.fs.exists(IdentityTable::fileName(file.dataName)) || !table.load(ctx, file.dataName)) return;
+  if (table.noteChange(record, before, after, identityStampNow())) table.save(ctx, file.dataName);
+}
+
 void renumberIdentities(const FileContext& ctx, const std::string& dataName,
                         const std::vector<std::pair<std::int32_t, std::int32_t>>& oldToNew) {
   IdentityTable table;
@@ -189,14 +238,14 @@ void renumberIdentities(const FileContext& ctx, const std::string& dataName,
 
 void moveIdentities(const FileContext& ctx, const std::string& from, const std::string& to) {
   const std::string source = IdentityTable::fileName(from), target = IdentityTable::fileName(to);
-  if (ctx.fs.exists(target)) deleteFile(ctx, target);
-  if (ctx.fs.exists(source)) renameFile(ctx, source, target);
+  if (ctx.fs.exists(target)) deleteFile(ctx, FilePath::fromHeldName(target));
+  if (ctx.fs.exists(source)) renameFile(ctx, FilePath::fromHeldName(source), FilePath::fromHeldName(target));
 }
 
 void copyIdentities(const FileContext& ctx, const std::string& from, const std::string& to) {
   const std::string source = IdentityTable::fileName(from), target = IdentityTable::fileName(to);
-  if (ctx.fs.exists(target)) deleteFile(ctx, target);
-  if (ctx.fs.exists(source)) copyFile(ctx, source, target);
+  if (ctx.fs.exists(target)) deleteFile(ctx, FilePath::fromHeldName(target));
+  if (ctx.fs.exists(source)) copyFile(ctx, FilePath::fromHeldName(source), FilePath::fromHeldName(target));
 }
 
 }  // namespace q4

@@ -6,8 +6,10 @@
 //
 // An entry belongs to its record only while the record still looks like the appointment it
 // was written for: the same key or the same text. An appointment whose date and text were both
-// changed since is taken as another one and gets a new identity at its next export. The side
-// file is a text file, one line per entry, fields separated by tabs.
+// changed since is taken as another one and gets a new identity at its next export. A change
+// made in the program (saved through saveEntry: editing, moving, planning) moves the entry along
+// with its record and counts its SEQUENCE up, so that other calendars take the new version. The
+// side file is a text file, one line per entry, fields separated by tabs.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "appointments/appointment_file.h"
 #include "appointments/appointment_record.h"
 #include "storage/file_utils.h"
 
@@ -55,6 +58,11 @@ class IdentityTable {
   std::int32_t find(const std::string& uid, const std::string& recurrenceId) const;
   // Enters (or replaces) the entry of `record`, with the record's key and text.
   void set(std::int32_t record, const AppointmentRecord& r, Identity identity);
+  // The record was changed in the program: its entry, when it still belonged to `before`,
+  // counts one SEQUENCE more, takes `stamp` (an iCalendar UTC date-time) as LAST-MODIFIED and
+  // belongs to `after` from now on. False when the record has no entry.
+  bool noteChange(std::int32_t record, const AppointmentRecord& before, const AppointmentRecord& after,
+                  const std::string& stamp);
   // After packing: the entries move from old to new record numbers; others are dropped.
   void renumber(const std::vector<std::pair<std::int32_t, std::int32_t>>& oldToNew);
   bool empty() const { return byRecord_.empty(); }
@@ -68,6 +76,31 @@ class IdentityTable {
   std::unordered_map<std::string, std::int32_t> byUid_;       // UID and instance -> record
   std::unordered_map<std::string, std::int32_t> byExported_;  // exported UID of an occurrence -> record
 };
+
+// Holds the identities of a file for a run that changes many appointments (planning): the side
+// file is read once and written once at the end, and only when something changed. A file
+// without a side file, or one whose identities are held already, is left as it is.
+class HeldIdentities {
+ public:
+  explicit HeldIdentities(AppointmentFile& file);
+  ~HeldIdentities();
+  HeldIdentities(const HeldIdentities&) = delete;
+  HeldIdentities& operator=(const HeldIdentities&) = delete;
+
+ private:
+  AppointmentFile& file_;
+  IdentityTable table_;
+  bool held_ = false;
+};
+
+// The hook of saveEntry for an appointment it rewrote with other contents: the change is noted
+// in the held table, or else in the side file. A file without a side file gets none (its
+// appointments get their identities at their first export), and the side file is written only
+// when the record has an entry in it.
+void noteAppointmentChanged(AppointmentFile& file, std::int32_t record, const AppointmentRecord& before,
+                            const AppointmentRecord& after);
+// The present moment as an iCalendar UTC date-time ("20241004T173006Z").
+std::string identityStampNow();
 
 // The hooks of the file operations that keep the side file with its pair.
 void renumberIdentities(const FileContext& ctx, const std::string& dataName,

@@ -16,7 +16,7 @@ namespace q4 {
 namespace {
 
 constexpr int kDataRecordSize = static_cast<int>(kAppointmentRecordSize);
-constexpr std::size_t kRecordsPerRead = 210;  // 65520 bytes a read
+constexpr std::size_t kRecordsPerRead = 3360;  // about 1 MB a read and a write
 
 std::string withExtension(const std::string& path, const std::string& extension) {
   PathParts p = splitPath(path);
@@ -47,23 +47,26 @@ bool packAppointmentFile(AppointmentFile& file) {
   // The packed file is made beside the data file, so that it takes its place by a rename on one
   // file system, and is readable by nobody the data file is not readable by.
   const std::string tempName = withExtension(file.dataName, ".PK$");
-  deleteFile(st.files(), tempName);
+  deleteFile(st.files(), FilePath::fromHeldName(tempName));
   RecordFile packed;
   auto giveUp = [&] {
     if (in != kNoHandle) fs.close(in);
     if (packed.isOpen()) abandonRecordFile(s, packed);
-    if (!tempName.empty()) deleteFile(st.files(), tempName);
+    if (!tempName.empty()) deleteFile(st.files(), FilePath::fromHeldName(tempName));
     return false;
   };
   if (tempName.empty()) return giveUp();
   SettingsBlock settings = encodeSettings(file.settings);
   installSettingsBlock(s, settings.data(), settings.size());
-  if (runStep(s, ui, tempName, [&] { createRecordFile(s, packed, tempName, kDataRecordSize); }) != StepResult::ok)
+  const FilePath packedPath = FilePath::fromHeldName(tempName);
+  if (runStep(s, ui, tempName, [&] { createRecordFile(s, packed, packedPath, kDataRecordSize); }) != StepResult::ok)
     return giveUp();
 
   std::vector<std::int32_t> noteNumbers;
   std::vector<std::pair<std::int32_t, std::int32_t>> renumbered;  // old and new record numbers
   std::vector<std::uint8_t> chunk(kRecordsPerRead * kAppointmentRecordSize);
+  std::vector<std::uint8_t> live;  // the chunk's live records, written in one piece
+  live.reserve(chunk.size());
   for (std::int32_t first = 1; first < total; first += static_cast<std::int32_t>(kRecordsPerRead)) {
     const std::size_t count = std::min<std::size_t>(kRecordsPerRead, static_cast<std::size_t>(total - first));
     const std::size_t want = count * kAppointmentRecordSize;
@@ -73,10 +76,11 @@ bool packAppointmentFile(AppointmentFile& file) {
           return c ? c : (done < want ? IoCode{100} : IoCode{0});
         }) != StepResult::ok)
       return giveUp();
+    live.clear();
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint8_t* rec = chunk.data() + i * kAppointmentRecordSize;
       if (getI32(rec) != 0) continue;  // in the free chain
-      if (runStep(s, ui, tempName, [&] { writeNewRecord(s, packed, rec); }) != StepResult::ok) return giveUp();
+      live.insert(live.end(), rec, rec + kAppointmentRecordSize);
       renumbered.emplace_back(first + static_cast<std::int32_t>(i), static_cast<std::int32_t>(renumbered.size()) + 1);
       RecordBuffer plain;
       std::copy_n(rec, plain.size(), plain.begin());
@@ -84,6 +88,10 @@ bool packAppointmentFile(AppointmentFile& file) {
       std::int32_t note = decodeRecord(plain).noteNumber;
       if (note != 0) noteNumbers.push_back(note);
     }
+    const auto records = static_cast<std::int32_t>(live.size() / kAppointmentRecordSize);
+    if (records > 0 &&
+        runStep(s, ui, tempName, [&] { appendRecords(s, packed, live.data(), records); }) != StepResult::ok)
+      return giveUp();
   }
   installSettingsBlock(s, settings.data(), settings.size());
   packed.durable = true;  // on the device before it takes the data file's place
@@ -99,7 +107,7 @@ bool packAppointmentFile(AppointmentFile& file) {
     return giveUp();
   renumberIdentities(st.files(), file.dataName, renumbered);
   file.modified = true;
-  deleteFile(st.files(), file.indexName);
+  deleteFile(st.files(), FilePath::fromHeldName(file.indexName));
   const bool indexed = rebuildIndex(file);
   st.events.send({StoreMessage::filePacked, &file, nullptr, {}, {}});
 

@@ -38,7 +38,7 @@ bool changePassword(AppointmentFile& file) {
   closeFiles(file);
   if (!lockForChanging(file)) return false;
   const std::string work = siblingName(file.dataName, ".PW$");
-  deleteFile(st.files(), work);
+  deleteFile(st.files(), FilePath::fromHeldName(work));
 
   RecordFile source;
   RecordFile target;
@@ -51,16 +51,18 @@ bool changePassword(AppointmentFile& file) {
       if (source.isOpen()) st.fs.close(source.handle);
     }
     if (target.isOpen()) st.fs.close(target.handle);
-    if (!ok) deleteFile(st.files(), work);
+    if (!ok) deleteFile(st.files(), FilePath::fromHeldName(work));
     installPassword(s, file.settings, file.settings.password);
     return ok;
   };
 
   WaitCursor hourglass(st.ui);
-  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, source, file.dataName, 312); }) != StepResult::ok)
+  const FilePath sourcePath = FilePath::fromHeldName(file.dataName);
+  if (runStep(s, st.ui, file.dataName, [&] { openRecordFile(s, source, sourcePath, 312); }) != StepResult::ok)
     return finish(false);
   installPassword(s, file.settings, newPassword);
-  if (runStep(s, st.ui, work, [&] { createRecordFile(s, target, work, 312); }) != StepResult::ok)
+  const FilePath workPath = FilePath::fromHeldName(work);
+  if (runStep(s, st.ui, work, [&] { createRecordFile(s, target, workPath, 312); }) != StepResult::ok)
     return finish(false);
   for (std::int32_t n = 1; n < source.recordCount; ++n) {
     RecordBuffer b{};

@@ -81,9 +81,8 @@ bool walk(AppointmentFile& file, WalkOp op, IndexHit& hit, const std::function<b
   bool stopped = false;
   StepResult r = runStep(s, file.store.ui, file.indexName, [&] {
     op(s, file.index, [&](std::int32_t recordNumber, const std::uint8_t* key) {
-      const std::size_t n = key[0] < kAppointmentKeyLength ? key[0] : kAppointmentKeyLength;
       hit.recordNumber = recordNumber;
-      hit.key = AppointmentKey::fromBytes(std::string(reinterpret_cast<const char*>(key + 1), n)).normalized();
+      hit.key = keyOfStoredBytes(key);
       return visit(hit);
     });
     stopped = s.status.succeeded;

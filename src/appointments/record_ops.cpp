@@ -1,6 +1,7 @@
 // The record-level operations of an appointment file and saveEntry, which writes an entry of
 // an appointment list back by its state and announces the change on the event bus.
 #include "appointments/appointment_file.h"
+#include "appointments/identities.h"
 #include "appointments/password.h"
 #include "appointments/store_steps.h"
 #include "platform/bytes.h"
@@ -30,6 +31,12 @@ bool indexEntry(ListEntry& entry, AppointmentFile& file) {
   if (addIndexKey(file, entry.record.key.normalized(), entry.recordNumber)) return true;
   file.indexSuspect = true;
   return false;
+}
+
+// What the record says has changed (the in-use mark is the record layer's business).
+bool changedContents(AppointmentRecord before, AppointmentRecord after) {
+  before.inUseMark = after.inUseMark = 0;
+  return !(before == after);
 }
 
 bool appendAndIndex(ListEntry& entry, AppointmentFile& file) {
@@ -172,10 +179,13 @@ bool saveEntry(ListEntry& entry, AppointmentFile& file) {
   // would be deleted with what a failing later step left in it.
   file.modified = true;
   ++file.changesSinceOpening;
+  const std::uint8_t state = entry.state;
+  // A changed appointment goes out to other calendars as a newer version of itself.
+  if (hadNumber && state != kEntryDeleted && !file.store.rawMode && changedContents(stored.record, entry.record))
+    noteAppointmentChanged(file, entry.recordNumber, stored.record, entry.record);
   // What is written reaches the device now, so that an interrupted run loses no appointment.
   if (file.store.durableSaves) file.store.fs.flush(file.data.handle);
 
-  const std::uint8_t state = entry.state;
   if (!file.store.undoing) {
     UndoChange change;
     change.step = file.store.undoStep;

@@ -299,6 +299,37 @@ void AppointmentWindow::onEvent(const StoreEvent& event) {
 
 // ---- Status area. ----
 
+namespace {
+
+std::string gridStatusText(const FileSettings& fs) {
+  if (!fs.gridStep) return "Raster: nein";
+  return "Raster: von " + gridTimeText(fs.gridStart) + " bis " + gridTimeText(fs.gridEnd) + " alle " +
+         digits(fs.gridStep, 3, ' ') + " Minuten";
+}
+
+std::string durationStatusText(int duration) { return "   Dauer: " + digits(duration, 4, ' '); }
+
+std::string priorityStatusText(int priority, std::uint8_t alarmFlags) {
+  std::string text = "Priorit\xE4t: " + digits(priority, 3, ' ') + "   ";
+  if (alarmFlags & kAlarmWakeUp) text += "Wecken!   ";
+  if (alarmFlags & kAlarmRunProgram) text += "Ausf\xFChren!";
+  return text;
+}
+
+}  // namespace
+
+StatusTexts AppointmentWindow::widestStatusTexts() const {
+  StatusTexts s = statusTexts();
+  const FileSettings& fs = list_->file()->settings;
+  s.line2 = gridStatusText(fs) + durationStatusText(9999);
+  s.line2Right = priorityStatusText(999, kAlarmWakeUp | kAlarmRunProgram);
+  if (fs.gridStep) s.move = "Verschieben nicht erlaubt";
+  s.notice = "Voranzeige 999 Werktage";
+  if (s.line1.empty()) s.line1 = "Wiedervorlage: keine Wiedervorlage    Notiz: (00000000)";
+  if (s.weekday.empty()) s.weekday = "Donnerstag";
+  return s;
+}
+
 StatusTexts AppointmentWindow::statusTexts() const {
   StatusTexts s;
   const ListEntry* e = focusedEntry();
@@ -308,16 +339,9 @@ StatusTexts AppointmentWindow::statusTexts() const {
   s.line1 = "Wiedervorlage: " + describeRule(rule, services_.calendars) + "    Notiz: " +
             noteNumberText(r.noteNumber);
   const FileSettings& fs = list_->file()->settings;
-  s.line2 = "Raster: ";
-  if (fs.gridStep)
-    s.line2 += "von " + gridTimeText(fs.gridStart) + " bis " + gridTimeText(fs.gridEnd) + " alle " +
-               digits(fs.gridStep, 3, ' ') + " Minuten";
-  else
-    s.line2 += "nein";
-  if (r.key.hasTime()) s.line2 += "   Dauer: " + digits(r.duration, 4, ' ');
-  s.line2Right = "Priorit\xE4t: " + digits(r.priority, 3, ' ') + "   ";
-  if (r.alarmFlags & kAlarmWakeUp) s.line2Right += "Wecken!   ";
-  if (r.alarmFlags & kAlarmRunProgram) s.line2Right += "Ausf\xFChren!";
+  s.line2 = gridStatusText(fs);
+  if (r.key.hasTime()) s.line2 += durationStatusText(r.duration);
+  s.line2Right = priorityStatusText(r.priority, r.alarmFlags);
   if (fs.gridStep) s.move = r.moveAllowed ? "Verschieben erlaubt" : "Verschieben nicht erlaubt";
   char buf[64];
   std::snprintf(buf, sizeof buf, r.advanceInWorkingDays ? "Voranzeige %d Werktage" : "Voranzeige %d Tag(e)",

@@ -140,6 +140,10 @@ class AppointmentWindow : public RuleTargetWindow {
   void setInputFocus(bool on) { inputFocus_ = on; }
 
   StatusTexts statusTexts() const;
+  // The texts at their widest for this file (its grid line with a duration, both alarm marks,
+  // the focused entry's rule and note), so that a window made wide enough for them shows every
+  // entry's status unclipped.
+  StatusTexts widestStatusTexts() const;
 
   // Carries out a command of the menu table answered by the window; false for ids it does not
   // answer.

@@ -101,7 +101,7 @@ bool readListSettings(std::string_view in, std::size_t& pos, ListSettings& s) {
 std::unique_ptr<AppointmentList> restoreList(AppointmentStore& store, const ListSettings& s,
                                              const CalendarList& calendars, Clock& clock) {
   // A file that is gone is named, not made anew and empty behind a window that looks like it.
-  if (!store.openFiles.find(s.fileName) && !fileExists(store.files(), s.fileName)) {
+  if (!store.openFiles.find(s.fileName) && !fileExists(store.files(), FilePath::fromHeldName(s.fileName))) {
     showError(store.ui, insertName(kTextFileNotFound, s.fileName));
     return nullptr;
   }

@@ -211,7 +211,7 @@ void loadText(LoadingContext& ctx) {
 }
 
 std::string nextUntitledName(AppointmentStore& store) {
-  const std::string dir = currentDirectory(store.files());
+  const std::string dir = currentDirectory(store.files()).heldName();
   for (int i = 0; i <= 9999; ++i) {
     char base[16];
     std::snprintf(base, sizeof base, "NEU%04d.TQ4", i);

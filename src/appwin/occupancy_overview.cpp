@@ -13,7 +13,7 @@ OccupancyGrid::OccupancyGrid(AppointmentStore& store, const std::string& fileNam
     : store_(store),
       firstDay_(firstDay),
       dayCount_(std::clamp(dayCount, 0, kOccupancyRows)),
-      fileName_(fullPath(store.files(), fileName)) {
+      fileName_(fullPath(store.files(), FilePath::fromHeldName(fileName)).heldName()) {
   file_ = openAppointmentFile(store, fileName, false);
   if (file_ != nullptr) fileName_ = file_->dataName;
   title_ = fileName_;

@@ -1,6 +1,7 @@
 #include "appwin/record_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -34,20 +35,26 @@ bool rereadRun(AppointmentFile& file, std::int32_t first, std::int32_t count, st
          }) == StepResult::ok;
 }
 
-// (record number, position) pairs in ascending record-number order: two passes of a radix sort
-// on 16-bit digits, linear where a comparison sort of many thousand pairs would not be.
+// (record number, position) pairs in ascending record-number order: a radix sort on 11-bit
+// digits, as many passes as the highest number has digits (two up to two million records),
+// linear where a comparison sort of many thousand pairs would not be. The counts stay in the
+// fastest cache, so that a few thousand pairs cost no more than a few hundred.
 void sortByNumber(std::vector<std::pair<std::int32_t, std::uint32_t>>& pairs) {
   if (pairs.size() < 256) {
     std::sort(pairs.begin(), pairs.end());
     return;
   }
+  constexpr int kDigitBits = 11;
+  constexpr std::uint32_t kDigitMask = (1u << kDigitBits) - 1;
+  std::uint32_t highest = 0;
+  for (const auto& p : pairs) highest = std::max(highest, static_cast<std::uint32_t>(p.first));
   std::vector<std::pair<std::int32_t, std::uint32_t>> other(pairs.size());
-  std::vector<std::uint32_t> counts(65537);
-  for (int shift : {0, 16}) {
-    std::fill(counts.begin(), counts.end(), 0u);
-    for (const auto& p : pairs) ++counts[((static_cast<std::uint32_t>(p.first) >> shift) & 0xFFFF) + 1];
+  std::array<std::uint32_t, kDigitMask + 2> counts;
+  for (int shift = 0; shift < 32 && (highest >> shift) != 0; shift += kDigitBits) {
+    counts.fill(0);
+    for (const auto& p : pairs) ++counts[((static_cast<std::uint32_t>(p.first) >> shift) & kDigitMask) + 1];
     for (std::size_t d = 1; d < counts.size(); ++d) counts[d] += counts[d - 1];
-    for (const auto& p : pairs) other[counts[(static_cast<std::uint32_t>(p.first) >> shift) & 0xFFFF]++] = p;
+    for (const auto& p : pairs) other[counts[(static_cast<std::uint32_t>(p.first) >> shift) & kDigitMask]++] = p;
     pairs.swap(other);
   }
 }

@@ -17,10 +17,14 @@
 namespace q4 {
 
 // Records closer than this are read together: reading the few records between them costs
-// less than one more read call.
-constexpr std::int32_t kReadTogetherGap = 16;
+// less than one more read call. Not more: in a file of scattered records a wider gap doubles
+// the bytes read (and the memory they are read into) for hardly fewer calls.
+constexpr std::int32_t kReadTogetherGap = 4;
 // At most this many records a read.
 constexpr std::int32_t kMaxRecordsPerRead = 256;
+// A walk that has found this many records to read says so to the file system
+// (expectScatteredReads): it takes a while to make the readers of many ready.
+constexpr std::size_t kManyRecords = 2048;
 // The reads of up to this many bytes are handed to the file system together, so that it can
 // read them at the same time; a whole file is read batch by batch.
 constexpr std::size_t kBatchBytes = std::size_t{8} << 20;

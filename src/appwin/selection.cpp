@@ -1,5 +1,7 @@
 #include "appwin/selection.h"
 
+#include <cstdint>
+#include <functional>
 #include <new>
 #include <unordered_set>
 
@@ -12,15 +14,20 @@ namespace q4 {
 
 namespace {
 
-// What a walk found in the index: the entries it may add, in index order.
+// What a walk found in the index: the entries it may add, in index order. A walk that finds
+// many tells the file system early, so that it can get ready to read them.
 struct Found {
-  std::vector<std::int32_t> numbers;
-  std::vector<AppointmentKey> keys;  // the index's key of each, which the record must have
+  explicit Found(AppointmentFile& file) : fs(file.store.fs) {}
 
   void add(const IndexHit& hit) {
     numbers.push_back(hit.recordNumber);
     keys.push_back(hit.key);
+    if (numbers.size() == kManyRecords) fs.expectScatteredReads(4 * kManyRecords);
   }
+
+  FileSystem& fs;
+  std::vector<std::int32_t> numbers;
+  std::vector<AppointmentKey> keys;  // the index's key of each, which the record must have
 };
 
 // Runs a walk once more when it failed because the index was found damaged and was built anew
@@ -78,7 +85,13 @@ bool lastBefore(AppointmentFile& file, std::int32_t today, IndexHit& hit) {
 
 }  // namespace
 
-bool selectAppointments(AppointmentList& list, std::int32_t fromDate, std::int32_t toDate) {
+namespace {
+
+// The walk of selectAppointments; with `take`, the list is handed over and emptied whenever
+// it holds `piece` entries or more and the key changes (so that no key is split), and at the
+// end. A walk repeated after a repair passes over the entries already handed over.
+bool selectRange(AppointmentList& list, std::int32_t fromDate, std::int32_t toDate, std::size_t piece,
+                 const std::function<void(const AppointmentList&)>& take) {
   if (toDate < fromDate) std::swap(fromDate, toDate);
   list.fromDate = fromDate;
   list.toDate = toDate;
@@ -86,23 +99,53 @@ bool selectAppointments(AppointmentList& list, std::int32_t fromDate, std::int32
   if (!file || !ensureOpen(*file)) return false;
   WaitCursor wait(file->store.ui);
   const AppointmentKey end = lastKeyOfDay(toDate);
+  auto keep = [&](const AppointmentRecord& r) { return list.passesFilter(r.text); };
+  std::size_t handedOver = 0;
   return repeatAfterRepair(*file, [&] {
   try {
-    Found found;
+    Found found(*file);
+    auto handOver = [&] {
+      if (!readAndInsert(list, found, nullptr, keep)) return false;
+      if (!take) return true;
+      take(list);
+      list.clear();
+      handedOver += found.numbers.size();
+      found.numbers.clear();
+      found.keys.clear();
+      return true;
+    };
     IndexHit hit;
     if (!indexFindAtLeast(*file, firstKeyOfDay(fromDate), hit)) return false;
+    std::size_t seen = 0;
+    bool failed = false;
     bool walked = indexWalkForward(*file, hit, [&](const IndexHit& h) {
       if (compareKeys(h.key, end) > 0) return false;
+      if (seen++ < handedOver) return true;
+      if (found.numbers.size() >= piece && compareKeys(h.key, found.keys.back()) != 0 && !handOver()) {
+        failed = true;
+        return false;
+      }
       found.add(h);
       return true;
     });
-    if (!walked) return false;
-    return readAndInsert(list, found, nullptr, [&](const AppointmentRecord& r) { return list.passesFilter(r.text); });
+    if (!walked || failed) return false;
+    return (take && found.numbers.empty()) || handOver();
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(file->store.ui);
     return false;
   }
   });
+}
+
+}  // namespace
+
+bool selectAppointments(AppointmentList& list, std::int32_t fromDate, std::int32_t toDate) {
+  return selectRange(list, fromDate, toDate, SIZE_MAX, nullptr);
+}
+
+bool selectAppointmentsInPieces(AppointmentList& list, std::int32_t fromDate, std::int32_t toDate, std::size_t piece,
+                                const std::function<void(const AppointmentList&)>& take) {
+  return selectRange(list, fromDate, toDate, piece, take);
 }
 
 const CalendarSystem& advanceNoticeCalendar(const CalendarList& calendars, std::unique_ptr<CalendarSystem>& holder) {
@@ -125,7 +168,7 @@ bool addAdvanceNotice(AppointmentList& list, std::int16_t advanceDays, bool addP
     const std::unordered_set<std::int32_t> present = numbersIn(list);
     // The counts need only the dates, which the keys hold: the index is walked first, and only
     // the appointments within reach are read.
-    Found found;
+    Found found(*file);
     std::vector<std::pair<int, int>> distances;  // (days, working days) per found appointment
     IndexHit hit;
     if (!indexFindAtLeast(*file, firstKeyOfDay(t + 1), hit)) return false;
@@ -174,7 +217,7 @@ bool addPastAppointments(AppointmentList& list, std::int32_t today) {
   WaitCursor wait(file->store.ui);
   try {
     const std::unordered_set<std::int32_t> present = numbersIn(list);
-    Found found;
+    Found found(*file);
     IndexHit hit;
     if (!lastBefore(*file, today, hit)) return false;
     if (!indexWalkBackward(*file, hit, [&](const IndexHit& h) {

@@ -4,7 +4,9 @@
 // past appointments.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "appwin/appointment_list.h"
@@ -17,6 +19,11 @@ namespace q4 {
 // and stored in the list) whose text passes the list's filter. False when the file could not
 // be read (the person gave up in the retry dialog) or memory ran out.
 bool selectAppointments(AppointmentList& list, std::int32_t fromDate, std::int32_t toDate);
+// The same selection handed to `take` in pieces of about `piece` entries, each in list order
+// and following the one before, the list emptied after each: a whole file listed with little
+// memory. An empty selection hands nothing over.
+bool selectAppointmentsInPieces(AppointmentList& list, std::int32_t fromDate, std::int32_t toDate, std::size_t piece,
+                                const std::function<void(const AppointmentList&)>& take);
 
 // The calendar that decides working days for the advance notice: the main calendar when it
 // is Gregorian ('G' or 'E'), else the last such definition of the list, else a plain

@@ -72,9 +72,9 @@ bool saveCalendarAsCommand(CalendarCommandContext& ctx) {
   std::optional<std::string> chosen =
       ctx.files.ui.saveFileName(definitionFileDialog(definition->fileName()));
   if (!chosen) return false;
-  const std::string name = fullPath(ctx.files, withDefaultExtension(*chosen, ".VR3"));
+  const std::string name = fullPath(ctx.files, FilePath::fromHeldName(*chosen).withDefaultExtension(".VR3")).heldName();
   // Overwriting is asked with the stop icon, unlike the program's other questions.
-  if (fileExists(ctx.files, name) &&
+  if (fileExists(ctx.files, FilePath::fromHeldName(name)) &&
       ctx.files.ui.messageBox({insertName(kOverwriteQuestion18, name), "Achtung!", MessageIcon::stop,
                                MessageButtons::yesNo}) != MessageAnswer::yes) {
     return false;

@@ -18,10 +18,10 @@ std::string prepareDefinitionFileName(const FileContext& ctx, const std::string&
   if (prepared.empty()) return prepared;
   prepared = withDefaultExtension(prepared, ".VR3");
   if (!hasDirectoryPart(prepared)) {
-    const std::string found = findOnPath(ctx, prepared);
+    const std::string found = findOnPath(ctx, FilePath::fromHeldName(prepared)).heldName();
     if (!found.empty()) prepared = found;
   }
-  return fullPath(ctx, prepared);
+  return fullPath(ctx, FilePath::fromHeldName(prepared)).heldName();
 }
 
 namespace {
@@ -159,22 +159,22 @@ bool saveDefinition(const FileContext& ctx, CalendarDefinition& definition, bool
   }
   // The new file is complete beside the old one before the old one becomes the backup.
   const std::vector<std::uint8_t> bytes = encodeDefinitionFile(definitionImage(definition));
-  ReplacementFile file(ctx.fs, fileName);
+  ReplacementFile file(ctx.fs, FilePath::fromHeldName(fileName));
   if (!withRetry(ctx.ui, fileName, [&] { return file.prepare(asChars(bytes)); }).succeeded()) return false;
-  if (!backupBeforeOverwrite(ctx, fileName, false)) return false;
+  if (!backupBeforeOverwrite(ctx, FilePath::fromHeldName(fileName), false)) return false;
   if (!withRetry(ctx.ui, fileName, [&] { return file.replace(); }).succeeded()) return false;
   definition.setModified(false);
   return true;
 }
 
 std::string nextNewDefinitionName(const FileContext& ctx, const CalendarList& loaded) {
-  const std::string directory = currentDirectory(ctx);
+  const std::string directory = currentDirectory(ctx).heldName();
   // Four digits with leading zeros, more without them from 10000 on.
   for (int n = 0; n < 100000000; ++n) {
     char base[16];
     std::snprintf(base, sizeof base, "NEU%04d.VR3", n);
-    const std::string name = fullPath(ctx, joinPath(directory, base));
-    if (loaded.findByFileName(name) == nullptr && !fileExists(ctx, name)) return name;
+    const std::string name = fullPath(ctx, FilePath::fromHeldName(joinPath(directory, base))).heldName();
+    if (loaded.findByFileName(name) == nullptr && !fileExists(ctx, FilePath::fromHeldName(name))) return name;
   }
   return {};
 }

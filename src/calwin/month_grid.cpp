@@ -46,6 +46,13 @@ void MonthGrid::rebuild() {
   }
   holidayLines_.clear();
   definition_.holidayLinesOfMonth(month_, year_, holidayLines_);
+  daysOff_.fill(false);
+  for (int day = 1; day <= days && day < static_cast<int>(daysOff_.size()); ++day)
+    daysOff_[static_cast<std::size_t>(day)] = definition_.isDayOffDate(definition_.toDayNumber(day, month_, year_));
+}
+
+bool MonthGrid::isDayOff(int day) const {
+  return day > 0 && day < static_cast<int>(daysOff_.size()) && daysOff_[static_cast<std::size_t>(day)];
 }
 
 int MonthGrid::cell(int column, int row) const {

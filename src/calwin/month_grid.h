@@ -1,7 +1,7 @@
 // The month grid of a calendar window and of the date picker, without its pixels: the 60-byte
 // cell table (10 weekday columns x 6 week rows, each cell a day of the month or 0), the title
 // and weekday header texts, the holiday lines of the month for the list box below the grid,
-// and which cell a mouse position hits.
+// which days are off, and which cell a mouse position hits.
 //
 // The table is rebuilt when the definition's current date moves to another month, or on
 // request after the definition's names or holidays changed.
@@ -51,6 +51,9 @@ class MonthGrid {
   // A day right-aligned in 2 characters; an empty cell is two blanks.
   static std::string dayText(int day);
   const std::vector<std::string>& holidayLines() const { return holidayLines_; }
+  // Whether a day of the table's month is off (an enabled weekend day or a day-off holiday);
+  // the grid shows those days in bold.
+  bool isDayOff(int day) const;
 
   // The day under a point of the grid (column = x div columnWidth + 1, row = (y - rowHeight -
   // titleBand) div rowHeight + 1); none in the title or header band, outside the table and on
@@ -62,6 +65,7 @@ class MonthGrid {
   const CalendarDefinition& definition_;
   std::array<std::uint8_t, kGridColumns * kGridRows> cells_{};
   std::vector<std::string> holidayLines_;
+  std::array<bool, 32> daysOff_{};  // by day of the month
   int month_ = 0;
   int year_ = 0;
   bool built_ = false;

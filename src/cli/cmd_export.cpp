@@ -18,7 +18,7 @@ int runExport(const CliArgs& args, CliIo& io) {
     return usageError(io, "export", "Ziel mit der Endung .TQ4, .DBF, .TXT oder .ICS erwartet");
   AppointmentSession session(io, args);
   if (!session.open(args.positional[0])) return kExitEmpty;
-  std::string target = fullPath(session.store->files(), args.positional[1]);
+  std::string target = fullPath(session.store->files(), FilePath::fromHeldName(args.positional[1])).heldName();
   if (session.fs.exists(target)) {
     if (session.store->openFiles.find(target)) {
       printError(io, target + ": die Termindatei kann nicht in sich selbst exportiert werden!");

@@ -32,7 +32,8 @@ int runJahr(const CliArgs& args, CliIo& io) {
   PrinterSettings settings;
   if (const std::optional<std::string> file = args.value("--einstellungen")) {
     const FileContext ctx = session.files();
-    if (loadPrinterSettings(ctx, fullPath(ctx, *file), settings) != SettingsLoad::loaded)
+    const std::string name = fullPath(ctx, FilePath::fromHeldName(*file)).heldName();
+    if (loadPrinterSettings(ctx, name, settings) != SettingsLoad::loaded)
       return kExitEmpty;
   }
   settings.year.year = static_cast<std::int16_t>(year);

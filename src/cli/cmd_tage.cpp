@@ -27,7 +27,8 @@ int runTage(const CliArgs& args, CliIo& io) {
   PrinterSettings settings;
   if (const std::optional<std::string> file = args.value("--einstellungen")) {
     const FileContext ctx = session.files();
-    if (loadPrinterSettings(ctx, fullPath(ctx, *file), settings) != SettingsLoad::loaded)
+    const std::string name = fullPath(ctx, FilePath::fromHeldName(*file)).heldName();
+    if (loadPrinterSettings(ctx, name, settings) != SettingsLoad::loaded)
       return kExitEmpty;
   }
   DayOverviewSettings& day = settings.day;

@@ -7,6 +7,8 @@
 namespace q4::cli {
 namespace {
 
+constexpr std::size_t kPiece = 4096;
+
 int runTermine(const CliArgs& args, CliIo& io) {
   if (args.positional.size() != 1) return usageError(io, "termine", "eine Termindatei erwartet");
   ListSession session(io, args);
@@ -26,9 +28,13 @@ int runTermine(const CliArgs& args, CliIo& io) {
   if (!file) return kExitEmpty;
   AppointmentList list(file);
   if (auto text = args.value("--text")) list.setFilter(*text, !args.has("--gross"));
-  if (!selectAppointments(list, from, to)) return kExitEmpty;
-  session.print(list);
-  return list.empty() ? kExitEmpty : kExitOk;
+  // Printed piece by piece, so that a whole large file needs little memory.
+  bool printed = false;
+  bool read = selectAppointmentsInPieces(list, from, to, kPiece, [&](const AppointmentList& piece) {
+    session.print(piece);
+    printed = printed || !piece.empty();
+  });
+  return read && printed ? kExitOk : kExitEmpty;
 }
 
 const CliCommand termine({"termine",

@@ -79,7 +79,7 @@ int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostrea
   IoCode code = fs.open(name, OpenMode::readOnly, in);
   if (code == 2 || code == 3) {
     say(out, "Datei " + name + " nicht gefunden!");
-    return 0;
+    return code;
   }
   if (code != 0) {
     say(out, "Laufzeitfehler " + std::to_string(code) + " beim \xD6" "ffnen von " + name);
@@ -88,7 +88,7 @@ int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostrea
 
   // Written beside the target and put in its place when complete: a VR3 file that is there
   // stays whole, also when the conversion fails (or converts a VR3 file onto itself).
-  ReplacementFile output(fs, target);
+  ReplacementFile output(fs, FilePath::fromHeldName(target));
   Conversion conversion(fs, in, kNoHandle);
   try {
     std::uint8_t headerBytes[kVr2HeaderSize];
@@ -99,7 +99,7 @@ int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostrea
     if (!hasVr2Signature(vr2) || !isCalendarTypeLetter(vr2.typeLetter) || vr2.holidayCount < 0) {
       fs.close(in);
       say(out, "Datei " + name + " ung\xFCltig!");
-      return 0;
+      return kMakeVr3ExitInvalid;
     }
 
     code = output.create();

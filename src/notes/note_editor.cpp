@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "appointments/appointment_file.h"
+#include "appointments/identities.h"
 #include "notes/note_texts.h"
 #include "platform/codepage.h"
 #include "platform/text_format.h"
@@ -270,9 +271,15 @@ bool editNote(const NoteEditorServices& services, ListEntry& entry) {
   // A number whose file was never written stays free, and another appointment could be given
   // it; so the entry takes the number only together with its file.
   if (!writeNote(ctx, editor.noteNumber(), *directory, editor.text())) return false;
+  const bool sameRecord = entry.record.noteNumber == editor.noteNumber();
   entry.record.noteNumber = editor.noteNumber();
   entry.state = kEntryRewriteInPlace;
-  return saveEntry(entry, *entry.file);
+  if (!saveEntry(entry, *entry.file)) return false;
+  // The note goes out as the appointment's description: a new text is a new version of it,
+  // which saveEntry does not see when the record stayed as it was.
+  if (sameRecord && entry.recordNumber != 0)
+    noteAppointmentChanged(*entry.file, entry.recordNumber, entry.record, entry.record);
+  return true;
 }
 
 }  // namespace q4

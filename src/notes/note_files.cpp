@@ -58,10 +58,10 @@ Opened openForReading(const FileContext& ctx, const std::string& name, FileHandl
 // Writes `bytes` as the whole content of `name` through a scratch file beside it that then
 // replaces it.
 bool writeWhole(const FileContext& ctx, const std::string& name, std::string_view bytes) {
-  PathParts parts = splitPath(name);
-  const std::string scratch = parts.directory + parts.name + kScratchExtension;
+  const FilePath target = FilePath::fromHeldName(name);
+  const FilePath scratch = target.directory() / FilePath::fromNative(target.stem().native() + kScratchExtension);
   // A retry writes the whole note again from the beginning.
-  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, name, bytes, scratch); }).succeeded();
+  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, target, bytes, scratch); }).succeeded();
 }
 
 }  // namespace
@@ -98,13 +98,13 @@ std::optional<NoteDirectory> openNoteDirectory(const FileContext& ctx, std::stri
   if (appointmentFileName.empty()) return std::nullopt;
   NoteDirectory directory = NoteDirectory::of(appointmentFileName);
   const std::string bare = withoutFinalSlash(directory.path());
-  if (checkDirectory(ctx, bare, false).code == 0) return directory;
+  if (checkDirectory(ctx, FilePath::fromHeldName(bare), false).code == 0) return directory;
   NotesHintDialog hint;
   ctx.ui.showDialog(hint);
   RetryOutcome made = withRetry(ctx.ui, bare, [&] { return ctx.fs.makeDirectory(bare); });
   if (made.succeeded()) return directory;
   // No: go on only if the directory is there after all (made in the meantime by someone else).
-  if (made.ignored() && checkDirectory(ctx, bare, false).code == 0) return directory;
+  if (made.ignored() && checkDirectory(ctx, FilePath::fromHeldName(bare), false).code == 0) return directory;
   return std::nullopt;
 }
 
@@ -121,7 +121,7 @@ std::optional<std::vector<std::int32_t>> existingNoteNumbers(const FileContext& 
   if (ctx.fs.listDirectory(bare, std::string("*") + kNoteExtension, entries) != 0) return std::nullopt;
   std::vector<std::int32_t> numbers;
   for (const DirectoryEntry& e : entries)
-    if (auto n = noteNumberOfFileName(e.name); n && !e.isDirectory) numbers.push_back(*n);
+    if (auto n = noteNumberOfFileName(e.name.native()); n && !e.isDirectory) numbers.push_back(*n);
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   return numbers;
@@ -181,7 +181,7 @@ bool writeNote(const FileContext& ctx, std::int32_t number, const NoteDirectory&
 }
 
 void deleteNote(const FileContext& ctx, std::int32_t number, const NoteDirectory& directory) {
-  if (isValidNoteNumber(number)) deleteFile(ctx, noteFileName(number, directory));
+  if (isValidNoteNumber(number)) deleteFile(ctx, FilePath::fromHeldName(noteFileName(number, directory)));
 }
 
 int deleteUnusedNotes(const FileContext& ctx, const NoteDirectory& directory, std::vector<std::int32_t> used) {
@@ -205,12 +205,13 @@ bool moveNotes(const FileContext& ctx, const NoteDirectory& from, const NoteDire
     return true;
   }
   const std::string target = withoutFinalSlash(to.path());
-  if (checkDirectory(ctx, target, false).code != 0 && ctx.fs.makeDirectory(target) != 0) return false;
+  const bool usable = checkDirectory(ctx, FilePath::fromHeldName(target), false).code == 0;
+  if (!usable && ctx.fs.makeDirectory(target) != 0) return false;
   bool all = true;
   for (std::int32_t n : *existing) {
     const std::string name = noteFileName(n, to);
-    if (ctx.fs.exists(name)) deleteFile(ctx, name);
-    if (!renameFile(ctx, noteFileName(n, from), name)) all = false;
+    if (ctx.fs.exists(name)) deleteFile(ctx, FilePath::fromHeldName(name));
+    if (!renameFile(ctx, FilePath::fromHeldName(noteFileName(n, from)), FilePath::fromHeldName(name))) all = false;
   }
   if (all) ctx.fs.removeDirectory(withoutFinalSlash(from.path()));
   return all;

@@ -81,15 +81,22 @@ std::string toUtf8(std::string_view s, const std::uint16_t* table) {
 std::string ansiToUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size() + s.size() / 4);
-  for (std::size_t i = 0; i < s.size(); ++i) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    // A run of ASCII, most of every text, is the same in UTF-8: it is taken over as a whole.
+    const std::size_t start = i;
+    while (i < s.size() && static_cast<std::uint8_t>(s[i]) < 0x80) ++i;
+    out.append(s.substr(start, i - start));
+    if (i == s.size()) break;
     if (s[i] == kNameEscape) {
       if (std::size_t len = escapedLength(s, i + 1)) {
         out.append(s.substr(i + 1, len));
-        i += len;
+        i += len + 1;
         continue;
       }
     }
     appendUtf8(out, kAnsiToUnicode[static_cast<std::uint8_t>(s[i])]);
+    ++i;
   }
   return out;
 }

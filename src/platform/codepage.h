@@ -1,7 +1,8 @@
 // Character-set conversion. Texts are held in memory as Windows-1252 bytes ("ANSI") and
 // stored in files in code page 437 ("OEM"); Unicode (UTF-8) appears only at the Qt boundary,
-// in the names of the file system and in the output of the command-line program. Names keep
-// characters beyond Windows-1252 (utf8ToAnsiName).
+// in the names of the file system and in the output of the command-line program. Paths are
+// FilePaths (file_path.h); where one is still held as a text, it keeps characters beyond
+// Windows-1252 by the name escape below (FilePath::heldName, FilePath::fromHeldName).
 #pragma once
 
 #include <string>

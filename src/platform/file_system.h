@@ -5,8 +5,8 @@
 // 6 bad handle, 17 not the same device, 100 short read, 101 short write or disk full,
 // 150 read-only file system, 162 hardware error; other errno values pass unchanged).
 //
-// Names are in the program's character set (Windows-1252) like every text it holds; the POSIX
-// implementation converts them to the operating system's UTF-8 names and back.
+// Names are FilePaths, the system's own bytes. The overloads on std::string take a name held as
+// a text of the program (FilePath::fromHeldName) for the parts that still hold names so.
 //
 // There are two implementations: the POSIX one (posix_file_system.h) and the in-memory fake
 // of the tests, which can fail any chosen call.
@@ -17,6 +17,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/file_path.h"
 
 namespace q4 {
 
@@ -50,7 +52,7 @@ enum class LockKind { none, shared, exclusive };
 inline constexpr int kLockBusy = 32;
 
 struct DirectoryEntry {
-  std::string name;  // the name as stored, without directory
+  FilePath name;  // the name as stored, without directory
   bool isDirectory = false;
   std::uint64_t size = 0;
   FileTime modified = 0;
@@ -60,7 +62,7 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  virtual IoCode open(const std::string& path, OpenMode mode, FileHandle& handle) = 0;
+  virtual IoCode open(const FilePath& path, OpenMode mode, FileHandle& handle) = 0;
   virtual IoCode close(FileHandle handle) = 0;
   // Reads up to `size` bytes at `offset`; `done` is what was transferred (less at the end).
   virtual IoCode read(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t size,
@@ -73,6 +75,9 @@ class FileSystem {
   virtual void readScattered(FileHandle handle, std::span<ReadPiece> pieces) {
     for (ReadPiece& p : pieces) p.code = read(handle, p.offset, p.buffer, p.size, p.done);
   }
+  // Says that readScattered will soon be asked for at least `pieces` pieces, so that what it
+  // reads them with can be made ready meanwhile.
+  virtual void expectScatteredReads(std::size_t pieces) { (void)pieces; }
   virtual IoCode fileSize(FileHandle handle, std::uint64_t& size) = 0;
   virtual IoCode truncate(FileHandle handle, std::uint64_t size) = 0;
   // Forces written data to the device.
@@ -82,32 +87,32 @@ class FileSystem {
   virtual IoCode copyRange(FileHandle source, std::uint64_t sourceOffset, FileHandle target,
                            std::uint64_t targetOffset, std::size_t size, std::size_t& done) = 0;
 
-  virtual IoCode modificationTime(const std::string& path, FileTime& time) = 0;
-  virtual IoCode setModificationTime(const std::string& path, FileTime time) = 0;
+  virtual IoCode modificationTime(const FilePath& path, FileTime& time) = 0;
+  virtual IoCode setModificationTime(const FilePath& path, FileTime time) = 0;
   // DOS rename: fails with 5 when `to` exists.
-  virtual IoCode rename(const std::string& from, const std::string& to) = 0;
+  virtual IoCode rename(const FilePath& from, const FilePath& to) = 0;
   // Atomically puts `from` in the place of `to`, replacing it if it exists.
-  virtual IoCode replace(const std::string& from, const std::string& to) = 0;
-  virtual IoCode remove(const std::string& path) = 0;
-  virtual IoCode makeDirectory(const std::string& path) = 0;
-  virtual IoCode removeDirectory(const std::string& path) = 0;
+  virtual IoCode replace(const FilePath& from, const FilePath& to) = 0;
+  virtual IoCode remove(const FilePath& path) = 0;
+  virtual IoCode makeDirectory(const FilePath& path) = 0;
+  virtual IoCode removeDirectory(const FilePath& path) = 0;
   // Entries of `directory` whose names match `pattern` ('*' and '?', letter case ignored).
-  virtual IoCode listDirectory(const std::string& directory, const std::string& pattern,
+  virtual IoCode listDirectory(const FilePath& directory, const std::string& pattern,
                                std::vector<DirectoryEntry>& entries) = 0;
   // The entry itself (file or directory), if it exists.
-  virtual IoCode stat(const std::string& path, DirectoryEntry& entry) = 0;
-  virtual IoCode freeSpace(const std::string& path, std::uint64_t& bytes) = 0;
+  virtual IoCode stat(const FilePath& path, DirectoryEntry& entry) = 0;
+  virtual IoCode freeSpace(const FilePath& path, std::uint64_t& bytes) = 0;
   // Creates a new empty file with a unique name beginning with `prefix` in the temporary
   // directory and answers its name.
-  virtual IoCode createTempFile(const std::string& prefix, std::string& path) = 0;
+  virtual IoCode createTempFile(const std::string& prefix, FilePath& path) = 0;
 
   // Forces the entries of a directory (names created, renamed, removed) to the device.
-  virtual IoCode flushDirectory(const std::string& directory) { (void)directory; return 0; }
+  virtual IoCode flushDirectory(const FilePath& directory) { (void)directory; return 0; }
 
   // Opens a lock file, created empty when missing (read-only where it cannot be written).
   // Without an implementation of its own a file system knows no other programs: every lock is
   // granted.
-  virtual IoCode openLockFile(const std::string& path, FileHandle& handle) {
+  virtual IoCode openLockFile(const FilePath& path, FileHandle& handle) {
     (void)path;
     handle = kNoHandle;
     return 0;
@@ -123,17 +128,60 @@ class FileSystem {
   // The spelling under which an absolute `path` reaches the disk: the path itself when it
   // exists exactly, else the components found without regard to letter case (those not found
   // kept as written). This is the one place of that fallback the program's names go through.
-  virtual std::string realName(const std::string& path) { return path; }
+  virtual FilePath realName(const FilePath& path) { return path; }
 
   // Always ends in '/'.
-  virtual std::string currentDirectory() = 0;
-  virtual IoCode setCurrentDirectory(const std::string& path) = 0;
+  virtual FilePath currentDirectory() = 0;
+  virtual IoCode setCurrentDirectory(const FilePath& path) = 0;
 
-  bool exists(const std::string& path) {
+  bool exists(const FilePath& path) {
     DirectoryEntry e;
     return stat(path, e) == 0;
   }
+
+  // Names held as texts of the program.
+  IoCode open(const std::string& path, OpenMode mode, FileHandle& handle) {
+    return open(held(path), mode, handle);
+  }
+  IoCode modificationTime(const std::string& path, FileTime& time) { return modificationTime(held(path), time); }
+  IoCode setModificationTime(const std::string& path, FileTime time) {
+    return setModificationTime(held(path), time);
+  }
+  IoCode rename(const std::string& from, const std::string& to) { return rename(held(from), held(to)); }
+  IoCode replace(const std::string& from, const std::string& to) { return replace(held(from), held(to)); }
+  IoCode remove(const std::string& path) { return remove(held(path)); }
+  IoCode makeDirectory(const std::string& path) { return makeDirectory(held(path)); }
+  IoCode removeDirectory(const std::string& path) { return removeDirectory(held(path)); }
+  IoCode listDirectory(const std::string& directory, const std::string& pattern,
+                       std::vector<DirectoryEntry>& entries) {
+    return listDirectory(held(directory), pattern, entries);
+  }
+  IoCode stat(const std::string& path, DirectoryEntry& entry) { return stat(held(path), entry); }
+  IoCode freeSpace(const std::string& path, std::uint64_t& bytes) { return freeSpace(held(path), bytes); }
+  IoCode createTempFile(const std::string& prefix, std::string& path) {
+    FilePath made;
+    const IoCode code = createTempFile(prefix, made);
+    path = made.heldName();
+    return code;
+  }
+  IoCode flushDirectory(const std::string& directory) { return flushDirectory(held(directory)); }
+  IoCode openLockFile(const std::string& path, FileHandle& handle) { return openLockFile(held(path), handle); }
+  std::string realName(const std::string& path) { return realName(held(path)).heldName(); }
+  IoCode setCurrentDirectory(const std::string& path) { return setCurrentDirectory(held(path)); }
+  bool exists(const std::string& path) { return exists(held(path)); }
+
+ private:
+  static FilePath held(const std::string& name) { return FilePath::fromHeldName(name); }
 };
+
+// In a class derived from FileSystem: keeps the overloads for held names visible beside the
+// class's own overrides.
+#define Q4_FILE_SYSTEM_HELD_NAMES                                                                      \
+  using FileSystem::createTempFile, FileSystem::exists, FileSystem::flushDirectory,                    \
+      FileSystem::listDirectory, FileSystem::makeDirectory, FileSystem::modificationTime, FileSystem::open, \
+      FileSystem::openLockFile, FileSystem::realName, FileSystem::remove, FileSystem::removeDirectory,    \
+      FileSystem::rename, FileSystem::replace, FileSystem::setCurrentDirectory,                          \
+      FileSystem::setModificationTime, FileSystem::stat, FileSystem::freeSpace
 
 // The operating system's error number as the program's I/O code.
 IoCode ioCodeFromErrno(int err);

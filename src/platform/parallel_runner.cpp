@@ -3,6 +3,8 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -15,6 +17,8 @@ namespace q4 {
 namespace {
 
 constexpr unsigned kMaxHelpers = 15;
+// How long the caller looks for its helpers to finish before it sleeps until they have.
+constexpr auto kBusyWait = std::chrono::microseconds(500);
 
 class Pool {
  public:
@@ -35,10 +39,10 @@ class Pool {
         break;  // as many as there are
       }
     }
-    const unsigned n = std::min(helpers, threads_);
     job_ = &job;
-    wanted_ = n;
-    running_ = n;
+    wanted_ = std::min(helpers, threads_);
+    open_ = true;
+    joined_ = 0;
     ++generation_;
     lock.unlock();
     wake_.notify_all();
@@ -48,11 +52,51 @@ class Pool {
     } catch (...) {
       failure = std::current_exception();  // the helpers still use the job: wait for them first
     }
+    // The job is done once the caller's share is: a helper that the system runs only now has
+    // nothing left to do, and is not waited for.
+    lock.lock();
+    open_ = false;
+    lock.unlock();
+    // The helpers at work end their last pieces about now: this thread looks for that a short
+    // while before it sleeps, as a busy system would wake it only late (and would run others
+    // first if it yielded).
+    const auto until = std::chrono::steady_clock::now() + kBusyWait;
+    while (running_.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < until) {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
     lock.lock();
     done_.wait(lock, [&] { return running_ == 0; });
     job_ = nullptr;
     if (failure) std::rethrow_exception(failure);
-    return n;
+    return joined_;
+  }
+
+  void prepare(unsigned helpers) {
+    std::lock_guard<std::mutex> lock(m_);
+    helpers = std::min(helpers, kMaxHelpers);
+    if (threads_ >= helpers || preparing_) return;
+    preparing_ = true;
+    try {
+      std::thread([this, helpers] {
+        std::unique_lock<std::mutex> lock(m_);
+        const unsigned index = threads_++;  // this one waits as well, the first of them
+        while (threads_ < helpers) {
+          try {
+            std::thread(&Pool::work, this, threads_).detach();
+            ++threads_;
+          } catch (const std::system_error&) {
+            break;
+          }
+        }
+        preparing_ = false;
+        lock.unlock();
+        work(index);
+      }).detach();
+    } catch (const std::system_error&) {
+      preparing_ = false;
+    }
   }
 
  private:
@@ -64,8 +108,10 @@ class Pool {
     for (;;) {
       wake_.wait(lock, [&] { return generation_ != seen; });
       seen = generation_;
-      if (index >= wanted_) continue;
+      if (!open_ || index >= wanted_) continue;
       const std::function<void(bool)>* job = job_;
+      ++running_;
+      ++joined_;
       lock.unlock();
       try {
         (*job)(true);
@@ -82,7 +128,9 @@ class Pool {
   std::condition_variable wake_, done_;
   const std::function<void(bool)>* job_ = nullptr;
   std::uint64_t generation_ = 0;
-  unsigned threads_ = 0, wanted_ = 0, running_ = 0;
+  bool open_ = false, preparing_ = false;
+  unsigned threads_ = 0, wanted_ = 0, joined_ = 0;
+  std::atomic<unsigned> running_{0};  // changed under m_, looked at without it as well
 };
 
 // Never destroyed: waiting threads may still refer to it while the process ends. A forked
@@ -99,6 +147,10 @@ Pool& pool() {
 }
 
 }  // namespace
+
+void prepareHelpers(unsigned helpers) {
+  if (helpers > 0) pool().prepare(helpers);
+}
 
 unsigned runInParallel(unsigned helpers, const std::function<void(bool helper)>& job) {
   if (helpers == 0) {

@@ -12,10 +12,16 @@
 namespace q4 {
 
 // Calls `job(true)` on up to `helpers` of the waiting threads and `job(false)` on the calling
-// thread, and returns when every call has returned. `job` divides the work among its callers
+// thread, and returns when every call has returned. A helper that the system gets to run only
+// after the caller's own call returned is left out (the job is done by then). `job` divides the work among its callers
 // itself (typically by taking chunks from a shared counter), so that fewer helpers than
 // asked for — none at all when no thread could be started, or while another caller is using
 // them — only make it slower. Answers how many helpers took part.
 unsigned runInParallel(unsigned helpers, const std::function<void(bool helper)>& job);
+
+// Starts up to `helpers` threads in the background (one that starts the others), without
+// waiting, so that a job that follows soon finds them running: the system may take a while to
+// run a new thread on a busy machine.
+void prepareHelpers(unsigned helpers);
 
 }  // namespace q4

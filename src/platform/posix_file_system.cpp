@@ -45,9 +45,8 @@ IoCode ioCodeFromErrno(int err) {
 
 namespace {
 
-// Names are held in the program's character set (Windows-1252, characters beyond it kept by
-// utf8ToAnsiName); the operating system's names are UTF-8. Every path crosses that boundary here, and is then resolved without regard to case.
-std::string osPath(const std::string& path) { return resolveCaseInsensitive(ansiToUtf8(path)); }
+// Every path is resolved here: the exact spelling, else the case-blind match.
+std::string osPath(const FilePath& path) { return resolveCaseInsensitive(path.native()); }
 
 IoCode lastError() { return ioCodeFromErrno(errno); }
 
@@ -71,7 +70,7 @@ FileTime toFileTime(const struct timespec& ts) {
 
 }  // namespace
 
-IoCode PosixFileSystem::open(const std::string& path, OpenMode mode, FileHandle& handle) {
+IoCode PosixFileSystem::open(const FilePath& path, OpenMode mode, FileHandle& handle) {
   handle = kNoHandle;
   int flags = O_CLOEXEC;
   switch (mode) {
@@ -134,6 +133,12 @@ unsigned readerCount(std::size_t pieces, std::size_t bytes) {
 
 }  // namespace
 
+void PosixFileSystem::expectScatteredReads(std::size_t pieces) {
+  // The helper threads: the system may take a few milliseconds to run new threads on a busy
+  // machine, which the work before the reads then hides.
+  prepareHelpers(readerCount(pieces, 0) - 1);
+}
+
 void PosixFileSystem::readScattered(FileHandle handle, std::span<ReadPiece> pieces) {
   std::size_t bytes = 0;
   for (const ReadPiece& p : pieces) bytes += p.size;
@@ -155,16 +160,18 @@ void PosixFileSystem::readScattered(FileHandle handle, std::span<ReadPiece> piec
   const std::string again = "/proc/self/fd/" + std::to_string(handle);
   auto readChunks = [&](bool helper) {
     int own = -1;
-    if (helper) {
-      // Without the access time the kernel need not look at the clock for every read; only the
-      // file's owner may ask for that.
-      own = ::open(again.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
-      if (own < 0) own = ::open(again.c_str(), O_RDONLY | O_CLOEXEC);
-    }
-    const FileHandle h = own >= 0 ? own : handle;
+    bool opened = false;
     for (;;) {
       const std::size_t from = next.fetch_add(chunk, std::memory_order_relaxed);
       if (from >= pieces.size()) break;
+      // Opened only by a helper that found work left. Without the access time the kernel need
+      // not look at the clock for every read; only the file's owner may ask for that.
+      if (helper && !opened) {
+        opened = true;
+        own = ::open(again.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
+        if (own < 0) own = ::open(again.c_str(), O_RDONLY | O_CLOEXEC);
+      }
+      const FileHandle h = own >= 0 ? own : handle;
       const std::size_t to = std::min(pieces.size(), from + chunk);
       for (std::size_t i = from; i < to; ++i) {
         ReadPiece& p = pieces[i];
@@ -237,14 +244,14 @@ IoCode PosixFileSystem::copyRange(FileHandle source, std::uint64_t sourceOffset,
   return 0;
 }
 
-IoCode PosixFileSystem::modificationTime(const std::string& path, FileTime& time) {
+IoCode PosixFileSystem::modificationTime(const FilePath& path, FileTime& time) {
   struct stat st;
   if (::stat(osPath(path).c_str(), &st) != 0) return lastError();
   time = toFileTime(st.st_mtim);
   return 0;
 }
 
-IoCode PosixFileSystem::setModificationTime(const std::string& path, FileTime time) {
+IoCode PosixFileSystem::setModificationTime(const FilePath& path, FileTime time) {
   struct timespec ts[2];
   ts[0].tv_sec = 0;
   ts[0].tv_nsec = UTIME_OMIT;
@@ -258,7 +265,7 @@ IoCode PosixFileSystem::setModificationTime(const std::string& path, FileTime ti
   return 0;
 }
 
-IoCode PosixFileSystem::rename(const std::string& from, const std::string& to) {
+IoCode PosixFileSystem::rename(const FilePath& from, const FilePath& to) {
   std::string target = osPath(to);
   std::string source = osPath(from);
   // DOS refuses to rename onto an existing file; so do we.
@@ -288,7 +295,7 @@ std::string directoryOf(const std::string& realPath) {
 
 }  // namespace
 
-IoCode PosixFileSystem::replace(const std::string& from, const std::string& to) {
+IoCode PosixFileSystem::replace(const FilePath& from, const FilePath& to) {
   const std::string source = osPath(from);
   const std::string target = osPath(to);
   if (IoCode c = syncPath(source, O_RDONLY)) return c;
@@ -298,11 +305,11 @@ IoCode PosixFileSystem::replace(const std::string& from, const std::string& to) 
   return 0;
 }
 
-IoCode PosixFileSystem::flushDirectory(const std::string& directory) {
-  return syncPath(osPath(directory.empty() ? "." : directory), O_RDONLY | O_DIRECTORY);
+IoCode PosixFileSystem::flushDirectory(const FilePath& directory) {
+  return syncPath(directory.empty() ? std::string(".") : osPath(directory), O_RDONLY | O_DIRECTORY);
 }
 
-IoCode PosixFileSystem::openLockFile(const std::string& path, FileHandle& handle) {
+IoCode PosixFileSystem::openLockFile(const FilePath& path, FileHandle& handle) {
   handle = kNoHandle;
   const std::string real = osPath(path);
   int fd = ::open(real.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -327,34 +334,34 @@ IoCode PosixFileSystem::setLock(FileHandle handle, int slot, LockKind kind) {
   return 0;
 }
 
-IoCode PosixFileSystem::remove(const std::string& path) {
+IoCode PosixFileSystem::remove(const FilePath& path) {
   if (::unlink(osPath(path).c_str()) != 0) return lastError();
   return 0;
 }
 
-IoCode PosixFileSystem::makeDirectory(const std::string& path) {
+IoCode PosixFileSystem::makeDirectory(const FilePath& path) {
   std::string real = osPath(path);
   if (::mkdir(real.c_str(), 0755) != 0) return errno == ENOENT ? 3 : lastError();
   return 0;
 }
 
-IoCode PosixFileSystem::removeDirectory(const std::string& path) {
+IoCode PosixFileSystem::removeDirectory(const FilePath& path) {
   if (::rmdir(osPath(path).c_str()) != 0) return lastError();
   return 0;
 }
 
-IoCode PosixFileSystem::listDirectory(const std::string& directory, const std::string& pattern,
+IoCode PosixFileSystem::listDirectory(const FilePath& directory, const std::string& pattern,
                                       std::vector<DirectoryEntry>& entries) {
   entries.clear();
-  std::string dirPath = osPath(directory.empty() ? "." : directory);
+  std::string dirPath = directory.empty() ? std::string(".") : osPath(directory);
   DIR* dir = ::opendir(dirPath.c_str());
   if (!dir) return errno == ENOENT ? 3 : lastError();
   while (dirent* e = ::readdir(dir)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
+    if (!matchesPattern(name, pattern)) continue;
     DirectoryEntry entry;
-    entry.name = utf8ToAnsiName(name);
-    if (!matchesPattern(entry.name, pattern)) continue;
+    entry.name = FilePath::fromNative(name);
     struct stat st;
     if (::stat(joinPath(dirPath, name).c_str(), &st) == 0) {
       entry.isDirectory = S_ISDIR(st.st_mode);
@@ -367,18 +374,18 @@ IoCode PosixFileSystem::listDirectory(const std::string& directory, const std::s
   return 0;
 }
 
-IoCode PosixFileSystem::stat(const std::string& path, DirectoryEntry& entry) {
+IoCode PosixFileSystem::stat(const FilePath& path, DirectoryEntry& entry) {
   std::string real = osPath(path);
   struct stat st;
   if (::stat(real.c_str(), &st) != 0) return lastError();
-  entry.name = utf8ToAnsiName(splitPath(real).name + splitPath(real).extension);
+  entry.name = FilePath::fromNative(real).fileName();
   entry.isDirectory = S_ISDIR(st.st_mode);
   entry.size = static_cast<std::uint64_t>(st.st_size);
   entry.modified = toFileTime(st.st_mtim);
   return 0;
 }
 
-IoCode PosixFileSystem::freeSpace(const std::string& path, std::uint64_t& bytes) {
+IoCode PosixFileSystem::freeSpace(const FilePath& path, std::uint64_t& bytes) {
   std::string real = osPath(path);
   // Ask for the nearest existing ancestor: the file itself may not exist yet.
   while (true) {
@@ -425,7 +432,7 @@ void removeAbandonedScratch(const std::string& dir) {
 }  // namespace
 
 std::string privateTemporaryDirectory() {
-  std::string dir = ansiToUtf8(userDirectory()) + "tmp";
+  std::string dir = FilePath::fromHeldName(userDirectory()).native() + "tmp";
   std::string parent = splitPath(dir).directory;
   if (!parent.empty()) {
     // The user's own directory may not be there yet; it is made as private as its scratch.
@@ -456,7 +463,7 @@ const std::string& scratchDirectory() {
 
 void tidyScratchFolder() { (void)scratchDirectory(); }
 
-IoCode PosixFileSystem::createTempFile(const std::string& prefix, std::string& path) {
+IoCode PosixFileSystem::createTempFile(const std::string& prefix, FilePath& path) {
   const std::string& dir = scratchDirectory();
   if (dir.empty()) return 5;
   std::string templ = joinPath(dir, prefix + std::to_string(::getpid()) + kScratchMark + "XXXXXX");
@@ -466,21 +473,21 @@ IoCode PosixFileSystem::createTempFile(const std::string& prefix, std::string& p
   int fd = ::mkstemp(buf.data());
   if (fd < 0) return lastError();
   ::close(fd);
-  path = utf8ToAnsiName(buf.data());
+  path = FilePath::fromNative(buf.data());
   return 0;
 }
 
-std::string PosixFileSystem::realName(const std::string& path) { return utf8ToAnsiName(osPath(path)); }
+FilePath PosixFileSystem::realName(const FilePath& path) { return FilePath::fromNative(osPath(path)); }
 
-std::string PosixFileSystem::currentDirectory() {
+FilePath PosixFileSystem::currentDirectory() {
   char buf[PATH_MAX];
-  if (!::getcwd(buf, sizeof buf)) return "/";
-  std::string dir = utf8ToAnsiName(buf);
+  if (!::getcwd(buf, sizeof buf)) return FilePath::fromNative("/");
+  std::string dir = buf;
   if (dir.empty() || dir.back() != '/') dir += '/';
-  return dir;
+  return FilePath::fromNative(dir);
 }
 
-IoCode PosixFileSystem::setCurrentDirectory(const std::string& path) {
+IoCode PosixFileSystem::setCurrentDirectory(const FilePath& path) {
   // A directory that is not there is a path not found, as on DOS.
   if (::chdir(osPath(path).c_str()) != 0) return errno == ENOENT ? 3 : lastError();
   return 0;

@@ -15,7 +15,9 @@ void tidyScratchFolder();
 
 class PosixFileSystem : public FileSystem {
  public:
-  IoCode open(const std::string& path, OpenMode mode, FileHandle& handle) override;
+  // Also the overloads for names held as texts.
+  Q4_FILE_SYSTEM_HELD_NAMES;
+  IoCode open(const FilePath& path, OpenMode mode, FileHandle& handle) override;
   IoCode close(FileHandle handle) override;
   IoCode read(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t size,
               std::size_t& done) override;
@@ -25,34 +27,35 @@ class PosixFileSystem : public FileSystem {
   // costs about a microsecond to fetch, most of it waiting for memory, and that waiting
   // overlaps across threads. Few pieces are read here alone.
   void readScattered(FileHandle handle, std::span<ReadPiece> pieces) override;
+  void expectScatteredReads(std::size_t pieces) override;
   IoCode fileSize(FileHandle handle, std::uint64_t& size) override;
   IoCode truncate(FileHandle handle, std::uint64_t size) override;
   IoCode flush(FileHandle handle) override;
   IoCode copyRange(FileHandle source, std::uint64_t sourceOffset, FileHandle target,
                    std::uint64_t targetOffset, std::size_t size, std::size_t& done) override;
-  IoCode modificationTime(const std::string& path, FileTime& time) override;
-  IoCode setModificationTime(const std::string& path, FileTime time) override;
-  IoCode rename(const std::string& from, const std::string& to) override;
+  IoCode modificationTime(const FilePath& path, FileTime& time) override;
+  IoCode setModificationTime(const FilePath& path, FileTime time) override;
+  IoCode rename(const FilePath& from, const FilePath& to) override;
   // Forces `from` to the device first and the directory after, so that after a power cut the
   // name holds either the old or the whole new file.
-  IoCode replace(const std::string& from, const std::string& to) override;
-  IoCode remove(const std::string& path) override;
-  IoCode makeDirectory(const std::string& path) override;
-  IoCode removeDirectory(const std::string& path) override;
-  IoCode listDirectory(const std::string& directory, const std::string& pattern,
+  IoCode replace(const FilePath& from, const FilePath& to) override;
+  IoCode remove(const FilePath& path) override;
+  IoCode makeDirectory(const FilePath& path) override;
+  IoCode removeDirectory(const FilePath& path) override;
+  IoCode listDirectory(const FilePath& directory, const std::string& pattern,
                        std::vector<DirectoryEntry>& entries) override;
-  IoCode stat(const std::string& path, DirectoryEntry& entry) override;
-  IoCode freeSpace(const std::string& path, std::uint64_t& bytes) override;
+  IoCode stat(const FilePath& path, DirectoryEntry& entry) override;
+  IoCode freeSpace(const FilePath& path, std::uint64_t& bytes) override;
   // In a folder of the user's own (see privateTemporaryDirectory), created with mode 0600.
-  IoCode createTempFile(const std::string& prefix, std::string& path) override;
-  IoCode flushDirectory(const std::string& directory) override;
+  IoCode createTempFile(const std::string& prefix, FilePath& path) override;
+  IoCode flushDirectory(const FilePath& directory) override;
   // Open-file-description locks: two handles conflict even inside one process, and closing
   // another handle on the same file does not drop them.
-  IoCode openLockFile(const std::string& path, FileHandle& handle) override;
+  IoCode openLockFile(const FilePath& path, FileHandle& handle) override;
   IoCode setLock(FileHandle handle, int slot, LockKind kind) override;
-  std::string realName(const std::string& path) override;
-  std::string currentDirectory() override;
-  IoCode setCurrentDirectory(const std::string& path) override;
+  FilePath realName(const FilePath& path) override;
+  FilePath currentDirectory() override;
+  IoCode setCurrentDirectory(const FilePath& path) override;
 };
 
 }  // namespace q4

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/codepage.h"
+#include "platform/file_path.h"
 
 namespace q4 {
 
@@ -100,7 +101,7 @@ std::string userDirectory() {
     dir = "/tmp/q4";
   }
   if (dir.back() != '/') dir += '/';
-  return utf8ToAnsiName(dir);
+  return FilePath::fromNative(dir).heldName();
 }
 
 }  // namespace q4

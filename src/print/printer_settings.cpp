@@ -363,7 +363,8 @@ bool savePrinterSettings(const FileContext& ctx, const std::string& name,
                          const PrinterSettings& settings) {
   const std::vector<std::uint8_t> bytes = encodePrinterSettingsFile(settings);
   // A retry writes the whole file again from the beginning.
-  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, name, asChars(bytes)); }).succeeded();
+  const FilePath target = FilePath::fromHeldName(name);
+  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, target, asChars(bytes)); }).succeeded();
 }
 
 std::string printerSettingsMenuText(const std::string& currentText, const std::string& name) {
@@ -400,8 +401,8 @@ void PrinterSettingsCommands::save() {
   request.initialName = name_;
   const std::optional<std::string> answer = ui_.saveFileName(request);
   if (!answer || answer->empty()) return;
-  const std::string name = fullPath(files(), printerSettingsFileName(*answer));
-  if (fileExists(files(), name)) {
+  const std::string name = fullPath(files(), FilePath::fromHeldName(printerSettingsFileName(*answer))).heldName();
+  if (fileExists(files(), FilePath::fromHeldName(name))) {
     const MessageAnswer a = ui_.messageBox({insertName(kOverwriteQuestion18, name), "Achtung!",
                                             MessageIcon::stop, MessageButtons::yesNo});
     if (a != MessageAnswer::yes) return;
@@ -416,7 +417,7 @@ void PrinterSettingsCommands::load() {
 }
 
 bool PrinterSettingsCommands::loadByName(const std::string& name) {
-  const std::string full = fullPath(files(), name);
+  const std::string full = fullPath(files(), FilePath::fromHeldName(name)).heldName();
   if (loadPrinterSettings(files(), full, settings_) != SettingsLoad::loaded) return false;
   setPrinterSettingsName(full);
   return true;

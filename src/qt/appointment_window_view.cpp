@@ -4,6 +4,7 @@
 #include "platform/profile.h"
 
 #include <QAbstractEventDispatcher>
+#include <array>
 #include <QThread>
 
 #include <QCloseEvent>
@@ -33,25 +34,44 @@ StatusAreaWidget::StatusAreaWidget(AppointmentWindow& model, QWidget* parent) : 
   setObjectName("statusArea");
 }
 
+namespace {
+
+// Where each text of the status area goes: its left end and line.
+struct Placed {
+  int x;
+  int line;
+  const std::string* text;
+};
+
+std::array<Placed, 6> place(const StatusTexts& s, const QFontMetrics& fm) {
+  const int u = fm.horizontalAdvance(QLatin1Char('8'));
+  return {{{1, 0, &s.line1},
+           {1, 1, &s.line2},
+           {10 * u + fm.horizontalAdvance(toQt(s.line2)), 1, &s.line2Right},
+           {1, 2, &s.move},
+           {21 * u, 2, &s.notice},
+           {42 * u, 2, &s.weekday}}};
+}
+
+}  // namespace
+
 QSize StatusAreaWidget::sizeHint() const {
   QFontMetrics fm(font());
-  return {fm.horizontalAdvance(QLatin1Char('8')) * 60, 3 * fm.lineSpacing() + 1};
+  // Wide enough for the file's widest status, so that a window with a time grid and alarm marks
+  // shows its whole second line at its default width.
+  int width = fm.horizontalAdvance(QLatin1Char('8')) * 60;
+  const StatusTexts widest = model_.widestStatusTexts();
+  for (const Placed& t : place(widest, fm)) width = std::max(width, t.x + fm.horizontalAdvance(toQt(*t.text)) + 4);
+  return {width, 3 * fm.lineSpacing() + 1};
 }
 
 void StatusAreaWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().window());
   QFontMetrics fm(font());
-  int h = fm.lineSpacing();
-  int u = fm.horizontalAdvance(QLatin1Char('8'));
-  StatusTexts s = model_.statusTexts();
-  auto at = [&](int x, int y, const std::string& text) { p.drawText(x, y + fm.ascent(), toQt(text)); };
-  at(1, 1, s.line1);
-  at(1, h + 1, s.line2);
-  at(10 * u + fm.horizontalAdvance(toQt(s.line2)), h + 1, s.line2Right);
-  at(1, 2 * h + 1, s.move);
-  at(21 * u, 2 * h + 1, s.notice);
-  at(42 * u, 2 * h + 1, s.weekday);
+  const int h = fm.lineSpacing();
+  const StatusTexts s = model_.statusTexts();
+  for (const Placed& t : place(s, fm)) p.drawText(t.x, t.line * h + 1 + fm.ascent(), toQt(*t.text));
 }
 
 // ---- The window. ----
@@ -131,6 +151,11 @@ void AppointmentWindowView::refresh() {
   if (focus != selectionModel->currentIndex()) selectionModel->setCurrentIndex(focus, QItemSelectionModel::NoUpdate);
   refreshing_ = false;
   status_->update();
+  // A time grid set meanwhile lengthens the status: the window grows to show it whole.
+  const int missing = status_->sizeHint().width() - status_->width();
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (missing > 0 && sub && !sub->isMaximized() && !sub->isMinimized())
+    sub->resize(sub->width() + missing, sub->height());
   if (onStateChanged) onStateChanged();
 }
 

@@ -87,6 +87,8 @@ void MonthGridWidget::paintEvent(QPaintEvent*) {
   for (int c = 1; c <= cols; ++c)
     p.drawText(cellRect(c, 0), Qt::AlignCenter, toQt(header[static_cast<std::size_t>(c - 1)]));
   const int current = grid_.currentDay();
+  QFont plain = font(), bold = font();
+  bold.setBold(true);
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= cols; ++c) {
       const int day = grid_.cell(c, r);
@@ -97,9 +99,12 @@ void MonthGridWidget::paintEvent(QPaintEvent*) {
       } else {
         p.setPen(Qt::black);
       }
+      // Days off stand out as every calendar shows them.
+      p.setFont(grid_.isDayOff(day) ? bold : plain);
       p.drawText(cell, Qt::AlignCenter, toQt(MonthGrid::dayText(day)));
     }
   }
+  p.setFont(plain);
 }
 
 void MonthGridWidget::keyPressEvent(QKeyEvent* event) {

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -105,30 +106,32 @@ int showDayOverview(DialogData& data, QWidget* parent) {
   QCheckBox* notes = check("Notizen einf\xFCgen", d.insertNotes, appointments, appointmentsLayout);
   QCheckBox* justified = check("Blocksatz", d.justified, appointments, appointmentsLayout);
   QCheckBox* hyphenation = check("Silbentrennung", d.hyphenation, appointments, appointmentsLayout);
-  auto* file = new QLabel(toQt(d.fileName), appointments);
-  file->setObjectName("appointmentFileName");
-  appointmentsLayout->addWidget(file);
   layout->addWidget(appointments);
 
+  // Each date and the file name beside the button that changes it.
+  int result = kDialogCancel;
   auto* dates = new QGridLayout;
-  auto* start = new QLabel(toQt(d.startText), &dialog);
-  auto* end = new QLabel(toQt(d.endText), &dialog);
-  dates->addWidget(start, 0, 0);
-  dates->addWidget(end, 0, 1);
+  const std::pair<const char*, int> fields[] = {{"S&tartdatum:  >>", DayOverviewDialog::kStartDate},
+                                                {"Enddatu&m:  >>", DayOverviewDialog::kEndDate},
+                                                {"D&ateiname:", DayOverviewDialog::kFile}};
+  const std::string* values[] = {&d.startText, &d.endText, &d.fileName};
+  const char* names[] = {"startDate", "endDate", "appointmentFileName"};
+  for (int i = 0; i < 3; ++i) {
+    dates->addWidget(resultButton(dialog, fields[i].first, fields[i].second, result), i, 0);
+    auto* value = new QLabel(toQt(*values[i]), &dialog);
+    value->setObjectName(QString::fromLatin1(names[i]));
+    dates->addWidget(value, i, 1);
+  }
+  dates->setColumnStretch(1, 1);
   layout->addLayout(dates);
 
-  int result = kDialogCancel;
   addButtons(dialog, layout,
              {{"O&k", kDialogOk}, {"Abbrechen", kDialogCancel}, {"&Druck", DayOverviewDialog::kPrint},
               {"&Schrift", DayOverviewDialog::kFont}, {"Ko&pf  >>", DayOverviewDialog::kHeader},
               {"Hauptkalende&r  >>", DayOverviewDialog::kMainCalendar},
               {"&\xDC" "brige Kalender  >>", DayOverviewDialog::kOtherCalendars}},
              result);
-  addButtons(dialog, layout,
-             {{"S&tartdatum:  >>", DayOverviewDialog::kStartDate}, {"Enddatu&m:  >>", DayOverviewDialog::kEndDate},
-              {"D&ateiname:", DayOverviewDialog::kFile}},
-             result);
-  if (dialog.exec() != QDialog::Accepted && result != kDialogCancel) result = kDialogCancel;
+  if (execInPlace(dialog, result) != QDialog::Accepted && result != kDialogCancel) result = kDialogCancel;
 
   d.pageFeed = feed.checked();
   d.calendars = calendars.checked();
@@ -177,7 +180,7 @@ int showHeader(DialogData& data, QWidget* parent) {
              {{"O&k", kDialogOk}, {"Abbrechen", kDialogCancel}, {"S&til", HeaderDialog::kStyles},
               {"&Schrift", HeaderDialog::kFont}},
              result);
-  if (dialog.exec() != QDialog::Accepted && result != kDialogCancel) result = kDialogCancel;
+  if (execInPlace(dialog, result) != QDialog::Accepted && result != kDialogCancel) result = kDialogCancel;
   d.when = when.checked();
   d.pieces = 0;
   for (int i = 0; i < 6; ++i)
@@ -216,7 +219,7 @@ int showCalendarInfo(DialogData& data, QWidget* parent) {
              {{"O&k", kDialogOk}, {"Abbrechen", kDialogCancel}, {"S&til", CalendarInfoDialog::kStyles},
               {"&Schrift", CalendarInfoDialog::kFont}},
              result);
-  if (dialog.exec() != QDialog::Accepted && result != kDialogCancel) result = kDialogCancel;
+  if (execInPlace(dialog, result) != QDialog::Accepted && result != kDialogCancel) result = kDialogCancel;
   d.items = 0;
   for (int i = 0; i < 7; ++i)
     if (boxes[i]->isChecked()) d.items |= static_cast<std::uint8_t>(1 << i);

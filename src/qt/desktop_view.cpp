@@ -172,18 +172,18 @@ bool saveDesktop(MainFrame& frame, const std::string& path) {
     image.printerSettingsName = printer->printerSettingsName();
 
   PosixFileSystem fs;
+  leaveOutUnwritten(FileContext{fs, model.ui()}, image);
   const std::size_t slash = path.rfind('/');
   if (slash != std::string::npos && slash > 0) makeDirectories(fs, path.substr(0, slash + 1));
   return writeDesktopFile(FileContext{fs, model.ui()}, path, image);
 }
 
-bool restoreDesktop(MainFrame& frame, const std::string& path, RunSettings& settings, DesktopReadResult* why) {
+bool restoreDesktop(MainFrame& frame, const std::string& path, RunSettings& settings) {
   MainWindowModel& model = frame.model();
   Ui& ui = model.ui();
   PosixFileSystem fs;
   const FileContext ctx{fs, ui};
   DesktopRead read = readDesktopFile(ctx, path);
-  if (why) *why = read.result;
   if (read.result != DesktopReadResult::read) return false;
 
   WaitCursor wait(ui);

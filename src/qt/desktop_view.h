@@ -30,18 +30,18 @@ void setDesktopProfile(MainFrame& frame, Profile& profile, const RunSettings* se
 Profile& desktopProfileOf(MainFrame& frame);
 
 // Writes the desktop of the frame to `path` (a failure is reported as an I/O error naming the
-// file); the previous file stays when the writing fails.
+// file); the previous file stays when the writing fails. Calendars and windows whose file was
+// never written are left out.
 bool saveDesktop(MainFrame& frame, const std::string& path);
 inline void saveDesktop(MainFrame& frame) { saveDesktop(frame, desktopFilePath()); }
 
 // Brings back the desktop of `path` into a fresh frame (no calendars, no child windows): the
 // calendar list, the frame's position, size and show state (the frame model's showState(),
 // 2 for a frame to be maximized at set-up; the restored flag is set), every child window
-// whose file or calendar can be found, and printerSettingsName into `settings`. False after
-// the message when a calendar it names is missing or the file is damaged: the frame then
-// stays fresh, without calendars; `why` (if given) tells the two apart.
-bool restoreDesktop(MainFrame& frame, const std::string& path, RunSettings& settings,
-                    DesktopReadResult* why = nullptr);
+// whose file or calendar can be found, and printerSettingsName into `settings`. A calendar or
+// file that is gone is named and left out with its windows. False after the message when the
+// file is damaged: the frame then stays fresh, without calendars.
+bool restoreDesktop(MainFrame& frame, const std::string& path, RunSettings& settings);
 inline bool restoreDesktop(MainFrame& frame, RunSettings& settings) {
   return restoreDesktop(frame, desktopFilePath(), settings);
 }

@@ -87,7 +87,7 @@ ObjectRecord appointmentRecord(AppointmentWindowView& view, WindowRecord window)
   std::string list;
   writeListSettings(settings, list);
   out.raw(std::vector<std::uint8_t>(list.begin(), list.end()));
-  return {desktop_kind::appointmentWindow, std::move(window), out.take()};
+  return {desktop_kind::appointmentWindow, std::move(window), out.take(), settings.fileName};
 }
 
 QWidget* restoreAppointmentWindow(MainFrame& frame, const ObjectRecord& record) {
@@ -143,7 +143,7 @@ ObjectRecord calendarRecord(CalendarWindowView& view, CalendarWindowList& window
     gridWindow.height = static_cast<std::int16_t>(grid->height());
     window.children.push_back({desktop_kind::monthGrid, gridWindow, encodeMonthGridRecord(g)});
   }
-  return {calendarKindId(model.kind()), std::move(window), out.take()};
+  return {calendarKindId(model.kind()), std::move(window), out.take(), model.definition().fileName()};
 }
 
 QWidget* restoreCalendarWindowView(MainFrame& frame, CalendarWindowKind kind, const ObjectRecord& record) {
@@ -156,6 +156,9 @@ QWidget* restoreCalendarWindowView(MainFrame& frame, CalendarWindowKind kind, co
   if (!r) return nullptr;
   DesktopReader in(record.fields.data() + fixed, record.fields.size() - fixed);
   r->fileName = fullNameAfter(in, r->fileName);
+  // The desktop keeps every window's calendar in its list; one that did not come back was
+  // named when the list was restored, and its windows are left out without a second message.
+  if (!desk->calendars().findByFileName(r->fileName)) return nullptr;
   SystemClock clock;
   CalendarWindow* window = restoreCalendarWindow(kind, *r, desk->commands(), desk->calendars(), desk->windows(),
                                                  desktopProfileOf(frame), clock);
@@ -188,7 +191,7 @@ ObjectRecord overviewRecord(OccupancyView& view, WindowRecord window) {
   grid.i16(static_cast<std::int16_t>(marks.dayCount()));
   grid.i16(static_cast<std::int16_t>(view.rowHeight()));
   window.children.push_back({desktop_kind::occupancyGrid, WindowRecord{}, grid.take()});
-  return {desktop_kind::overviewWindow, std::move(window), out.take()};
+  return {desktop_kind::overviewWindow, std::move(window), out.take(), marks.fileName()};
 }
 
 QWidget* restoreOverviewWindow(MainFrame& frame, const ObjectRecord& record) {

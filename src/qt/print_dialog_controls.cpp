@@ -1,10 +1,15 @@
 // The shared controls of the printing dialogs; see print_dialog_controls.h.
 #include "qt/print_dialog_controls.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <map>
 
 #include "platform/ui.h"
 #include "qt/help_desk.h"
@@ -33,20 +38,72 @@ QRadioButton* radio(const char* text, bool checked, QWidget* parent) {
   return button;
 }
 
+QPushButton* resultButton(QDialog& dialog, const char* text, int id, int& result) {
+  auto* button = new QPushButton(toQt(text), &dialog);
+  if (id == kDialogOk) button->setDefault(true);
+  QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &result, id] {
+    result = id;
+    dialog.done(id == kDialogCancel ? QDialog::Rejected : QDialog::Accepted);
+  });
+  return button;
+}
+
 void addButtons(QDialog& dialog, QBoxLayout* layout, std::initializer_list<std::pair<const char*, int>> buttons,
-                int& result) {
+                int& result, bool withHelp) {
   auto* row = new QHBoxLayout;
-  for (auto [text, id] : buttons) {
-    auto* button = new QPushButton(toQt(text), &dialog);
-    if (id == kDialogOk) button->setDefault(true);
-    QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &result, id = id] {
-      result = id;
-      dialog.done(id == kDialogCancel ? QDialog::Rejected : QDialog::Accepted);
-    });
-    row->addWidget(button);
-  }
-  row->addWidget(makeDialogHelpButton(&dialog));
+  for (auto [text, id] : buttons) row->addWidget(resultButton(dialog, text, id, result));
+  if (withHelp) row->addWidget(makeDialogHelpButton(&dialog));
   layout->addLayout(row);
+}
+
+namespace {
+
+// The pictures closed dialogs leave in their places, by the dialogs' names (a sub-dialog may
+// leave one of its own above its parent's); see execInPlace.
+std::map<QString, QPointer<QWidget>>& standIns() {
+  static std::map<QString, QPointer<QWidget>> pictures;
+  return pictures;
+}
+
+void leaveStandIn(QDialog& dialog) {
+  QPointer<QWidget>& slot = standIns()[dialog.objectName()];
+  delete slot.data();
+  auto* picture = new QWidget(dialog.parentWidget(), Qt::Dialog);
+  picture->setAttribute(Qt::WA_DeleteOnClose);
+  picture->setAttribute(Qt::WA_ShowWithoutActivating);
+  picture->setWindowTitle(dialog.windowTitle());
+  picture->setObjectName(QStringLiteral("standIn"));
+  auto* label = new QLabel(picture);
+  label->setPixmap(dialog.grab());
+  label->resize(dialog.size());
+  picture->setEnabled(false);
+  picture->setFixedSize(dialog.size());
+  picture->move(dialog.pos());
+  picture->show();
+  slot = picture;
+  // Gone once nothing of the dialog's command is open any more.
+  auto* timer = new QTimer(picture);
+  QObject::connect(timer, &QTimer::timeout, picture, [picture] {
+    if (!QApplication::activeModalWidget()) picture->close();
+  });
+  timer->start(100);
+}
+
+}  // namespace
+
+int execInPlace(QDialog& dialog, const int& result) {
+  auto it = standIns().find(dialog.objectName());
+  if (it != standIns().end() && it->second) {
+    QPointer<QWidget> picture = it->second;
+    dialog.move(picture->pos());
+    // Taken away once the dialog itself is on the screen again.
+    QTimer::singleShot(0, &dialog, [picture] {
+      if (picture) picture->close();
+    });
+  }
+  const int code = dialog.exec();
+  if (code == QDialog::Accepted && result != kDialogCancel) leaveStandIn(dialog);
+  return code;
 }
 
 StyleBoxes::StyleBoxes(QWidget* parent, QGridLayout* grid, const std::vector<const char*>& labels,

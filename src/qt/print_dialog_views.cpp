@@ -100,7 +100,7 @@ int showYearOverview(DialogData& data, QWidget* parent) {
               {"S&til", YearOverviewDialog::kStyles}, {"&Schrift", YearOverviewDialog::kTableFont},
               {"&Jahr", YearOverviewDialog::kTitleFont}},
              result);
-  if (dialog.exec() != QDialog::Accepted && result != kDialogCancel) result = kDialogCancel;
+  if (execInPlace(dialog, result) != QDialog::Accepted && result != kDialogCancel) result = kDialogCancel;
 
   d.frame = frame->isChecked();
   d.weekNumbers = weeks->isChecked();

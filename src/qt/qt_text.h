@@ -1,11 +1,13 @@
 // Texts across the Qt boundary: the program keeps Windows-1252 bytes, Qt speaks Unicode.
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <string>
 #include <string_view>
 
 #include "platform/codepage.h"
+#include "platform/file_path.h"
 
 namespace q4 {
 
@@ -15,7 +17,10 @@ inline QString toQt(std::string_view ansi) { return QString::fromStdString(ansiT
 inline std::string fromQt(const QString& text, int* lost = nullptr) {
   return utf8ToAnsi(text.toStdString(), lost);
 }
-// A file name from a dialog or the command line: every character kept (utf8ToAnsiName).
-inline std::string nameFromQt(const QString& name) { return utf8ToAnsiName(name.toStdString()); }
+// A path across the Qt boundary: Qt's names are the system's, read in its encoding.
+inline QString toQt(const FilePath& path) { return QString::fromStdString(path.display()); }
+inline FilePath pathFromQt(const QString& name) { return FilePath::fromNative(QFile::encodeName(name).toStdString()); }
+// A file name from a dialog or the command line, held as a text: every character kept.
+inline std::string nameFromQt(const QString& name) { return pathFromQt(name).heldName(); }
 
 }  // namespace q4

@@ -5,13 +5,16 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace q4 {
 
 // Loads the translations of the Qt installation into `app`; false when they are not installed
-// (the texts then stay English).
+// (the texts then stay English). Also makes German the default locale, so that what Qt words by
+// it (the kinds of files in the file dialogs, numbers in its widgets) is German too.
 inline bool loadGermanQtTranslations(QCoreApplication& app) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   auto* translator = new QTranslator(&app);
   if (!translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete translator;

@@ -1,5 +1,7 @@
 #include "qt/qt_ui.h"
 
+#include "qt/caption_width.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -8,6 +10,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -37,23 +41,41 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-// Hides the files a request's own test refuses (files of another kind behind the same pattern).
-class AcceptedFilesProxy : public QSortFilterProxyModel {
+// The dialog's list as the program shows it: sizes and dates in the dialog's language (Qt's
+// own model writes them in the system's, which is often the C locale), and, where the request
+// has a test of its own, without the files it refuses (files of another kind behind the same
+// pattern).
+class FileListProxy : public QSortFilterProxyModel {
  public:
-  AcceptedFilesProxy(std::function<bool(const std::string&)> accept, QObject* parent)
-      : QSortFilterProxyModel(parent), accept_(std::move(accept)) {}
+  FileListProxy(std::function<bool(const std::string&)> accept, const QLocale& locale, QObject* parent)
+      : QSortFilterProxyModel(parent), accept_(std::move(accept)), locale_(locale) {}
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* model = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (model && role == Qt::DisplayRole && (index.column() == kSizeColumn || index.column() == kDateColumn)) {
+      const QModelIndex source = mapToSource(index);
+      if (index.column() == kDateColumn)
+        return locale_.toString(model->lastModified(source), QLocale::ShortFormat);
+      if (!model->isDir(source)) return locale_.formattedDataSize(model->size(source));
+    }
+    return QSortFilterProxyModel::data(index, role);
+  }
 
  protected:
   bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
     auto* model = qobject_cast<QFileSystemModel*>(sourceModel());
-    if (!model) return true;
+    if (!model || !accept_) return true;
     const QModelIndex index = model->index(row, 0, parent);
     if (model->isDir(index)) return true;
-    return accept_(fromQt(model->filePath(index)));
+    return accept_(nameFromQt(model->filePath(index)));
   }
 
  private:
+  // The columns of QFileSystemModel: name, size, kind, date.
+  static constexpr int kSizeColumn = 1;
+  static constexpr int kDateColumn = 3;
   std::function<bool(const std::string&)> accept_;
+  QLocale locale_;
 };
 
 // Qt's filter syntax: "description (pattern pattern)". Descriptions often carry their
@@ -85,6 +107,8 @@ std::string messageCaption(const MessageBoxSpec& request) {
   if (request.icon == MessageIcon::question) return "Achtung!";
   return kProgramTitle;
 }
+
+QtUi::QtUi(QWidget* parent) : parent_(parent) { installCaptionFitting(); }
 
 QWidget* QtUi::parentWidget() const {
   if (parent_) return parent_;
@@ -132,6 +156,7 @@ MessageAnswer QtUi::messageBox(const MessageBoxSpec& request) {
     help->setObjectName(QStringLiteral("button998"));
   }
 
+  fitCaption(box);
   // Every button closes a QMessageBox; "&Hilfe" shows its topic and opens the box again.
   box.exec();
   while (help && box.clickedButton() == help) {
@@ -174,9 +199,13 @@ std::optional<std::string> QtUi::fileName(const FileDialogSpec& request, bool sa
   QStringList filters;
   for (const auto& f : request.filters) filters << qtFilter(f);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  if (request.accept) dialog.setProxyModel(new AcceptedFilesProxy(request.accept, &dialog));
+  dialog.setLocale(QLocale(QLocale::German, QLocale::Germany));
+  dialog.setProxyModel(new FileListProxy(request.accept, dialog.locale(), &dialog));
   const std::string initialFile = proposal.name + proposal.extension;
   if (!initialFile.empty()) dialog.selectFile(toQt(isAbsolutePath(proposal.directory) ? initialFile : request.initialName));
+  // The proposal is marked when the dialog shows, so that a name typed at once takes its place.
+  if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
   // These two labels are plain texts: a mnemonic would show its '&'.
   dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
   dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Datei&name:"));

@@ -13,7 +13,8 @@ namespace q4 {
 class QtUi : public Ui {
  public:
   // `parent` owns the dialogs; without one the active window does.
-  explicit QtUi(QWidget* parent = nullptr) : parent_(parent) {}
+  // Every dialog of the application is made wide enough for its caption from now on.
+  explicit QtUi(QWidget* parent = nullptr);
   void setParentWidget(QWidget* parent) { parent_ = parent; }
 
   MessageAnswer messageBox(const MessageBoxSpec& request) override;

@@ -1,5 +1,6 @@
 #include "recurrence/planning.h"
 
+#include "appointments/identities.h"
 #include "appointments/placement_index.h"
 #include "recurrence/calendar_for_rule.h"
 #include "recurrence/next_occurrence.h"
@@ -89,6 +90,7 @@ int planAppointments(const std::vector<std::int32_t>& numbers, const PlanningTar
                      bool startUpMode) {
   AppointmentFile& file = target.placement.file;
   WaitCursor wait(file.store.ui);
+  HeldIdentities identities(file);  // the side file is written once for the whole run
   int result = 0;
   for (std::int32_t number : numbers) {
     if (result != 0 && result != -2) break;

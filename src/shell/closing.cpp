@@ -14,9 +14,11 @@ bool runClosing(Ui& ui, Profile& profile, bool& saveDesktopFlag, const ClosingSt
     if (ui.showDialog(dialog) != kDialogOk) return false;
     saveDesktopFlag = dialog.saveDesktop;
   }
+  // The answers first, so that the desktop names the files as they are left: a new file answered
+  // "Nein" is gone, one answered "Ja" has its name.
+  if (steps.commit) steps.commit();
   if (saveDesktopFlag && steps.saveDesktop) steps.saveDesktop();
   profile.writeString(kProfileSection, kProfileRestoreDesktop, saveDesktopFlag ? "1" : "0");
-  if (steps.commit) steps.commit();
   return !steps.closeChildren || steps.closeChildren();
 }
 

@@ -67,7 +67,7 @@ const char* ConfigDialog::addFilter() const {
 
 void addConfigFile(Ui& ui, ConfigDialog& dialog) {
   std::optional<std::string> name = chooseFile(ui, dialog.addFilter());
-  if (!name) return;
+  if (!name || !fitsStoredText(ui, *name)) return;
   std::string entry = *name;
   if (dialog.shownList == kConfigTodayRadio &&
       askQuestion(ui, kStartWithoutAppointments184) == MessageAnswer::yes)
@@ -149,7 +149,7 @@ bool editConfigurationFile(const FileContext& ctx, const AutostartPlace& autosta
     reportOutOfMemory(ctx.ui);
     return false;
   }
-  if (fileExists(ctx, config.configFileName)) {
+  if (fileExists(ctx, FilePath::fromHeldName(config.configFileName))) {
     if (!readConfigurationAsWritten(ctx, config)) return false;
   } else if (askQuestion(ctx.ui, insertName(kNewFileQuestion75, config.configFileName)) != MessageAnswer::yes) {
     return false;
@@ -157,7 +157,7 @@ bool editConfigurationFile(const FileContext& ctx, const AutostartPlace& autosta
   // The reminder starts the file wherever the session starts from.
   const std::string started = isAbsolutePath(config.configFileName)
                                   ? config.configFileName
-                                  : joinPath(ctx.fs.currentDirectory(), config.configFileName);
+                                  : joinPath(ctx.fs.currentDirectory().heldName(), config.configFileName);
   const bool wasOn = autostartStarts(autostart.entryPath, autostart.program, started);
   bool startAtLogin = wasOn;
   // A new file comes into being only when the dialog is confirmed.

@@ -82,7 +82,8 @@ std::string resolveListName(const FileContext& ctx, const SearchPlaces& places, 
   if (name.empty() || name.back() == '/') return {};
   name = withDefaultExtension(name, defaultExtension);
   // With a directory the name is taken whether it exists or not; without one it is searched.
-  std::string found = fullPath(ctx, hasDirectoryPart(name) ? name : searchFile(ctx, name, places));
+  const std::string given = hasDirectoryPart(name) ? name : searchFile(ctx, name, places);
+  std::string found = fullPath(ctx, FilePath::fromHeldName(given)).heldName();
   if (found.empty()) return {};
   return found + (plus ? "+" : "");
 }
@@ -235,7 +236,8 @@ bool writeConfiguration(const FileContext& ctx, const Configuration& config) {
   const std::string& name = config.configFileName;
   const std::string text = configurationText(config);
   // A retry writes the whole file again from the beginning.
-  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, name, text); }).succeeded();
+  const FilePath target = FilePath::fromHeldName(name);
+  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, target, text); }).succeeded();
 }
 
 }  // namespace q4

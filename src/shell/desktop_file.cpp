@@ -43,6 +43,13 @@ bool readCalendarPart(DesktopReader& in, CalendarPart& part) {
   return in.ok();
 }
 
+// The fixed name fields at the head hold at most 79 characters of each calendar's name.
+std::vector<std::string> nameFields(const std::vector<CalendarDesktopItem>& items) {
+  std::vector<std::string> names;
+  for (const CalendarDesktopItem& item : items) names.push_back(item.fileName.substr(0, kDesktopNameFieldSize - 1));
+  return names;
+}
+
 }  // namespace
 
 bool WindowRecord::operator==(const WindowRecord& o) const {
@@ -259,9 +266,18 @@ std::string desktopFilePath() { return userDirectory() + "Q4.DSK"; }
 // ---- Writing and reading the file. ----
 
 bool writeDesktopFile(const FileContext& ctx, const std::string& path, const DesktopImage& image) {
+  for (const CalendarDesktopItem& item : image.calendars) {
+    if (!fitsStoredText(ctx.ui, item.fileName)) return false;
+    if (item.fileName.size() > kDesktopListNameLength) {
+      showError(ctx.ui, insertName(kTextNameTooLongForDesktop, item.fileName));
+      return false;
+    }
+  }
+  if (!fitsStoredText(ctx.ui, image.printerSettingsName)) return false;
   WaitCursor wait(ctx.ui);
   const std::vector<std::uint8_t> bytes = encodeDesktop(image);
-  const IoCode code = replaceWholeFile(ctx.fs, path, asChars(bytes), path + ".NEU");
+  const FilePath target = FilePath::fromHeldName(path);
+  const IoCode code = replaceWholeFile(ctx.fs, target, asChars(bytes), FilePath::fromNative(target.native() + ".NEU"));
   if (code != 0) {
     reportIoError(ctx.ui, code, path);
     return false;
@@ -299,29 +315,24 @@ DesktopRead readDesktopFile(const FileContext& ctx, const std::string& path) {
     reportIoError(ctx.ui, code, path);
     return read;
   }
-  std::optional<std::vector<std::string>> names = decodeDesktopNames(bytes);
-  if (!names) {
-    reportIoError(ctx.ui, kDesktopReadError, path);
-    return read;
-  }
-  // The name fields hold at most 79 characters; where the list behind them is whole its
-  // items give the full names, so that a long path is not taken for a missing file.
-  DesktopReader in(bytes);
-  CalendarPart part;
-  if (readCalendarPart(in, part) && part.items.size() == names->size())
-    for (std::size_t i = 0; i < names->size(); ++i) (*names)[i] = part.items[i].fileName;
-  for (const std::string& name : *names) {
-    if (!fileExists(ctx, name)) {
-      showError(ctx.ui, insertName(kFileNotFoundText, name));
-      read.result = DesktopReadResult::missingCalendar;
-      return read;
-    }
-  }
   std::optional<DesktopImage> image = decodeDesktop(bytes);
   if (!image) {
     reportIoError(ctx.ui, kDesktopReadError, path);
     return read;
   }
+  // A calendar that is gone is named and left out; the windows on it are left out when they
+  // find it missing from the list, and everything else comes back.
+  std::vector<CalendarDesktopItem> kept;
+  for (CalendarDesktopItem& item : image->calendars) {
+    if (fileExists(ctx, FilePath::fromHeldName(item.fileName))) {
+      kept.push_back(std::move(item));
+    } else {
+      showError(ctx.ui, insertName(kFileNotFoundText, item.fileName));
+      read.missingCalendars.push_back(item.fileName);
+    }
+  }
+  image->calendars = std::move(kept);
+  image->calendarNames = nameFields(image->calendars);
   read.result = DesktopReadResult::read;
   read.image = std::move(*image);
   return read;
@@ -333,9 +344,15 @@ int restoreDesktopCalendars(const FileContext& ctx, Clock& clock, const DesktopI
 
 void putDesktopCalendars(const CalendarList& list, DesktopImage& image) {
   image.calendars = calendarDesktopItems(list);
-  image.calendarNames.clear();
-  for (const CalendarDesktopItem& item : image.calendars)
-    image.calendarNames.push_back(item.fileName.substr(0, kDesktopNameFieldSize - 1));
+  image.calendarNames = nameFields(image.calendars);
+}
+
+void leaveOutUnwritten(const FileContext& ctx, DesktopImage& image) {
+  std::erase_if(image.calendars, [&](const CalendarDesktopItem& item) { return !fileExists(ctx, FilePath::fromHeldName(item.fileName)); });
+  image.calendarNames = nameFields(image.calendars);
+  std::erase_if(image.mainWindow.children, [&](const ObjectRecord& record) {
+    return !record.shownFile.empty() && !fileExists(ctx, FilePath::fromHeldName(record.shownFile));
+  });
 }
 
 }  // namespace q4

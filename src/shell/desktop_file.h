@@ -56,6 +56,10 @@ constexpr std::uint32_t kStyleVisible = 0x10000000;
 constexpr std::uint8_t kWindowAutoCreate = 0x01;
 
 constexpr std::size_t kDesktopNameFieldSize = 80;
+// The calendar list after the name fields keeps each full name behind a length byte.
+constexpr std::size_t kDesktopListNameLength = 255;
+inline constexpr const char* kTextNameTooLongForDesktop =
+    "%s\n\nDieser Name ist l\xE4nger als 255 Zeichen und kann nicht im Desktop gespeichert werden.";
 constexpr std::int16_t kWindowMenuPosition = 5;
 
 struct ObjectRecord;
@@ -82,6 +86,9 @@ struct ObjectRecord {
   std::int16_t kind = desktop_kind::none;
   std::optional<WindowRecord> window;
   std::vector<std::uint8_t> fields;  // the kind's own fields
+  // The file the window shows (an appointment file or a calendar definition), empty for none.
+  // Kept in memory for the saving and not written: the kind's fields name it.
+  std::string shownFile = {};
 
   bool operator==(const ObjectRecord&) const;
 };
@@ -167,18 +174,23 @@ std::string desktopFilePath();
 
 // Writes the file through a sibling that then takes its place, so that a failed save leaves
 // the previous desktop as it was. A failure is reported as an I/O error naming the desktop
-// file, without a retry; the wait cursor is shown meanwhile.
+// file, without a retry; the wait cursor is shown meanwhile. A calendar or printer-settings
+// name the file cannot hold (characters beyond Windows-1252, a calendar's longer than its
+// list's 255) is reported by its message and nothing is written.
 bool writeDesktopFile(const FileContext& ctx, const std::string& path, const DesktopImage& image);
 
-enum class DesktopReadResult { read, missingCalendar, unreadable };
+enum class DesktopReadResult { read, unreadable };
 struct DesktopRead {
   DesktopReadResult result = DesktopReadResult::unreadable;
   DesktopImage image;
+  // The calendar definitions named that are gone, each reported with "Datei %s nicht
+  // gefunden!" and left out of the image.
+  std::vector<std::string> missingCalendars;
 };
-// The first steps of a restore: the file is read, every calendar definition it names must
-// exist (else "Datei %s nicht gefunden!" names the first missing one and nothing else is
-// taken), and the rest is decoded (a damaged file is reported as an I/O error naming the
-// desktop file). No calendar is loaded here.
+// The first steps of a restore: the file is read and decoded (a damaged file is reported as
+// an I/O error naming the desktop file, and nothing is taken), and every calendar definition it
+// names that no longer exists is named and left out, so that the rest still comes back. No
+// calendar is loaded here.
 DesktopRead readDesktopFile(const FileContext& ctx, const std::string& path);
 
 // The calendar part of a restore read by readDesktopFile: the definitions loaded (or found
@@ -187,5 +199,9 @@ DesktopRead readDesktopFile(const FileContext& ctx, const std::string& path);
 int restoreDesktopCalendars(const FileContext& ctx, Clock& clock, const DesktopImage& image, CalendarList& list);
 // The calendar part of an image for saving.
 void putDesktopCalendars(const CalendarList& list, DesktopImage& image);
+// Leaves out of an image for saving what was never written, so that the next start names no
+// file it cannot find: calendars whose definition file is not on disk (a new calendar closed
+// without saving) and child windows whose shown file is not there.
+void leaveOutUnwritten(const FileContext& ctx, DesktopImage& image);
 
 }  // namespace q4

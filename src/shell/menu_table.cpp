@@ -64,7 +64,7 @@ std::vector<MenuItem> buildMenu() {
       listItem(entryNew, "&Neu...\tEINFG"),
       listItem(entryCopyToDate, "Au&f neues Datum kopieren...\tSTRG+K"),
       listItem(entryDelete, "&L\xf6" "schen\tENTF"),
-      listItem(entryCut, "&Ausschneiden\tUmschalt+ENTF"),
+      listItem(entryCut, "&Ausschneiden\tUMSCHALT+ENTF"),
       listItem(entryCopy, "&Kopieren\tSTRG+EINFG"),
       listItem(entryPaste, "&Einf\xfc" "gen\tUMSCHALT+EINFG"),
       listItem(entrySearchText, "&Text suchen..."),
@@ -118,7 +118,7 @@ std::vector<MenuItem> buildMenu() {
       mainItem(printSetup, "&Installation..."),
       mainItem(printYearOverview, "&Jahres\xfc" "bersicht..."),
       mainItem(printDayOverview, "&Tages\xfc" "bersicht..."),
-      listItem(printList, "&Liste drucken"),
+      listItem(printList, "&Liste drucken\tSTRG+L"),
       mainItem(printSettingsSave, "Einstellungen &speichern..."),
       mainItem(printSettingsLoad, "Einstellungen l&aden..."),
   }));

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/codepage.h"
 #include "platform/dos_path.h"
+#include "platform/file_path.h"
 #include "platform/profile.h"
 
 // Set by the build from the install layout; the defaults fit a prefix of bin/ and share/.
@@ -23,7 +23,7 @@ std::string programDirectory() {
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   std::string dir = error ? std::filesystem::current_path(error).string() : exe.parent_path().string();
   if (dir.empty() || dir.back() != '/') dir += '/';
-  return utf8ToAnsiName(dir);  // names are held in the program's character set
+  return FilePath::fromNative(dir).heldName();
 }
 
 namespace {
@@ -45,7 +45,7 @@ std::vector<std::string> dataDirectories(const std::string& userDirectory, const
   add(userDirectory);
   add(programDirectory);
   if (!programDirectory.empty()) add(asDirectory(programDirectory) + Q4_RELATIVE_DATA_DIR);
-  add(utf8ToAnsi(Q4_INSTALL_DATA_DIR));
+  add(FilePath::fromNative(Q4_INSTALL_DATA_DIR).heldName());
   return dirs;
 }
 
@@ -68,14 +68,15 @@ SearchPlaces SearchPlaces::fromEnvironment() { return {q4::programDirectory(), e
 
 std::string searchFile(const FileContext& ctx, const std::string& name, const SearchPlaces& places) {
   if (name.empty()) return {};
-  if (fileExists(ctx, name)) return name;
-  if (isAbsolutePath(name)) return {};
-  std::vector<std::string> dirs;
-  if (!places.programDirectory.empty()) dirs.push_back(places.programDirectory);
-  for (auto& dir : splitPathList(places.pathList)) dirs.push_back(std::move(dir));
-  for (const auto& dir : dirs) {
-    std::string candidate = joinPath(dir, name);
-    if (fileExists(ctx, candidate)) return candidate;
+  const FilePath wanted = FilePath::fromHeldName(name);
+  if (fileExists(ctx, wanted)) return name;
+  if (wanted.isAbsolute()) return {};
+  std::vector<FilePath> dirs;
+  if (!places.programDirectory.empty()) dirs.push_back(FilePath::fromHeldName(places.programDirectory));
+  for (FilePath& dir : splitPathList(places.pathList)) dirs.push_back(std::move(dir));
+  for (const FilePath& dir : dirs) {
+    const FilePath candidate = dir / wanted;
+    if (fileExists(ctx, candidate)) return candidate.heldName();
   }
   return {};
 }

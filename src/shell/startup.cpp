@@ -7,11 +7,13 @@
 #include "platform/text_format.h"
 #include "shell/closing.h"
 #include "shell/configuration.h"
+#include "shell/instance_handover.h"
 
 namespace q4 {
 
-bool claimSingleInstance(SingleInstance& instance, Ui& ui) {
+bool claimSingleInstance(SingleInstance& instance, Ui& ui, const std::optional<std::string>& handOver) {
   if (instance.claim()) return true;
+  if (handOver && instance.handOver(encodeHandOver(*handOver))) return false;
   ui.messageBox({kAlreadyRunning60, kAlreadyRunningCaption, MessageIcon::stop, MessageButtons::ok});
   return false;
 }
@@ -21,8 +23,8 @@ StartupEnd runStartup(StartupServices& s, const std::vector<std::string>& parame
   const bool configurationMode = commandLine.mode == CommandLineMode::configuration;
 
   DesktopRestore restored = DesktopRestore::none;
-  if (!configurationMode && desktopRestoreWanted(s.profile) && fileExists(s.files, s.desktopFileName))
-    restored = s.restoreDesktop();
+  const bool restoreWanted = !configurationMode && desktopRestoreWanted(s.profile);
+  if (restoreWanted && fileExists(s.files, FilePath::fromHeldName(s.desktopFileName))) restored = s.restoreDesktop();
   if (restored == DesktopRestore::none || restored == DesktopRestore::refused) {
     s.createFreshFrame();
     // A configuration names its own calendars; applyConfiguration falls back on this one. A
@@ -101,16 +103,22 @@ bool applyConfiguration(StartupServices& s, const std::string& configFileName) {
   return stay;
 }
 
+std::optional<std::string> locateSingleFile(const FileContext& ctx, const std::string& written,
+                                            const SearchPlaces& places) {
+  const std::string found = splitPath(written).directory.empty() ? searchFile(ctx, written, places) : written;
+  if (found.empty()) return std::nullopt;
+  // A full name, like the names of the configuration lists: windows and the desktop keep it.
+  return fullPath(ctx, FilePath::fromHeldName(found)).heldName();
+}
+
 void openSingleFile(StartupServices& s, const CommandLine& commandLine) {
   const std::string& written = commandLine.fileName;
-  const std::string found =
-      splitPath(written).directory.empty() ? searchFile(s.files, written, s.places) : written;
-  if (found.empty()) {
+  const std::optional<std::string> found = locateSingleFile(s.files, written, s.places);
+  if (!found) {
     showError(s.files.ui, insertName(kFileNotFoundText, written));
     return;
   }
-  // A full name, like the names of the configuration lists: windows and the desktop keep it.
-  const std::string name = fullPath(s.files, found);
+  const std::string& name = *found;
   if (commandLine.mode == CommandLineMode::appointmentFile) {
     s.loadWhole(name);
   } else if (CalendarDefinition* definition = s.loadCalendar(name)) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,9 +70,12 @@ struct StartupServices {
   std::function<void(bool maximized)> showFrame;
 };
 
-// The first step, before anything is loaded: false after message 60 (caption "Q4", stop
-// icon) when another instance runs; the program then ends with exit code 0.
-bool claimSingleInstance(SingleInstance& instance, Ui& ui);
+// The first step, before anything is loaded: false when another instance runs; the program
+// then ends with exit code 0. With `handOver` (see shell/instance_handover.h) the name goes to
+// the running instance, which opens it; only when that instance does not take it does message
+// 60 (caption "Q4", stop icon) say that the program runs already.
+bool claimSingleInstance(SingleInstance& instance, Ui& ui,
+                         const std::optional<std::string>& handOver = std::nullopt);
 
 // How the start-up ended: with the main window shown, or with the quit posted (a start-up
 // configuration that showed nothing; the main window is then never shown).
@@ -87,6 +91,12 @@ StartupEnd runStartup(StartupServices& services, const std::vector<std::string>&
 // stay. A calendar both loaded and shown is loaded once. A configuration that opens
 // appointment windows but loads no calendar gets the default calendar first.
 bool applyConfiguration(StartupServices& services, const std::string& configFileName);
+
+// Where the start-up finds a single file's name as written: as it stands when it has a
+// directory, else searched in the current directory and the search places; the full name, or
+// none when it is found nowhere.
+std::optional<std::string> locateSingleFile(const FileContext& ctx, const std::string& written,
+                                            const SearchPlaces& places);
 
 // Single-file mode: the appointment file shown whole, or the calendar definition loaded and
 // shown; message 24 with the name as written when it is found nowhere.

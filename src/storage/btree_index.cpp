@@ -46,7 +46,7 @@ std::uint16_t pageSizeOf(int keyLength) {
 
 }  // namespace
 
-void createIndexFile(Storage& s, BTreeIndex& index, const std::string& name, int keyLength,
+void createIndexFile(Storage& s, BTreeIndex& index, const FilePath& name, int keyLength,
                      bool allowDuplicates) {
   s.status.begin();
   if (!haveCache(s)) return;
@@ -66,7 +66,7 @@ void createIndexFile(Storage& s, BTreeIndex& index, const std::string& name, int
   finishOpen(s, index, keyLength, allowDuplicates);
 }
 
-void openIndexFile(Storage& s, BTreeIndex& index, const std::string& name, int keyLength,
+void openIndexFile(Storage& s, BTreeIndex& index, const FilePath& name, int keyLength,
                    bool allowDuplicates) {
   s.status.begin();
   if (!haveCache(s)) return;

@@ -46,10 +46,10 @@ struct BTreeIndex {
 };
 
 // 1002 for key lengths above 6 (after the file was created).
-void createIndexFile(Storage& s, BTreeIndex& index, const std::string& name, int keyLength,
+void createIndexFile(Storage& s, BTreeIndex& index, const FilePath& name, int keyLength,
                      bool allowDuplicates);
 // 1004 when the page size of `keyLength` differs from the stored record size.
-void openIndexFile(Storage& s, BTreeIndex& index, const std::string& name, int keyLength,
+void openIndexFile(Storage& s, BTreeIndex& index, const FilePath& name, int keyLength,
                    bool allowDuplicates);
 // Writes back and drops the index's cached pages, stores the root, closes. After a failed
 // write the index stays open and the call can be repeated.

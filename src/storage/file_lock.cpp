@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/dos_path.h"
 
 namespace q4 {
 
@@ -21,12 +20,11 @@ int lockWaitMilliseconds() {
   return kLockWaitDefault;
 }
 
-std::string lockFileName(const std::string& dataName) {
-  PathParts p = splitPath(dataName);
-  return p.directory + "." + p.name + p.extension + ".lock";
+FilePath lockFileName(const FilePath& dataName) {
+  return dataName.directory() / FilePath::fromNative("." + dataName.fileName().native() + ".lock");
 }
 
-void FileLock::bind(const std::string& dataName) {
+void FileLock::bind(const FilePath& dataName) {
   if (dataName == name_ && (handle_ != kNoHandle || unavailable_)) return;
   unbind();
   name_ = dataName;
@@ -38,7 +36,7 @@ void FileLock::unbind() {
   unavailable_ = false;
   noLocking_ = false;
   held_[0] = held_[1] = LockKind::none;
-  name_.clear();
+  name_ = FilePath();
 }
 
 IoCode FileLock::openFile() {

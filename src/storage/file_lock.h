@@ -26,7 +26,7 @@ inline constexpr int kLockWaitDefault = 5000;  // milliseconds
 int lockWaitMilliseconds();
 
 // The lock file of a data file: ".<name>.lock" in its directory.
-std::string lockFileName(const std::string& dataName);
+FilePath lockFileName(const FilePath& dataName);
 
 class FileLock {
  public:
@@ -38,7 +38,7 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
   // Names the data file whose lock this is; drops every lock held on a previous one.
-  void bind(const std::string& dataName);
+  void bind(const FilePath& dataName);
   void unbind();
 
   // Takes the access byte as `kind` (a held one is turned into it), waiting up to `waitMs`.
@@ -60,7 +60,7 @@ class FileLock {
   IoCode openFile();
 
   FileSystem& fs_;
-  std::string name_;
+  FilePath name_;
   FileHandle handle_ = kNoHandle;
   bool unavailable_ = false;  // the lock file cannot be made here
   bool noLocking_ = false;    // the file system knows no other programs

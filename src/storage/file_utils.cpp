@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
+#include "platform/file_path.h"
 #include "platform/text_format.h"
 
 namespace q4 {
@@ -17,8 +18,8 @@ bool hasPattern(std::string_view name) { return name.find_first_of("*?") != std:
 // One piece of a copy through a buffer, for when the kernel copy failed: the read is reported
 // on the source name and the write on the destination name. Answers false when the person
 // gave up.
-bool copyPieceByHand(const FileContext& ctx, FileHandle in, const std::string& source, FileHandle out,
-                     const std::string& destination, std::uint64_t offset, std::size_t size,
+bool copyPieceByHand(const FileContext& ctx, FileHandle in, const FilePath& source, FileHandle out,
+                     const FilePath& destination, std::uint64_t offset, std::size_t size,
                      std::vector<char>& buffer) {
   buffer.resize(size);
   std::size_t got = 0;
@@ -38,32 +39,38 @@ bool copyPieceByHand(const FileContext& ctx, FileHandle in, const std::string& s
 
 // Two spellings that differ only in letter case may name one file (the second found by the
 // case-blind fallback); they are taken for the same, so that a copy never empties its source.
-bool sameFile(const FileContext& ctx, const std::string& a, const std::string& b) {
-  return equalsIgnoreAsciiCase(fullPath(ctx, a), fullPath(ctx, b));
+bool sameFile(const FileContext& ctx, const FilePath& a, const FilePath& b) {
+  return equalsIgnoreAsciiCase(fullPath(ctx, a).native(), fullPath(ctx, b).native());
 }
 
 }  // namespace
 
+bool fitsStoredText(Ui& ui, const std::string& name) {
+  if (FilePath::fromHeldName(name).toAnsi()) return true;
+  ui.messageBox({insertName(kTextNameNotStorable, name), "Achtung!", MessageIcon::exclamation, MessageButtons::ok});
+  return false;
+}
+
 bool fitsNameField(Ui& ui, const std::string& name) {
+  if (!fitsStoredText(ui, name)) return false;
   if (name.size() <= kNameFieldLength) return true;
   ui.messageBox({insertName(kTextNameTooLong, name), "Achtung!", MessageIcon::exclamation, MessageButtons::ok});
   return false;
 }
 
-bool fileExists(const FileContext& ctx, const std::string& name) {
+bool fileExists(const FileContext& ctx, const FilePath& name) {
   if (name.empty()) return false;
-  PathParts parts = splitPath(name);
-  std::string file = parts.name + parts.extension;
+  const std::string file = name.fileName().native();
   if (hasPattern(file)) {
     std::vector<DirectoryEntry> entries;
-    if (ctx.fs.listDirectory(parts.directory, file, entries) != 0) return false;
+    if (ctx.fs.listDirectory(name.directory(), file, entries) != 0) return false;
     return std::any_of(entries.begin(), entries.end(), [](const DirectoryEntry& e) { return !e.isDirectory; });
   }
   DirectoryEntry entry;
   return ctx.fs.stat(name, entry) == 0 && !entry.isDirectory;
 }
 
-bool copyFile(const FileContext& ctx, const std::string& source, const std::string& destination) {
+bool copyFile(const FileContext& ctx, const FilePath& source, const FilePath& destination) {
   FileSystem& fs = ctx.fs;
   // Creating the destination would empty the source.
   if (sameFile(ctx, source, destination)) return false;
@@ -128,7 +135,7 @@ bool copyFile(const FileContext& ctx, const std::string& source, const std::stri
   return complete;
 }
 
-bool renameFile(const FileContext& ctx, const std::string& source, const std::string& destination) {
+bool renameFile(const FileContext& ctx, const FilePath& source, const FilePath& destination) {
   for (;;) {
     IoCode code = ctx.fs.rename(source, destination);
     if (code == 0) return true;
@@ -143,14 +150,14 @@ bool renameFile(const FileContext& ctx, const std::string& source, const std::st
   }
 }
 
-bool backupBeforeOverwrite(const FileContext& ctx, const std::string& name, bool ask) {
+bool backupBeforeOverwrite(const FileContext& ctx, const FilePath& name, bool ask) {
   if (!fileExists(ctx, name)) return true;
   if (ask) {
-    if (ctx.ui.messageBox({insertName(kOverwriteQuestion18, name), "", MessageIcon::none, MessageButtons::yesNo}) !=
-        MessageAnswer::yes)
-      return false;
+    const MessageBoxSpec question{insertName(kOverwriteQuestion18, name.heldName()), "", MessageIcon::none,
+                                  MessageButtons::yesNo};
+    if (ctx.ui.messageBox(question) != MessageAnswer::yes) return false;
   }
-  std::string backup = siblingName(name, ".BAK");
+  const FilePath backup = name.sibling(".BAK");
   // A .BAK file is its own backup name: deleting "the old backup" would delete the file.
   if (sameFile(ctx, backup, name)) return true;
   if (fileExists(ctx, backup)) {
@@ -159,49 +166,41 @@ bool backupBeforeOverwrite(const FileContext& ctx, const std::string& name, bool
   return renameFile(ctx, name, backup);
 }
 
-std::string makeTempName(const FileContext& ctx) {
-  std::string path;
+FilePath makeTempName(const FileContext& ctx) {
+  FilePath path;
   if (ctx.fs.createTempFile("JQ", path) != 0) return {};
   ctx.fs.remove(path);
   return path;
 }
 
-void deleteFile(const FileContext& ctx, const std::string& name) { ctx.fs.remove(name); }
+void deleteFile(const FileContext& ctx, const FilePath& name) { ctx.fs.remove(name); }
 
-std::string currentDirectory(const FileContext& ctx) {
-  std::string dir = ctx.fs.currentDirectory();
-  if (dir.empty() || dir.back() != '/') dir += '/';
-  return dir;
-}
+FilePath currentDirectory(const FileContext& ctx) { return ctx.fs.currentDirectory().asDirectory(); }
 
-std::string fullPath(const FileContext& ctx, const std::string& name) {
+FilePath fullPath(const FileContext& ctx, const FilePath& name) {
   if (name.empty()) return {};
-  std::string absolute = isAbsolutePath(name) ? name : currentDirectory(ctx) + name;
-  std::string normal = ctx.fs.realName(normaliseAbsolutePath(absolute));
-  if (absolute.back() == '/' && normal.back() != '/') normal += '/';
-  return normal;
+  const FilePath absolute = name.isAbsolute() ? name : currentDirectory(ctx) / name;
+  const FilePath normal = ctx.fs.realName(absolute.normalised());
+  return absolute.native().back() == '/' ? normal.asDirectory() : normal;
 }
 
-std::string findOnPath(const FileContext& ctx, const std::string& name, const std::string& pathList) {
-  std::string wanted = name;
-  wanted = withDefaultExtension(wanted, ".VR3");
-  if (hasDirectoryPart(wanted)) return fileExists(ctx, wanted) ? fullPath(ctx, wanted) : std::string();
-  std::vector<std::string> dirs{currentDirectory(ctx)};
-  for (auto& d : splitPathList(pathList)) dirs.push_back(std::move(d));
-  for (const auto& dir : dirs) {
-    std::string candidate = joinPath(dir, wanted);
+FilePath findOnPath(const FileContext& ctx, const FilePath& name, const std::string& pathList) {
+  const FilePath wanted = name.withDefaultExtension(".VR3");
+  if (wanted.hasDirectory()) return fileExists(ctx, wanted) ? fullPath(ctx, wanted) : FilePath();
+  std::vector<FilePath> dirs{currentDirectory(ctx)};
+  for (FilePath& d : splitPathList(pathList)) dirs.push_back(std::move(d));
+  for (const FilePath& dir : dirs) {
+    const FilePath candidate = dir / wanted;
     if (fileExists(ctx, candidate)) return fullPath(ctx, candidate);
   }
   return {};
 }
 
-std::string findOnPath(const FileContext& ctx, const std::string& name) {
-  return findOnPath(ctx, name, environmentPath());
-}
+FilePath findOnPath(const FileContext& ctx, const FilePath& name) { return findOnPath(ctx, name, environmentPath()); }
 
-DirectoryCheck checkDirectory(const FileContext& ctx, const std::string& directory, bool report) {
+DirectoryCheck checkDirectory(const FileContext& ctx, const FilePath& directory, bool report) {
   DirectoryCheck check;
-  std::string previous = ctx.fs.currentDirectory();
+  const FilePath previous = ctx.fs.currentDirectory();
   check.code = ctx.fs.setCurrentDirectory(directory);
   if (check.code == 0) ctx.fs.setCurrentDirectory(previous);
   if (report && check.code != 0) {
@@ -211,13 +210,13 @@ DirectoryCheck checkDirectory(const FileContext& ctx, const std::string& directo
   return check;
 }
 
-std::vector<std::string> splitPathList(const std::string& list) {
-  std::vector<std::string> out;
+std::vector<FilePath> splitPathList(const std::string& list) {
+  std::vector<FilePath> out;
   std::size_t pos = 0;
   while (pos <= list.size()) {
     std::size_t colon = list.find(':', pos);
     std::string dir = list.substr(pos, colon == std::string::npos ? std::string::npos : colon - pos);
-    if (!dir.empty()) out.push_back(dir);
+    if (!dir.empty()) out.push_back(FilePath::fromHeldName(dir));
     if (colon == std::string::npos) break;
     pos = colon + 1;
   }
@@ -226,7 +225,7 @@ std::vector<std::string> splitPathList(const std::string& list) {
 
 std::string environmentPath() {
   const char* path = std::getenv("PATH");
-  return path ? utf8ToAnsiName(path) : "";
+  return path ? FilePath::fromNative(path).heldName() : "";
 }
 
 }  // namespace q4

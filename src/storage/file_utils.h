@@ -33,7 +33,15 @@ inline constexpr std::size_t kNameFieldLength = 79;
 inline constexpr const char* kTextNameTooLong =
     "%s\n\nDieser Name ist l\xE4nger als 79 Zeichen und kann hier nicht gespeichert werden.";
 
-// True when `name` fits a fixed name field; otherwise false after kTextNameTooLong.
+inline constexpr const char* kTextNameNotStorable =
+    "%s\n\nDieser Name enth\xE4lt Zeichen au\xDF" "erhalb des Windows-Zeichensatzes und kann hier nicht "
+    "gespeichert werden.";
+
+// True when `name` can be kept in a stored format's text, which holds Windows-1252 only;
+// otherwise false after kTextNameNotStorable.
+bool fitsStoredText(Ui& ui, const std::string& name);
+// True when `name` fits a fixed name field (its characters and its width); otherwise false
+// after kTextNameNotStorable or kTextNameTooLong.
 bool fitsNameField(Ui& ui, const std::string& name);
 
 // Pieces in which copyFile moves the data.
@@ -41,7 +49,7 @@ inline constexpr std::size_t kCopyPieceSize = 65024;
 
 // True when a directory search finds a file (not a directory) of that name; '*' and '?' in
 // the file name part are patterns.
-bool fileExists(const FileContext& ctx, const std::string& name);
+bool fileExists(const FileContext& ctx, const FilePath& name);
 
 // Copies `source` to `destination` (created anew) and gives the copy the source's
 // modification time. Refuses an empty source, a copy onto the source itself, and a target
@@ -49,39 +57,39 @@ bool fileExists(const FileContext& ctx, const std::string& name);
 // (with a message). Reads are reported on the source name and writes on the destination name;
 // `ignore` goes on (an unreadable piece is copied as zeros), `giveUp` stops. An incomplete
 // copy is removed again. Answers true when the copy reached the end of the source.
-bool copyFile(const FileContext& ctx, const std::string& source, const std::string& destination);
+bool copyFile(const FileContext& ctx, const FilePath& source, const FilePath& destination);
 
 // Renames; across file systems (code 17) copies and removes the source. Other errors go
 // through the retry loop on the source name. Answers whether the file now has the new name;
 // it never exists under both names afterwards because of a half-done move.
-bool renameFile(const FileContext& ctx, const std::string& source, const std::string& destination);
+bool renameFile(const FileContext& ctx, const FilePath& source, const FilePath& destination);
 
 // Before `name` is overwritten: keeps the current file as <directory><base>.BAK (the extension
 // in the file's letter case, see siblingName), replacing an
 // older backup. With `ask`, "Datei %s überschreiben?" must be answered Yes first. Succeeds at
 // once when the file does not exist (and when the file itself is the .BAK name).
-bool backupBeforeOverwrite(const FileContext& ctx, const std::string& name, bool ask);
+bool backupBeforeOverwrite(const FileContext& ctx, const FilePath& name, bool ask);
 
 // A name in the temporary directory beginning with "JQ" that no file has; empty when the
 // system cannot give one.
-std::string makeTempName(const FileContext& ctx);
+FilePath makeTempName(const FileContext& ctx);
 
 // Deletes, ignoring every error.
-void deleteFile(const FileContext& ctx, const std::string& name);
+void deleteFile(const FileContext& ctx, const FilePath& name);
 
 // The current directory, ending in '/'.
-std::string currentDirectory(const FileContext& ctx);
+FilePath currentDirectory(const FileContext& ctx);
 
 // The absolute form of `name` ("." and ".." taken out) in the spelling given, or, where that
 // exact path does not exist, in the spelling of what the case-blind fallback finds
 // (FileSystem::realName); empty stays empty. Every name the program keeps and shows is this.
-std::string fullPath(const FileContext& ctx, const std::string& name);
+FilePath fullPath(const FileContext& ctx, const FilePath& name);
 
 // `name` (".VR3" added by withDefaultExtension) in the current directory, then in the
 // directories of `pathList` (separated by ':'), as the fullPath of the first hit; empty when
 // there is none. The overload without a list uses the environment variable PATH.
-std::string findOnPath(const FileContext& ctx, const std::string& name, const std::string& pathList);
-std::string findOnPath(const FileContext& ctx, const std::string& name);
+FilePath findOnPath(const FileContext& ctx, const FilePath& name, const std::string& pathList);
+FilePath findOnPath(const FileContext& ctx, const FilePath& name);
 
 // Tests a directory by making it the current one and returning to the previous one. Without
 // `report`, or when it worked, `code` is the error code (0: the directory is usable); with
@@ -91,13 +99,13 @@ struct DirectoryCheck {
   bool reported = false;
   RetryAnswer answer = RetryAnswer::giveUp;  // when reported
 };
-DirectoryCheck checkDirectory(const FileContext& ctx, const std::string& directory, bool report);
+DirectoryCheck checkDirectory(const FileContext& ctx, const FilePath& directory, bool report);
 
-// The directories of a PATH-style list, separated by ':' as on this system (the old one used
-// ';'); empty entries are left out.
-std::vector<std::string> splitPathList(const std::string& list);
+// The directories of a PATH-style list (held as a text), separated by ':' as on this system (the
+// old one used ';'); empty entries are left out.
+std::vector<FilePath> splitPathList(const std::string& list);
 
-// The value of the environment variable PATH, or empty.
+// The value of the environment variable PATH (held as a text), or empty.
 std::string environmentPath();
 
 }  // namespace q4

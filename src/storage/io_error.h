@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/file_system.h"
 #include "platform/ui.h"
@@ -32,6 +33,11 @@ std::string ioErrorText(IoCode code);
 // with Yes, No and Cancel and the stop icon; the pointer is the arrow while the box is up.
 RetryAnswer reportIoError(Ui& ui, IoCode code, const std::string& fileName);
 
+// The same for a path, shown as the program's texts hold names.
+inline RetryAnswer reportIoError(Ui& ui, IoCode code, const FilePath& file) {
+  return reportIoError(ui, code, file.heldName());
+}
+
 // What the retry loop ended with.
 struct RetryOutcome {
   IoCode code = 0;                          // of the last attempt; 0 when the step worked
@@ -54,6 +60,11 @@ RetryOutcome withRetry(Ui& ui, const std::string& fileName, Step&& step) {
     RetryAnswer answer = reportIoError(ui, code, fileName);
     if (answer != RetryAnswer::retry) return {code, answer};
   }
+}
+
+template <class Step>
+RetryOutcome withRetry(Ui& ui, const FilePath& file, Step&& step) {
+  return withRetry(ui, file.heldName(), std::forward<Step>(step));
 }
 
 // The hourglass for long operations; answers the pointer to restore afterwards. Where a scope

@@ -93,27 +93,16 @@ bool soundPage(const BTreeIndex& index, const std::uint8_t* bytes) {
   auto childOk = [&](std::int32_t c) { return c >= 0 && c < pages; };
   const bool leaf = page.leftChild() == 0;
   if (!childOk(page.leftChild())) return false;
-  std::string previous;
-  std::int32_t previousRecord = 0;
   for (int i = 1; i <= page.count(); ++i) {
     const std::int32_t child = page.rightChild(i);
     if (!childOk(child) || (child == 0) != leaf) return false;
     if (page.recordNumber(i) < 0) return false;
     if (page.key(i)[0] > index.keyLength) return false;
-    std::string key = page.keyString(i);
     if (i > 1) {
-      int order = key.compare(previous);
-      // std::string compares bytes as char; the index compares them unsigned.
-      for (std::size_t k = 0; k < std::min(key.size(), previous.size()); ++k)
-        if (key[k] != previous[k]) {
-          order = static_cast<unsigned char>(key[k]) < static_cast<unsigned char>(previous[k]) ? -1 : 1;
-          break;
-        }
+      const int order = compareKeys(page.key(i), page.key(i - 1));
       if (order < 0) return false;
-      if (order == 0 && (!index.allowDuplicates || page.recordNumber(i) <= previousRecord)) return false;
+      if (order == 0 && (!index.allowDuplicates || page.recordNumber(i) <= page.recordNumber(i - 1))) return false;
     }
-    previous = std::move(key);
-    previousRecord = page.recordNumber(i);
   }
   return true;
 }

@@ -10,7 +10,7 @@ namespace q4 {
 
 namespace record_io {
 
-bool openFile(Storage& s, RecordFile& file, const std::string& name, std::uint16_t recordSize,
+bool openFile(Storage& s, RecordFile& file, const FilePath& name, std::uint16_t recordSize,
               bool create) {
   file = RecordFile{};
   file.name = name;
@@ -130,7 +130,7 @@ std::uint16_t asRecordSize(int recordSize) {
 
 }  // namespace
 
-void createRecordFile(Storage& s, RecordFile& file, const std::string& name, int recordSize) {
+void createRecordFile(Storage& s, RecordFile& file, const FilePath& name, int recordSize) {
   s.status.begin();
   if (!record_io::openFile(s, file, name, asRecordSize(recordSize), true)) return;
   if (!checkDataRecordSize(s, recordSize)) {
@@ -145,7 +145,7 @@ void createRecordFile(Storage& s, RecordFile& file, const std::string& name, int
   file.recordCount = 1;
 }
 
-void openRecordFile(Storage& s, RecordFile& file, const std::string& name, int recordSize) {
+void openRecordFile(Storage& s, RecordFile& file, const FilePath& name, int recordSize) {
   s.status.begin();
   if (!record_io::openFile(s, file, name, asRecordSize(recordSize), false)) return;
   if (!checkDataRecordSize(s, recordSize) || !record_io::readHeader(s, file)) {
@@ -239,6 +239,26 @@ std::int32_t writeNewRecord(Storage& s, RecordFile& file, const void* buffer) {
     return 0;
   }
   return n;
+}
+
+std::int32_t appendRecords(Storage& s, RecordFile& file, const void* records, std::int32_t count) {
+  s.status.begin();
+  if (!file.isOpen()) {
+    s.status.setCode(6);
+    return 0;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(count) * file.recordSize;
+  std::size_t done = 0;
+  IoCode c = s.fs.write(file.handle, static_cast<std::uint64_t>(file.recordCount) * file.recordSize, records, bytes,
+                        done);
+  if (c == 0 && done < bytes) c = kWriteNothing;
+  if (c != 0) {
+    s.status.setCode(c);
+    return 0;
+  }
+  const std::int32_t first = file.recordCount;
+  file.recordCount += count;
+  return first;
 }
 
 void loadRecord(Storage& s, RecordFile& file, std::int32_t n, void* buffer) {

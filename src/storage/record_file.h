@@ -18,7 +18,7 @@ namespace q4 {
 
 struct RecordFile {
   FileHandle handle = kNoHandle;
-  std::string name;
+  FilePath name;
   std::int32_t freeHead = 0;     // first free record, -1 = none
   std::int32_t freeCount = 0;    // records in the free chain
   std::int32_t rootOrSpare = 0;  // an index keeps its root page here, a data file 0
@@ -31,9 +31,9 @@ struct RecordFile {
 
 // Creates or truncates the file and writes a fresh header; recordCount is then 1. Record
 // sizes above 312 give 1000, below 14 give 1001, after the file was created (it stays empty).
-void createRecordFile(Storage& s, RecordFile& file, const std::string& name, int recordSize);
+void createRecordFile(Storage& s, RecordFile& file, const FilePath& name, int recordSize);
 // Opens an existing file and loads its header; 1003 when the stored record size differs.
-void openRecordFile(Storage& s, RecordFile& file, const std::string& name, int recordSize);
+void openRecordFile(Storage& s, RecordFile& file, const FilePath& name, int recordSize);
 // Rewrites the header and closes. A failed header write leaves the file open for a retry.
 void closeRecordFile(Storage& s, RecordFile& file);
 void removeRecordFile(Storage& s, RecordFile& file);
@@ -45,6 +45,10 @@ void discardRecordFile(Storage& s, RecordFile& file);
 std::int32_t reserveRecord(Storage& s, RecordFile& file);
 // reserveRecord, then the record written; answers its number.
 std::int32_t writeNewRecord(Storage& s, RecordFile& file, const void* buffer);
+// Writes `count` records lying one after the other at the end of the file in one transfer,
+// the free chain left as it is; answers the number of the first (0 when the write failed:
+// the file's end is then where it was, so that a retry writes the same place).
+std::int32_t appendRecords(Storage& s, RecordFile& file, const void* records, std::int32_t count);
 void loadRecord(Storage& s, RecordFile& file, std::int32_t n, void* buffer);
 void storeRecord(Storage& s, RecordFile& file, std::int32_t n, const void* buffer);
 // Puts record n at the head of the free chain. Only live records may be freed.
@@ -58,7 +62,7 @@ inline std::int32_t liveRecords(const RecordFile& file) {
 // Building blocks shared with the index layer; they do not reset the status.
 namespace record_io {
 // Opens (or creates) the file behind an already zeroed descriptor; false on failure.
-bool openFile(Storage& s, RecordFile& file, const std::string& name, std::uint16_t recordSize,
+bool openFile(Storage& s, RecordFile& file, const FilePath& name, std::uint16_t recordSize,
               bool create);
 // Releases the handle after a failed create or open.
 void abandonFile(Storage& s, RecordFile& file);

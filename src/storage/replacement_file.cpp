@@ -4,9 +4,9 @@
 
 namespace q4 {
 
-std::string scratchNameOf(const std::string& target) { return target + ".$$$"; }
+FilePath scratchNameOf(const FilePath& target) { return FilePath::fromNative(target.native() + ".$$$"); }
 
-ReplacementFile::ReplacementFile(FileSystem& fs, std::string target, std::string scratch)
+ReplacementFile::ReplacementFile(FileSystem& fs, FilePath target, FilePath scratch)
     : fs_(fs), target_(std::move(target)), scratch_(scratch.empty() ? scratchNameOf(target_) : std::move(scratch)) {}
 
 IoCode ReplacementFile::create() {
@@ -64,8 +64,8 @@ void ReplacementFile::discard() {
   created_ = false;
 }
 
-IoCode replaceWholeFile(FileSystem& fs, const std::string& target, std::string_view bytes,
-                        const std::string& scratch) {
+IoCode replaceWholeFile(FileSystem& fs, const FilePath& target, std::string_view bytes,
+                        const FilePath& scratch) {
   ReplacementFile file(fs, target, scratch);
   IoCode code = file.prepare(bytes);
   return code != 0 ? code : file.replace();

@@ -19,12 +19,12 @@
 namespace q4 {
 
 // The scratch name of `target`: the same name with ".$$$" appended.
-std::string scratchNameOf(const std::string& target);
+FilePath scratchNameOf(const FilePath& target);
 
 class ReplacementFile {
  public:
   // `scratch` must lie in the directory of `target`; empty means scratchNameOf(target).
-  ReplacementFile(FileSystem& fs, std::string target, std::string scratch = {});
+  ReplacementFile(FileSystem& fs, FilePath target, FilePath scratch = {});
   ~ReplacementFile() { discard(); }
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -49,20 +49,20 @@ class ReplacementFile {
   void discard();
 
   FileHandle handle() const { return handle_; }
-  const std::string& target() const { return target_; }
-  const std::string& scratch() const { return scratch_; }
+  const FilePath& target() const { return target_; }
+  const FilePath& scratch() const { return scratch_; }
 
  private:
   FileSystem& fs_;
-  std::string target_;
-  std::string scratch_;
+  FilePath target_;
+  FilePath scratch_;
   FileHandle handle_ = kNoHandle;
   bool created_ = false;
 };
 
 // One attempt at `bytes` as the whole new content of `target`, through its scratch file.
-IoCode replaceWholeFile(FileSystem& fs, const std::string& target, std::string_view bytes,
-                        const std::string& scratch = {});
+IoCode replaceWholeFile(FileSystem& fs, const FilePath& target, std::string_view bytes,
+                        const FilePath& scratch = {});
 
 // The bytes of a file image as the text the writes take.
 inline std::string_view asChars(const std::vector<std::uint8_t>& bytes) {

@@ -102,13 +102,22 @@ bool LocalAppointments::keepAsConflictCopy(const LocalItem& item, const std::str
 
 bool LocalAppointments::import(const std::vector<std::string>& objects) {
   if (objects.empty()) return true;
+  // The import reads files: each object goes through a temporary one of its own.
+  FileContext ctx = file_.store.files();
+  std::string scratch;
+  if (ctx.fs.createTempFile("q4sync", scratch) != 0) return false;
   ImportRun run(window_);
   run.asStored = true;
+  bool ok = true;
   for (const std::string& object : objects) {
-    if (!importIcalendarText(run, object) || run.stats.stopped) return false;
+    ExchangeWriter out(ctx);
+    ok = out.create(scratch) && out.append(object) && out.close() && importIcalendarFile(run, scratch) &&
+         !run.stats.stopped;
+    if (!ok) break;
     passSyncPoint();  // written, its identity not yet saved
   }
-  return true;
+  ctx.fs.remove(scratch);
+  return ok;
 }
 
 std::string LocalAppointments::nameOf(const LocalItem& item) {

@@ -267,6 +267,31 @@ TEST_F(AppointmentFileTest, SaveAsMovesThePairAndAnnouncesIt) {
   releaseAppointmentFile(busy);
 }
 
+// Saved under a name, a new file is the person's: "Nein" at the closing takes back only what
+// came after the saving and never deletes the file.
+TEST_F(AppointmentFileTest, ANewFileSavedAsIsKeptByNein) {
+  StoreRig rig(fs, ui);
+  AppointmentFile* f = openAppointmentFile(rig.store, "/data/NEU0000.TQ4", false);
+  ASSERT_NE(f, nullptr);
+  ListEntry e = makeEntry(kDay, 8, 0, "gesichert");
+  ASSERT_TRUE(saveEntry(e, *f));
+  ui.answerFile("/data/praxis");
+  ASSERT_TRUE(saveAppointmentFileAs(*f));
+  EXPECT_FALSE(f->isNew);
+  EXPECT_FALSE(f->modified);
+  ListEntry later = makeEntry(kDay, 9, 0, "danach");
+  ASSERT_TRUE(saveEntry(later, *f));
+  EXPECT_EQ(closingQuestion(*f).find("l\xF6scht"), std::string::npos) << closingQuestion(*f);
+  ui.answer(MessageAnswer::no);
+  ASSERT_TRUE(closeAppointmentFile(*f, true));
+  releaseAppointmentFile(f);
+  StoreRig again(fs, ui);
+  AppointmentFile* g = openAppointmentFile(again.store, "/data/praxis.tq4", false);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(indexTexts(*g), std::vector<std::string>{"gesichert"});
+  releaseAppointmentFile(g);
+}
+
 TEST_F(AppointmentFileTest, UntitledNames) {
   EXPECT_TRUE(isUntitledName("/DATA/NEU0001.TQ4"));
   EXPECT_FALSE(isUntitledName("/DATA/NEU001.TQ4"));

@@ -225,5 +225,45 @@ TEST_F(ExchangeTest, IcalendarUtcTimeBecomesLocalTime) {
   EXPECT_EQ(got[1].key, (AppointmentKey{kMarch15 + 122, 14, 0, 6}));  // two hours in summer
 }
 
+TEST_F(ExchangeTest, IcalendarWindowsZoneNamesWithoutTheirVtimezone) {
+  LocalZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  auto event = [](const char* uid, const char* tzid, const char* start, const char* extra) {
+    return std::string("BEGIN:VEVENT\r\nUID:") + uid + "\r\nDTSTAMP:20240301T000000Z\r\nDTSTART;TZID=" + tzid +
+           ":" + start + "\r\nSUMMARY:" + uid + "\r\n" + extra + "END:VEVENT\r\n";
+  };
+  fs.putFile("/d/outlook.ics",
+             calendar(event("Berlin", "W. Europe Standard Time", "20240320T090000", "") +
+                      event("Mars", "Mars Standard Time", "20240321T100000", "") +
+                      // Tuesday 17:00 in Los Angeles is Wednesday 02:00 here.
+                      event("Kalifornien", "Pacific Standard Time", "20240702T170000", "RRULE:FREQ=WEEKLY;COUNT=3\r\n")));
+  ImportResult r = importFromFile(*window, "/d/outlook.ics");
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(importCountMessage(r.stats),
+            "3 Termine eingelesen!\nUnbekannte Zeitzone als Ortszeit genommen: Mars Standard Time");
+  auto got = records();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].key, (AppointmentKey{kMarch15 + 5, 9, 0, 6}));
+  EXPECT_EQ(got[1].key, (AppointmentKey{kMarch15 + 6, 10, 0, 6}));
+  EXPECT_EQ(got[2].key, (AppointmentKey{kMarch15 + 110, 2, 0, 6}));
+  EXPECT_EQ(got[2].recurrence, storedRule(8, 1, 2, 0, 0, 2));  // on Wednesdays, two more
+}
+
+TEST_F(ExchangeTest, IcalendarFileEndingInsideAnEventGivesWhatItHolds) {
+  // Cut off after the second event's summary: no END:VEVENT, no END:VCALENDAR.
+  fs.putFile("/d/kurz.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\n"
+                            "BEGIN:VEVENT\r\nUID:1\r\nDTSTART:20240315T090000\r\nSUMMARY:ganz\r\nEND:VEVENT\r\n"
+                            "BEGIN:VEVENT\r\nUID:2\r\nDTSTART:20240316T100000\r\nSUMMARY:abgeschnit\r\n ten\r\n");
+  ImportResult r = importFromFile(*window, "/d/kurz.ics");
+  ASSERT_TRUE(r.ran);
+  auto got = records();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].text, "abgeschnitten");
+  EXPECT_EQ(got[1].key, (AppointmentKey{kMarch15 + 1, 10, 0, 6}));
+  // libical notes the missing END in the event it closed.
+  EXPECT_EQ(importCountMessage(r.stats),
+            "2 Termine eingelesen!\nNicht \xFC" "bernommen: fehlerhafte Zeilen 1\n"
+            "Datei endet mitten in einem Eintrag (END-Zeile fehlt), bis dort eingelesen");
+}
+
 }  // namespace
 }  // namespace q4

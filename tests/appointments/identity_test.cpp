@@ -3,6 +3,7 @@
 // as an appointment file.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "appointments/identities.h"
@@ -117,6 +118,83 @@ TEST_F(ExchangeTest, IdentitiesTravelWithExportImportPackingAndCopies) {
   EXPECT_FALSE(fs.exists("/D/ZIEL.UID"));
   exportToFile(*window, "/d/e.ics", ExportFormat::icalendar);
   EXPECT_EQ(uidsOf(*fs.fileContent("/d/e.ics")), packed);
+}
+
+// SUMMARY -> "UID SEQUENCE LAST-MODIFIED" of every event of an exported file (SEQUENCE 0 and no
+// LAST-MODIFIED when the event has none).
+std::map<std::string, std::string> versionsOf(const std::string& ics) {
+  std::map<std::string, std::string> out;
+  std::string uid, sequence = "0", modified, summary;
+  for (std::size_t at = 0, nl; (nl = ics.find("\r\n", at)) != std::string::npos; at = nl + 2) {
+    std::string line = ics.substr(at, nl - at);
+    if (line.rfind("UID:", 0) == 0) uid = line.substr(4);
+    if (line.rfind("SEQUENCE:", 0) == 0) sequence = line.substr(9);
+    if (line.rfind("LAST-MODIFIED:", 0) == 0) modified = line.substr(14);
+    if (line.rfind("SUMMARY:", 0) == 0) summary = line.substr(8);
+    if (line == "END:VEVENT") {
+      out[summary] = uid + " " + sequence + " " + modified;
+      sequence = "0";
+      modified.clear();
+    }
+  }
+  return out;
+}
+
+TEST_F(ExchangeTest, ChangesInTheProgramGoOutAsNewerVersions) {
+  testing::LocalZone zone("UTC0");
+  add({entryAt(kMarch15, 9, 0, "eins"), entryAt(kMarch15, 10, 0, "zwei"), entryAt(kMarch15, 11, 0, "drei")});
+  auto change = [&](std::int32_t record, const std::function<void(AppointmentRecord&)>& how) {
+    ListEntry e;
+    e.recordNumber = record;
+    e.file = target;
+    ASSERT_TRUE(readRecord(*target, record, e.record));
+    how(e.record);
+    e.state = kEntryChanged;
+    ASSERT_TRUE(saveEntry(e, *target));
+  };
+  auto exported = [&] {
+    EXPECT_TRUE(exportToFile(*window, "/d/a.ics", ExportFormat::icalendar).ran);
+    return versionsOf(*fs.fileContent("/d/a.ics"));
+  };
+  auto uidOf = [](const std::string& version) { return version.substr(0, version.find(' ')); };
+  auto sequenceOf = [](const std::string& version) {
+    std::size_t a = version.find(' ') + 1;
+    return version.substr(a, version.find(' ', a) - a);
+  };
+  // Appointments that never went out have no identity to count up: no side file is made.
+  change(3, [](AppointmentRecord& r) { r.key.minute = 30; });
+  EXPECT_FALSE(fs.exists("/D/ZIEL.UID"));
+
+  auto first = exported();
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(sequenceOf(first["eins"]), "0");
+  // Date and text both changed: still the same appointment, one version on. Moved: likewise.
+  change(1, [](AppointmentRecord& r) {
+    r.key.day += 1;
+    r.text = "eins neu";
+  });
+  change(2, [](AppointmentRecord& r) { r.key.hour = 14; });
+  change(3, [](AppointmentRecord&) {});  // written unchanged: no new version
+  auto second = exported();
+  EXPECT_EQ(uidOf(second["eins neu"]), uidOf(first["eins"]));
+  EXPECT_EQ(sequenceOf(second["eins neu"]), "1");
+  EXPECT_GE(second["eins neu"].substr(second["eins neu"].rfind(' ') + 1), first["eins"].substr(first["eins"].rfind(' ') + 1));
+  EXPECT_EQ(uidOf(second["zwei"]), uidOf(first["zwei"]));
+  EXPECT_EQ(sequenceOf(second["zwei"]), "1");
+  EXPECT_EQ(second["drei"], first["drei"]);
+
+  // A run that holds the identities writes the side file once, at its end.
+  const auto before = fs.fileContent("/D/ZIEL.UID");
+  {
+    HeldIdentities held(*target);
+    change(1, [](AppointmentRecord& r) { r.key.hour = 8; });
+    change(2, [](AppointmentRecord& r) { r.key.hour = 15; });
+    EXPECT_EQ(fs.fileContent("/D/ZIEL.UID"), before);
+  }
+  auto third = exported();
+  EXPECT_EQ(sequenceOf(third["eins neu"]), "2");
+  EXPECT_EQ(sequenceOf(third["zwei"]), "2");
+  EXPECT_EQ(uidOf(third["zwei"]), uidOf(first["zwei"]));
 }
 
 }  // namespace

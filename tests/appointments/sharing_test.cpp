@@ -104,11 +104,13 @@ TEST_F(SharingTest, AnIndexLeftByAWriterCutShortIsRebuiltAlthoughItsTimeMatches)
       ListEntry e = makeEntry(kDay + 1 + i, 9, 0, "neu" + std::to_string(i));
       ASSERT_TRUE(saveEntry(e, *f));
     }
-    // Cut short: the index pages in the cache never reach the file; the data did.
+    // Cut short: the index pages in the cache never reach the file; the data did, and the
+    // next record only in part.
     fs.crash();
     f->filesOpen = false;
     f->writing = false;
   }
+  fs.putFile("/d/a.tq4", *fs.fileContent("/d/a.tq4") + std::string(100, 'x'));
   FileTime t = 0;
   fs.modificationTime("/d/a.tq4", t);
   fs.setModificationTime("/d/a.tdx", t);
@@ -118,6 +120,7 @@ TEST_F(SharingTest, AnIndexLeftByAWriterCutShortIsRebuiltAlthoughItsTimeMatches)
   EXPECT_EQ(indexTexts(*f).size(), 121u);
   AppointmentCheck check = checkAppointmentFile(*f);
   EXPECT_TRUE(check.ok()) << (check.findings.empty() ? "" : check.findings.front());
+  EXPECT_EQ(fs.fileContent("/d/a.tq4")->size() % kAppointmentRecordSize, 0u);
   releaseAppointmentFile(f);
 }
 

@@ -1,6 +1,8 @@
 // The order of list entries, the text filter, the selection of a range and the list line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "appwin/appointment_list.h"
 #include "appwin/list_line.h"
 #include "appwin/selection.h"
@@ -138,6 +140,36 @@ TEST_F(SelectionTest, ARangeIsSelectedFromItsFirstKeyAndFiltered) {
   list->setFilter("meier", true);
   ASSERT_TRUE(selectAppointments(*list, 0, kLastDay));
   EXPECT_EQ(texts(*list), (std::vector<std::string>{"Meier", "Meier am Samstag"}));
+}
+
+TEST_F(SelectionTest, InPiecesTheSelectionComesInItsOrderWithoutSplittingAKey) {
+  fill("/A.TQ4", {at(kFriday - 1, "vorher"), at(kFriday, "a Meier", 8, 0), at(kFriday, "b Meier", 8, 0),
+                  at(kFriday, "c Meier", 8, 0), at(kFriday, "Huber", 9, 0), at(kFriday + 1, "d Meier", 7, 0),
+                  at(kFriday + 1, "e Meier", 8, 0), at(kFriday + 2, "danach")});
+  auto whole = listOf("/A.TQ4");
+  whole->setFilter("meier", true);
+  ASSERT_TRUE(selectAppointments(*whole, kFriday, kFriday + 1));
+  for (std::size_t piece : {1, 2, 100}) {
+    auto list = listOf("/A.TQ4");
+    list->setFilter("meier", true);
+    std::vector<std::string> all;
+    std::vector<std::vector<std::string>> pieces;
+    ASSERT_TRUE(selectAppointmentsInPieces(*list, kFriday, kFriday + 1, piece, [&](const AppointmentList& p) {
+      pieces.push_back(texts(p));
+      all.insert(all.end(), pieces.back().begin(), pieces.back().end());
+    }));
+    EXPECT_EQ(all, texts(*whole)) << piece;
+    EXPECT_TRUE(list->empty()) << piece;
+    // The three appointments of one key at 8:00 stay together.
+    for (const auto& p : pieces)
+      EXPECT_TRUE(std::count(p.begin(), p.end(), "a Meier") == std::count(p.begin(), p.end(), "c Meier")) << piece;
+    // Pieces count the entries walked, the filtered ones too: 8:00 | 9:00 | 7:00 | 8:00 one by one.
+    EXPECT_EQ(pieces.size(), piece == 1 ? 4u : piece == 2 ? 3u : 1u) << piece;
+  }
+  auto none = listOf("/A.TQ4");
+  int calls = 0;
+  ASSERT_TRUE(selectAppointmentsInPieces(*none, kFriday + 5, kFriday + 6, 2, [&](const AppointmentList&) { ++calls; }));
+  EXPECT_EQ(calls, 0);
 }
 
 TEST_F(SelectionTest, AnOldDateOnlyKeyIsWidenedAndTheEntryMarked) {

@@ -2,6 +2,8 @@
 // record numbers in one read, scattered ones one by one; protected files; a failed read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "appwin/record_reader.h"
 #include "appwin_fixture.h"
 
@@ -38,7 +40,28 @@ class RecordReaderTest : public AppwinTest {
 TEST_F(RecordReaderTest, EveryRecordOnceInFileOrderWithItsPosition) {
   auto [got, reads] = read({5, 3, 20, 4});
   EXPECT_EQ(got, (std::vector<std::string>{"1:Nr. 3", "3:Nr. 4", "0:Nr. 5", "2:Nr. 20"}));
-  EXPECT_EQ(reads, 1);  // 3..20 lie close enough for one read
+  EXPECT_EQ(reads, 2);  // 3..5 lie close enough for one read, 20 does not
+}
+
+TEST_F(RecordReaderTest, ThousandsOfNumbersInAnyOrderComeInFileOrder) {
+  // Past a few hundred numbers they are sorted by digits; record numbers above 2047 take a
+  // second pass.
+  std::vector<ListEntry> entries;
+  for (int i = 1; i <= 2500; ++i) entries.push_back(at(kFriday, "Nr. " + std::to_string(i)));
+  fill("/G.TQ4", entries);
+  AppointmentFile* big = openAppointmentFile(rig.store, "/G.TQ4", false);
+  ASSERT_NE(big, nullptr);
+  std::vector<std::int32_t> numbers;
+  for (int i = 0; i < 2500; ++i) numbers.push_back((i * 1237) % 2500 + 1);  // every number once
+  std::vector<std::int32_t> order;
+  EXPECT_TRUE(readRecords(*big, numbers, [&](std::size_t i, StoredRecord stored) {
+    EXPECT_EQ(recordFrom(*big, stored).text, "Nr. " + std::to_string(numbers[i]));
+    order.push_back(numbers[i]);
+    return true;
+  }));
+  releaseAppointmentFile(big);
+  ASSERT_EQ(order.size(), 2500u);
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
 }
 
 TEST_F(RecordReaderTest, ScatteredRecordsAreReadOneByOneAndLongRunsInPieces) {

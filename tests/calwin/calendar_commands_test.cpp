@@ -134,7 +134,7 @@ TEST_F(CalendarCommandsTest, LoadsTheDefaultDefinitionFromTheSearchPath) {
     const std::vector<std::uint8_t> bytes = encodeDefinitionFile(definitionImage(*d));
     image.assign(bytes.begin(), bytes.end());
   }
-  fs.putFile(currentDirectory(commands.context().files) + "V_KAL.VR3", image);
+  fs.putFile(currentDirectory(commands.context().files).heldName() + "V_KAL.VR3", image);
   EXPECT_TRUE(commands.loadDefaultDefinition());
   ASSERT_EQ(list.count(), 1);
   EXPECT_TRUE(frame.isEnabled(cmd::calendarShow));

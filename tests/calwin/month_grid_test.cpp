@@ -57,6 +57,24 @@ TEST(MonthGrid, ShapesOfMonths) {
   EXPECT_EQ(grid.holidayLines().front(), " 1. 5.: 1. Mai");
 }
 
+TEST(MonthGrid, WeekendsAndDayOffHolidaysAreDaysOffAndFollowTheMonth) {
+  auto g = loadDefaultDefinition();
+  ASSERT_TRUE(g);
+  g->setCurrent(1, 5, 2010);  // Saturday 1 May, a holiday as well
+  MonthGrid grid(*g);
+  grid.refresh();
+  std::vector<int> off;
+  for (int day = 0; day <= 32; ++day)
+    if (grid.isDayOff(day)) off.push_back(day);
+  // The weekends, 1 May, Ascension (13 May) and Whit Monday (24 May).
+  EXPECT_EQ(off, (std::vector<int>{1, 2, 8, 9, 13, 15, 16, 22, 23, 24, 29, 30}));
+
+  g->setCurrent(1, 6, 2010);  // Tuesday 1 June: the table and its days off move on
+  grid.refresh();
+  EXPECT_FALSE(grid.isDayOff(1));
+  EXPECT_TRUE(grid.isDayOff(5));
+}
+
 TEST(MonthGrid, FrenchRepublicanMonthHasTenColumnsAndFourRows) {
   auto f = plainDefinition('F');
   f->setCurrent(5, 12, 3);  // month 12 of the leap year 3: 36 days

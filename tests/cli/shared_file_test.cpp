@@ -261,10 +261,10 @@ TEST_F(SharedFileTest, WritersSideBySideLoseNothingAndARefusedOneSaysSo) {
 TEST_F(SharedFileTest, AFileShownInJqwIsReadButNotChangedByQ4) {
   ASSERT_EQ(q4({"neu", path("A.TQ4"), "1.3.2024", "10:00", "Besprechung"}).exitCode, 0);
   pid_t jqw = spawn("JQW", {path("A.TQ4")}, {{"QT_QPA_PLATFORM", "offscreen"}, {"Q4_TODAY", "1.3.2024"}});
-  // JQW shows the file once q4 is refused.
+  // JQW shows the file once q4 is refused; until then each try adds an appointment of its own.
   ProgramResult r;
   for (int i = 0; i < 200; ++i) {
-    r = q4({"neu", path("A.TQ4"), "2.3.2024", "Zweiter"});
+    r = q4({"neu", path("A.TQ4"), "2.3.2024", "Versuch " + std::to_string(i)});
     if (r.exitCode != 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

@@ -22,7 +22,7 @@ std::string headerOnly(char typeLetter, std::int16_t holidayCount) {
 
 // A type letter outside the program's calendar systems and a negative holiday count used to
 // be copied into the VR3 header ("Fertig!"), and the program then refused the file as
-// invalid or cut short. They are invalid VR2 files: the message, no VR3 file, exit code 0.
+// invalid or cut short. They are invalid VR2 files: the message, no VR3 file, the exit code of invalid data.
 TEST(MakeVr3FuzzRegression, AFileThatWouldGiveAnUnreadableDefinitionIsInvalid) {
   struct Case {
     char type;
@@ -33,7 +33,7 @@ TEST(MakeVr3FuzzRegression, AFileThatWouldGiveAnUnreadableDefinitionIsInvalid) {
     testing::FakeFileSystem fs;
     fs.putFile("/K.VR2", headerOnly(c.type, c.holidays));
     std::ostringstream out;
-    EXPECT_EQ(runMakeVr3({"/K.VR2"}, fs, out), 0);
+    EXPECT_EQ(runMakeVr3({"/K.VR2"}, fs, out), kMakeVr3ExitInvalid);
     EXPECT_NE(out.str().find("Datei /K.VR2 ung\xC3\xBCltig!\n"), std::string::npos) << out.str();
     EXPECT_FALSE(fs.fileContent("/K.VR3"));
   }

@@ -103,7 +103,7 @@ TEST(MakeVr3, UsageAndMessages) {
     EXPECT_EQ(run(fs, args, out), 255);
     EXPECT_EQ(out, usage);
   }
-  EXPECT_EQ(run(fs, {"/K/FEHLT"}, out), 0);
+  EXPECT_EQ(run(fs, {"/K/FEHLT"}, out), 3);  // its folder is missing too
   EXPECT_EQ(out, kTitle + "Datei /K/FEHLT.VR2 nicht gefunden!\n");
 
   // The first nine characters of the signature are free; the tenth is not.
@@ -115,7 +115,7 @@ TEST(MakeVr3, UsageAndMessages) {
   other[9] = '!';
   fs.putFile("/BAD.VR2", vr2File({"Mo", "Di"}, {"Jan"}, {}, other));
   fs.putFile("/BAD.VR3", "old");
-  EXPECT_EQ(run(fs, {"/BAD.VR2"}, out), 0);
+  EXPECT_EQ(run(fs, {"/BAD.VR2"}, out), 13);
   EXPECT_EQ(out, kTitle + "Datei /BAD.VR2 ung\xC3\xBCltig!\n");
   EXPECT_EQ(fs.fileContent("/BAD.VR3"), "old");
 }
@@ -174,6 +174,7 @@ TEST(MakeVr3, TheBuiltProgram) {
   EXPECT_EQ(result.out, kTitle + "Fertig!\n");
   EXPECT_TRUE(fsys::exists(dir / "k\xC3\xA4se.vr3"));
   result = testing::runProgram(program, {(dir / "M\xC3\xBCll").string()});
+  EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.out, kTitle + "Datei " + (dir / "M\xC3\xBCll.VR2").string() + " nicht gefunden!\n");
   fsys::remove_all(dir);
 }

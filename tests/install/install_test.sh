@@ -73,4 +73,10 @@ grep -q 'V_Kal.VR3' "$work/err" || fail "die Meldung nennt V_Kal.VR3 nicht: $(ca
 # The user's own definition comes first.
 cp "$work/V_Kal.VR3" "$run/home/"
 "$top/bin/q4" feiertage 2027 >/dev/null || fail "V_Kal.VR3 im Verzeichnis der Einstellungen nicht gefunden"
+# The installed q4 finds its iCalendar module in the installation's library folder.
+modules=$(find "$top" -name q4ical.so)
+[ -n "$modules" ] || fail "q4ical.so fehlt"
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:1\r\nDTSTART;VALUE=DATE:20270302\r\nSUMMARY:Neu\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' >"$run/T.ics"
+"$top/bin/q4" import "$run/T.TQ4" "$run/T.ics" >/dev/null 2>"$work/err" || fail "q4 import .ics: $(cat "$work/err")"
+[ "$("$top/bin/q4" termine "$run/T.TQ4" | cut -f5)" = "Neu" ] || fail "q4 import .ics: kein Termin"
 echo "Installation unter $prefix geprüft"

@@ -4,6 +4,7 @@
 
 #include "../appointments/store_fixture.h"
 #include "../recurrence/rule_test_calendars.h"
+#include "appointments/identities.h"
 #include "notes/note_editor.h"
 
 namespace q4 {
@@ -113,6 +114,22 @@ TEST_F(EditNoteTest, AnExistingNoteIsShownAndRewritten) {
   EXPECT_EQ(caption, "/D/PLAN/00000007.NTZ");
   EXPECT_EQ(fs.fileContent("/D/PLAN/00000007.NTZ"), "alt und neu");
   EXPECT_EQ(storedNoteNumber(), 7);
+}
+
+TEST_F(EditNoteTest, ANewNoteTextIsANewVersionOfTheAppointment) {
+  fs.putFile("/D/PLAN/00000007.NTZ", "alt");
+  storeNoteNumber(7);
+  IdentityTable table;
+  Identity id;
+  id.uid = "notiz@example.org";
+  table.set(1, entry.record, id);
+  ASSERT_TRUE(table.save(rig->store.files(), kPlan));
+  answerEditor([](NoteEditor&, TextEditField& f) { f.type("neu "); });
+  EXPECT_TRUE(edit());
+  ASSERT_TRUE(table.load(rig->store.files(), kPlan));
+  const Identity* edited = table.ofRecord(1, entry.record);
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(edited->sequence, 1);  // once: the record itself stayed as it was
 }
 
 TEST_F(EditNoteTest, CancelWritesNothing) {

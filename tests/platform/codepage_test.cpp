@@ -25,6 +25,7 @@ TEST(Codepage, EveryCharacterBothSetsHaveRoundTrips) {
 
 TEST(Codepage, Utf8BoundaryAndInfinitySign) {
   EXPECT_EQ(ansiToUtf8("K\xF6ln"), "K\xC3\xB6ln");
+  EXPECT_EQ(ansiToUtf8("\xC4rger \x80 12\xFF"), "\xC3\x84rger \xE2\x82\xAC 12\xC3\xBF");  // runs of ASCII between
   EXPECT_EQ(oemToUtf8("\xEC"), "\xE2\x88\x9E");  // 236 is the infinity sign
   int lost = 0;
   EXPECT_EQ(utf8ToAnsi("K\xC3\xB6ln \xE2\x82\xAC \xE2\x88\x9E", &lost), "K\xF6ln \x80 ?");

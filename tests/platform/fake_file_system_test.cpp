@@ -118,7 +118,7 @@ TEST(FakeFileSystemFaults, DosSemantics) {
   fs.putFile("/daten/B", "b");
   EXPECT_EQ(fs.rename("/daten/privat.tq4", "/daten/b"), 5);
   ASSERT_EQ(fs.setCurrentDirectory("/DATEN/"), 0);
-  EXPECT_EQ(fs.currentDirectory(), "/Daten/");
+  EXPECT_EQ(fs.currentDirectory().native(), "/Daten/");
   EXPECT_EQ(fs.fileContent("../daten/./b"), "b");
   EXPECT_EQ(fs.setCurrentDirectory("/fehlt"), 3);
 }

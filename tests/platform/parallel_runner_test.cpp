@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -45,6 +46,30 @@ TEST(ParallelRunner, EveryPieceOnceAndAllCallsReturnedFirst) {
     EXPECT_LE(job.threads.size(), used + 1u);
     EXPECT_EQ(std::count(job.done.begin(), job.done.end(), 1), 100000) << helpers;
   }
+}
+
+TEST(ParallelRunner, JobsWhileHelpersAreBeingPreparedDoEveryPieceOnce) {
+  for (unsigned helpers : {2u, 6u, 12u}) {
+    prepareHelpers(helpers);  // the threads come up in the background, maybe during the job
+    Summing job(100000);
+    EXPECT_LE(runInParallel(helpers, [&](bool h) { job(h); }), helpers);
+    EXPECT_EQ(std::count(job.done.begin(), job.done.end(), 1), 100000) << helpers;
+  }
+}
+
+TEST(ParallelRunner, NoHelperRunsAJobAfterItsCallReturned) {
+  // A helper the system runs late must find the job closed: the job lives on the caller's stack.
+  static std::atomic<bool> returned{false};
+  static std::atomic<int> late{0};
+  for (int round = 0; round < 300; ++round) {
+    returned = false;
+    runInParallel(8, [](bool helper) {
+      if (helper && returned) ++late;
+    });
+    returned = true;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(late, 0);
 }
 
 TEST(ParallelRunner, ACallerFindingTheHelpersBusyWorksAlone) {

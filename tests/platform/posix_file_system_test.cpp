@@ -163,27 +163,43 @@ TEST_F(PosixFs, TimesListingsSpaceAndTemporaryFiles) {
   ASSERT_EQ(fs.listDirectory(root + "NOTIZEN", "*.NTZ", entries), 0);
   std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.name < b.name; });
   ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].name, "1.NTZ");
+  EXPECT_EQ(entries[0].name.native(), "1.NTZ");
   EXPECT_EQ(entries[0].size, 4u);
   EXPECT_EQ(entries[0].modified, t);
-  EXPECT_EQ(entries[1].name, "2.ntz");
+  EXPECT_EQ(entries[1].name.native(), "2.ntz");
 
   std::uint64_t space = 0;
   EXPECT_EQ(fs.freeSpace(root + "noch/nicht/da.tq4", space), 0);  // asks the nearest directory
   EXPECT_GT(space, 0u);
 
-  std::string temp;
+  FilePath temp;
   ASSERT_EQ(fs.createTempFile("JQ", temp), 0);
-  EXPECT_EQ(splitPath(temp).name.rfind("JQ", 0), 0u) << temp;
-  EXPECT_TRUE(stdfs::exists(temp));
+  EXPECT_EQ(temp.fileName().native().rfind("JQ", 0), 0u) << temp.native();
+  EXPECT_TRUE(stdfs::exists(temp.native()));
   EXPECT_EQ(fs.remove(temp), 0);
 
-  std::string previous = fs.currentDirectory();
-  EXPECT_EQ(previous.back(), '/');
+  const FilePath previous = fs.currentDirectory();
+  EXPECT_EQ(previous.native().back(), '/');
   ASSERT_EQ(fs.setCurrentDirectory(root + "NOTIZEN"), 0);
-  EXPECT_EQ(fs.currentDirectory(), stdfs::canonical(root + "Notizen").string() + "/");
+  EXPECT_EQ(fs.currentDirectory().native(), stdfs::canonical(root + "Notizen").string() + "/");
   EXPECT_TRUE(fs.exists("lies.txt"));
   ASSERT_EQ(fs.setCurrentDirectory(previous), 0);
+}
+
+// Names reach the program as the system has them: one in another encoding than UTF-8 (a
+// Latin-1 "Müller" copied from an old disk) is listed, opened and renamed under its own bytes.
+TEST_F(PosixFs, NamesThatAreNotUtf8AreUsedAsTheyAre) {
+  make("M\xFCller.tq4", "alt");
+  std::vector<DirectoryEntry> entries;
+  ASSERT_EQ(fs.listDirectory(FilePath::fromNative(root), "*.tq4", entries), 0);
+  ASSERT_EQ(entries.size(), 1u);
+  const FilePath file = FilePath::fromNative(root) / entries[0].name;
+  EXPECT_EQ(file.native(), root + "M\xFCller.tq4");
+  FileHandle h = kNoHandle;
+  ASSERT_EQ(fs.open(file, OpenMode::readOnly, h), 0);
+  fs.close(h);
+  EXPECT_EQ(fs.rename(file, file.sibling(".TQ5")), 0);
+  EXPECT_EQ(content("M\xFCller.tq5"), "alt");
 }
 
 // Enough pieces that several threads read them: each piece gets its own bytes and its own

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/bytes.h"
+#include "platform/file_path.h"
 
 #include "fake_file_system.h"
 #include "scripted_ui.h"
@@ -345,17 +346,25 @@ TEST_F(PrinterSettingsFileTest, CommandsSaveAskBeforeOverwritingAndLoadRenamesTh
   EXPECT_TRUE(ui.exhausted());
 }
 
-// The file keeps the appointment file's name in a field of 79 characters: a longer one is
-// refused with a message rather than written cut, so nothing of the file is written.
-TEST_F(PrinterSettingsFileTest, SavingRefusesAnAppointmentFileNameTooLongForItsField) {
-  PrinterSettingsCommands commands(fs, ui, settings);
-  settings.day.appointmentFile = "/P/" + std::string(80, 't') + "/PRIVAT.TQ4";
-  ui.answer(MessageAnswer::ok);
-  commands.save();  // refused before a name is asked for
-  EXPECT_EQ(ui.lastMessage()->text, insertName(kTextNameTooLong, settings.day.appointmentFile));
-  EXPECT_EQ(ui.shown().size(), 1u);
-  EXPECT_TRUE(commands.printerSettingsName().empty());
-  EXPECT_TRUE(ui.exhausted());
+// The file keeps the appointment file's name in a Windows-1252 field of 79 characters: a name
+// too long for it or with characters it cannot hold is refused with a message rather than
+// written cut or with '?', so nothing of the file is written.
+TEST_F(PrinterSettingsFileTest, SavingRefusesAnAppointmentFileNameItsFieldCannotHold) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"/P/" + std::string(80, 't') + "/PRIVAT.TQ4", kTextNameTooLong},
+      {FilePath::fromNative("/tmp/\xC5\x81\xC3\xB3" "d\xC5\xBA/P.TQ4").heldName(), kTextNameNotStorable},
+  };
+  for (const auto& [name, message] : cases) {
+    ScriptedUi asked;
+    PrinterSettingsCommands commands(fs, asked, settings);
+    settings.day.appointmentFile = name;
+    asked.answer(MessageAnswer::ok);
+    commands.save();  // refused before a name is asked for
+    EXPECT_EQ(asked.lastMessage()->text, insertName(message, name));
+    EXPECT_EQ(asked.shown().size(), 1u);
+    EXPECT_TRUE(commands.printerSettingsName().empty());
+    EXPECT_TRUE(asked.exhausted());
+  }
 }
 
 }  // namespace

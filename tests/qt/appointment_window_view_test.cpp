@@ -127,6 +127,54 @@ TEST_F(AppointmentWindowViewTest, OpensShowsLinesAndDeletesThroughTheMenu) {
   EXPECT_TRUE(model.isEnabled(cmd::entryNew));
 }
 
+TEST_F(AppointmentWindowViewTest, AWindowOnAFileWithATimeGridShowsTheWholeStatus) {
+  AppointmentDesk* desk = appointmentDeskOf(frame);
+  AppointmentFile* file = openAppointmentFile(desk->store(), name, false);
+  ASSERT_NE(file, nullptr);
+  ListEntry e;
+  e.record.key = {calendarDeskOf(frame)->calendars().mainCalendar()->toDayNumber(2, 5, 1993), 10, 0,
+                  kAppointmentKeyLength};
+  e.record.text = "Wecker";
+  e.record.duration = 120;
+  e.record.alarmFlags = kAlarmWakeUp | kAlarmRunProgram;
+  e.state = kEntryChanged;
+  ASSERT_TRUE(saveEntry(e, *file));
+  // Where the second line of the status ends, for the focused first line (the alarm).
+  auto statusEnd = [](AppointmentWindowView& view) {
+    const StatusTexts s = view.model().statusTexts();
+    const QFontMetrics fm(view.statusArea()->font());
+    return 10 * fm.horizontalAdvance(QLatin1Char('8')) + fm.horizontalAdvance(toQt(s.line2)) +
+           fm.horizontalAdvance(toQt(s.line2Right));
+  };
+  auto setGrid = [&] {
+    file->settings.gridStart = 8 * 256;
+    file->settings.gridEnd = 18 * 256;
+    file->settings.gridStep = 30;
+  };
+
+  // A grid set while the window is open: the window grows with its status.
+  ASSERT_TRUE(openAppointmentFileWindow(frame, name));
+  QApplication::processEvents();
+  AppointmentWindowView* before = desk->activeView();
+  ASSERT_NE(before, nullptr);
+  setGrid();
+  before->model().onChanged();
+  QApplication::processEvents();
+  ASSERT_NE(before->model().statusTexts().line2.find("Raster: von 08:00"), std::string::npos);
+  EXPECT_GE(before->statusArea()->width(), statusEnd(*before));
+
+  // A window opened on the file has room for it from the start.
+  ASSERT_TRUE(openAppointmentFileWindow(frame, name));
+  releaseAppointmentFile(file);
+  QApplication::processEvents();
+  AppointmentWindowView* view = desk->activeView();
+  ASSERT_TRUE(view && view != before);
+  const QFontMetrics fm(view->statusArea()->font());
+  EXPECT_GT(statusEnd(*view), 60 * fm.horizontalAdvance(QLatin1Char('8')));  // wider than the plain default
+  EXPECT_GE(view->statusArea()->width(), statusEnd(*view));
+  EXPECT_GE(view->width(), statusEnd(*view));
+}
+
 TEST_F(AppointmentWindowViewTest, ADoubleClickEditsTheLineAsEnterDoes) {
   ASSERT_TRUE(openAppointmentFileWindow(frame, name));
   QApplication::processEvents();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -57,6 +59,55 @@ TEST(DayOverviewViews, TheCommandOpensTheDialogOnTheRunsSettings) {
   model.dispatch(cmd::printDayOverview);
   EXPECT_EQ(settings->day.writingLines, 7);
   EXPECT_EQ(settings->day.pageFeed, 1);
+}
+
+TEST(DayOverviewViews, OneHelpButtonDatesBesideTheirButtonsAndThePlaceKeptDuringASubDialog) {
+  QtUi ui;
+  MainWindowModel model(ui);
+  MainFrame frame(model);
+  ui.setParentWidget(&frame);
+  frame.show();
+  FixedClock clock{2461396};
+  calendarDeskOf(frame)->calendars().addCalendar(newDefinition("/D/V_KAL.VR3", 'G', clock));
+
+  QRect first;
+  bool pictureBehindHeader = false;
+  QRect again;
+  whenModalShown([&](QWidget* overview) {
+    int help = 0;
+    for (QPushButton* b : overview->findChildren<QPushButton*>()) help += b->text() == "&Hilfe";
+    EXPECT_EQ(help, 1);
+    QPushButton* startButton = nullptr;
+    for (QPushButton* b : overview->findChildren<QPushButton*>())
+      if (b->text().startsWith("S&tartdatum")) startButton = b;
+    auto* start = overview->findChild<QLabel*>("startDate");
+    ASSERT_TRUE(startButton && start);
+    EXPECT_FALSE(start->text().isEmpty());
+    // On the button's line, right of it.
+    EXPECT_LT(std::abs(start->geometry().center().y() - startButton->geometry().center().y()), 4);
+    EXPECT_GE(start->geometry().left(), startButton->geometry().right());
+    first = overview->geometry();
+    whenModalShown([&](QWidget* header) {
+      EXPECT_EQ(header->objectName(), "headerDialog");
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "standIn" && w->isVisible() && w->geometry().topLeft() == first.topLeft())
+          pictureBehindHeader = true;
+      whenModalShown([&](QWidget* shownAgain) {
+        again = shownAgain->geometry();
+        clickButton(shownAgain, "Abbrechen");
+      });
+      clickButton(header, "Abbrechen");
+    });
+    clickButton(overview, "Ko&pf  >>");
+  });
+  model.dispatch(cmd::printDayOverview);
+  EXPECT_TRUE(pictureBehindHeader);
+  EXPECT_EQ(again.topLeft(), first.topLeft());
+  for (int i = 0; i < 30; ++i) QApplication::processEvents();
+  QApplication::processEvents();
+  bool left = false;
+  for (QWidget* w : QApplication::topLevelWidgets()) left = left || (w->objectName() == "standIn" && w->isVisible());
+  EXPECT_FALSE(left);
 }
 
 TEST(DayOverviewViews, TheStyleDialogWritesItsChecksBack) {

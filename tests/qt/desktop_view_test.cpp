@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "appointments/appointment_file.h"
 #include "platform/profile.h"
@@ -60,6 +61,25 @@ void PrintTo(const Shown& s, std::ostream* os) {
   *os << s.title.toStdString() << " " << s.geometry.x() << "," << s.geometry.y() << " " << s.geometry.width()
       << "x" << s.geometry.height() << (s.minimized ? " minimized" : "");
 }
+
+// Closes every modal shown while it lives and counts them.
+class ModalCounter {
+ public:
+  ModalCounter() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !modal->isVisible()) return;
+      ++count_;
+      modal->close();
+    });
+    timer_.start(5);
+  }
+  int count() const { return count_; }
+
+ private:
+  QTimer timer_;
+  int count_ = 0;
+};
 
 struct DesktopViewTest : ::testing::Test {
   QTemporaryDir dir;
@@ -224,44 +244,54 @@ TEST_F(DesktopViewTest, TheShowStateComesBackAndMinimizedWindowsAreArranged) {
   EXPECT_TRUE(second.frame.mdiArea()->subWindowList(QMdiArea::CreationOrder).first()->isMinimized());
 }
 
-TEST_F(DesktopViewTest, AMissingCalendarLeavesAFreshFrame) {
+TEST_F(DesktopViewTest, WhatIsGoneIsNamedAndLeftOutAndTheRestComesBack) {
   const std::string copy = QDir(dir.path()).filePath("KAL.VR3").toStdString();
   ASSERT_TRUE(QFile::copy(QString::fromStdString(std::string(Q4_BIN_DIR) + "/V_Kal.VR3"), QString::fromStdString(copy)));
   {
     Frame first;
-    ASSERT_NE(calendarDeskOf(first.frame)->commands().loadByName(copy), nullptr);
-    first.model.dispatch(cmd::calendarShow);
+    fill(first);  // the default calendar's month and info windows and a file's window
+    CalendarDesk* desk = calendarDeskOf(first.frame);
+    CalendarDefinition* second = desk->commands().loadByName(copy);
+    ASSERT_NE(second, nullptr);
+    desk->windows().open(*second, CalendarWindowKind::month);
+    ASSERT_EQ(first.frame.mdiArea()->subWindowList().size(), 4);
     ASSERT_TRUE(saveDesktop(first.frame, desktop));
   }
   ASSERT_TRUE(QFile::remove(QString::fromStdString(copy)));
-  Frame second;
   RunSettings settings;
-  bool answered = false;
-  testing::whenModalShown([&](QWidget* modal) {
-    answered = true;
-    modal->close();
-  });
-  DesktopReadResult why = DesktopReadResult::read;
-  EXPECT_FALSE(restoreDesktop(second.frame, desktop, settings, &why));
-  EXPECT_EQ(why, DesktopReadResult::missingCalendar);
-  EXPECT_TRUE(answered);
-  EXPECT_EQ(calendarDeskOf(second.frame)->calendars().count(), 0);
-  EXPECT_TRUE(second.frame.mdiArea()->subWindowList().isEmpty());
+  Frame second;
+  {
+    ModalCounter modals;
+    EXPECT_TRUE(restoreDesktop(second.frame, desktop, settings));
+    // One message for the calendar, none for its window; the rest is there.
+    EXPECT_EQ(modals.count(), 1);
+  }
+  EXPECT_EQ(calendarDeskOf(second.frame)->calendars().count(), 1);
+  EXPECT_EQ(second.frame.mdiArea()->subWindowList().size(), 3);
 
-  // A damaged file is told apart: the start-up then takes it for no desktop at all.
+  // A window on a file that is gone before the next saving is not named at all.
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(fileName)));
+  ASSERT_TRUE(saveDesktop(second.frame, desktop));
+  Frame third;
+  {
+    ModalCounter modals;
+    EXPECT_TRUE(restoreDesktop(third.frame, desktop, settings));
+    EXPECT_EQ(modals.count(), 0);
+  }
+  EXPECT_EQ(third.frame.mdiArea()->subWindowList().size(), 2);
+
+  // A damaged file is refused as a whole: the start-up then takes it for no desktop at all.
   QFile damaged(QString::fromStdString(desktop));
   ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
   damaged.write("\x01\x00kaputt");
   damaged.close();
-  Frame third;
-  answered = false;
-  testing::whenModalShown([&](QWidget* modal) {
-    answered = true;
-    modal->close();
-  });
-  EXPECT_FALSE(restoreDesktop(third.frame, desktop, settings, &why));
-  EXPECT_EQ(why, DesktopReadResult::unreadable);
-  EXPECT_TRUE(answered);
+  Frame fourth;
+  {
+    ModalCounter modals;
+    EXPECT_FALSE(restoreDesktop(fourth.frame, desktop, settings));
+    EXPECT_EQ(modals.count(), 1);
+  }
+  EXPECT_EQ(calendarDeskOf(fourth.frame)->calendars().count(), 0);
 }
 
 }  // namespace

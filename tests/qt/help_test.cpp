@@ -255,7 +255,22 @@ TEST(HelpTopics, EveryCommandWindowAndFramePartHasATopicAndEveryLinkLeadsToOne) 
     EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << name.toStdString();
     for (const auto& match : link.globalMatch(text))
       EXPECT_TRUE(dir.exists(match.captured(1))) << name.toStdString() << " -> " << match.captured(1).toStdString();
+    // Buttons as the person sees them, not with their mnemonic marks; keys as the menu spells them.
+    EXPECT_FALSE(text.contains("&amp;")) << name.toStdString();
+    for (const char* key : {"Strg+", "Ctrl+", "Umschalt+", "Alt+", "Shift+"})
+      EXPECT_FALSE(text.contains(QLatin1String(key))) << name.toStdString() << ": " << key;
     if (name == "index.html") index = text;
+  }
+  // What the editing and the note topics must explain.
+  const std::pair<const char*, std::vector<const char*>> explained[] = {
+      {"140.html", {"Voranzeige", "Werktage", "Ausführen", "Start für Makros", "%ZJ"}},
+      {"171.html", {"Ordner", "außerhalb von Q4", "Packen", "Neue Nummer"}},
+  };
+  for (const auto& [name, words] : explained) {
+    QFile file(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const char* word : words) EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << name << ": " << word;
   }
   // The index leads to every topic.
   for (const QString& name : dir.entryList({"*.html"}, QDir::Files)) {

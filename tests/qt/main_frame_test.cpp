@@ -65,7 +65,7 @@ TEST_F(MainFrameTest, BuildsTheWholeMenuFromTheTable) {
       {cmd::calendarInfo, "&Info-Fenster\tSTRG+F9", QKeySequence(Qt::CTRL | Qt::Key_F9)},
       {cmd::noteEdit, "&Notiz bearbeiten...\tALT+F5", QKeySequence(Qt::ALT | Qt::Key_F5)},
       {cmd::windowCascade, "&Überlappend\tUMSCHALT+F4", QKeySequence(Qt::SHIFT | Qt::Key_F4)},
-      {cmd::printList, "&Liste drucken", QKeySequence(Qt::CTRL | Qt::Key_L)},
+      {cmd::printList, "&Liste drucken\tSTRG+L", QKeySequence(Qt::CTRL | Qt::Key_L)},
       {cmd::entryDelete, "&Löschen\tENTF", QKeySequence()},  // the list's own key
       {cmd::about, "&Info über Q4", QKeySequence()},
   };

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "qt/caption_width.h"
 #include "qt/dialog_views.h"
 #include "qt/qt_text.h"
 #include "qt/qt_translations.h"
@@ -105,6 +106,29 @@ TEST(QtUiMessageBox, CaptionIconAndTextInTheProgramsCharacterSet) {
   }
 }
 
+TEST(QtUiCaptions, MessageBoxesAndDialogsAreWideEnoughForTheirCaptions) {
+  QtUi ui;
+  const std::string caption = "Pfad nicht gefunden: /home/anna/termine/privat  Wiederholen?";
+  int width = 0;
+  whenModalShown([&width](QWidget* modal) {
+    width = modal->width();
+    qobject_cast<QMessageBox*>(modal)->buttons().front()->click();
+  });
+  ui.messageBox({"Kurz.", caption, MessageIcon::exclamation, MessageButtons::ok});
+  EXPECT_GE(width, captionWidth(toQt(caption)));
+
+  // Any dialog, also one built without a layout that would ask for the width.
+  QDialog dialog;
+  dialog.setWindowTitle(QStringLiteral("Zeitraster f\u00fcr alle Termine der Datei eingeben"));
+  dialog.resize(120, 80);
+  whenModalShown([&width](QWidget* modal) {
+    width = modal->width();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  dialog.exec();
+  EXPECT_GE(width, captionWidth(dialog.windowTitle()));
+}
+
 TEST(QtUiInputLine, PresetPasswordModeLimitAndCancel) {
   QtUi ui;
   QLineEdit::EchoMode echo = QLineEdit::Normal;
@@ -148,6 +172,22 @@ QString makeFile(const QTemporaryDir& dir, const QString& name) {
   return path;
 }
 
+// The folder's index in the dialog's list once its model has read `rows` entries (the model
+// reads in a thread of its own).
+QModelIndex loadedFolder(QFileDialog* dialog, const QString& folder, int rows) {
+  auto* model = dialog->findChild<QFileSystemModel*>();
+  QAbstractProxyModel* proxy = dialog->proxyModel();
+  if (!model || !proxy) {
+    ADD_FAILURE() << "the dialog has no list of its own";
+    return {};
+  }
+  const QModelIndex source = model->index(folder);
+  const QDeadlineTimer loading(5000);
+  while (model->rowCount(source) < rows && !loading.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  return proxy->mapFromSource(source);
+}
+
 TEST(QtUiFileDialog, FiltersAndNamesCrossInTheProgramsCharacterSet) {
   QTemporaryDir dir;
   QString path = makeFile(dir, QString::fromUtf8("müll.tq4"));
@@ -185,22 +225,42 @@ TEST(QtUiFileDialog, TheRequestsTestHidesTheFilesItRefuses) {
   whenModalShown([&](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
-    auto* model = dialog->findChild<QFileSystemModel*>();
-    QAbstractProxyModel* proxy = dialog->proxyModel();
-    if (model && proxy) {
-      const QModelIndex source = model->index(dir.path());
-      const QDeadlineTimer loading(5000);
-      while (model->rowCount(source) < 2 && !loading.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-      const QModelIndex shown = proxy->mapFromSource(source);
-      for (int row = 0; row < proxy->rowCount(shown); ++row) listed << proxy->index(row, 0, shown).data().toString();
-    }
+    const QModelIndex shown = loadedFolder(dialog, dir.path(), 2);
+    for (int row = 0; row < dialog->proxyModel()->rowCount(shown); ++row)
+      listed << dialog->proxyModel()->index(row, 0, shown).data().toString();
     static_cast<QDialog*>(dialog)->reject();
   });
   FileDialogSpec request{"Einstellungen laden", {{"*.PDF", "*.PDF"}}, "", fromQt(dir.path()), {}};
   request.accept = [](const std::string& name) { return name.ends_with(".PDF"); };
   EXPECT_FALSE(ui.openFileName(request));
   EXPECT_EQ(listed, QStringList{"A4.PDF"});
+}
+
+// Sizes and dates in the list are German whatever the system's locale (the tests run in C).
+TEST(QtUiFileDialog, SizesAndDatesAreGerman) {
+  QTemporaryDir dir;
+  const QString path = makeFile(dir, "A.TQ4");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1500, 'x'));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime));
+  }
+  QtUi ui;
+  QString size, date;
+  whenModalShown([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    const QModelIndex shown = loadedFolder(dialog, dir.path(), 1);
+    size = dialog->proxyModel()->index(0, 1, shown).data().toString();
+    date = dialog->proxyModel()->index(0, 3, shown).data().toString();
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  EXPECT_FALSE(ui.openFileName({"Termindatei laden", {{"*.TQ4", "*.TQ4"}}, "", fromQt(dir.path()), {}}));
+  EXPECT_EQ(size, QString::fromUtf8("1,46 KiB"));
+  EXPECT_EQ(date, QString::fromUtf8("05.03.26 14:07"));
 }
 
 // The proposal is shown as its folder and its name; a name typed without extension comes back

@@ -10,14 +10,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QLocalSocket>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <future>
 #include <memory>
 #include <string>
 
+#include "fake_file_system.h"
 #include "qt/qt_single_instance.h"
+#include "qt/second_start.h"
 #include "run_program.h"
+#include "scripted_ui.h"
+#include "shell/instance_handover.h"
 
 namespace q4 {
 namespace {
@@ -110,6 +121,97 @@ TEST(QtSingleInstance, AStartedProgramDoesNotKeepTheClaim) {
   EXPECT_TRUE(QtSingleInstance(dir.path()).claim());
   alarm.kill();
   alarm.waitForFinished();
+}
+
+// Runs the event loop until the later start (in a thread of its own, as it blocks) is done.
+bool handOverFromLaterStart(const QString& dir, const std::vector<std::uint8_t>& message) {
+  std::future<bool> later = std::async(std::launch::async, [&] { return QtSingleInstance(dir).handOver(message); });
+  while (later.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) QApplication::processEvents();
+  return later.get();
+}
+
+TEST(QtSingleInstance, ALaterStartHandsItsMessageToTheHolderAndHearsTheAnswer) {
+  QTemporaryDir dir;
+  QtSingleInstance holder(dir.path());
+  EXPECT_FALSE(holder.listen({}));  // only the claim's holder listens
+  ASSERT_TRUE(holder.claim());
+  // A socket left by a run that ended badly is no obstacle.
+  {
+    QFile leftover(holder.socketPath());
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+  }
+  std::vector<std::vector<std::uint8_t>> got;
+  bool takes = true;
+  ASSERT_TRUE(holder.listen([&](const std::vector<std::uint8_t>& m) {
+    got.push_back(m);
+    return takes;
+  }));
+  EXPECT_EQ(QFile::permissions(holder.socketPath()) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                        QFileDevice::ReadOther | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
+
+  const std::vector<std::uint8_t> message = encodeHandOver("/home/anna/PRIVAT.TQ4");
+  EXPECT_TRUE(handOverFromLaterStart(dir.path(), message));
+  takes = false;
+  EXPECT_FALSE(handOverFromLaterStart(dir.path(), message));
+  EXPECT_EQ(got, (std::vector<std::vector<std::uint8_t>>{message, message}));
+
+  // Garbage is dropped unanswered before it reaches the program.
+  QLocalSocket raw;
+  raw.connectToServer(holder.socketPath());
+  ASSERT_TRUE(raw.waitForConnected(1000));
+  raw.write("GET / HTTP/1.0\r\n\r\n");
+  raw.flush();
+  for (int i = 0; i < 200 && raw.state() == QLocalSocket::ConnectedState; ++i) {
+    QApplication::processEvents();
+    raw.waitForDisconnected(5);
+  }
+  EXPECT_EQ(raw.state(), QLocalSocket::UnconnectedState);
+  EXPECT_EQ(raw.bytesAvailable(), 0);
+  EXPECT_EQ(got.size(), 2u);
+
+  // Nobody listening: the later start hears no answer and says so.
+  QTemporaryDir empty;
+  EXPECT_FALSE(QtSingleInstance(empty.path()).handOver(message));
+}
+
+TEST(SecondStarts, AHandedOverFileIsOpenedOnceNoDialogIsInTheWay) {
+  testing::FakeFileSystem fs;
+  testing::ScriptedUi ui;
+  QWidget frame;
+  std::vector<std::string> opened;
+  SecondStarts later(frame, FileContext{fs, ui}, [&](const CommandLine& c) { opened.push_back(c.fileName); });
+  EXPECT_FALSE(later.take(encodeHandOver("/home/anna/START.CFG")));
+  EXPECT_FALSE(later.take(encodeHandOver("PRIVAT.TQ4")));
+  EXPECT_FALSE(later.take({'Q', '4'}));
+  EXPECT_TRUE(later.take(encodeHandOver("")));  // to the front only
+
+  // A message box is open: the file waits until it is answered.
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Q4"), QStringLiteral("offen"), QMessageBox::Ok, &frame);
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(later.take(encodeHandOver("/home/anna/PRIVAT.TQ4")));
+    QTimer::singleShot(300, [&] {
+      EXPECT_TRUE(opened.empty());
+      box.accept();
+    });
+  });
+  box.exec();
+  for (int i = 0; i < 100 && opened.empty(); ++i) {
+    QApplication::processEvents();
+    QThread::msleep(5);
+  }
+  EXPECT_EQ(opened, std::vector<std::string>{"/home/anna/PRIVAT.TQ4"});
+  EXPECT_EQ(later.waiting(), 0u);
+
+  // Only a few may wait at a time.
+  QMessageBox busy(QMessageBox::Information, QStringLiteral("Q4"), QStringLiteral("offen"), QMessageBox::Ok, &frame);
+  std::size_t taken = 0;
+  QTimer::singleShot(0, [&] {
+    for (int i = 0; i < 20; ++i) taken += later.take(encodeHandOver("/home/anna/PRIVAT.TQ4")) ? 1 : 0;
+    busy.accept();
+  });
+  busy.exec();
+  EXPECT_EQ(taken, SecondStarts::kMaxWaiting);
 }
 
 TEST(JqwStartup, AConfigurationThatShowsNothingEndsTheProgramAndFreesTheClaim) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../appointments/store_fixture.h"
+#include "appointments/identities.h"
 #include "appointments/placement_dialogs.h"
 #include "appointments/placement_index.h"
 #include "recurrence/planning.h"
@@ -68,6 +69,25 @@ TEST_F(PlanningTest, AWeeklyRuleWithCountThreeStopsWhenTheCountIsUsedUp) {
   planFile(target(), until(today + 35));
   EXPECT_EQ(asked, (std::vector<std::string>{"\xDC" "bertragen bis wann?"}));
   EXPECT_EQ(plan(), (std::vector<std::string>{"0:0", "7:0", "14:0", "21:0"}));
+}
+
+TEST_F(PlanningTest, TheAppointmentWhoseRuleMovesOnGoesOutAsANewerVersion) {
+  std::int32_t n = add(today, testRule(kRuleWeekly, 1, 2, 0, 0, 3));
+  AppointmentRecord r;
+  ASSERT_TRUE(readRecord(*file, n, r));
+  IdentityTable table;
+  Identity id;
+  id.uid = "plan@example.org";
+  table.set(n, r, id);
+  ASSERT_TRUE(table.save(rig.store.files(), file->dataName));
+  planFile(target(), until(today + 35));
+  ASSERT_TRUE(table.load(rig.store.files(), file->dataName));
+  ASSERT_TRUE(readRecord(*file, n, r));
+  const Identity* planned = table.ofRecord(n, r);
+  ASSERT_TRUE(planned);
+  EXPECT_EQ(planned->uid, "plan@example.org");
+  EXPECT_EQ(planned->sequence, 1);
+  EXPECT_EQ(planned->lastModified.size(), 16u);
 }
 
 TEST_F(PlanningTest, AnUnlimitedDailyRuleCarriesItsCountToTheLastOne) {

@@ -35,9 +35,9 @@ TEST_F(ClosingTest, TheExitDialogDecidesAboutTheDesktop) {
     const char* log;
     const char* entry;
   };
-  for (const Case& c : {Case{true, true, "files calendars desktop commit children ", "1"},
+  for (const Case& c : {Case{true, true, "files calendars commit desktop children ", "1"},
                         Case{true, false, "files calendars commit children ", "0"},
-                        Case{false, true, "files calendars desktop commit children ", "1"}}) {
+                        Case{false, true, "files calendars commit desktop children ", "1"}}) {
     ui.clear();
     log.clear();
     flag = c.preset;
@@ -60,7 +60,7 @@ TEST_F(ClosingTest, TheExitDialogDecidesAboutTheDesktop) {
 TEST_F(ClosingTest, WithoutTheQuestionTheFlagIsUsedAsItIs) {
   profile.writeString("Q4", "FrageFensterSpeichern", "0");
   EXPECT_TRUE(close());
-  EXPECT_EQ(log, "files calendars desktop commit children ");
+  EXPECT_EQ(log, "files calendars commit desktop children ");
   EXPECT_EQ(restoreEntry(), "1");
   EXPECT_TRUE(ui.shown().empty());
   flag = false;
@@ -73,7 +73,7 @@ TEST_F(ClosingTest, WithoutTheQuestionTheFlagIsUsedAsItIs) {
 TEST_F(ClosingTest, TheAutomaticStoreSavesWithoutTheDialog) {
   flag = false;
   EXPECT_TRUE(runClosing(ui, profile, flag, steps(), true));
-  EXPECT_EQ(log, "files calendars desktop commit children ");
+  EXPECT_EQ(log, "files calendars commit desktop children ");
   EXPECT_EQ(restoreEntry(), "1");
   EXPECT_TRUE(ui.shown().empty());
 }
@@ -102,7 +102,7 @@ TEST_F(ClosingTest, ARefusalStopsTheSequenceWhereItHappens) {
   childrenAnswer = false;
   profile.writeString("Q4", "FrageFensterSpeichern", "2");  // not 1: no dialog either
   EXPECT_FALSE(close());
-  EXPECT_EQ(log, "files calendars desktop commit children ");
+  EXPECT_EQ(log, "files calendars commit desktop children ");
 }
 
 TEST(FrameDesktopStateTest, ARestoredMinimizedFrameIsMinimizedAtItsFirstActivationOnly) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_file_system.h"
+#include "platform/file_path.h"
 #include "platform/text_format.h"
 #include "scripted_ui.h"
 
@@ -229,18 +230,33 @@ TEST_F(ConfigDialogTest, PrinterSettingsShowInParenthesesAndPlainAfterReopening)
   EXPECT_TRUE(ui.exhausted());
 }
 
-// The configuration keeps the printer settings' name in a field of 79 characters: a longer one
-// is refused with a message, never cut to the name of another file.
-TEST_F(ConfigDialogTest, APrinterSettingsNameTooLongForItsFieldIsRefused) {
-  Configuration config;
-  config.printerDefinition = "/home/anna/laser.pdf";
-  ConfigDialog dialog(config);
+// The configuration is a Windows-1252 text and keeps the printer settings' name in a field of
+// 79 characters: a name too long for it or with characters it cannot hold is refused with a
+// message, never cut to the name of another file or written with '?'.
+TEST_F(ConfigDialogTest, NamesTheFileCannotHoldAreRefused) {
   const std::string longName = "/home/anna/" + std::string(80, 'd') + "/laser.pdf";
-  ui.answerFile(longName).answer(MessageAnswer::ok);
-  choosePrinterDefinition(ui, dialog);
-  EXPECT_EQ(dialog.config.printerDefinition, "/home/anna/laser.pdf");
-  ASSERT_NE(ui.lastMessage(), nullptr);
-  EXPECT_EQ(ui.lastMessage()->text, insertName(kTextNameTooLong, longName));
+  const std::string lodz = FilePath::fromNative("/tmp/\xC5\x81\xC3\xB3" "d\xC5\xBA/P.TQ4").heldName();
+  const std::pair<std::string, const char*> printerNames[] = {{longName, kTextNameTooLong},
+                                                              {lodz, kTextNameNotStorable}};
+  for (const auto& [name, message] : printerNames) {
+    Configuration config;
+    config.printerDefinition = "/home/anna/laser.pdf";
+    ConfigDialog dialog(config);
+    ui.answerFile(name).answer(MessageAnswer::ok);
+    choosePrinterDefinition(ui, dialog);
+    EXPECT_EQ(dialog.config.printerDefinition, "/home/anna/laser.pdf");
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text, insertName(message, name));
+  }
+  // A list entry has no width, but the same characters.
+  Configuration config;
+  ConfigDialog dialog(config);
+  dialog.selectList(kConfigWholeRadio);
+  ui.answerFile(lodz).answer(MessageAnswer::ok).answerFile(longName);
+  addConfigFile(ui, dialog);
+  EXPECT_EQ(ui.lastMessage()->text, insertName(kTextNameNotStorable, lodz));
+  addConfigFile(ui, dialog);
+  EXPECT_EQ(config.wholeFiles, std::vector<std::string>{longName});
   EXPECT_TRUE(ui.exhausted());
 }
 

@@ -5,6 +5,8 @@
 #include "calendar/calendar_definition.h"
 #include "fake_file_system.h"
 #include "platform/clock.h"
+#include "platform/file_path.h"
+#include "platform/text_format.h"
 #include "scripted_ui.h"
 #include "storage/io_error.h"
 
@@ -219,16 +221,84 @@ TEST_F(DesktopFilesTest, AFailedSaveKeepsThePreviousDesktop) {
   EXPECT_EQ(read.image.mainWindow.title, "anders");
 }
 
-TEST_F(DesktopFilesTest, AMissingCalendarIsNamedAndNothingElseIsTaken) {
+// A name the file cannot hold is refused with its message before anything is written: the
+// previous desktop stays, and nothing is cut or turned into '?'.
+TEST_F(DesktopFilesTest, ANameTheFileCannotHoldKeepsThePreviousDesktop) {
+  putDefinition("/K/A.VR3");
+  putDefinition("/K/B.VR3");
+  ASSERT_TRUE(writeDesktopFile(ctx, path, sampleImage()));
+  const std::optional<std::string> before = fs.fileContent(path);
+  const std::string lodz = FilePath::fromNative("/K/\xC5\x81\xC3\xB3" "d\xC5\xBA.VR3").heldName();
+  const std::string deep = "/K/" + std::string(260, 'k') + ".VR3";
+  struct Case {
+    std::string calendar, printer, message;
+  };
+  const Case cases[] = {
+      {lodz, "/P/DRUCK.PDF", insertName(kTextNameNotStorable, lodz)},
+      {"/K/A.VR3", lodz, insertName(kTextNameNotStorable, lodz)},
+      {deep, "/P/DRUCK.PDF", insertName(kTextNameTooLongForDesktop, deep)},
+  };
+  for (const Case& c : cases) {
+    DesktopImage image = sampleImage();
+    image.calendars[1].fileName = c.calendar;
+    image.printerSettingsName = c.printer;
+    ui.answer(MessageAnswer::ok);
+    EXPECT_FALSE(writeDesktopFile(ctx, path, image));
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text, c.message);
+    EXPECT_EQ(fs.fileContent(path), before);
+  }
+  EXPECT_TRUE(ui.exhausted());
+}
+
+TEST_F(DesktopFilesTest, AMissingCalendarIsNamedAndLeftOutAndTheRestComesBack) {
   putDefinition("/K/A.VR3");
   DesktopImage image = sampleImage();  // names /K/A.VR3 and /K/B.VR3
   putDesktop(image);
   ui.answer(MessageAnswer::ok);
   DesktopRead read = readDesktopFile(ctx, path);
-  EXPECT_EQ(read.result, DesktopReadResult::missingCalendar);
+  EXPECT_EQ(read.result, DesktopReadResult::read);
   EXPECT_EQ(ui.messages(), std::vector<std::string>{"Datei /K/B.VR3 nicht gefunden!"});
   EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::exclamation);
-  EXPECT_TRUE(read.image.mainWindow.children.empty());
+  EXPECT_EQ(read.missingCalendars, std::vector<std::string>{"/K/B.VR3"});
+  EXPECT_EQ(read.image.calendars, (std::vector<CalendarDesktopItem>{{"/K/A.VR3", 2451545}}));
+  EXPECT_EQ(read.image.calendarNames, std::vector<std::string>{"/K/A.VR3"});
+  EXPECT_EQ(read.image.mainWindow.children, image.mainWindow.children);
+  EXPECT_EQ(read.image.printerSettingsName, image.printerSettingsName);
+
+  CalendarList list;
+  EXPECT_EQ(restoreDesktopCalendars(ctx, clock, read.image, list), 1);
+  ASSERT_NE(list.mainCalendar(), nullptr);
+  EXPECT_EQ(list.mainCalendar()->fileName(), "/K/A.VR3");
+  EXPECT_EQ(list.secondaryCalendar(), list.mainCalendar());
+  EXPECT_EQ(ui.messages().size(), 1u);
+}
+
+TEST_F(DesktopFilesTest, WhatWasNeverWrittenIsLeftOutOfTheSavedDesktop) {
+  putDefinition("/K/A.VR3");
+  fs.putFile("/T/PRIVAT.TQ4", "x");
+  DesktopImage image;
+  image.calendars = {{"/K/NEU0000.VR3", 1}, {"/K/A.VR3", 2}};  // the new calendar was closed unsaved
+  auto child = [](std::int16_t kind, const std::string& shown) {
+    return ObjectRecord{kind, WindowRecord{}, {static_cast<std::uint8_t>(shown.size())}, shown};
+  };
+  image.mainWindow.children = {child(desktop_kind::monthWindow, "/K/NEU0000.VR3"),
+                               child(desktop_kind::monthWindow, "/K/A.VR3"),
+                               child(desktop_kind::appointmentWindow, "/T/NEU0000.TQ4"),
+                               child(desktop_kind::overviewWindow, "/T/PRIVAT.TQ4"),
+                               child(desktop_kind::appointmentFile, "")};
+  leaveOutUnwritten(ctx, image);
+  ASSERT_TRUE(writeDesktopFile(ctx, path, image));
+
+  DesktopRead read = readDesktopFile(ctx, path);
+  ASSERT_EQ(read.result, DesktopReadResult::read);
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_EQ(read.image.calendarNames, std::vector<std::string>{"/K/A.VR3"});
+  EXPECT_EQ(read.image.calendars, (std::vector<CalendarDesktopItem>{{"/K/A.VR3", 2}}));
+  std::vector<std::int16_t> kinds;
+  for (const ObjectRecord& r : read.image.mainWindow.children) kinds.push_back(r.kind);
+  EXPECT_EQ(kinds, (std::vector<std::int16_t>{desktop_kind::monthWindow, desktop_kind::overviewWindow,
+                                               desktop_kind::appointmentFile}));
 }
 
 TEST_F(DesktopFilesTest, ADamagedFileIsReportedAndNotRestored) {

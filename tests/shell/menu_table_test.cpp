@@ -80,6 +80,8 @@ TEST(MenuTable, TextsReadAsTheProgramShowsThem) {
       {cmd::about, "&Info über Q4"},
       {cmd::exitProgram, "&Beenden"},
       {cmd::fileLoad, "&Laden...\tF3"},
+      {cmd::printList, "&Liste drucken\tSTRG+L"},
+      {cmd::entryCut, "&Ausschneiden\tUMSCHALT+ENTF"},
   };
   for (const Case& c : cases) {
     const MenuItem* item = findMenuItem(c.id);
@@ -133,21 +135,21 @@ std::optional<HotKey> shownKey(const std::string& text) {
 }
 
 // An item shows exactly its accelerator, so a key typed as the menu shows it runs that item; the
-// keys the list handles itself are shown but are no accelerators. Only Ctrl+L of "&Liste drucken"
-// is an accelerator without being shown.
+// keys the list handles itself are shown but are no accelerators. Every key is spelt in German
+// capitals (no item is left to Qt's "Ctrl+").
 TEST(MenuTable, TheKeyShownBesideAnItemIsTheAcceleratorThatRunsIt) {
   Flattened menu;
   int shown = 0;
   for (const MenuItem* item : menu.commands) {
     const std::optional<HotKey> key = shownKey(item->text);
     shown += key.has_value();
-    if (item->id == cmd::printList) {
-      EXPECT_FALSE(key);
-      continue;
-    }
     EXPECT_EQ(hotKeyFor(item->id), key) << ansiToUtf8(item->text);
+    const std::size_t tab = item->text.find('\t');
+    if (tab == std::string::npos) continue;
+    const std::string keyText = item->text.substr(tab + 1);
+    EXPECT_EQ(keyText, upperAscii(keyText)) << ansiToUtf8(item->text);
   }
-  EXPECT_EQ(shown, 29);
+  EXPECT_EQ(shown, 30);
 }
 
 TEST(MenuTable, GroupsOnlyNameCommandsOfTheirKind) {

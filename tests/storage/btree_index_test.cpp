@@ -7,11 +7,13 @@
 namespace q4::testing {
 namespace {
 
+using namespace path_literals;
+
 class BTreeTest : public StorageTest {
  protected:
   void SetUp() override {
     StorageTest::SetUp();
-    createIndexFile(st(), ix, "/I.TDX", 6, true);
+    createIndexFile(st(), ix, "/I.TDX"_path, 6, true);
     ASSERT_TRUE(status().noError);
   }
 
@@ -110,7 +112,7 @@ TEST_F(BTreeTest, DuplicatesComeInRecordOrder) {
 
 TEST_F(BTreeTest, UniqueIndexRefusesSecondKeyAndRemovesByKey) {
   BTreeIndex u;
-  createIndexFile(st(), u, "/U.TDX", 6, false);
+  createIndexFile(st(), u, "/U.TDX"_path, 6, false);
   std::string k = key6(7);
   insertKey(st(), u, 10, k);
   insertKey(st(), u, 11, k);
@@ -208,7 +210,7 @@ TEST_F(BTreeTest, UnderflowMergesWithRightSibling) {
   EXPECT_EQ(ix.file.freeCount, 2);
   closeIndexFile(st(), ix);
   EXPECT_EQ(i32At(*fs.fileContent("/I.TDX"), 1385 * oldRoot), 2) << "the root links to the merged-away page";
-  openIndexFile(st(), ix, "/I.TDX", 6, true);
+  openIndexFile(st(), ix, "/I.TDX"_path, 6, true);
   expectSound();
 }
 
@@ -293,12 +295,12 @@ TEST_F(BTreeTest, CloseStoresRootAndOpenChecksKeyLength) {
   EXPECT_EQ(i32At(b, 8), 3);
   EXPECT_EQ(getU16(reinterpret_cast<const std::uint8_t*>(b.data()) + 12), 1385);
   EXPECT_EQ(b.substr(20, 32), std::string("Q4 Termindatei Format 2.00     \x1a"));
-  openIndexFile(st(), ix, "/I.TDX", 5, true);
+  openIndexFile(st(), ix, "/I.TDX"_path, 5, true);
   EXPECT_EQ(status().code, 1004);
   EXPECT_FALSE(ix.isOpen());
-  openIndexFile(st(), ix, "/I.TDX", 7, true);
+  openIndexFile(st(), ix, "/I.TDX"_path, 7, true);
   EXPECT_EQ(status().code, 1002);
-  openIndexFile(st(), ix, "/I.TDX", 6, true);
+  openIndexFile(st(), ix, "/I.TDX"_path, 6, true);
   EXPECT_TRUE(status().noError);
   EXPECT_EQ(ix.root, 3);
   EXPECT_EQ(ix.pathDepth, 0);
@@ -307,7 +309,7 @@ TEST_F(BTreeTest, CloseStoresRootAndOpenChecksKeyLength) {
 
 TEST_F(BTreeTest, KeyLengthAboveSixIsRefusedAfterCreation) {
   BTreeIndex bad;
-  createIndexFile(st(), bad, "/BAD.TDX", 7, false);
+  createIndexFile(st(), bad, "/BAD.TDX"_path, 7, false);
   EXPECT_EQ(status().code, 1002);
   EXPECT_FALSE(bad.isOpen());
   EXPECT_TRUE(fs.fileContent("/BAD.TDX").has_value());
@@ -316,7 +318,7 @@ TEST_F(BTreeTest, KeyLengthAboveSixIsRefusedAfterCreation) {
 // Key length 3: items of 12 bytes on disk, page size 92*3 + 833.
 TEST_F(BTreeTest, NarrowPagesOnDisk) {
   BTreeIndex n;
-  createIndexFile(st(), n, "/N.TDX", 3, false);
+  createIndexFile(st(), n, "/N.TDX"_path, 3, false);
   ASSERT_EQ(n.file.recordSize, 1109);
   for (int i = 1; i <= 200; ++i) {
     std::string k = {'\0', static_cast<char>(i >> 8), static_cast<char>(i & 0xFF)};
@@ -332,7 +334,7 @@ TEST_F(BTreeTest, NarrowPagesOnDisk) {
   EXPECT_EQ(getI32(p + 17), 2);  // record number
   EXPECT_EQ(p[17 + 8], 3);       // key length
   EXPECT_EQ(p[17 + 9 + 2], 2);   // last key byte of key 2
-  openIndexFile(st(), n, "/N.TDX", 3, false);
+  openIndexFile(st(), n, "/N.TDX"_path, 3, false);
   StorageCheck c = checkIndexFile(st(), n);
   EXPECT_TRUE(c.ok()) << checkText(c);
   EXPECT_EQ(c.entries, 200);
@@ -350,7 +352,7 @@ TEST_F(BTreeTest, CheckerFindsDamagedPages) {
   b[1385 * 2] = 40;  // a leaf with too few items
   std::string swapped = b;
   fs.putFile("/I.TDX", b);
-  openIndexFile(st(), ix, "/I.TDX", 6, true);
+  openIndexFile(st(), ix, "/I.TDX"_path, 6, true);
   StorageCheck c = checkIndexFile(st(), ix);
   ASSERT_FALSE(c.ok());
   EXPECT_EQ(c.findings[0], "Indexseite 2: 40 Eintr\xE4ge (erlaubt 46 bis 92)");
@@ -360,7 +362,7 @@ TEST_F(BTreeTest, CheckerFindsDamagedPages) {
   b[1385 * 2] = 46;
   b[1385 * 2 + 5 + 8 + 1] = '\x7f';
   fs.putFile("/I.TDX", b);
-  openIndexFile(st(), ix, "/I.TDX", 6, true);
+  openIndexFile(st(), ix, "/I.TDX"_path, 6, true);
   c = checkIndexFile(st(), ix);
   ASSERT_FALSE(c.ok());
   EXPECT_EQ(c.findings[0], "Indexseite 2: Schl\xFCssel nicht in aufsteigender Folge");
@@ -369,7 +371,7 @@ TEST_F(BTreeTest, CheckerFindsDamagedPages) {
 TEST_F(BTreeTest, SameOperationsGiveTheSameFile) {
   auto run = [&](const std::string& name) {
     BTreeIndex x;
-    createIndexFile(st(), x, name, 6, true);
+    createIndexFile(st(), x, FilePath::fromNative(name), 6, true);
     std::uint32_t v = 12345;
     for (int i = 0; i < 3000; ++i) {
       v = v * 1103515245u + 12345u;
@@ -387,7 +389,7 @@ TEST_F(BTreeTest, SameOperationsGiveTheSameFile) {
   std::string a = run("/A.TDX");
   // Another index in use at the same time changes what the cache holds, not the file.
   BTreeIndex other;
-  createIndexFile(st(), other, "/O.TDX", 6, false);
+  createIndexFile(st(), other, "/O.TDX"_path, 6, false);
   for (int i = 0; i < 500; ++i) insert(other, i, key6(static_cast<std::uint32_t>(i * 7919 % 1000)));
   std::string b = run("/B.TDX");
   closeIndexFile(st(), other);

@@ -11,6 +11,8 @@
 namespace q4::testing {
 namespace {
 
+using namespace path_literals;
+
 struct ModelCase {
   const char* name;
   int keyLength;
@@ -88,7 +90,7 @@ TEST_P(BTreeModelTest, RandomInsertsAndRemovesMatchTheModel) {
   const ModelCase& p = GetParam();
   std::mt19937 rng(20261220u + static_cast<unsigned>(p.keyLength));
   BTreeIndex ix;
-  createIndexFile(st(), ix, "/M.TDX", p.keyLength, p.duplicates);
+  createIndexFile(st(), ix, "/M.TDX"_path, p.keyLength, p.duplicates);
   ASSERT_TRUE(status().noError);
   std::set<Entry> model;
   std::vector<Entry> live;  // the model as a vector, to pick entries to remove
@@ -141,7 +143,7 @@ TEST_P(BTreeModelTest, RandomInsertsAndRemovesMatchTheModel) {
     spotChecks(ix, model, rng, p.distinctKeys);
     closeIndexFile(st(), ix);
     ASSERT_TRUE(status().noError);
-    openIndexFile(st(), ix, "/M.TDX", p.keyLength, p.duplicates);
+    openIndexFile(st(), ix, "/M.TDX"_path, p.keyLength, p.duplicates);
     ASSERT_TRUE(status().noError);
     compareWithModel(ix, model);
   }

@@ -10,11 +10,13 @@
 namespace q4::testing {
 namespace {
 
+using namespace path_literals;
+
 using DamagedIndexTest = StorageTest;
 
 TEST_F(DamagedIndexTest, RandomDamageNeverCrashes) {
   BTreeIndex ix;
-  createIndexFile(st(), ix, "/G.TDX", 6, true);
+  createIndexFile(st(), ix, "/G.TDX"_path, 6, true);
   for (int i = 0; i < 3000; ++i) insert(ix, i + 1, key6(static_cast<std::uint32_t>(i * 7 % 2000)));
   closeIndexFile(st(), ix);
   const std::string good = *fs.fileContent("/G.TDX");
@@ -30,7 +32,7 @@ TEST_F(DamagedIndexTest, RandomDamageNeverCrashes) {
       bad[at] = static_cast<char>(rng() % 4 == 0 ? 0xFF : rng());
     }
     fs.putFile("/G.TDX", bad);
-    openIndexFile(st(), ix, "/G.TDX", 6, true);
+    openIndexFile(st(), ix, "/G.TDX"_path, 6, true);
     ASSERT_TRUE(ix.isOpen());
     for (int op = 0; op < 60; ++op) {
       std::string k = key6(static_cast<std::uint32_t>(rng() % 2100));

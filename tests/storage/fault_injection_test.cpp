@@ -13,6 +13,8 @@
 namespace q4::testing {
 namespace {
 
+using namespace path_literals;
+
 struct FaultMode {
   const char* name;
   FsOp op;
@@ -31,8 +33,8 @@ class FaultTest : public ::testing::TestWithParam<FaultMode> {
     auto s = initStorage(base);
     RecordFile data;
     BTreeIndex ix;
-    createRecordFile(*s, data, "/F.TQ4", kRecordSize);
-    createIndexFile(*s, ix, "/F.TDX", 6, true);
+    createRecordFile(*s, data, "/F.TQ4"_path, kRecordSize);
+    createIndexFile(*s, ix, "/F.TDX"_path, 6, true);
     std::mt19937 rng(7);
     for (int i = 0; i < 3000; ++i) {
       std::string k = key6(rng() % 900);
@@ -78,8 +80,8 @@ class FaultTest : public ::testing::TestWithParam<FaultMode> {
       run.completed = false;
       return false;
     };
-    bool ok = step([&] { openRecordFile(*s, data, "/F.TQ4", kRecordSize); }) &&
-              step([&] { openIndexFile(*s, ix, "/F.TDX", 6, true); });
+    bool ok = step([&] { openRecordFile(*s, data, "/F.TQ4"_path, kRecordSize); }) &&
+              step([&] { openIndexFile(*s, ix, "/F.TDX"_path, 6, true); });
     std::mt19937 rng(11);
     for (int i = 0; ok && i < 60; ++i) {
       std::string k = key6(rng() % 900);
@@ -126,9 +128,9 @@ class FaultTest : public ::testing::TestWithParam<FaultMode> {
     auto s = initStorage(fs);
     RecordFile data;
     BTreeIndex ix;
-    openRecordFile(*s, data, "/F.TQ4", kRecordSize);
+    openRecordFile(*s, data, "/F.TQ4"_path, kRecordSize);
     EXPECT_TRUE(s->status.noError) << "the data file opens: " << s->status.code;
-    openIndexFile(*s, ix, "/F.TDX", 6, true);
+    openIndexFile(*s, ix, "/F.TDX"_path, 6, true);
     EXPECT_TRUE(s->status.noError) << "the index opens: " << s->status.code;
     StorageCheck ci = checkIndexFile(*s, ix);
     StorageCheck cd = checkRecordFile(*s, data);
@@ -206,8 +208,8 @@ TEST_F(FaultTest, CrashLeavesTheLastClosedState) {
     auto s = initStorage(fs);
     RecordFile data;
     BTreeIndex ix;
-    openRecordFile(*s, data, "/F.TQ4", kRecordSize);
-    openIndexFile(*s, ix, "/F.TDX", 6, true);
+    openRecordFile(*s, data, "/F.TQ4"_path, kRecordSize);
+    openIndexFile(*s, ix, "/F.TDX"_path, 6, true);
     for (int i = 0; i < 500; ++i) {
       std::string k = key6(5000 + i);
       insertKey(*s, ix, writeNewRecord(*s, data, record(k).data()), k);

@@ -13,6 +13,8 @@
 namespace q4 {
 namespace {
 
+using namespace path_literals;
+
 constexpr FileTime kOldTime = 1234567890LL * 1000000000LL;
 
 using testing::Fault;
@@ -37,18 +39,18 @@ class FileUtils : public ::testing::Test {
 TEST_F(FileUtils, FileExistsFindsFilesNotDirectories) {
   fs.putFile("/daten/PRIVAT.TQ4", "x");
   fs.makeDirectory("/daten/PRIVAT");
-  EXPECT_TRUE(fileExists(ctx, "/DATEN/privat.tq4"));
-  EXPECT_FALSE(fileExists(ctx, "/daten/PRIVAT"));
-  EXPECT_FALSE(fileExists(ctx, "/daten/FEHLT.TQ4"));
-  EXPECT_FALSE(fileExists(ctx, ""));
-  EXPECT_TRUE(fileExists(ctx, "/daten/*.TQ4"));
-  EXPECT_FALSE(fileExists(ctx, "/daten/*.VR3"));
+  EXPECT_TRUE(fileExists(ctx, "/DATEN/privat.tq4"_path));
+  EXPECT_FALSE(fileExists(ctx, "/daten/PRIVAT"_path));
+  EXPECT_FALSE(fileExists(ctx, "/daten/FEHLT.TQ4"_path));
+  EXPECT_FALSE(fileExists(ctx, ""_path));
+  EXPECT_TRUE(fileExists(ctx, "/daten/*.TQ4"_path));
+  EXPECT_FALSE(fileExists(ctx, "/daten/*.VR3"_path));
 }
 
 TEST_F(FileUtils, CopyMovesEveryPieceAndKeepsTheModificationTime) {
   const std::string data = pattern(3 * kCopyPieceSize + 123);
   fs.putFile("/a/QUELLE.TQ4", data, kOldTime);
-  EXPECT_TRUE(copyFile(ctx, "/a/QUELLE.TQ4", "/a/ZIEL.TQ4"));
+  EXPECT_TRUE(copyFile(ctx, "/a/QUELLE.TQ4"_path, "/a/ZIEL.TQ4"_path));
   EXPECT_EQ(fs.fileContent("/a/ZIEL.TQ4"), data);
   FileTime t = 0;
   ASSERT_EQ(fs.modificationTime("/a/ZIEL.TQ4", t), 0);
@@ -77,7 +79,7 @@ TEST_F(FileUtils, CopyNeedsTheSizeRoundedDownTo512Plus1024BytesFree) {
     fs.putFile("/a/X.DAT", pattern(c.size));
     fs.setFreeSpace(c.free);
     if (!c.copies) ui.answer(MessageAnswer::ok);
-    EXPECT_EQ(copyFile(ctx, "/a/X.DAT", "/a/X.BAK"), c.copies) << c.size << " " << c.free;
+    EXPECT_EQ(copyFile(ctx, "/a/X.DAT"_path, "/a/X.BAK"_path), c.copies) << c.size << " " << c.free;
     EXPECT_EQ(fs.fileContent("/a/X.BAK").has_value(), c.copies) << c.size << " " << c.free;
     EXPECT_EQ(fs.openHandles(), 0);
     if (!c.copies) {
@@ -92,9 +94,9 @@ TEST_F(FileUtils, CopyNeedsTheSizeRoundedDownTo512Plus1024BytesFree) {
 TEST_F(FileUtils, CopyRefusesAnEmptySourceAndTheSourceItself) {
   fs.putFile("/a/LEER.DAT", "");
   fs.putFile("/a/VOLL.DAT", "inhalt");
-  EXPECT_FALSE(copyFile(ctx, "/a/LEER.DAT", "/a/NEU.DAT"));
+  EXPECT_FALSE(copyFile(ctx, "/a/LEER.DAT"_path, "/a/NEU.DAT"_path));
   EXPECT_FALSE(fs.fileContent("/a/NEU.DAT"));
-  EXPECT_FALSE(copyFile(ctx, "/a/VOLL.DAT", "/A/voll.dat"));
+  EXPECT_FALSE(copyFile(ctx, "/a/VOLL.DAT"_path, "/A/voll.dat"_path));
   EXPECT_EQ(fs.fileContent("/a/VOLL.DAT"), "inhalt");
   EXPECT_EQ(fs.openHandles(), 0);
 }
@@ -102,7 +104,7 @@ TEST_F(FileUtils, CopyRefusesAnEmptySourceAndTheSourceItself) {
 TEST_F(FileUtils, CopyOfAMissingSourceReportsOnTheSourceName) {
   fs.makeDirectory("/a");
   ui.answer(MessageAnswer::yes).answer(MessageAnswer::cancel);
-  EXPECT_FALSE(copyFile(ctx, "/a/FEHLT.DAT", "/a/NEU.DAT"));
+  EXPECT_FALSE(copyFile(ctx, "/a/FEHLT.DAT"_path, "/a/NEU.DAT"_path));
   EXPECT_EQ(ui.messages(), (std::vector<std::string>{"/a/FEHLT.DAT", "/a/FEHLT.DAT"}));
   EXPECT_EQ(ui.lastMessage()->caption, "Datei nicht gefunden - Wiederholen?");
   EXPECT_FALSE(fs.fileContent("/a/NEU.DAT"));
@@ -132,7 +134,7 @@ TEST_F(FileUtils, CopyFailuresAreReportedOnTheFileTheyBelongTo) {
     fs.addFault(failAt(1, FsOp::copyRange, 162, true));
     fs.addFault(failAt(2, c.op, 162));  // the second piece
     ui.answer(c.answer);
-    EXPECT_EQ(copyFile(ctx, "/q/QUELLE.DAT", "/z/ZIEL.DAT"), c.copies);
+    EXPECT_EQ(copyFile(ctx, "/q/QUELLE.DAT"_path, "/z/ZIEL.DAT"_path), c.copies);
     EXPECT_EQ(ui.messages(), std::vector<std::string>{c.reportedOn});
     EXPECT_EQ(ui.lastMessage()->caption, "Hardwarefehler - Wiederholen?");
     // Either a whole copy or none at all; the source is never touched.
@@ -152,7 +154,7 @@ TEST_F(FileUtils, AnIgnoredReadCopiesThePieceAsZeros) {
   fs.addFault(failAt(1, FsOp::copyRange, 162));
   fs.addFault(failAt(1, FsOp::read, 154));
   ui.answer(MessageAnswer::no);
-  EXPECT_TRUE(copyFile(ctx, "/q/Q.DAT", "/q/Z.DAT"));
+  EXPECT_TRUE(copyFile(ctx, "/q/Q.DAT"_path, "/q/Z.DAT"_path));
   std::string expected = std::string(kCopyPieceSize, '\0') + data.substr(kCopyPieceSize);
   EXPECT_EQ(fs.fileContent("/q/Z.DAT"), expected);
 }
@@ -168,7 +170,7 @@ TEST_F(FileUtils, AFailedOrShortKernelCopyIsCompletedByHand) {
     FileContext ctx{fs, ui};
     fs.putFile("/q/Q.DAT", data);
     fs.addFault(f);
-    EXPECT_TRUE(copyFile(ctx, "/q/Q.DAT", "/q/Z.DAT"));
+    EXPECT_TRUE(copyFile(ctx, "/q/Q.DAT"_path, "/q/Z.DAT"_path));
     EXPECT_EQ(fs.fileContent("/q/Z.DAT"), data);
     EXPECT_TRUE(ui.shown().empty());
   }
@@ -178,7 +180,7 @@ TEST_F(FileUtils, RenameAcrossFileSystemsCopiesAndDeletes) {
   fs.putFile("/c/TERMINE.TQ4", "daten", kOldTime);
   fs.makeDirectory("/d");
   fs.addFault(failAt(1, FsOp::rename, 17));
-  EXPECT_TRUE(renameFile(ctx, "/c/TERMINE.TQ4", "/d/TERMINE.TQ4"));
+  EXPECT_TRUE(renameFile(ctx, "/c/TERMINE.TQ4"_path, "/d/TERMINE.TQ4"_path));
   EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/d/TERMINE.TQ4"});
   EXPECT_EQ(fs.fileContent("/d/TERMINE.TQ4"), "daten");
   FileTime t = 0;
@@ -192,7 +194,7 @@ TEST_F(FileUtils, RenameAcrossFileSystemsNeverLeavesTwoFiles) {
   fs.makeDirectory("/d");
   fs.addFault(failAt(1, FsOp::rename, 17));
   fs.addFault(failAt(1, FsOp::remove, 5));  // the source cannot go
-  EXPECT_FALSE(renameFile(ctx, "/c/T.TQ4", "/d/T.TQ4"));
+  EXPECT_FALSE(renameFile(ctx, "/c/T.TQ4"_path, "/d/T.TQ4"_path));
   EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/c/T.TQ4"});
 }
 
@@ -200,14 +202,14 @@ TEST_F(FileUtils, OtherRenameErrorsGoThroughTheRetryLoopOnTheSourceName) {
   fs.putFile("/c/A.TQ4", "a");
   fs.addFault(failAt(1, FsOp::rename, 5));
   ui.answer(MessageAnswer::yes);
-  EXPECT_TRUE(renameFile(ctx, "/c/A.TQ4", "/c/B.TQ4"));
+  EXPECT_TRUE(renameFile(ctx, "/c/A.TQ4"_path, "/c/B.TQ4"_path));
   EXPECT_EQ(ui.messages(), std::vector<std::string>{"/c/A.TQ4"});
   EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/c/B.TQ4"});
 
   for (MessageAnswer answer : {MessageAnswer::cancel, MessageAnswer::no}) {
     fs.addFault(failAt(1, FsOp::rename, 150, true));
     ui.answer(answer);
-    EXPECT_FALSE(renameFile(ctx, "/c/B.TQ4", "/c/C.TQ4"));
+    EXPECT_FALSE(renameFile(ctx, "/c/B.TQ4"_path, "/c/C.TQ4"_path));
     fs.clearFaults();
   }
   EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/c/B.TQ4"});
@@ -216,7 +218,7 @@ TEST_F(FileUtils, OtherRenameErrorsGoThroughTheRetryLoopOnTheSourceName) {
 TEST_F(FileUtils, BackupReplacesAnOlderBackup) {
   fs.putFile("/d/X.DAT", "neu");
   fs.putFile("/d/X.BAK", "alt");
-  EXPECT_TRUE(backupBeforeOverwrite(ctx, "/d/X.DAT", false));
+  EXPECT_TRUE(backupBeforeOverwrite(ctx, "/d/X.DAT"_path, false));
   EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/d/X.BAK"});
   EXPECT_EQ(fs.fileContent("/d/X.BAK"), "neu");
   EXPECT_TRUE(ui.shown().empty());
@@ -225,7 +227,7 @@ TEST_F(FileUtils, BackupReplacesAnOlderBackup) {
 TEST_F(FileUtils, BackupAsksFirstWhenTold) {
   fs.putFile("/d/X.DAT", "neu");
   ui.answer(MessageAnswer::no);
-  EXPECT_FALSE(backupBeforeOverwrite(ctx, "/d/X.DAT", true));
+  EXPECT_FALSE(backupBeforeOverwrite(ctx, "/d/X.DAT"_path, true));
   ASSERT_EQ(ui.shown().size(), 1u);
   EXPECT_EQ(ui.shown()[0].text, "Datei /d/X.DAT \xFC" "berschreiben?");
   EXPECT_EQ(ui.shown()[0].caption, "");
@@ -234,42 +236,42 @@ TEST_F(FileUtils, BackupAsksFirstWhenTold) {
   EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/d/X.DAT"});
 
   ui.answer(MessageAnswer::yes);
-  EXPECT_TRUE(backupBeforeOverwrite(ctx, "/d/X.DAT", true));
+  EXPECT_TRUE(backupBeforeOverwrite(ctx, "/d/X.DAT"_path, true));
   EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/d/X.BAK"});
 }
 
 TEST_F(FileUtils, BackupEdgeCases) {
   // Nothing to keep: success without a question.
-  EXPECT_TRUE(backupBeforeOverwrite(ctx, "/d/NEU.DAT", true));
+  EXPECT_TRUE(backupBeforeOverwrite(ctx, "/d/NEU.DAT"_path, true));
   // A .BAK file would be its own backup; it is left alone.
   fs.putFile("/d/Y.bak", "inhalt");
-  EXPECT_TRUE(backupBeforeOverwrite(ctx, "/d/Y.bak", false));
+  EXPECT_TRUE(backupBeforeOverwrite(ctx, "/d/Y.bak"_path, false));
   EXPECT_EQ(fs.fileContent("/d/Y.bak"), "inhalt");
   // Giving up on deleting the old backup fails and keeps both files.
   fs.putFile("/d/Z.DAT", "neu");
   fs.putFile("/d/Z.BAK", "alt");
   fs.addFault(failAt(1, FsOp::remove, 5));
   ui.answer(MessageAnswer::cancel);
-  EXPECT_FALSE(backupBeforeOverwrite(ctx, "/d/Z.DAT", false));
+  EXPECT_FALSE(backupBeforeOverwrite(ctx, "/d/Z.DAT"_path, false));
   EXPECT_EQ(ui.messages(), std::vector<std::string>{"/d/Z.BAK"});
   EXPECT_EQ(fs.fileContent("/d/Z.BAK"), "alt");
   EXPECT_EQ(fs.fileContent("/d/Z.DAT"), "neu");
 }
 
 TEST_F(FileUtils, TempNamesAreFreeNamesBeginningWithJQ) {
-  std::string a = makeTempName(ctx);
-  std::string b = makeTempName(ctx);
+  const std::string a = makeTempName(ctx).native();
+  const std::string b = makeTempName(ctx).native();
   EXPECT_EQ(a.rfind("/tmp/JQ", 0), 0u) << a;
   EXPECT_NE(a, b);
   EXPECT_TRUE(fs.allFiles().empty());
   fs.addFault(failAt(1, FsOp::createTempFile, 5));
-  EXPECT_EQ(makeTempName(ctx), "");
+  EXPECT_TRUE(makeTempName(ctx).empty());
 }
 
 TEST_F(FileUtils, DeleteIgnoresErrors) {
   fs.putFile("/d/A", "");
-  deleteFile(ctx, "/d/A");
-  deleteFile(ctx, "/d/A");
+  deleteFile(ctx, "/d/A"_path);
+  deleteFile(ctx, "/d/A"_path);
   EXPECT_TRUE(fs.allFiles().empty());
   EXPECT_TRUE(ui.shown().empty());
 }
@@ -277,7 +279,7 @@ TEST_F(FileUtils, DeleteIgnoresErrors) {
 TEST_F(FileUtils, FullPathIsAbsoluteInTheSpellingGivenOrFound) {
   fs.putFile("/home/Anna/x", "");
   ASSERT_EQ(fs.setCurrentDirectory("/home/Anna"), 0);
-  EXPECT_EQ(currentDirectory(ctx), "/home/Anna/");
+  EXPECT_EQ(currentDirectory(ctx).native(), "/home/Anna/");
   const std::pair<const char*, const char*> table[] = {
       {"", ""},
       {"privat.tq4", "/home/Anna/privat.tq4"},
@@ -289,7 +291,7 @@ TEST_F(FileUtils, FullPathIsAbsoluteInTheSpellingGivenOrFound) {
       {"/HOME/anna/X", "/home/Anna/x"},
       {"/HOME/anna/neu.tq4", "/home/Anna/neu.tq4"},
   };
-  for (const auto& [in, out] : table) EXPECT_EQ(fullPath(ctx, in), out) << in;
+  for (const auto& [in, out] : table) EXPECT_EQ(fullPath(ctx, FilePath::fromHeldName(in)).heldName(), out) << in;
 }
 
 TEST_F(FileUtils, FindOnPathLooksInTheCurrentDirectoryFirstThenAlongPath) {
@@ -298,35 +300,35 @@ TEST_F(FileUtils, FindOnPathLooksInTheCurrentDirectoryFirstThenAlongPath) {
   fs.putFile("/p2/ANDERS.VR2", "");
   fs.makeDirectory("/arbeit");
   fs.setCurrentDirectory("/arbeit");
-  EXPECT_EQ(findOnPath(ctx, "KAL", "/leer::/p2:/p1"), "/p2/kal.vr3");
-  EXPECT_EQ(findOnPath(ctx, "KAL", "/p1:/p2"), "/p1/KAL.VR3");
-  EXPECT_EQ(findOnPath(ctx, "ANDERS", "/p1:/p2"), "");  // ".VR3" is added
-  EXPECT_EQ(findOnPath(ctx, "ANDERS.VR2", "/p1:/p2"), "/p2/ANDERS.VR2");
+  EXPECT_EQ(findOnPath(ctx, "KAL"_path, "/leer::/p2:/p1").native(), "/p2/kal.vr3");
+  EXPECT_EQ(findOnPath(ctx, "KAL"_path, "/p1:/p2").native(), "/p1/KAL.VR3");
+  EXPECT_EQ(findOnPath(ctx, "ANDERS"_path, "/p1:/p2").native(), "");  // ".VR3" is added
+  EXPECT_EQ(findOnPath(ctx, "ANDERS.VR2"_path, "/p1:/p2").native(), "/p2/ANDERS.VR2");
   fs.putFile("/arbeit/Kal.VR3", "");
-  EXPECT_EQ(findOnPath(ctx, "kal", "/p1:/p2"), "/arbeit/Kal.VR3");
-  EXPECT_EQ(findOnPath(ctx, "FEHLT", "/p1:/p2"), "");
+  EXPECT_EQ(findOnPath(ctx, "kal"_path, "/p1:/p2").native(), "/arbeit/Kal.VR3");
+  EXPECT_EQ(findOnPath(ctx, "FEHLT"_path, "/p1:/p2").native(), "");
 }
 
 TEST_F(FileUtils, CheckDirectoryReturnsToThePreviousDirectory) {
   fs.makeDirectory("/start");
   fs.makeDirectory("/notizen");
   fs.setCurrentDirectory("/start");
-  DirectoryCheck ok = checkDirectory(ctx, "/NOTIZEN", true);
+  DirectoryCheck ok = checkDirectory(ctx, "/NOTIZEN"_path, true);
   EXPECT_EQ(ok.code, 0);
   EXPECT_FALSE(ok.reported);
-  EXPECT_EQ(fs.currentDirectory(), "/start/");
+  EXPECT_EQ(fs.currentDirectory().native(), "/start/");
 
-  DirectoryCheck quiet = checkDirectory(ctx, "/fehlt", false);
+  DirectoryCheck quiet = checkDirectory(ctx, "/fehlt"_path, false);
   EXPECT_EQ(quiet.code, 3);
   EXPECT_FALSE(quiet.reported);
 
   ui.answer(MessageAnswer::no);
-  DirectoryCheck asked = checkDirectory(ctx, "/fehlt", true);
+  DirectoryCheck asked = checkDirectory(ctx, "/fehlt"_path, true);
   EXPECT_TRUE(asked.reported);
   EXPECT_EQ(asked.answer, RetryAnswer::ignore);
   EXPECT_EQ(ui.lastMessage()->caption, "Pfad nicht gefunden - Wiederholen?");
   EXPECT_EQ(ui.lastMessage()->text, "/fehlt");
-  EXPECT_EQ(fs.currentDirectory(), "/start/");
+  EXPECT_EQ(fs.currentDirectory().native(), "/start/");
 }
 
 // The same utilities on the real file system, through names in other letters than the files'.
@@ -341,28 +343,28 @@ TEST(FileUtilsOnDisk, CopyBackupAndSearchThroughOtherSpellings) {
   const std::string data = pattern(200000);
   stdfs::create_directory(root + "Daten");
   std::ofstream(root + "Daten/Privat.tq4", std::ios::binary) << data;
-  const std::string real = fullPath(ctx, root + "DATEN/PRIVAT.TQ4");
-  EXPECT_EQ(real, root + "Daten/Privat.tq4");
+  const FilePath real = fullPath(ctx, FilePath::fromNative(root + "DATEN/PRIVAT.TQ4"));
+  EXPECT_EQ(real.native(), root + "Daten/Privat.tq4");
   ASSERT_EQ(fs.setModificationTime(real, kOldTime), 0);
 
-  const std::string copy = fullPath(ctx, root + "DATEN/Kopie.tq4");
-  EXPECT_EQ(copy, root + "Daten/Kopie.tq4");  // the folder found, the new name as given
+  const FilePath copy = fullPath(ctx, FilePath::fromNative(root + "DATEN/Kopie.tq4"));
+  EXPECT_EQ(copy.native(), root + "Daten/Kopie.tq4");  // the folder found, the new name as given
   EXPECT_TRUE(copyFile(ctx, real, copy));
   FileTime t = 0;
   fs.modificationTime(copy, t);
   EXPECT_EQ(t, kOldTime);
-  EXPECT_EQ(stdfs::file_size(copy), data.size());
+  EXPECT_EQ(stdfs::file_size(copy.native()), data.size());
 
   EXPECT_TRUE(backupBeforeOverwrite(ctx, real, false));
   EXPECT_FALSE(stdfs::exists(root + "Daten/Privat.tq4"));
   EXPECT_EQ(stdfs::file_size(root + "Daten/Privat.bak"), data.size());  // in the file's letters
-  EXPECT_EQ(findOnPath(ctx, "PRIVAT.BAK", "/nirgends:" + root + "DATEN"), root + "Daten/Privat.bak");
+  EXPECT_EQ(findOnPath(ctx, "PRIVAT.BAK"_path, "/nirgends:" + root + "DATEN").native(), root + "Daten/Privat.bak");
   EXPECT_TRUE(ui.shown().empty());
   stdfs::remove_all(root);
 }
 
 TEST(PathList, SplitsOnColonsAndDropsEmptyEntries) {
-  EXPECT_EQ(splitPathList("/usr/bin::/bin:"), (std::vector<std::string>{"/usr/bin", "/bin"}));
+  EXPECT_EQ(splitPathList("/usr/bin::/bin:"), (std::vector<FilePath>{"/usr/bin"_path, "/bin"_path}));
   EXPECT_TRUE(splitPathList("").empty());
 }
 

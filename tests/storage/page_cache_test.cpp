@@ -5,14 +5,16 @@
 namespace q4::testing {
 namespace {
 
+using namespace path_literals;
+
 class PageCacheTest : public StorageTest {
  protected:
   // An index of n ascending keys, closed and opened again so that the cache is cold.
   void build(BTreeIndex& ix, const std::string& name, int n) {
-    createIndexFile(st(), ix, name, 6, true);
+    createIndexFile(st(), ix, FilePath::fromNative(name), 6, true);
     for (int i = 1; i <= n; ++i) insert(ix, i, key6(static_cast<std::uint32_t>(i)));
     closeIndexFile(st(), ix);
-    openIndexFile(st(), ix, name, 6, true);
+    openIndexFile(st(), ix, FilePath::fromNative(name), 6, true);
     ASSERT_TRUE(status().noError);
   }
   std::uint64_t reads() const { return storage->cache->pageReads; }
@@ -20,7 +22,7 @@ class PageCacheTest : public StorageTest {
 
 TEST_F(PageCacheTest, DirtyPagesReachTheDiskOnlyOnEvictionOrClose) {
   BTreeIndex ix;
-  createIndexFile(st(), ix, "/D.TDX", 6, true);
+  createIndexFile(st(), ix, "/D.TDX"_path, 6, true);
   insert(ix, 1, key6(1));
   EXPECT_EQ(fs.fileContent("/D.TDX")->size(), 1385u) << "the new root page is still only in the cache";
   closeIndexFile(st(), ix);
@@ -95,11 +97,11 @@ TEST_F(PageCacheTest, ClosingDropsOnlyTheIndexsOwnPages) {
 TEST_F(PageCacheTest, WithoutCacheMemoryIndexesAreRefused) {
   storage->cache.reset();
   BTreeIndex ix;
-  createIndexFile(st(), ix, "/X.TDX", 6, false);
+  createIndexFile(st(), ix, "/X.TDX"_path, 6, false);
   EXPECT_EQ(status().code, 1005);
   EXPECT_FALSE(ix.isOpen());
   RecordFile f;
-  createRecordFile(st(), f, "/X.TQ4", 312);
+  createRecordFile(st(), f, "/X.TQ4"_path, 312);
   EXPECT_TRUE(status().noError) << "record files need no cache";
 }
 

@@ -7,6 +7,8 @@
 namespace q4::testing {
 namespace {
 
+using namespace path_literals;
+
 using RecordFileTest = StorageTest;
 
 TEST_F(RecordFileTest, FreshDataFileBytes) {
@@ -14,7 +16,7 @@ TEST_F(RecordFileTest, FreshDataFileBytes) {
   for (std::size_t i = 0; i < sizeof settings; ++i) settings[i] = static_cast<std::uint8_t>(0xA0 + i);
   installSettingsBlock(st(), settings, sizeof settings);
   RecordFile f;
-  createRecordFile(st(), f, "/T.TQ4", 312);
+  createRecordFile(st(), f, "/T.TQ4"_path, 312);
   ASSERT_TRUE(status().noError);
   EXPECT_TRUE(status().succeeded);
   EXPECT_EQ(totalRecords(f), 1);
@@ -43,7 +45,7 @@ TEST_F(RecordFileTest, RecordSizeLimits) {
   } cases[] = {{312, 0}, {14, 0}, {313, 1000}, {13, 1001}, {0, 1001}};
   for (const Case& c : cases) {
     RecordFile f;
-    createRecordFile(st(), f, "/S.TQ4", c.size);
+    createRecordFile(st(), f, "/S.TQ4"_path, c.size);
     EXPECT_EQ(status().code, c.code) << c.size;
     EXPECT_EQ(status().noError, c.code == 0);
     EXPECT_TRUE(status().succeeded) << "the file itself was created";
@@ -57,32 +59,32 @@ TEST_F(RecordFileTest, RecordSizeLimits) {
 
 TEST_F(RecordFileTest, OpenChecksStoredSizeAndReportsMissingFile) {
   RecordFile f;
-  createRecordFile(st(), f, "/A.TQ4", 296);
+  createRecordFile(st(), f, "/A.TQ4"_path, 296);
   closeRecordFile(st(), f);
-  openRecordFile(st(), f, "/A.TQ4", 312);
+  openRecordFile(st(), f, "/A.TQ4"_path, 312);
   EXPECT_EQ(status().code, 1003);
   EXPECT_FALSE(status().noError);
   EXPECT_FALSE(f.isOpen());
   EXPECT_EQ(fs.openHandles(), 0);
 
-  openRecordFile(st(), f, "/a.tq4", 296);  // names resolve without letter case
+  openRecordFile(st(), f, "/a.tq4"_path, 296);  // names resolve without letter case
   EXPECT_TRUE(status().noError);
   EXPECT_EQ(f.recordCount, 1);
   closeRecordFile(st(), f);
 
   fs.putFile("/SHORT.TQ4", std::string(13, '\0'));  // not even the layer's own header bytes
-  openRecordFile(st(), f, "/SHORT.TQ4", 312);
+  openRecordFile(st(), f, "/SHORT.TQ4"_path, 312);
   EXPECT_EQ(status().code, 100);
   EXPECT_FALSE(f.isOpen());
 
-  openRecordFile(st(), f, "/NOPE.TQ4", 312);
+  openRecordFile(st(), f, "/NOPE.TQ4"_path, 312);
   EXPECT_EQ(status().code, 2);
   EXPECT_FALSE(status().succeeded);
 }
 
 TEST_F(RecordFileTest, FreeChainIsLastInFirstOut) {
   RecordFile f;
-  createRecordFile(st(), f, "/C.TQ4", 20);
+  createRecordFile(st(), f, "/C.TQ4"_path, 20);
   std::vector<std::uint8_t> rec(20, 0);
   for (int i = 1; i <= 8; ++i) {
     rec[10] = static_cast<std::uint8_t>(i);
@@ -111,7 +113,7 @@ TEST_F(RecordFileTest, FreeChainIsLastInFirstOut) {
   std::string b = *fs.fileContent("/C.TQ4");
   EXPECT_EQ(i32At(b, 0), 3);
   EXPECT_EQ(i32At(b, 4), 1);
-  openRecordFile(st(), f, "/C.TQ4", 20);
+  openRecordFile(st(), f, "/C.TQ4"_path, 20);
   EXPECT_EQ(f.freeHead, 3);
   EXPECT_EQ(f.freeCount, 1);
   EXPECT_EQ(f.recordCount, 9);  // record 9 was reserved but never written
@@ -120,7 +122,7 @@ TEST_F(RecordFileTest, FreeChainIsLastInFirstOut) {
 
 TEST_F(RecordFileTest, ReadPastEndAndUnopenedFile) {
   RecordFile f;
-  createRecordFile(st(), f, "/E.TQ4", 20);
+  createRecordFile(st(), f, "/E.TQ4"_path, 20);
   std::vector<std::uint8_t> got(20);
   loadRecord(st(), f, 4, got.data());
   EXPECT_EQ(status().code, 100);
@@ -133,7 +135,7 @@ TEST_F(RecordFileTest, ReadPastEndAndUnopenedFile) {
 
 TEST_F(RecordFileTest, RemoveDeletesTheFile) {
   RecordFile f;
-  createRecordFile(st(), f, "/R.TQ4", 20);
+  createRecordFile(st(), f, "/R.TQ4"_path, 20);
   removeRecordFile(st(), f);
   EXPECT_TRUE(status().noError);
   EXPECT_FALSE(fs.fileContent("/R.TQ4").has_value());
@@ -141,7 +143,7 @@ TEST_F(RecordFileTest, RemoveDeletesTheFile) {
 
 TEST_F(RecordFileTest, CheckerFindsBrokenChain) {
   RecordFile f;
-  createRecordFile(st(), f, "/B.TQ4", 20);
+  createRecordFile(st(), f, "/B.TQ4"_path, 20);
   std::vector<std::uint8_t> rec(20, 0);
   for (int i = 0; i < 4; ++i) writeNewRecord(st(), f, rec.data());
   freeRecord(st(), f, 2);

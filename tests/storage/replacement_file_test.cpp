@@ -9,6 +9,8 @@
 namespace q4 {
 namespace {
 
+using namespace path_literals;
+
 using testing::Fault;
 using testing::failAt;
 using testing::FakeFileSystem;
@@ -51,7 +53,7 @@ TEST(ReplacementFile, TheTargetIsTheOldFileOrTheNewOneAndNothingStaysBeside) {
     fs.putFile(kTarget, kOld);
     if (c.fault) fs.addFault(*c.fault);
     fs.setFreeSpace(c.freeSpace);
-    EXPECT_EQ(replaceWholeFile(fs, kTarget, kNew), c.code);
+    EXPECT_EQ(replaceWholeFile(fs, FilePath::fromNative(kTarget), kNew), c.code);
     EXPECT_EQ(fs.fileContent(kTarget), c.code == 0 ? kNew : kOld);
     EXPECT_EQ(fs.allFiles(), std::vector<std::string>{kTarget});
     EXPECT_EQ(fs.openHandles(), 0);
@@ -62,7 +64,7 @@ TEST(ReplacementFile, TheNewContentIsOnDiskBeforeItTakesThePlace) {
   FakeFileSystem fs;
   fs.putFile(kTarget, kOld);
   fs.putFile("/d/ziel.neu", "Rest eines abgebrochenen Laufs");  // written over
-  ReplacementFile file(fs, kTarget, "/d/ziel.neu");
+  ReplacementFile file(fs, FilePath::fromNative(kTarget), "/d/ziel.neu"_path);
   ASSERT_EQ(file.prepare(kNew), 0);
   EXPECT_EQ(fs.calls(FsOp::flush), 1);
   // Killed before the replacement: the old file, and the complete new one beside it.
@@ -79,7 +81,7 @@ TEST(ReplacementFile, AnUnfinishedReplacementRemovesItsScratchFile) {
   FakeFileSystem fs;
   fs.makeDirectory("/d");
   {
-    ReplacementFile file(fs, kTarget);
+    ReplacementFile file(fs, FilePath::fromNative(kTarget));
     ASSERT_EQ(file.create(), 0);
     std::size_t done = 0;
     ASSERT_EQ(file.write(0, "halb", done), 0);

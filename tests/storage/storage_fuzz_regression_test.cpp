@@ -9,13 +9,15 @@
 namespace q4::testing {
 namespace {
 
+using namespace path_literals;
+
 using StorageFuzzRegression = StorageTest;
 
 // An index whose root holds no items but points at a child, from a file with one key: page 1
 // becomes the empty root above a copy of the old root as page 2.
 std::string emptyRootAboveLeaf(FakeFileSystem& fs, Storage& s, const std::string& key) {
   BTreeIndex ix;
-  createIndexFile(s, ix, "/E.TDX", 6, true);
+  createIndexFile(s, ix, "/E.TDX"_path, 6, true);
   std::string k = key;
   insertKey(s, ix, 7, k);
   closeIndexFile(s, ix);
@@ -33,7 +35,7 @@ TEST_F(StorageFuzzRegression, RemovingBelowAnEmptyInnerPageStaysInThePage) {
   const std::string key = key6(5);
   fs.putFile("/E.TDX", emptyRootAboveLeaf(fs, st(), key));
   BTreeIndex ix;
-  openIndexFile(st(), ix, "/E.TDX", 6, true);
+  openIndexFile(st(), ix, "/E.TDX"_path, 6, true);
   ASSERT_TRUE(status().noError);
   std::int32_t rec = 7;
   std::string k = key;
@@ -49,10 +51,10 @@ TEST_F(StorageFuzzRegression, RemovingBelowAnEmptyInnerPageStaysInThePage) {
 // file fail the check ("1 Indexseiten weder im Baum noch in der Freiliste").
 TEST_F(StorageFuzzRegression, AnEmptyIndexWithALostPageFailsTheCheck) {
   BTreeIndex ix;
-  createIndexFile(st(), ix, "/L.TDX", 6, false);
+  createIndexFile(st(), ix, "/L.TDX"_path, 6, false);
   closeIndexFile(st(), ix);
   fs.putFile("/L.TDX", *fs.fileContent("/L.TDX") + std::string(1385, '\0'));  // page 1, unlinked
-  openIndexFile(st(), ix, "/L.TDX", 6, false);
+  openIndexFile(st(), ix, "/L.TDX"_path, 6, false);
   ASSERT_TRUE(status().noError);
   EXPECT_FALSE(checkIndexFile(st(), ix).ok());
   closeIndexFile(st(), ix);
@@ -70,7 +72,7 @@ TEST_F(StorageFuzzRegression, ADamagedFreeCountDoesNotOverflow) {
                         Case{std::numeric_limits<std::int32_t>::min(), true}}) {
     SCOPED_TRACE(c.freeCount);
     RecordFile f;
-    createRecordFile(st(), f, "/C.TQ4", 20);
+    createRecordFile(st(), f, "/C.TQ4"_path, 20);
     std::vector<std::uint8_t> rec(20, 0);
     writeNewRecord(st(), f, rec.data());
     writeNewRecord(st(), f, rec.data());
@@ -80,7 +82,7 @@ TEST_F(StorageFuzzRegression, ADamagedFreeCountDoesNotOverflow) {
     putI32(reinterpret_cast<std::uint8_t*>(bytes.data()) + 4, c.freeCount);
     fs.putFile("/C.TQ4", bytes);
 
-    openRecordFile(st(), f, "/C.TQ4", 20);
+    openRecordFile(st(), f, "/C.TQ4"_path, 20);
     ASSERT_TRUE(status().noError);
     if (c.reuse) {
       EXPECT_EQ(reserveRecord(st(), f), 2);

@@ -62,13 +62,14 @@ std::string FakeFileSystem::absolute(const std::string& path) const {
 
 std::string FakeFileSystem::key(const std::string& absolutePath) { return upperAscii(absolutePath); }
 
-std::string FakeFileSystem::realName(const std::string& path) {
+FilePath FakeFileSystem::realName(const FilePath& path) { return FilePath::fromHeldName(spelling(path.heldName())); }
+
+std::string FakeFileSystem::spelling(const std::string& path) const {
   std::string abs = absolute(path);
   if (abs == "/") return abs;
   if (auto f = files_.find(key(abs)); f != files_.end()) return f->second->name;
   if (auto d = directories_.find(key(abs)); d != directories_.end()) return d->second;
-  std::string parent = realName(parentOf(abs));
-  return joinPath(parent, abs.substr(abs.rfind('/') + 1));
+  return joinPath(spelling(parentOf(abs)), abs.substr(abs.rfind('/') + 1));
 }
 
 std::string FakeFileSystem::parentOf(const std::string& abs) const {
@@ -103,7 +104,8 @@ const Fault* FakeFileSystem::strike(FsOp op, const std::string& path) {
   return nullptr;
 }
 
-IoCode FakeFileSystem::open(const std::string& path, OpenMode mode, FileHandle& handle) {
+IoCode FakeFileSystem::open(const FilePath& heldPath, OpenMode mode, FileHandle& handle) {
+  const std::string path = heldPath.heldName();
   handle = kNoHandle;
   std::string abs = absolute(path);
   if (const Fault* f = strike(FsOp::open, abs)) return f->code ? f->code : 162;
@@ -242,7 +244,8 @@ IoCode FakeFileSystem::copyRange(FileHandle source, std::uint64_t sourceOffset, 
   return f ? f->code : 0;
 }
 
-IoCode FakeFileSystem::modificationTime(const std::string& path, FileTime& time) {
+IoCode FakeFileSystem::modificationTime(const FilePath& heldPath, FileTime& time) {
+  const std::string path = heldPath.heldName();
   std::string abs = absolute(path);
   if (const Fault* f = strike(FsOp::modificationTime, abs)) return f->code ? f->code : 162;
   auto it = files_.find(key(abs));
@@ -251,7 +254,8 @@ IoCode FakeFileSystem::modificationTime(const std::string& path, FileTime& time)
   return 0;
 }
 
-IoCode FakeFileSystem::setModificationTime(const std::string& path, FileTime time) {
+IoCode FakeFileSystem::setModificationTime(const FilePath& heldPath, FileTime time) {
+  const std::string path = heldPath.heldName();
   std::string abs = absolute(path);
   if (const Fault* f = strike(FsOp::setModificationTime, abs)) return f->code ? f->code : 162;
   auto it = files_.find(key(abs));
@@ -260,8 +264,8 @@ IoCode FakeFileSystem::setModificationTime(const std::string& path, FileTime tim
   return 0;
 }
 
-IoCode FakeFileSystem::rename(const std::string& from, const std::string& to) {
-  std::string a = absolute(from), b = absolute(to);
+IoCode FakeFileSystem::rename(const FilePath& from, const FilePath& to) {
+  std::string a = absolute(from.heldName()), b = absolute(to.heldName());
   if (const Fault* f = strike(FsOp::rename, a)) return f->code ? f->code : 162;
   auto it = files_.find(key(a));
   if (it == files_.end()) return 2;
@@ -274,8 +278,8 @@ IoCode FakeFileSystem::rename(const std::string& from, const std::string& to) {
   return 0;
 }
 
-IoCode FakeFileSystem::replace(const std::string& from, const std::string& to) {
-  std::string a = absolute(from), b = absolute(to);
+IoCode FakeFileSystem::replace(const FilePath& from, const FilePath& to) {
+  std::string a = absolute(from.heldName()), b = absolute(to.heldName());
   if (const Fault* f = strike(FsOp::replace, a)) return f->code ? f->code : 162;
   auto it = files_.find(key(a));
   if (it == files_.end()) return 2;
@@ -287,7 +291,8 @@ IoCode FakeFileSystem::replace(const std::string& from, const std::string& to) {
   return 0;
 }
 
-IoCode FakeFileSystem::remove(const std::string& path) {
+IoCode FakeFileSystem::remove(const FilePath& heldPath) {
+  const std::string path = heldPath.heldName();
   std::string abs = absolute(path);
   if (const Fault* f = strike(FsOp::remove, abs)) return f->code ? f->code : 162;
   if (directoryExists(abs)) return 5;
@@ -295,7 +300,8 @@ IoCode FakeFileSystem::remove(const std::string& path) {
   return 0;
 }
 
-IoCode FakeFileSystem::makeDirectory(const std::string& path) {
+IoCode FakeFileSystem::makeDirectory(const FilePath& heldPath) {
+  const std::string path = heldPath.heldName();
   std::string abs = absolute(path);
   if (const Fault* f = strike(FsOp::makeDirectory, abs)) return f->code ? f->code : 162;
   if (directoryExists(abs) || files_.count(key(abs))) return 5;
@@ -304,7 +310,8 @@ IoCode FakeFileSystem::makeDirectory(const std::string& path) {
   return 0;
 }
 
-IoCode FakeFileSystem::removeDirectory(const std::string& path) {
+IoCode FakeFileSystem::removeDirectory(const FilePath& heldPath) {
+  const std::string path = heldPath.heldName();
   std::string abs = absolute(path);
   if (const Fault* f = strike(FsOp::removeDirectory, abs)) return f->code ? f->code : 162;
   if (!directoryExists(abs)) return 2;
@@ -317,10 +324,10 @@ IoCode FakeFileSystem::removeDirectory(const std::string& path) {
   return 0;
 }
 
-IoCode FakeFileSystem::listDirectory(const std::string& directory, const std::string& pattern,
+IoCode FakeFileSystem::listDirectory(const FilePath& directory, const std::string& pattern,
                                      std::vector<DirectoryEntry>& entries) {
   entries.clear();
-  std::string abs = absolute(directory.empty() ? "." : directory);
+  std::string abs = absolute(directory.empty() ? "." : directory.heldName());
   if (const Fault* f = strike(FsOp::listDirectory, abs)) return f->code ? f->code : 162;
   if (!directoryExists(abs)) return 3;
   std::string prefix = key(abs == "/" ? "" : abs) + "/";
@@ -331,48 +338,54 @@ IoCode FakeFileSystem::listDirectory(const std::string& directory, const std::st
   for (const auto& [k, f] : files_) {
     if (!direct(k)) continue;
     std::string name = f->name.substr(f->name.rfind('/') + 1);
-    if (matchesPattern(name, pattern)) entries.push_back({name, false, f->data.size(), f->modified});
+    if (matchesPattern(name, pattern))
+      entries.push_back({FilePath::fromHeldName(name), false, f->data.size(), f->modified});
   }
   for (const auto& [k, d] : directories_) {
     if (!direct(k)) continue;
     std::string name = d.substr(d.rfind('/') + 1);
-    if (matchesPattern(name, pattern)) entries.push_back({name, true, 0, 0});
+    if (matchesPattern(name, pattern)) entries.push_back({FilePath::fromHeldName(name), true, 0, 0});
   }
   return 0;
 }
 
-IoCode FakeFileSystem::stat(const std::string& path, DirectoryEntry& entry) {
+IoCode FakeFileSystem::stat(const FilePath& heldPath, DirectoryEntry& entry) {
+  const std::string path = heldPath.heldName();
   std::string abs = absolute(path);
   if (const Fault* f = strike(FsOp::stat, abs)) return f->code ? f->code : 162;
   auto it = files_.find(key(abs));
   if (it != files_.end()) {
-    entry = {it->second->name.substr(it->second->name.rfind('/') + 1), false,
-             it->second->data.size(), it->second->modified};
+    entry = {FilePath::fromHeldName(it->second->name).fileName(), false, it->second->data.size(),
+             it->second->modified};
     return 0;
   }
   if (directoryExists(abs)) {
-    entry = {abs.substr(abs.rfind('/') + 1), true, 0, 0};
+    entry = {FilePath::fromHeldName(abs).fileName(), true, 0, 0};
     return 0;
   }
   return 2;
 }
 
-IoCode FakeFileSystem::freeSpace(const std::string& path, std::uint64_t& bytes) {
+IoCode FakeFileSystem::freeSpace(const FilePath& heldPath, std::uint64_t& bytes) {
+  const std::string path = heldPath.heldName();
   if (const Fault* f = strike(FsOp::freeSpace, absolute(path))) return f->code ? f->code : 162;
   bytes = freeSpace_ ? *freeSpace_ : (1ULL << 40);
   return 0;
 }
 
-IoCode FakeFileSystem::createTempFile(const std::string& prefix, std::string& path) {
+IoCode FakeFileSystem::createTempFile(const std::string& prefix, FilePath& path) {
   if (const Fault* f = strike(FsOp::createTempFile, prefix)) return f->code ? f->code : 162;
+  std::string name;
   do {
-    path = "/tmp/" + prefix + std::to_string(++tempCounter_);
-  } while (files_.count(key(path)));
-  putFile(path, "");
+    name = "/tmp/" + prefix + std::to_string(++tempCounter_);
+  } while (files_.count(key(name)));
+  putFile(name, "");
+  path = FilePath::fromHeldName(name);
   return 0;
 }
 
-IoCode FakeFileSystem::setCurrentDirectory(const std::string& path) {
+IoCode FakeFileSystem::setCurrentDirectory(const FilePath& heldPath) {
+  const std::string path = heldPath.heldName();
   std::string abs = absolute(path);
   if (const Fault* f = strike(FsOp::setCurrentDirectory, abs)) return f->code ? f->code : 162;
   if (!directoryExists(abs)) return files_.count(key(abs)) ? 3 : 3;
@@ -381,10 +394,12 @@ IoCode FakeFileSystem::setCurrentDirectory(const std::string& path) {
   return 0;
 }
 
-IoCode FakeFileSystem::openLockFile(const std::string& path, FileHandle& handle) {
+IoCode FakeFileSystem::openLockFile(const FilePath& heldPath, FileHandle& handle) {
+  const std::string path = heldPath.heldName();
   handle = kNoHandle;
   std::string abs = absolute(path);
-  IoCode c = open(abs, files_.find(key(abs)) == files_.end() ? OpenMode::create : OpenMode::readWrite, handle);
+  const OpenMode mode = files_.find(key(abs)) == files_.end() ? OpenMode::create : OpenMode::readWrite;
+  IoCode c = open(FilePath::fromHeldName(abs), mode, handle);
   if (c == 0) handles_[handle].lockOnly = true;
   return c;
 }

@@ -62,7 +62,10 @@ class FakeFileSystem : public FileSystem {
   int openHandles() const;
   void setClockTime(FileTime t) { now_ = t; }
 
-  IoCode open(const std::string& path, OpenMode mode, FileHandle& handle) override;
+  // The interface. The fake keeps its names as the program's held texts, as the test controls
+  // above take them; the overloads for such names are those of FileSystem.
+  Q4_FILE_SYSTEM_HELD_NAMES;
+  IoCode open(const FilePath& path, OpenMode mode, FileHandle& handle) override;
   IoCode close(FileHandle handle) override;
   IoCode read(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t size,
               std::size_t& done) override;
@@ -73,25 +76,25 @@ class FakeFileSystem : public FileSystem {
   IoCode flush(FileHandle handle) override;
   IoCode copyRange(FileHandle source, std::uint64_t sourceOffset, FileHandle target,
                    std::uint64_t targetOffset, std::size_t size, std::size_t& done) override;
-  IoCode modificationTime(const std::string& path, FileTime& time) override;
-  IoCode setModificationTime(const std::string& path, FileTime time) override;
-  IoCode rename(const std::string& from, const std::string& to) override;
-  IoCode replace(const std::string& from, const std::string& to) override;
-  IoCode remove(const std::string& path) override;
-  IoCode makeDirectory(const std::string& path) override;
-  IoCode removeDirectory(const std::string& path) override;
-  IoCode listDirectory(const std::string& directory, const std::string& pattern,
+  IoCode modificationTime(const FilePath& path, FileTime& time) override;
+  IoCode setModificationTime(const FilePath& path, FileTime time) override;
+  IoCode rename(const FilePath& from, const FilePath& to) override;
+  IoCode replace(const FilePath& from, const FilePath& to) override;
+  IoCode remove(const FilePath& path) override;
+  IoCode makeDirectory(const FilePath& path) override;
+  IoCode removeDirectory(const FilePath& path) override;
+  IoCode listDirectory(const FilePath& directory, const std::string& pattern,
                        std::vector<DirectoryEntry>& entries) override;
-  IoCode stat(const std::string& path, DirectoryEntry& entry) override;
-  IoCode freeSpace(const std::string& path, std::uint64_t& bytes) override;
-  IoCode createTempFile(const std::string& prefix, std::string& path) override;
+  IoCode stat(const FilePath& path, DirectoryEntry& entry) override;
+  IoCode freeSpace(const FilePath& path, std::uint64_t& bytes) override;
+  IoCode createTempFile(const std::string& prefix, FilePath& path) override;
   // Names are kept without regard to letter case: every spelling of a file is the file.
-  std::string realName(const std::string& path) override;
-  std::string currentDirectory() override { return cwd_; }
-  IoCode setCurrentDirectory(const std::string& path) override;
+  FilePath realName(const FilePath& path) override;
+  FilePath currentDirectory() override { return FilePath::fromHeldName(cwd_); }
+  IoCode setCurrentDirectory(const FilePath& path) override;
   // Locks as the operating system keeps them for open file descriptions: two handles conflict,
   // closing a handle drops its locks.
-  IoCode openLockFile(const std::string& path, FileHandle& handle) override;
+  IoCode openLockFile(const FilePath& path, FileHandle& handle) override;
   IoCode setLock(FileHandle handle, int slot, LockKind kind) override;
 
  private:
@@ -113,6 +116,7 @@ class FakeFileSystem : public FileSystem {
   };
 
   std::string absolute(const std::string& path) const;  // normalised, as written
+  std::string spelling(const std::string& path) const;  // as created, where it was
   static std::string key(const std::string& absolutePath);
   std::string parentOf(const std::string& absolutePath) const;
   bool directoryExists(const std::string& absolutePath) const;

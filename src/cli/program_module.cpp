@@ -1,0 +1,35 @@
+// The modules of q4; see program_module.h.
+#include "cli/program_module.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include "platform/codepage.h"
+#include "shell/program_directory.h"
+
+// Set by the build from the install layout: the modules' folder as seen from bin/.
+#ifndef Q4_RELATIVE_MODULE_DIR
+#define Q4_RELATIVE_MODULE_DIR "../lib/q4/"
+#endif
+
+namespace q4::cli {
+
+void* moduleEntry(const std::string& file, const char* entry, std::string& error) {
+  const std::string dir = ansiToUtf8(programDirectory());
+  std::string path = dir + file;
+  if (::access(path.c_str(), F_OK) != 0) {
+    const std::string installed = dir + Q4_RELATIVE_MODULE_DIR + file;
+    if (::access(installed.c_str(), F_OK) == 0) path = installed;
+  }
+  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    const char* why = ::dlerror();
+    error = why ? why : path;
+    return nullptr;
+  }
+  void* address = ::dlsym(module, entry);
+  if (!address) error = path + ": " + entry;
+  return address;
+}
+
+}  // namespace q4::cli

@@ -1,0 +1,64 @@
+// The hand-over of a second start; see instance_handover.h.
+#include "shell/instance_handover.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/bytes.h"
+#include "platform/dos_path.h"
+#include "shell/startup.h"
+
+namespace q4 {
+
+std::vector<std::uint8_t> encodeHandOver(const std::string& fileName) {
+  const std::size_t n = std::min(fileName.size(), kHandOverNameMax);
+  std::vector<std::uint8_t> bytes(kHandOverMagicSize + 2 + n);
+  std::memcpy(bytes.data(), kHandOverMagic, kHandOverMagicSize);
+  putU16(bytes.data() + kHandOverMagicSize, static_cast<std::uint16_t>(n));
+  std::copy_n(fileName.begin(), n, bytes.begin() + kHandOverMagicSize + 2);
+  return bytes;
+}
+
+HandOverMessage readHandOver(const std::vector<std::uint8_t>& bytes) {
+  HandOverMessage m;
+  if (bytes.empty()) return m;
+  const std::size_t magic = std::min(bytes.size(), kHandOverMagicSize);
+  if (std::memcmp(bytes.data(), kHandOverMagic, magic) != 0) {
+    m.read = HandOverRead::invalid;
+    return m;
+  }
+  if (bytes.size() < kHandOverMagicSize + 2) return m;
+  const std::size_t n = getU16(bytes.data() + kHandOverMagicSize);
+  const std::size_t whole = kHandOverMagicSize + 2 + n;
+  if (n > kHandOverNameMax || bytes.size() > whole) {
+    m.read = HandOverRead::invalid;
+    return m;
+  }
+  if (bytes.size() < whole) return m;
+  m.read = HandOverRead::complete;
+  m.fileName.assign(bytes.begin() + static_cast<std::ptrdiff_t>(kHandOverMagicSize + 2), bytes.end());
+  return m;
+}
+
+std::optional<std::string> handOverName(const FileContext& ctx, const std::vector<std::string>& parameters,
+                                        const SearchPlaces& places) {
+  const CommandLine commandLine = classifyCommandLine(ctx, parameters, places);
+  if (commandLine.mode == CommandLineMode::none) return std::string();
+  if (!commandLine.isSingleFile()) return std::nullopt;
+  // One that is found nowhere goes over under its full name here; the running program then
+  // says so, or offers to make the appointment file, in front of the person.
+  std::optional<std::string> found = locateSingleFile(ctx, commandLine.fileName, places);
+  return found ? *found : fullPath(ctx, FilePath::fromHeldName(commandLine.fileName)).heldName();
+}
+
+std::optional<CommandLine> acceptHandOver(const FileContext& ctx, const std::string& fileName) {
+  if (fileName.empty() || fileName.size() > kHandOverNameMax || !isAbsolutePath(fileName)) return std::nullopt;
+  if (std::any_of(fileName.begin(), fileName.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    return std::nullopt;
+  // Classified with no search places: a single file's name is taken as it stands.
+  CommandLine commandLine = classifyCommandLine(ctx, {fileName}, SearchPlaces{});
+  if (!commandLine.isSingleFile()) return std::nullopt;
+  return commandLine;
+}
+
+}  // namespace q4

@@ -1,6 +1,7 @@
-// q4 links neither Qt nor libical: the dynamic loader lists none of their libraries for it, the
-// modules that bring them are found beside the program, and where they are missing the PDF
-// prints and the iCalendar exchange refuse with a German message while the other commands work.
+// q4 links neither Qt nor libical nor the libraries of the sync: the dynamic loader lists none
+// of them for it, the modules that bring them are found beside the program, and where they are
+// missing the PDF prints, the iCalendar exchange and the sync refuse with a German message
+// while the other commands work.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,11 +16,11 @@ namespace {
 using testing::binDirectory;
 using testing::runProgram;
 
-TEST(ProgramModules, Q4LoadsNeitherQtNorLibical) {
+TEST(ProgramModules, Q4LoadsNeitherQtNorLibicalNorTheSyncLibraries) {
   // The loader prints what it maps and stops before main.
   auto r = runProgram("q4", {}, "", {{"LD_TRACE_LOADED_OBJECTS", "1"}});
   ASSERT_NE(r.out.find("libc.so"), std::string::npos) << r.out;
-  for (const char* library : {"libQt", "libical", "libicu"}) EXPECT_EQ(r.out.find(library), std::string::npos) << r.out;
+  for (const char* library : {"libQt", "libical", "libicu", "libcurl", "libxml2", "libsecret"}) EXPECT_EQ(r.out.find(library), std::string::npos) << r.out;
 }
 
 class ProgramModulesMissing : public testing::TempDirectoryTest {};
@@ -38,10 +39,12 @@ TEST_F(ProgramModulesMissing, TheirCommandsRefuseAndTheRestWorks) {
   };
   const char* noPdf = "PDF-Druck nicht m\xC3\xB6glich, Druckmodul nicht geladen: ";
   const char* noIcalendar = "iCalendar-Import und -Export nicht m\xC3\xB6glich: Modul nicht geladen: ";
+  const char* noSync = "Abgleich nicht m\xC3\xB6glich: Modul nicht geladen: ";
   for (const Case& c : std::vector<Case>{{{"jahr", "--jahr", "2026", "--pdf", pdf}, noPdf},
                                          {{"tage", "--von", "1.1.2026", "--bis", "2.1.2026", "--pdf", pdf}, noPdf},
                                          {{"import", tq4, ics}, noIcalendar},
-                                         {{"export", tq4, out}, noIcalendar}}) {
+                                         {{"export", tq4, out}, noIcalendar},
+                                         {{"abgleich", tq4, "http://127.0.0.1:9/kal/"}, noSync}}) {
     auto r = runProgram(q4, c.args);
     EXPECT_EQ(r.exitCode, 1) << c.args[0];
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

@@ -5,7 +5,7 @@
 
 #include "platform/codepage.h"
 #include "sync/dav_client.h"
-#include "sync/secret_store.h"
+#include "sync/sync_call.h"
 
 namespace q4 {
 
@@ -62,34 +62,12 @@ void synchronizeFile(ExchangeWindow& window, Profile& profile, const SyncProgres
     showError(ui, problem);
   }
   saveSyncSettings(profile, file.dataName.heldName(), dialog);
-  const std::string url = ansiToUtf8(collectionUrlOf(dialog));
-  DavCredentials credentials;
-  credentials.user = ansiToUtf8(trimmed(dialog.user));
-  credentials.netrc = !isPlainHttpToOtherHost(url);
-  bool typed = false;
-  if (!credentials.user.empty()) {
-    credentials.password = lookUpServerPassword(url, credentials.user);
-    if (!credentials.password) {
-      char prompt[512];
-      std::snprintf(prompt, sizeof prompt, kTextSyncPassword, trimmed(dialog.user).c_str(), utf8ToAnsi(serverOf(url)).c_str());
-      std::string answer;
-      if (!ui.inputLine(InputLineSpec{kTextSyncCaption, prompt, 255, true}, answer)) return;
-      if (!answer.empty()) {
-        credentials.password = ansiToUtf8(answer);
-        typed = true;
-      }
-    }
-  }
-  if (std::string problem = davUrlProblem(url, credentials.password.has_value()); !problem.empty()) {
-    showError(ui, problem);
-    return;
-  }
-  SyncReport report;
+  SyncOutcome outcome;
   {
     WaitCursor wait(ui);
-    DavClient client(credentials);
-    report = synchronize(window, client, url, progress);
+    outcome = runSync(window, {ansiToUtf8(collectionUrlOf(dialog)), ansiToUtf8(trimmed(dialog.user)), true, progress});
   }
+  const SyncReport& report = outcome.report;
   std::string text;
   for (const std::string& e : report.errors) text += e + "\n";
   if (report.ran) text += syncSummary(report);
@@ -97,7 +75,6 @@ void synchronizeFile(ExchangeWindow& window, Profile& profile, const SyncProgres
   const bool ok = report.ran && report.errors.empty();
   ui.messageBox({text, kTextSyncCaption, ok ? MessageIcon::information : MessageIcon::exclamation,
                  MessageButtons::ok});
-  if (ok && typed) storeServerPassword(url, credentials.user, *credentials.password);
 }
 
 }  // namespace q4

@@ -171,8 +171,9 @@ class SyncRun {
       if (known == state_.entries.end()) localChanged = local != nullptr;
       else if (known->second.downloading || (local && local->expanded)) localChanged = false;
       else localChanged = !local || local->hash != known->second.hash;
-      if (localChanged && local && local->hash == calendarObjectHash(object.data)) {
-        // Both sides say the same (a first pairing, or an upload whose answer a killed run missed).
+      if (local && local->hash == calendarObjectHash(object.data)) {
+        // Both sides say the same (a first pairing, an upload whose answer a killed run missed,
+        // or an object the server stored anew unchanged): nothing to move.
         state_.entries[uid] = SyncEntry{object.href, object.etag, local->hash, false, {}};
         agreed = true;
         continue;

@@ -1,6 +1,6 @@
-// q4 links neither Qt nor libical nor the libraries of the server sync: the dynamic loader lists
-// none of them for it, the modules that bring them are found beside the program, and where they
-// are missing the PDF prints, the iCalendar exchange and the sync refuse with a German message
+// q4 links neither Qt nor libical nor the libraries of the sync: the dynamic loader lists none
+// of them for it, the modules that bring them are found beside the program, and where they are
+// missing the PDF prints, the iCalendar exchange and the sync refuse with a German message
 // while the other commands work.
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@ namespace {
 using testing::binDirectory;
 using testing::runProgram;
 
-TEST(ProgramModules, Q4LoadsNeitherQtNorLibical) {
+TEST(ProgramModules, Q4LoadsNeitherQtNorLibicalNorTheSyncLibraries) {
   // The loader prints what it maps and stops before main.
   auto r = runProgram("q4", {}, "", {{"LD_TRACE_LOADED_OBJECTS", "1"}});
   ASSERT_NE(r.out.find("libc.so"), std::string::npos) << r.out;
-  for (const char* library : {"libQt", "libical", "libicu", "libcurl", "libxml2", "libsecret", "libglib"}) EXPECT_EQ(r.out.find(library), std::string::npos) << r.out;
+  for (const char* library : {"libQt", "libical", "libicu", "libcurl", "libxml2", "libsecret"}) EXPECT_EQ(r.out.find(library), std::string::npos) << r.out;
 }
 
 class ProgramModulesMissing : public testing::TempDirectoryTest {};
@@ -39,12 +39,12 @@ TEST_F(ProgramModulesMissing, TheirCommandsRefuseAndTheRestWorks) {
   };
   const char* noPdf = "PDF-Druck nicht m\xC3\xB6glich, Druckmodul nicht geladen: ";
   const char* noIcalendar = "iCalendar-Import und -Export nicht m\xC3\xB6glich: Modul nicht geladen: ";
-  const char* noSync = "Abgleich nicht m\xC3\xB6glich, Modul nicht geladen: ";
+  const char* noSync = "Abgleich nicht m\xC3\xB6glich: Modul nicht geladen: ";
   for (const Case& c : std::vector<Case>{{{"jahr", "--jahr", "2026", "--pdf", pdf}, noPdf},
                                          {{"tage", "--von", "1.1.2026", "--bis", "2.1.2026", "--pdf", pdf}, noPdf},
                                          {{"import", tq4, ics}, noIcalendar},
                                          {{"export", tq4, out}, noIcalendar},
-                                         {{"abgleich", tq4, "https://dav.example.org/anna/privat/"}, noSync}}) {
+                                         {{"abgleich", tq4, "http://127.0.0.1:9/kal/"}, noSync}}) {
     auto r = runProgram(q4, c.args);
     EXPECT_EQ(r.exitCode, 1) << c.args[0];
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

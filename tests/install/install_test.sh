@@ -79,4 +79,8 @@ modules=$(find "$top" -name q4ical.so)
 printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:1\r\nDTSTART;VALUE=DATE:20270302\r\nSUMMARY:Neu\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' >"$run/T.ics"
 "$top/bin/q4" import "$run/T.TQ4" "$run/T.ics" >/dev/null 2>"$work/err" || fail "q4 import .ics: $(cat "$work/err")"
 [ "$("$top/bin/q4" termine "$run/T.TQ4" | cut -f5)" = "Neu" ] || fail "q4 import .ics: kein Termin"
+# And its sync module: a server that is not there is named as such, not the module.
+[ -n "$(find "$top" -name q4sync.so)" ] || fail "q4sync.so fehlt"
+if "$top/bin/q4" abgleich "$run/T.TQ4" http://127.0.0.1:9/kal/ >/dev/null 2>"$work/err"; then fail "q4 abgleich ohne Server gelungen"; fi
+grep -q 'nicht erreichbar' "$work/err" || fail "q4 abgleich: $(cat "$work/err")"
 echo "Installation unter $prefix geprüft"

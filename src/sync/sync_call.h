@@ -1,0 +1,42 @@
+// One sync as q4 abgleich and JQW's command run it, once the address and the user are known:
+// the password from the Secret Service, else asked through the file's Ui (when `askPassword`,
+// without echo), else none and ~/.netrc (never for plain http to another computer); the
+// refusal of a password over plain http to another computer; the run; and the password kept in
+// the Secret Service when it was typed and the run went through.
+#pragma once
+
+#include <string>
+
+#include "appointments/exchange.h"
+#include "sync/sync_run.h"
+
+namespace q4 {
+
+struct SyncCall {
+  std::string url;   // UTF-8
+  std::string user;  // UTF-8; empty: none (or the one ~/.netrc names)
+  bool askPassword = false;
+  SyncProgressFn progress;
+};
+
+struct SyncOutcome {
+  SyncReport report;
+  bool passwordKept = false;  // a typed password went into the Secret Service
+};
+
+SyncOutcome runSync(ExchangeWindow& window, const SyncCall& call);
+
+// The sync as a module (q4sync.so beside q4, or in the installation's library folder), so that
+// q4 starts without libcurl, libxml2 and libsecret. The module shows one entry point, which
+// answers this table.
+struct SyncModule {
+  std::string (*urlProblem)(const std::string& url, bool withPassword);
+  SyncOutcome (*run)(ExchangeWindow& window, const SyncCall& call);
+  std::string (*summary)(const SyncReport& report);
+};
+
+using OpenSyncModule = const SyncModule* (*)();
+inline constexpr char kSyncModuleFile[] = "q4sync.so";
+inline constexpr char kSyncModuleEntry[] = "q4SyncModule";
+
+}  // namespace q4

@@ -130,9 +130,12 @@ HelpWindow& QtHelpViewer::open() {
   QWidget* modal = QApplication::activeModalWidget();
   QWidget* parent = modal && modal != window_.data() ? modal : owner_;
   if (window_->parentWidget() != parent) {
+    // A window never shown yet is left for the window manager to place: its geometry is still
+    // the default one at the corner of the screen.
+    const bool placed = window_->testAttribute(Qt::WA_WState_Created);
     const QRect geometry = window_->geometry();
     window_->setParent(parent, Qt::Window);
-    window_->setGeometry(geometry);
+    if (placed) window_->setGeometry(geometry);
     if (auto* dialog = qobject_cast<QDialog*>(modal)) {
       QPointer<HelpWindow> window = window_;
       QObject::connect(dialog, &QDialog::finished, window_, [this, window] {

@@ -1,6 +1,7 @@
 #include "storage/page_cache.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace q4 {
 
@@ -93,26 +94,25 @@ bool soundPage(const BTreeIndex& index, const std::uint8_t* bytes) {
   auto childOk = [&](std::int32_t c) { return c >= 0 && c < pages; };
   const bool leaf = page.leftChild() == 0;
   if (!childOk(page.leftChild())) return false;
-  std::string previous;
+  const std::uint8_t* previous = nullptr;
+  std::size_t previousLength = 0;
   std::int32_t previousRecord = 0;
   for (int i = 1; i <= page.count(); ++i) {
     const std::int32_t child = page.rightChild(i);
     if (!childOk(child) || (child == 0) != leaf) return false;
     if (page.recordNumber(i) < 0) return false;
-    if (page.key(i)[0] > index.keyLength) return false;
-    std::string key = page.keyString(i);
+    const std::uint8_t* key = page.key(i);
+    if (key[0] > index.keyLength) return false;
+    const std::size_t length = std::min<std::size_t>(key[0], kMaxKeyLength);
     if (i > 1) {
-      int order = key.compare(previous);
-      // std::string compares bytes as char; the index compares them unsigned.
-      for (std::size_t k = 0; k < std::min(key.size(), previous.size()); ++k)
-        if (key[k] != previous[k]) {
-          order = static_cast<unsigned char>(key[k]) < static_cast<unsigned char>(previous[k]) ? -1 : 1;
-          break;
-        }
+      // Bytes compared unsigned, as the index compares them; a prefix comes first.
+      int order = std::memcmp(key + 1, previous, std::min(length, previousLength));
+      if (order == 0) order = length < previousLength ? -1 : (length > previousLength ? 1 : 0);
       if (order < 0) return false;
       if (order == 0 && (!index.allowDuplicates || page.recordNumber(i) <= previousRecord)) return false;
     }
-    previous = std::move(key);
+    previous = key + 1;
+    previousLength = length;
     previousRecord = page.recordNumber(i);
   }
   return true;

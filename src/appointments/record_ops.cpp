@@ -176,7 +176,7 @@ bool saveEntry(ListEntry& entry, AppointmentFile& file) {
   if (file.store.durableSaves) file.store.fs.flush(file.data.handle);
 
   const std::uint8_t state = entry.state;
-  if (!file.store.undoing) {
+  if (!file.store.undoing && file.store.keepsUndo) {
     UndoChange change;
     change.step = file.store.undoStep;
     change.recordNumber = entry.recordNumber;

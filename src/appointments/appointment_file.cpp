@@ -11,6 +11,7 @@
 #include "platform/bytes.h"
 #include "platform/dos_path.h"
 #include "platform/text_format.h"
+#include "storage/index_page.h"
 #include "storage/page_cache.h"
 
 namespace q4 {
@@ -447,8 +448,8 @@ bool rebuildIndex(AppointmentFile& file) {
   WaitCursor hourglass(st.ui);
   std::map<std::int32_t, std::int32_t> freeLinks;
   bool complete = true;
-  // The keys are gathered in large sequential reads and entered in index order, so that every
-  // insertion finds its pages in the cache.
+  // The keys are gathered in large sequential reads, put in index order and built into the tree
+  // in one pass.
   std::vector<IndexedRecord> entries;
   auto take = [&](std::int32_t n, const std::uint8_t* stored) {
     if (getI32(stored) != 0) {
@@ -488,12 +489,13 @@ bool rebuildIndex(AppointmentFile& file) {
     }
   }
   std::sort(entries.begin(), entries.end());
-  for (const IndexedRecord& e : entries) {
-    std::string key(e.key.begin(), e.key.end());
-    StepResult added = runStep(s, st.ui, file.indexName, [&] { insertKey(s, file.index, e.record, key); });
-    if (added == StepResult::failed) return fail();
-    if (added == StepResult::ignored) complete = false;
-  }
+  StepResult built = runStep(s, st.ui, file.indexName, [&] {
+    buildIndex(s, file.index, entries.size(), [&](std::size_t i, std::uint8_t* item) {
+      makeItem(item, std::string(entries[i].key.begin(), entries[i].key.end()), entries[i].record, 0);
+    });
+  });
+  if (built == StepResult::failed) return fail();
+  if (built == StepResult::ignored) complete = false;
   if (!mendFreeChain(file, freeLinks)) return fail();
   file.data.durable = true;
   file.index.file.durable = true;

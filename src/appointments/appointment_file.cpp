@@ -22,13 +22,13 @@ constexpr int kDataRecordSize = static_cast<int>(kAppointmentRecordSize);
 constexpr int kKeyLength = static_cast<int>(kAppointmentKeyLength);
 constexpr std::int32_t kRecordsPerRead = 3360;  // about 1 MB a read
 
-// A live record's index key and number, ordered as the index orders them.
+// A live record's index key (its six bytes as one big-endian number, so that numbers order as
+// the bytes do) and number, ordered as the index orders them.
 struct IndexedRecord {
-  std::array<char, kAppointmentKeyLength> key;
+  std::uint64_t key;
   std::int32_t record;
   friend bool operator<(const IndexedRecord& a, const IndexedRecord& b) {
-    int c = std::memcmp(a.key.data(), b.key.data(), a.key.size());
-    return c != 0 ? c < 0 : a.record < b.record;
+    return a.key != b.key ? a.key < b.key : a.record < b.record;
   }
 };
 
@@ -457,11 +457,14 @@ bool rebuildIndex(AppointmentFile& file) {
       return;
     }
     RecordBuffer b;
-    std::copy_n(stored, b.size(), b.begin());
-    scrambleRecord(b, file.settings.password);
-    IndexedRecord e{{}, n};
-    const std::string key = storedKey(b).bytes();
-    std::copy_n(key.begin(), std::min(key.size(), e.key.size()), e.key.begin());
+    StoredRecord plain(stored, kAppointmentRecordSize);
+    if (!file.settings.password.empty()) {
+      std::copy_n(stored, b.size(), b.begin());
+      scrambleRecord(b, file.settings.password);
+      plain = StoredRecord(b);
+    }
+    IndexedRecord e{0, n};
+    for (char c : storedKey(plain).bytes()) e.key = e.key << 8 | static_cast<std::uint8_t>(c);
     entries.push_back(e);
   };
   std::vector<std::uint8_t> chunk(kRecordsPerRead * kAppointmentRecordSize);
@@ -491,7 +494,10 @@ bool rebuildIndex(AppointmentFile& file) {
   std::sort(entries.begin(), entries.end());
   StepResult built = runStep(s, st.ui, file.indexName, [&] {
     buildIndex(s, file.index, entries.size(), [&](std::size_t i, std::uint8_t* item) {
-      makeItem(item, std::string(entries[i].key.begin(), entries[i].key.end()), entries[i].record, 0);
+      std::string key(kAppointmentKeyLength, '\0');
+      for (std::size_t k = 0; k < key.size(); ++k)
+        key[k] = static_cast<char>(entries[i].key >> (8 * (key.size() - 1 - k)));
+      makeItem(item, key, entries[i].record, 0);
     });
   });
   if (built == StepResult::failed) return fail();

@@ -22,15 +22,6 @@ constexpr int kDataRecordSize = static_cast<int>(kAppointmentRecordSize);
 constexpr int kKeyLength = static_cast<int>(kAppointmentKeyLength);
 constexpr std::int32_t kRecordsPerRead = 3360;  // about 1 MB a read
 
-// A live record's index key (its six bytes as one big-endian number, so that numbers order as
-// the bytes do) and number, ordered as the index orders them.
-struct IndexedRecord {
-  std::uint64_t key;
-  std::int32_t record;
-  friend bool operator<(const IndexedRecord& a, const IndexedRecord& b) {
-    return a.key != b.key ? a.key < b.key : a.record < b.record;
-  }
-};
 
 void installSettings(Storage& s, const FileSettings& settings) {
   SettingsBlock b = encodeSettings(settings);
@@ -419,7 +410,16 @@ void AppointmentFile::dropSafetyCopies() {
 // ---------------------------------------------------------------------------------------------
 // Index rebuild, open and close
 
-bool rebuildIndex(AppointmentFile& file) {
+KnownKey knownKeyOf(StoredRecord plain, std::int32_t record) {
+  KnownKey k{0, record};
+  for (char c : storedKey(plain).bytes()) k.key = k.key << 8 | static_cast<std::uint8_t>(c);
+  return k;
+}
+
+namespace {
+
+// rebuildIndex, with the keys read from the data file unless they are `known`.
+bool rebuildWith(AppointmentFile& file, std::vector<KnownKey>* known) {
   AppointmentStore& st = file.store;
   Storage& s = st.storage;
   closeFiles(file);
@@ -450,7 +450,8 @@ bool rebuildIndex(AppointmentFile& file) {
   bool complete = true;
   // The keys are gathered in large sequential reads, put in index order and built into the tree
   // in one pass.
-  std::vector<IndexedRecord> entries;
+  std::vector<KnownKey> entries;
+  if (known) entries.swap(*known);
   auto take = [&](std::int32_t n, const std::uint8_t* stored) {
     if (getI32(stored) != 0) {
       freeLinks[n] = getI32(stored);
@@ -463,12 +464,10 @@ bool rebuildIndex(AppointmentFile& file) {
       scrambleRecord(b, file.settings.password);
       plain = StoredRecord(b);
     }
-    IndexedRecord e{0, n};
-    for (char c : storedKey(plain).bytes()) e.key = e.key << 8 | static_cast<std::uint8_t>(c);
-    entries.push_back(e);
+    entries.push_back(knownKeyOf(plain, n));
   };
   std::vector<std::uint8_t> chunk(kRecordsPerRead * kAppointmentRecordSize);
-  for (std::int32_t first = 1; first < file.data.recordCount; first += kRecordsPerRead) {
+  for (std::int32_t first = 1; !known && first < file.data.recordCount; first += kRecordsPerRead) {
     const std::int32_t count = std::min(kRecordsPerRead, file.data.recordCount - first);
     const std::size_t want = static_cast<std::size_t>(count) * kAppointmentRecordSize;
     std::size_t done = 0;
@@ -512,6 +511,12 @@ bool rebuildIndex(AppointmentFile& file) {
   stampIndex(file);
   return true;
 }
+
+}  // namespace
+
+bool rebuildIndex(AppointmentFile& file) { return rebuildWith(file, nullptr); }
+
+bool rebuildIndexFrom(AppointmentFile& file, std::vector<KnownKey> keys) { return rebuildWith(file, &keys); }
 
 bool ensureOpen(AppointmentFile& file) {
   if (file.filesOpen) return true;

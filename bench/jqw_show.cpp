@@ -2,13 +2,15 @@
 // frame built and shown with the default calendar, then the file in its appointment window
 // (what "JQW FILE" and "&Laden..." do), until the list has painted; with --edits then, on the
 // shown list, an edit, a deletion and a paste, each until the list has painted again, and the
-// deletion of a thousand selected neighbours. Prints
+// deletion of a thousand selected neighbours (its question answered Ja). Prints
 // the times in ms and the resident memory; without a file only the frame's start (the peer of
 // the showing). The file is closed as it was found.
 //
 //   bench_jqw_show [--edits] [FILE.TQ4]      (QT_QPA_PLATFORM=offscreen without a display)
 #include <QApplication>
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QMessageBox>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -120,9 +122,15 @@ void runEdits(AppointmentWindow& window, QAbstractItemView& list, PaintWatch& wa
   const double pasteMs = timed(watch, [&] { window.command(cmd::entryPaste); });
 
   std::printf("edit_ms %.1f\ndelete_ms %.1f\npaste_ms %.1f\n", editMs, deleteMs, pasteMs);
-  // A thousand neighbours selected at once and deleted.
+  // A thousand neighbours selected at once and deleted, the question before it answered Ja.
   list.selectionModel()->select(QItemSelection(list.model()->index(1000, 0), list.model()->index(1999, 0)),
                                 QItemSelectionModel::ClearAndSelect);
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+      if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
+  });
+  answer.start(1);
   std::printf("delete1000_ms %.1f\n", timed(watch, [&] { window.command(cmd::entryDelete); }));
 }
 

@@ -29,7 +29,7 @@ export QT_QPA_PLATFORM=offscreen Q4_HOME=${Q4_HOME:-$(mktemp -d)}
 runs=${Q4_BENCH_RUNS:-5}
 parts=${Q4_BENCH_PARTS:-jqw datum ics packe pruefe termine}
 counts=${Q4_BENCH_COUNTS:-100000 1000000}
-limit=${Q4_BENCH_PEER_LIMIT:-120}
+peer_limit=${Q4_BENCH_PEER_LIMIT:-120}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 part() { [[ " $parts " == *" $1 "* ]]; }
@@ -156,9 +156,9 @@ for count in $counts; do
     prepare() { rm -rf "$work/in" && mkdir "$work/in"; }
     ics_import=$(timed "$q4" import "$work/in/IN.TQ4" "$ics")
     txt_import=$(timed "$q4" import "$work/in/IN.TQ4" "$txt")
-    # calcurse grows faster than the file: it is stopped after $limit s (the figure then says so).
-    calcurse=$(timed timeout "$limit" calcurse -q -D "$work/in" -i "$ics")
-    (( $(first "$calcurse") >= limit * 1000 )) && calcurse="stopped $(second "$calcurse")"
+    # calcurse grows faster than the file: it is stopped after $peer_limit s (the figure then says so).
+    calcurse=$(timed timeout "$peer_limit" calcurse -q -D "$work/in" -i "$ics")
+    (( $(first "$calcurse") >= peer_limit * 1000 )) && calcurse="stopped $(second "$calcurse")"
     prepare() { :; }
     mb=$(awk -v b="$(stat -c %s "$ics")" 'BEGIN { printf "%.0f", b / 1048576 }')
     row "q4 export $count as .ics (ms)" "$(first "$ics_export")" "q4 export as .txt (ms)" \
@@ -166,8 +166,8 @@ for count in $counts; do
     row "  peak resident memory (MB)" "$(second "$ics_export")" "as .txt (MB)" "$(second "$txt_export")" \
         "$(ratio "$(second "$ics_export")" "$(second "$txt_export")")"
     row "q4 import of the $mb MB .ics (ms)" "$(first "$ics_import")" "calcurse -i of it (ms)" \
-        "$(first "$calcurse" | sed "s/stopped/> $(( limit * 1000 ))/")" \
-        "$(ratio "$(first "$ics_import")" "$(first "$calcurse" | sed "s/stopped/$(( limit * 1000 ))/")")"
+        "$(first "$calcurse" | sed "s/stopped/> $(( peer_limit * 1000 ))/")" \
+        "$(ratio "$(first "$ics_import")" "$(first "$calcurse" | sed "s/stopped/$(( peer_limit * 1000 ))/")")"
     row "  peak resident memory (MB)" "$(second "$ics_import")" "calcurse (MB)" "$(second "$calcurse")" \
         "$(ratio "$(second "$ics_import")" "$(second "$calcurse")")"
     row "  against q4 import of the .txt (ms)" "$(first "$ics_import")" "q4 import .txt (ms)" \

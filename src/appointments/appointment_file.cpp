@@ -11,6 +11,7 @@
 #include "platform/bytes.h"
 #include "platform/dos_path.h"
 #include "platform/text_format.h"
+#include "storage/index_page.h"
 #include "storage/page_cache.h"
 
 namespace q4 {
@@ -21,15 +22,6 @@ constexpr int kDataRecordSize = static_cast<int>(kAppointmentRecordSize);
 constexpr int kKeyLength = static_cast<int>(kAppointmentKeyLength);
 constexpr std::int32_t kRecordsPerRead = 3360;  // about 1 MB a read
 
-// A live record's index key and number, ordered as the index orders them.
-struct IndexedRecord {
-  std::array<char, kAppointmentKeyLength> key;
-  std::int32_t record;
-  friend bool operator<(const IndexedRecord& a, const IndexedRecord& b) {
-    int c = std::memcmp(a.key.data(), b.key.data(), a.key.size());
-    return c != 0 ? c < 0 : a.record < b.record;
-  }
-};
 
 void installSettings(Storage& s, const FileSettings& settings) {
   SettingsBlock b = encodeSettings(settings);
@@ -420,7 +412,16 @@ void AppointmentFile::dropSafetyCopies() {
 // ---------------------------------------------------------------------------------------------
 // Index rebuild, open and close
 
-bool rebuildIndex(AppointmentFile& file) {
+KnownKey knownKeyOf(StoredRecord plain, std::int32_t record) {
+  KnownKey k{0, record};
+  for (char c : storedKey(plain).bytes()) k.key = k.key << 8 | static_cast<std::uint8_t>(c);
+  return k;
+}
+
+namespace {
+
+// rebuildIndex, with the keys read from the data file unless they are `known`.
+bool rebuildWith(AppointmentFile& file, std::vector<KnownKey>* known) {
   AppointmentStore& st = file.store;
   Storage& s = st.storage;
   closeFiles(file);
@@ -460,24 +461,26 @@ bool rebuildIndex(AppointmentFile& file) {
   WaitCursor hourglass(st.ui);
   std::map<std::int32_t, std::int32_t> freeLinks;
   bool complete = true;
-  // The keys are gathered in large sequential reads and entered in index order, so that every
-  // insertion finds its pages in the cache.
-  std::vector<IndexedRecord> entries;
+  // The keys are gathered in large sequential reads, put in index order and built into the tree
+  // in one pass.
+  std::vector<KnownKey> entries;
+  if (known) entries.swap(*known);
   auto take = [&](std::int32_t n, const std::uint8_t* stored) {
     if (getI32(stored) != 0) {
       freeLinks[n] = getI32(stored);
       return;
     }
     RecordBuffer b;
-    std::copy_n(stored, b.size(), b.begin());
-    scrambleRecord(b, file.settings.password);
-    IndexedRecord e{{}, n};
-    const std::string key = storedKey(b).bytes();
-    std::copy_n(key.begin(), std::min(key.size(), e.key.size()), e.key.begin());
-    entries.push_back(e);
+    StoredRecord plain(stored, kAppointmentRecordSize);
+    if (!file.settings.password.empty()) {
+      std::copy_n(stored, b.size(), b.begin());
+      scrambleRecord(b, file.settings.password);
+      plain = StoredRecord(b);
+    }
+    entries.push_back(knownKeyOf(plain, n));
   };
   std::vector<std::uint8_t> chunk(kRecordsPerRead * kAppointmentRecordSize);
-  for (std::int32_t first = 1; first < file.data.recordCount; first += kRecordsPerRead) {
+  for (std::int32_t first = 1; !known && first < file.data.recordCount; first += kRecordsPerRead) {
     const std::int32_t count = std::min(kRecordsPerRead, file.data.recordCount - first);
     const std::size_t want = static_cast<std::size_t>(count) * kAppointmentRecordSize;
     std::size_t done = 0;
@@ -501,12 +504,16 @@ bool rebuildIndex(AppointmentFile& file) {
     }
   }
   std::sort(entries.begin(), entries.end());
-  for (const IndexedRecord& e : entries) {
-    std::string key(e.key.begin(), e.key.end());
-    StepResult added = runStep(s, st.ui, file.indexName, [&] { insertKey(s, file.index, e.record, key); });
-    if (added == StepResult::failed) return fail();
-    if (added == StepResult::ignored) complete = false;
-  }
+  StepResult built = runStep(s, st.ui, file.indexName, [&] {
+    buildIndex(s, file.index, entries.size(), [&](std::size_t i, std::uint8_t* item) {
+      std::string key(kAppointmentKeyLength, '\0');
+      for (std::size_t k = 0; k < key.size(); ++k)
+        key[k] = static_cast<char>(entries[i].key >> (8 * (key.size() - 1 - k)));
+      makeItem(item, key, entries[i].record, 0);
+    });
+  });
+  if (built == StepResult::failed) return fail();
+  if (built == StepResult::ignored) complete = false;
   if (!mendFreeChain(file, freeLinks)) return fail();
   file.data.durable = true;
   file.index.file.durable = true;
@@ -517,6 +524,12 @@ bool rebuildIndex(AppointmentFile& file) {
   stampIndex(file);
   return true;
 }
+
+}  // namespace
+
+bool rebuildIndex(AppointmentFile& file) { return rebuildWith(file, nullptr); }
+
+bool rebuildIndexFrom(AppointmentFile& file, std::vector<KnownKey> keys) { return rebuildWith(file, &keys); }
 
 bool ensureOpen(AppointmentFile& file) {
   if (file.filesOpen) return true;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "appointments/appointment_record.h"
 #include "appointments/appointment_store.h"
@@ -164,6 +165,19 @@ bool isUntitledName(const std::string& dataName);
 // Builds the index anew from the live records of the data file (and mends the free chain of
 // a data file whose header was not rewritten because a run was interrupted).
 bool rebuildIndex(AppointmentFile& file);
+// A live record's index key (its six bytes as one big-endian number, so that numbers order as
+// the bytes do) and number, ordered as the index orders them.
+struct KnownKey {
+  std::uint64_t key = 0;
+  std::int32_t record = 0;
+  friend bool operator<(const KnownKey& a, const KnownKey& b) {
+    return a.key != b.key ? a.key < b.key : a.record < b.record;
+  }
+};
+KnownKey knownKeyOf(StoredRecord plain, std::int32_t record);
+// rebuildIndex for a data file without deleted records whose keys are known already (packing
+// has just written it), so that the file is not read again.
+bool rebuildIndexFrom(AppointmentFile& file, std::vector<KnownKey> keys);
 
 // Record-level operations; each starts with ensureOpen.
 bool readRecord(AppointmentFile& file, std::int32_t recordNumber, AppointmentRecord& record);

@@ -79,6 +79,9 @@ struct AppointmentStore {
   // the changes written now are a taking back.
   long undoStep = 0;
   bool undoing = false;
+  // A program that never takes anything back (one command a run) keeps no undo log: an import
+  // of a million appointments would otherwise hold each of them once more in memory.
+  bool keepsUndo = true;
 };
 
 }  // namespace q4

@@ -1,6 +1,8 @@
 #include "appointments/file_check.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include "appointments/appointment_file.h"
@@ -9,6 +11,7 @@
 #include "platform/bytes.h"
 #include "platform/text_format.h"
 #include "storage/index_check.h"
+#include "storage/index_page.h"
 
 namespace q4 {
 
@@ -20,29 +23,39 @@ constexpr std::size_t kRecordsPerRead = 3360;  // about 1 MB a read
 
 // A live record's key as the index must hold it, and how often the index names the record.
 struct LiveKey {
-  AppointmentKey key;
+  std::array<char, kAppointmentKeyLength> key{};  // normalised, as bytes
   bool live = false;
   std::uint8_t indexed = 0;  // 2: more than once
 };
 
 // The key of a stored record as the index holds it (unscrambled with the file's password).
 AppointmentKey indexedKeyOf(const std::uint8_t* stored, const std::string& password) {
+  if (password.empty()) return storedKey(StoredRecord(stored, kAppointmentRecordSize));
   RecordBuffer b;
   std::copy_n(stored, b.size(), b.begin());
   scrambleRecord(b, password);
   return storedKey(b);
 }
 
+// Whether an index entry's key (a length byte, then the bytes) is the record's key once
+// normalised as reading normalises it.
+bool sameKey(const std::uint8_t* item, const std::array<char, kAppointmentKeyLength>& recordKey) {
+  const std::size_t n = std::min<std::size_t>(item[0], kMaxKeyLength);
+  if (n == recordKey.size() && std::memcmp(item + 1, recordKey.data(), n) == 0) return true;
+  const std::string normalised =
+      AppointmentKey::fromBytes(std::string(reinterpret_cast<const char*>(item + 1), n)).normalized().bytes();
+  return normalised.size() == recordKey.size() && std::memcmp(normalised.data(), recordKey.data(), recordKey.size()) == 0;
+}
+
 void checkOpenPair(AppointmentFile& file, AppointmentCheck& out) {
   Storage& s = file.store.storage;
   StorageCheck data = checkRecordFile(s, file.data);
   for (const auto& f : data.findings) out.findings.push_back("Termindatei: " + f);
-  StorageCheck index = checkIndexFile(s, file.index);
-  for (const auto& f : index.findings) out.findings.push_back("Indexdatei: " + f);
-  out.indexPages = index.pages;
 
   // The keys of the live records as stored, read front to back in large blocks; one record
-  // per read only where a block could not be read, to name the records that cannot.
+  // per read only where a block could not be read, to name the records that cannot. Their
+  // findings follow those of the index.
+  std::vector<std::string> later;
   const std::size_t count = file.data.recordCount > 0 ? static_cast<std::size_t>(file.data.recordCount) : 0;
   std::vector<LiveKey> keys(count);
   std::vector<std::uint8_t> chunk(kRecordsPerRead * kAppointmentRecordSize);
@@ -58,7 +71,7 @@ void checkOpenPair(AppointmentFile& file, AppointmentCheck& out) {
       if (!whole) {
         loadRecord(s, file.data, static_cast<std::int32_t>(first + i), b.data());
         if (!s.status.noError) {
-          out.findings.push_back("Satz " + str(static_cast<long>(first + i)) + " nicht lesbar");
+          later.push_back("Satz " + str(static_cast<long>(first + i)) + " nicht lesbar");
           continue;
         }
         rec = b.data();
@@ -68,29 +81,39 @@ void checkOpenPair(AppointmentFile& file, AppointmentCheck& out) {
         continue;
       }
       keys[first + i].live = true;
-      keys[first + i].key = indexedKeyOf(rec, file.settings.password);
+      const std::string key = indexedKeyOf(rec, file.settings.password).bytes();
+      std::copy_n(key.begin(), std::min(key.size(), keys[first + i].key.size()), keys[first + i].key.begin());
       ++out.liveRecords;
     }
   }
 
-  std::int32_t n = 0;
-  std::string key;
-  file.index.pathDepth = 0;
-  for (;;) {
-    stepForward(s, file.index, n, key);
-    if (!s.status.noError || !s.status.succeeded) break;
+  // Every index entry against the record it names: seen by the index check's own forward walk,
+  // or by a walk of ours where the tree was too damaged for that one.
+  std::int32_t limit = 0;
+  const EntryVisitor visit = [&](std::int32_t n, const std::uint8_t* item) {
     ++out.indexEntries;
     LiveKey* entry = n > 0 && static_cast<std::size_t>(n) < count ? &keys[static_cast<std::size_t>(n)] : nullptr;
     if (!entry || !entry->live) {
-      out.findings.push_back("Indexeintrag zeigt auf Satz " + std::to_string(n) + ", der nicht belegt ist");
+      later.push_back("Indexeintrag zeigt auf Satz " + std::to_string(n) + ", der nicht belegt ist");
     } else {
       if (entry->indexed < 2) ++entry->indexed;
-      if (AppointmentKey::fromBytes(key).normalized() != entry->key)
-        out.findings.push_back("Indexeintrag f\xFCr Satz " + std::to_string(n) + " hat einen anderen Schl\xFCssel");
+      if (!sameKey(item, entry->key))
+        later.push_back("Indexeintrag f\xFCr Satz " + std::to_string(n) + " hat einen anderen Schl\xFCssel");
     }
-    if (out.indexEntries > file.data.recordCount + index.entries) break;  // a damaged index that loops
+    return out.indexEntries <= limit;  // a damaged index that loops
+  };
+  limit = file.data.recordCount + static_cast<std::int32_t>(file.index.file.recordCount) * kPageCapacity;
+  StorageCheck index = checkIndexFile(s, file.index, visit);
+  for (const auto& f : index.findings) out.findings.push_back("Indexdatei: " + f);
+  out.indexPages = index.pages;
+  if (!index.forwardWalked) {
+    out.indexEntries = 0;
+    limit = file.data.recordCount + index.entries;
+    file.index.pathDepth = 0;
+    stepForwardWhile(s, file.index, visit);
+    if (!s.status.noError) later.push_back("Indexdatei: Fehler beim Lesen");
   }
-  if (!s.status.noError) out.findings.push_back("Indexdatei: Fehler beim Lesen");
+  out.findings.insert(out.findings.end(), later.begin(), later.end());
   for (std::size_t record = 1; record < count; ++record) {
     if (!keys[record].live) continue;
     if (keys[record].indexed == 0)

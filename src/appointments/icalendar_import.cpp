@@ -404,6 +404,10 @@ bool importLines(ImportRun& run, IcalendarLines& lines) {
     if (step == ComponentWalk::Step::end) break;
     if (step == ComponentWalk::Step::calendar) ++calendar;
     if (step != ComponentWalk::Step::component || walk.isTimezone()) continue;
+    if (calendar < 0 || static_cast<std::size_t>(calendar) >= imports.size()) {
+      run.stats.stopped = true;  // the file changed since its first reading
+      break;
+    }
     icalcomponent* component = parseComponent(walk.text(), utf8);
     if (!component) continue;
     going = imports[static_cast<std::size_t>(calendar)].take(component);

@@ -63,6 +63,7 @@ bool packAppointmentFile(AppointmentFile& file) {
 
   std::vector<std::int32_t> noteNumbers;
   std::vector<std::pair<std::int32_t, std::int32_t>> renumbered;  // old and new record numbers
+  std::vector<KnownKey> keys;  // of the packed file, for its index
   std::vector<std::uint8_t> chunk(kRecordsPerRead * kAppointmentRecordSize);
   std::vector<std::uint8_t> live;  // the chunk's live records, written in one piece
   live.reserve(chunk.size());
@@ -84,6 +85,7 @@ bool packAppointmentFile(AppointmentFile& file) {
       RecordBuffer plain;
       std::copy_n(rec, plain.size(), plain.begin());
       scrambleRecord(plain, file.settings.password);
+      keys.push_back(knownKeyOf(plain, renumbered.back().second));
       std::int32_t note = decodeRecord(plain).noteNumber;
       if (note != 0) noteNumbers.push_back(note);
     }
@@ -107,7 +109,7 @@ bool packAppointmentFile(AppointmentFile& file) {
   renumberIdentities(st.files(), file.dataName.heldName(), renumbered);
   file.modified = true;
   deleteFile(st.files(), file.indexName);
-  const bool indexed = rebuildIndex(file);
+  const bool indexed = rebuildIndexFrom(file, std::move(keys));
   st.events.send({StoreMessage::filePacked, &file, nullptr, {}, {}});
 
   if (!noteNumbers.empty() &&

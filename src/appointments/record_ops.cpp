@@ -186,7 +186,7 @@ bool saveEntry(ListEntry& entry, AppointmentFile& file) {
   // What is written reaches the device now, so that an interrupted run loses no appointment.
   if (file.store.durableSaves) file.store.fs.flush(file.data.handle);
 
-  if (!file.store.undoing) {
+  if (!file.store.undoing && file.store.keepsUndo) {
     UndoChange change;
     change.step = file.store.undoStep;
     change.recordNumber = entry.recordNumber;

@@ -7,9 +7,10 @@ namespace q4::cli {
 AppointmentSession::AppointmentSession(CliIo& io, const CliArgs& args)
     : io(io), ui(io, args), storage(initStorage(fs, &ui)) {
   store = std::make_unique<AppointmentStore>(fs, ui, *storage, events);
-  // q4 never asks the closing question, so it needs no safety copies; it only reads unless a
-  // writing command says otherwise (writeMode).
+  // q4 never asks the closing question, so it needs no safety copies, and takes nothing back,
+  // so it keeps no undo log; it only reads unless a writing command says otherwise (writeMode).
   store->safetyCopies = false;
+  store->keepsUndo = false;
   store->access = AccessMode::read;
 }
 

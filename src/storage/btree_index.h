@@ -59,6 +59,13 @@ void removeIndexFile(Storage& s, BTreeIndex& index);
 // unwritten and the handle is released. The status is not changed.
 void discardIndexFile(Storage& s, BTreeIndex& index);
 
+// Fills an empty, freshly created index from `count` entries given in index order: entry(i,
+// item) writes entry i as a 15-byte item image (record number, 0, the key's length byte and
+// bytes; see makeItem). Every page is written once, about nine tenths full. `succeeded` when
+// built; after a failure the index is empty again, so that the call can be repeated.
+using BuildSource = std::function<void(std::size_t i, std::uint8_t* item)>;
+void buildIndex(Storage& s, BTreeIndex& index, std::size_t count, const BuildSource& entry);
+
 // `succeeded` = false when the entry (with duplicates: key and record number) exists already.
 void insertKey(Storage& s, BTreeIndex& index, std::int32_t recordNumber, std::string& key);
 // With duplicates the entry (key, recordNumber) is removed, else the key's entry; answers the

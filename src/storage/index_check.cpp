@@ -1,7 +1,9 @@
 #include "storage/index_check.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "storage/index_page.h"
@@ -174,7 +176,7 @@ class TreeCheck {
 };
 
 // Both cursor walks must see exactly the entries of the tree, in order.
-void checkWalks(Storage& s, BTreeIndex& index, StorageCheck& check) {
+void checkWalks(Storage& s, BTreeIndex& index, StorageCheck& check, const EntryVisitor& alsoForward) {
   std::int32_t savedDepth = index.pathDepth;
   auto savedPath = index.path;
   StorageStatus savedStatus = s.status;
@@ -186,26 +188,25 @@ void checkWalks(Storage& s, BTreeIndex& index, StorageCheck& check) {
     std::string prevKey;
     std::int32_t prevRec = 0;
     std::int32_t limit = check.entries + 1;
-    for (;;) {
-      std::string key;
-      std::int32_t rec = 0;
-      if (direction == 0) stepForward(s, index, rec, key);
-      else stepBackward(s, index, rec, key);
-      if (!s.status.noError) {
-        check.findings.push_back(std::string(name) + ": E/A-Fehler " + str(s.status.code));
-        break;
-      }
-      if (!s.status.succeeded) break;
+    const EntryVisitor visit = [&](std::int32_t rec, const std::uint8_t* item) {
+      std::string_view key(reinterpret_cast<const char*>(item + 1), std::min<std::size_t>(item[0], kMaxKeyLength));
       if (seen > 0) {
         int c = key.compare(prevKey);
         if (c == 0 && index.allowDuplicates) c = rec < prevRec ? -1 : (rec > prevRec ? 1 : 0);
         if (direction == 1) c = -c;
         if (c <= 0) ordered = false;
       }
-      prevKey = key;
+      prevKey.assign(key);
       prevRec = rec;
-      if (++seen > limit) break;
+      const bool more = direction != 0 || !alsoForward || alsoForward(rec, item);
+      return ++seen <= limit && more;
+    };
+    if (direction == 0) {
+      stepForwardWhile(s, index, visit);
+      check.forwardWalked = true;
     }
+    else stepBackwardWhile(s, index, visit);
+    if (!s.status.noError) check.findings.push_back(std::string(name) + ": E/A-Fehler " + str(s.status.code));
     if (!ordered) check.findings.push_back(std::string(name) + ": Reihenfolge verletzt");
     if (seen != check.entries)
       check.findings.push_back(std::string(name) + ": " + str(seen) + " Eintr\xE4ge statt " +
@@ -235,14 +236,14 @@ StorageCheck checkRecordFile(Storage& s, RecordFile& file) {
   return check;
 }
 
-StorageCheck checkIndexFile(Storage& s, BTreeIndex& index) {
+StorageCheck checkIndexFile(Storage& s, BTreeIndex& index, const EntryVisitor& alsoForward) {
   StorageCheck check;
   std::set<std::int32_t> freeSet;
   if (!checkFile(s, index.file, check, freeSet)) return check;
   std::size_t before = check.findings.size();
   TreeCheck(s, index, check, freeSet).run();
   // The walks are only meaningful on a tree whose pages all hang together.
-  if (check.findings.size() == before) checkWalks(s, index, check);
+  if (check.findings.size() == before) checkWalks(s, index, check, alsoForward);
   return check;
 }
 

@@ -26,13 +26,16 @@ struct StorageCheck {
   std::int32_t pages = 0;        // index pages reachable from the root
   std::int32_t entries = 0;      // index entries reachable from the root
   int height = 0;                // levels of the tree, 0 = empty
+  bool forwardWalked = false;    // the forward walk ran and showed its entries to `alsoForward`
 
   bool ok() const { return findings.empty(); }
 };
 
 // Header and free chain of an open record file.
 StorageCheck checkRecordFile(Storage& s, RecordFile& file);
-// Header, free chain and tree of an open index.
-StorageCheck checkIndexFile(Storage& s, BTreeIndex& index);
+// Header, free chain and tree of an open index. `alsoForward` (when given) sees every entry of
+// the forward walk, so that a caller checking the entries needs no walk of its own; that walk
+// runs only on a sound tree (forwardWalked says whether it ran).
+StorageCheck checkIndexFile(Storage& s, BTreeIndex& index, const EntryVisitor& alsoForward = nullptr);
 
 }  // namespace q4

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "appointments/file_check.h"
 #include "platform/bytes.h"
 #include "store_fixture.h"
 
@@ -192,6 +193,28 @@ TEST_F(AppointmentFileTest, AnIndexWithAnotherTimeIsRebuilt) {
   ASSERT_TRUE(readRecord(*f, n, r));
   EXPECT_EQ(r.text, "b");
   EXPECT_TRUE(checkAppointmentFile(*f).ok());
+  releaseAppointmentFile(f);
+}
+
+TEST_F(AppointmentFileTest, TheCheckHoldsEveryIndexEntryAgainstItsRecord) {
+  makeStandardFile();
+  StoreRig rig(fs, quiet);
+  AppointmentFile* f = openAppointmentFile(rig.store, "/data/t.tq4", false);
+  ASSERT_NE(f, nullptr);
+  auto byKey = testing::recordsInIndexOrder(*f);  // a, b, c
+  ASSERT_EQ(byKey.size(), 3u);
+  // Behind the index's back: a record moved to another time, and one freed.
+  AppointmentRecord moved = byKey[1].second;
+  moved.key = {kDay, 10, 0, 6};
+  ASSERT_TRUE(writeRecord(*f, byKey[1].first, moved));
+  ASSERT_TRUE(removeRecord(*f, byKey[0].first));
+  AppointmentCheck check = checkAppointmentFile(*f);
+  EXPECT_EQ(check.liveRecords, 2);
+  EXPECT_EQ(check.indexEntries, 3);
+  EXPECT_EQ(check.findings,
+            (std::vector<std::string>{
+                "Indexeintrag zeigt auf Satz " + std::to_string(byKey[0].first) + ", der nicht belegt ist",
+                "Indexeintrag f\xFCr Satz " + std::to_string(byKey[1].first) + " hat einen anderen Schl\xFCssel"}));
   releaseAppointmentFile(f);
 }
 

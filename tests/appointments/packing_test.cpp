@@ -3,6 +3,9 @@
 // a failure given up leaves the file as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "appointments/file_check.h"
 #include "appointments/packing.h"
 #include "appointments/placement_index.h"
 #include "notes/note_files.h"
@@ -112,6 +115,43 @@ TEST_F(PackingTest, AProtectedFileStaysReadable) {
   remove(gone);
   EXPECT_TRUE(packAppointmentFile(*file));
   EXPECT_EQ(records(), (std::vector<std::string>{"1:a", "2:ccc"}));
+}
+
+// Files larger than one read: the live records keep their order across the pieces, the
+// rebuilt index holds each under its key, and the check finds the pair sound.
+TEST_F(PackingTest, AFileOfSeveralReadsIsPackedInOrderAndChecksSound) {
+  for (const char* password : {"", "geheim"}) {
+    file->settings.password = *password ? maskPassword(password) : "";
+    struct Live {
+      std::int32_t record;
+      std::int32_t day;
+      std::string text;
+    };
+    std::vector<Live> live;
+    std::vector<std::int32_t> gone;
+    for (int i = 0; i < 5000; ++i) {
+      ListEntry e = testing::makeEntry(2451545 + (i * 37) % 101, 9, 0, std::string(password) + std::to_string(i));
+      e.state = kEntryChanged;
+      ASSERT_TRUE(saveEntry(e, *file));
+      if (i % 3 == 0) gone.push_back(e.recordNumber);
+      else live.push_back({e.recordNumber, e.record.key.day, e.record.text});
+    }
+    for (std::int32_t n : gone) remove(n);
+    // Renumbered in the order of their old numbers (the second case's reuse the free ones).
+    std::sort(live.begin(), live.end(), [](const Live& a, const Live& b) { return a.record < b.record; });
+    ASSERT_TRUE(packAppointmentFile(*file)) << password;
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < live.size(); ++i) expected.push_back(std::to_string(i + 1) + ":" + live[i].text);
+    std::stable_sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
+      return live[std::stoul(a) - 1].day < live[std::stoul(b) - 1].day;
+    });
+    EXPECT_EQ(records(), expected) << password;
+    AppointmentCheck check = checkAppointmentFile(*file);
+    EXPECT_TRUE(check.ok()) << password << ": " << check.findings.front();
+    EXPECT_EQ(check.liveRecords, static_cast<std::int32_t>(live.size())) << password;
+    // The next case starts from a file of deleted records only.
+    for (std::int32_t n = 1; n < totalRecords(file->data); ++n) remove(n);
+  }
 }
 
 // A failure given up leaves the file as it was: a read of the data file, and a flush of the

@@ -473,3 +473,81 @@ TEST_F(BTreeTest, WalkingMatchesSingleStepsAndStopsWhereTold) {
 
 }  // namespace
 }  // namespace q4::testing
+
+namespace q4::testing {
+namespace {
+
+// Built in one pass: every size from an empty tree to three levels holds its entries in order,
+// passes the check with pages well filled, and takes insertions and deletions afterwards; a
+// build cut short by a failed write leaves the index empty, and building again succeeds.
+class BuildTest : public StorageTest {
+ protected:
+  void build(BTreeIndex& ix, std::size_t count) {
+    buildIndex(st(), ix, count, [](std::size_t i, std::uint8_t* item) {
+      makeItem(item, key6(static_cast<std::uint32_t>(i / 3)), static_cast<std::int32_t>(i + 1), 0);
+    });
+  }
+};
+
+TEST_F(BuildTest, ATreeBuiltFromOrderedEntriesIsSoundAndDense) {
+  struct Case {
+    std::size_t count;
+    int height;
+  };
+  const Case cases[] = {{0, 0}, {1, 1}, {92, 1}, {93, 2}, {94, 2}, {4000, 2}, {200000, 3}};
+  int n = 0;
+  for (const Case& c : cases) {
+    BTreeIndex ix;
+    createIndexFile(st(), ix, FilePath::fromNative("/B" + std::to_string(n++) + ".TDX"), 6, true);
+    build(ix, c.count);
+    ASSERT_TRUE(status().noError) << c.count;
+    ASSERT_TRUE(status().succeeded) << c.count;
+    StorageCheck check = checkIndexFile(st(), ix);
+    EXPECT_TRUE(check.ok()) << c.count << "\n" << checkText(check);
+    EXPECT_EQ(check.entries, static_cast<std::int32_t>(c.count));
+    EXPECT_EQ(check.height, c.height) << c.count;
+    if (c.count > 1000) {
+      EXPECT_LT(check.pages, static_cast<std::int32_t>(c.count / 75)) << c.count;
+    }
+    std::vector<std::int32_t> order;
+    ix.pathDepth = 0;
+    stepForwardWhile(st(), ix, [&](std::int32_t rec, const std::uint8_t*) {
+      order.push_back(rec);
+      return true;
+    });
+    ASSERT_EQ(order.size(), c.count);
+    for (std::size_t i = 0; i < order.size(); ++i) ASSERT_EQ(order[i], static_cast<std::int32_t>(i + 1)) << c.count;
+    // Changes afterwards: an entry in the middle and one at the end, and one taken out.
+    insert(ix, 999999, key6(static_cast<std::uint32_t>(c.count / 6)));
+    insert(ix, 999998, key6(1u << 30));
+    std::int32_t rec = 999999;
+    std::string k = key6(static_cast<std::uint32_t>(c.count / 6));
+    removeKey(st(), ix, rec, k);
+    EXPECT_TRUE(status().succeeded) << c.count;
+    check = checkIndexFile(st(), ix);
+    EXPECT_TRUE(check.ok()) << c.count << "\n" << checkText(check);
+    EXPECT_EQ(check.entries, static_cast<std::int32_t>(c.count + 1));
+    closeIndexFile(st(), ix);
+  }
+}
+
+TEST_F(BuildTest, ABuildCutShortLeavesTheIndexEmptyForAnotherTry) {
+  BTreeIndex ix;
+  createIndexFile(st(), ix, "/B.TDX"_path, 6, true);
+  Fault f = failAt(3, FsOp::write);
+  f.pathContains = "B.TDX";
+  fs.addFault(f);
+  build(ix, 5000);
+  EXPECT_FALSE(status().noError);
+  EXPECT_EQ(ix.root, 0);
+  EXPECT_EQ(totalRecords(ix.file), 1);
+  fs.clearFaults();
+  build(ix, 5000);
+  ASSERT_TRUE(status().succeeded);
+  StorageCheck check = checkIndexFile(st(), ix);
+  EXPECT_TRUE(check.ok()) << checkText(check);
+  EXPECT_EQ(check.entries, 5000);
+}
+
+}  // namespace
+}  // namespace q4::testing

@@ -19,7 +19,7 @@ namespace q4::cli {
 namespace {
 
 constexpr char kTextPasswordKept[] = "Kennwort im Schl\xFCsselbund gespeichert";
-constexpr char kTextStatistics[] = "%ld Anfragen, %lld Bytes gesendet, %lld Bytes empfangen";
+constexpr char kTextStatistics[] = "%ld %s, %lld Bytes gesendet, %lld Bytes empfangen";
 constexpr char kTextNoModule[] = "Abgleich nicht m\xF6glich: Modul nicht geladen: ";
 
 int runAbgleich(const CliArgs& args, CliIo& io) {
@@ -59,8 +59,8 @@ int runAbgleich(const CliArgs& args, CliIo& io) {
   if (report.ran) printLines(io, sync->summary(report));
   if (report.ran && args.has("--statistik")) {
     char line[160];
-    std::snprintf(line, sizeof line, kTextStatistics, report.counters.requests, report.counters.bytesUp,
-                  report.counters.bytesDown);
+    std::snprintf(line, sizeof line, kTextStatistics, report.counters.requests,
+                  report.counters.requests == 1 ? "Anfrage" : "Anfragen", report.counters.bytesUp, report.counters.bytesDown);
     printLine(io, line);
   }
   if (outcome.passwordKept) printError(io, kTextPasswordKept);

@@ -55,6 +55,27 @@ size_t collectHeader(char* data, size_t size, size_t count, void* target) {
   return size * count;
 }
 
+
+// What went wrong on the way, in the person's words, with libcurl's own text for the expert;
+// in UTF-8, like that text.
+std::string transportFailure(CURLcode code, const std::string& detail) {
+  const char* what = "\xC3\x9C" "bertragungsfehler";
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST: what = "Rechnername unbekannt"; break;
+    case CURLE_COULDNT_RESOLVE_PROXY: what = "Proxy unbekannt"; break;
+    case CURLE_COULDNT_CONNECT: what = "Verbindung abgelehnt oder nicht m\xC3\xB6glich"; break;
+    case CURLE_OPERATION_TIMEDOUT: what = "Zeit\xC3\xBC" "berschreitung"; break;
+    case CURLE_PEER_FAILED_VERIFICATION: what = "Zertifikat des Servers nicht vertrauensw\xC3\xBCrdig"; break;
+    case CURLE_SSL_CONNECT_ERROR: what = "TLS-Verbindung nicht zustande gekommen"; break;
+    case CURLE_UNSUPPORTED_PROTOCOL: what = "Protokoll nicht erlaubt (nur http und https)"; break;
+    case CURLE_TOO_MANY_REDIRECTS: what = "zu viele Umleitungen"; break;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING: what = "Verbindung abgebrochen"; break;
+    default: break;
+  }
+  return std::string(what) + " (" + detail + ")";
+}
 }  // namespace
 
 std::string davUrlProblem(const std::string& url, bool withPassword) {
@@ -168,7 +189,7 @@ HttpResponse DavClient::send(const std::string& method, const std::string& url,
   counters_.bytesUp += static_cast<long long>(body.size());
   counters_.bytesDown += static_cast<long long>(response.body.size());
   if (code != CURLE_OK) {
-    response.error = errorText[0] ? errorText : curl_easy_strerror(code);
+    response.error = transportFailure(code, errorText[0] ? errorText : curl_easy_strerror(code));
   } else {
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
   }

@@ -203,9 +203,10 @@ TEST_F(AbgleichTest, ThousandAppointmentsAndANoChangeRunThatFetchesNothing) {
   // are behind the token it kept).
   long requests = 0;
   long long up = 0, down = 0;
-  ASSERT_EQ(std::sscanf(again[1].c_str(), "%ld Anfragen, %lld Bytes gesendet, %lld Bytes empfangen", &requests, &up,
-                        &down), 3);
+  ASSERT_EQ(std::sscanf(again[1].c_str(), "%ld %*s %lld Bytes gesendet, %lld Bytes empfangen", &requests, &up, &down),
+            3);
   EXPECT_EQ(requests, 1);
+  EXPECT_EQ(again[1].substr(0, 10), "1 Anfrage,");
   EXPECT_LT(down, 2000);
   // A second file takes all of them down in a few multiget reports.
   Texts other = lines(sync("viel2.tq4").out);
@@ -340,7 +341,7 @@ TEST(RedirectTest, CredentialsAreNotSentOnToAnotherHost) {
 
 // What is refused before anything is sent: a call without its arguments, an address that is
 // neither http nor https, and a password for plain http to another computer.
-TEST(AbgleichCallTest, UsageErrorsAndRefusalsBeforeAnyRequest) {
+TEST(AbgleichCallTest, UsageErrorsRefusalsAndServersOutOfReachSayWhy) {
   char dir[] = "/tmp/q4callXXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string file = std::string(dir) + "/a.tq4";
@@ -356,6 +357,9 @@ TEST(AbgleichCallTest, UsageErrorsAndRefusalsBeforeAnyRequest) {
       {{"abgleich", file, "https://anna:geheim@dav.example.org/kal/"}, "", 2, "geh\xC3\xB6ren nicht in die Adresse"},
       {{"abgleich", file, "http://dav.example.org/kal/", "--benutzer", "anna", "-i"}, "geheim\n", 1,
        "nur an diesen Rechner (127.0.0.1, localhost)"},
+      // Nobody listens there, and the name is never given out: the reason in German words.
+      {{"abgleich", file, "http://127.0.0.1:9/kal/"}, "", 1, "Verbindung abgelehnt oder nicht m\xC3\xB6glich ("},
+      {{"abgleich", file, "http://gibtsnicht.invalid/kal/"}, "", 1, "Rechnername unbekannt ("},
   };
   for (const Case& c : cases) {
     ProgramResult r = testing::runProgram("q4", c.args, c.input,

@@ -339,7 +339,8 @@ TEST(RedirectTest, CredentialsAreNotSentOnToAnotherHost) {
 }
 
 // What is refused before anything is sent: a call without its arguments, an address that is
-// neither http nor https, and a password for plain http to another computer.
+// neither http nor https, a password on the command line (in the address or as an option), and
+// a password for plain http to another computer.
 TEST(AbgleichCallTest, UsageErrorsAndRefusalsBeforeAnyRequest) {
   char dir[] = "/tmp/q4callXXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
@@ -354,6 +355,7 @@ TEST(AbgleichCallTest, UsageErrorsAndRefusalsBeforeAnyRequest) {
       {{"abgleich", file}, "", 2, "Termindatei und Adresse des Kalenders erwartet"},
       {{"abgleich", file, "ftp://dav.example.org/kal/"}, "", 2, "nur http:// und https:// werden unterst\xC3\xBCtzt"},
       {{"abgleich", file, "https://anna:geheim@dav.example.org/kal/"}, "", 2, "geh\xC3\xB6ren nicht in die Adresse"},
+      {{"abgleich", file, "https://dav.example.org/kal/", "--kennwort", "geheim"}, "", 2, "unbekannte Option --kennwort"},
       {{"abgleich", file, "http://dav.example.org/kal/", "--benutzer", "anna", "-i"}, "geheim\n", 1,
        "nur an diesen Rechner (127.0.0.1, localhost)"},
   };

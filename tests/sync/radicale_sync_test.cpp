@@ -213,8 +213,9 @@ TEST_F(AbgleichTest, ThousandAppointmentsAndANoChangeRunThatFetchesNothing) {
   std::cout << "[ Zahlen  ] zweite Datei: " << other[1] << "\n";
 }
 
-// A server without sync-collection: every run compares a full ETag listing (PROPFIND), and a
-// run after no change fetches no event.
+// A server without sync-collection: every run compares a full ETag listing (PROPFIND), the
+// refusal is remembered so that later runs do not ask again, and a run after no change fetches
+// no event.
 TEST_F(AbgleichTest, WithoutSyncCollectionAFullEtagListingDecides) {
   REQUIRE_SERVER();
   const int proxyPort = testing::freePort();
@@ -240,10 +241,10 @@ TEST_F(AbgleichTest, WithoutSyncCollectionAFullEtagListingDecides) {
   second({"delete", "Weg"});
   EXPECT_EQ(syncOk("a.tq4"), "0 hochgeladen, 1 geholt, 1 gel\xC3\xB6scht, 0 Konflikte");
   EXPECT_EQ(localTexts("a.tq4"), (Texts{"Dort!", "Hier"}));
-  // The refused sync-collection and one PROPFIND; no calendar data comes down.
+  // One PROPFIND, no sync-collection asked again; no calendar data comes down.
   Texts quiet = lines(sync("a.tq4").out);
   EXPECT_EQ(quiet[0], "0 hochgeladen, 0 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
-  EXPECT_EQ(quiet[1].substr(0, 10), "2 Anfragen");
+  EXPECT_EQ(quiet[1].substr(0, 10), "1 Anfragen");
   kill(proxy, SIGTERM);
   waitpid(proxy, nullptr, 0);
 }

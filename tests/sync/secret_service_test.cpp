@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -45,12 +46,15 @@ class SecretServiceTest : public testing::RadicaleSyncTest {
 
   // JQW's "Datei → Abgleichen..." on the file with its settings in q4.ini, in a process of its
   // own (its connection to the session bus would end the test's process when the bus stops).
-  // The dialog is answered, no password may be asked; the exit code 0 when the run went through.
-  int windowsCommand(const std::string& file) {
-    const std::map<std::string, std::string> env = keyringEnvironment();
+  // The dialog is answered, no password may be asked; the exit code 0 when the run went through
+  // with `summary`.
+  int windowsCommand(const std::string& file, const std::string& summary) {
+    std::map<std::string, std::string> env = environment();  // the runs' time zone
+    for (const auto& [k, v] : keyringEnvironment()) env[k] = v;
     pid_t child = fork();
     if (child == 0) {
       for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+      tzset();
       fs::create_directories(dir / "home");
       PosixFileSystem files;
       testing::ScriptedUi ui;
@@ -69,7 +73,7 @@ class SecretServiceTest : public testing::RadicaleSyncTest {
       synchronizeFile(window, profile, {});
       const std::vector<std::string> shown = ui.messages();
       for (const std::string& m : shown) std::fprintf(stderr, "%s\n", m.c_str());
-      const bool ok = ui.exhausted() && shown.size() == 1 && shown[0].find(" hochgeladen") != std::string::npos;
+      const bool ok = ui.exhausted() && shown.size() == 1 && shown[0] == summary;
       releaseAppointmentFile(f);
       _exit(ok ? 0 : 1);
     }
@@ -192,7 +196,7 @@ TEST_F(SecretServiceTest, ATypedPasswordIsKeptInTheKeyringAndTakenFromThereLater
 
   // JQW's command asks no password either (an answer it asked for would be missing).
   addLocal("a.tq4", kDay, 14, "Dritter");
-  EXPECT_EQ(windowsCommand("a.tq4"), 0);
+  EXPECT_EQ(windowsCommand("a.tq4", "1 hochgeladen, 0 geholt, 0 gel\xF6scht, 0 Konflikte"), 0);
   EXPECT_EQ(serverSummaries(), (std::vector<std::string>{"Dritter", "Erster", "Zweiter"}));
 
   // Not in the clear anywhere: the file and its side files, q4.ini, the keyring's own files.

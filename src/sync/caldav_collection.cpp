@@ -132,8 +132,13 @@ bool CalDavCollection::listByPropfind(RemoteListing& out) {
   return true;
 }
 
-RemoteListing CalDavCollection::list(const std::string& token) {
+RemoteListing CalDavCollection::list(const std::string& token, bool syncRefusedBefore) {
   RemoteListing out;
+  if (syncRefusedBefore) {
+    listByPropfind(out);
+    out.syncRefused = out.ok;
+    return out;
+  }
   long status = 0;
   if (listBySync(token, out, status)) return out;
   if (!out.error.empty()) return out;
@@ -145,6 +150,7 @@ RemoteListing CalDavCollection::list(const std::string& token) {
   }
   RemoteListing plain;
   listByPropfind(plain);
+  plain.syncRefused = plain.ok;
   return plain;
 }
 

@@ -22,6 +22,7 @@ struct RemoteListing {
   std::map<std::string, std::pair<std::string, std::string>> members;  // hrefKey -> (href, ETag)
   std::set<std::string> removed;  // hrefKeys of members removed since the token
   std::string token;              // to ask from next time; empty where sync-collection is not offered
+  bool syncRefused = false;       // the server refused sync-collection and PROPFIND listed instead
   std::string error;
 };
 
@@ -37,8 +38,9 @@ class CalDavCollection {
  public:
   CalDavCollection(DavClient& client, std::string url);
 
-  // From `token` when one is given (a token the server no longer knows gives the full listing).
-  RemoteListing list(const std::string& token);
+  // From `token` when one is given (a token the server no longer knows gives the full listing);
+  // by PROPFIND alone where the server is known to refuse sync-collection.
+  RemoteListing list(const std::string& token, bool syncRefusedBefore = false);
   // The objects of the hrefs; those the server no longer has are left out. False after an error.
   bool fetch(const std::vector<std::string>& hrefs, std::vector<RemoteObject>& out, std::string& error);
   // A new object is written with If-None-Match: *, a known one with If-Match of its ETag

@@ -43,8 +43,9 @@ class SyncRun {
     if (!local_.read(local_items_)) return fail(kTextSyncLocalUnreadable);
     for (const auto& [uid, item] : local_items_)
       if (item.fresh) freshAtStart_.insert(uid);
-    RemoteListing listing = remote_.list(state_.token);
+    RemoteListing listing = remote_.list(state_.token, state_.noSyncCollection);
     if (!listing.ok) return fail(listing.error);
+    state_.noSyncCollection = listing.syncRefused;
     report_.ran = true;
     report_.incremental = listing.incremental;
 

@@ -12,7 +12,11 @@ namespace q4 {
 
 namespace {
 
-constexpr char kHeader[] = "Q4-SYNC 1";
+constexpr char kHeader[] = "Q4-SYNC 2";
+constexpr char kHeaderFirst[] = "Q4-SYNC 1";  // without the listing line
+// The listing line: how the server lists the collection's changes.
+constexpr char kListingSync[] = "sync-collection";
+constexpr char kListingPropfind[] = "propfind";
 
 std::vector<std::string> fieldsOf(const std::string& line) {
   std::vector<std::string> out;
@@ -49,11 +53,16 @@ bool SyncState::load(const FileContext& ctx, const std::string& dataName) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
   };
-  if (!next() || line != kHeader) return true;  // not ours: a first pairing
+  if (!next() || (line != kHeader && line != kHeaderFirst)) return true;  // not ours: a first pairing
+  const bool withListing = line == kHeader;
   if (!next()) return true;
   url = line;
   if (!next()) return true;
   token = line;
+  if (withListing) {
+    if (!next()) return true;
+    noSyncCollection = line == kListingPropfind;
+  }
   while (next()) {
     std::vector<std::string> f = fieldsOf(line);
     if (f.size() != 6 || f[0].empty()) continue;
@@ -75,7 +84,8 @@ bool SyncState::load(const FileContext& ctx, const std::string& dataName) {
 bool SyncState::save(const FileContext& ctx, const std::string& dataName) const {
   ExchangeWriter out(ctx);
   if (!out.create(fileName(dataName))) return false;
-  std::string text = std::string(kHeader) + "\r\n" + field(url) + "\r\n" + field(token) + "\r\n";
+  std::string text = std::string(kHeader) + "\r\n" + field(url) + "\r\n" + field(token) + "\r\n" +
+                     (noSyncCollection ? kListingPropfind : kListingSync) + "\r\n";
   char hash[20];
   for (const auto& [uid, e] : entries) {
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(e.hash));

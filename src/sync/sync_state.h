@@ -4,7 +4,8 @@
 // UID whose download was begun but not confirmed is marked, with the ETag it was fetched at
 // and, for a conflict, the UID the local version is kept under, so that a run killed at any
 // moment is finished by the next one without a second copy. The file is a text file, one line
-// per UID, fields separated by tabs, written whole through the sibling-and-rename save.
+// per UID, fields separated by tabs, written whole through the sibling-and-rename save. Files of
+// the first version (without the line of the server's listing) are still read.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,8 @@ struct SyncEntry {
 struct SyncState {
   std::string url;    // the collection
   std::string token;  // empty: no sync-collection yet (a full listing decides)
+  // The server refused sync-collection on this collection: later runs list by PROPFIND at once.
+  bool noSyncCollection = false;
   std::map<std::string, SyncEntry> entries;  // by UID
 
   static std::string fileName(const std::string& dataName);

@@ -214,8 +214,9 @@ TEST_F(AbgleichTest, ThousandAppointmentsAndANoChangeRunThatFetchesNothing) {
   std::cout << "[ Zahlen  ] zweite Datei: " << other[1] << "\n";
 }
 
-// A server without sync-collection: every run compares a full ETag listing (PROPFIND), and a
-// run after no change fetches no event.
+// A server without sync-collection: every run compares a full ETag listing (PROPFIND), the
+// refusal is remembered so that later runs do not ask again, and a run after no change fetches
+// no event.
 TEST_F(AbgleichTest, WithoutSyncCollectionAFullEtagListingDecides) {
   REQUIRE_SERVER();
   const int proxyPort = testing::freePort();
@@ -241,10 +242,10 @@ TEST_F(AbgleichTest, WithoutSyncCollectionAFullEtagListingDecides) {
   second({"delete", "Weg"});
   EXPECT_EQ(syncOk("a.tq4"), "0 hochgeladen, 1 geholt, 1 gel\xC3\xB6scht, 0 Konflikte");
   EXPECT_EQ(localTexts("a.tq4"), (Texts{"Dort!", "Hier"}));
-  // The refused sync-collection and one PROPFIND; no calendar data comes down.
+  // One PROPFIND, no sync-collection asked again; no calendar data comes down.
   Texts quiet = lines(sync("a.tq4").out);
   EXPECT_EQ(quiet[0], "0 hochgeladen, 0 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
-  EXPECT_EQ(quiet[1].substr(0, 10), "2 Anfragen");
+  EXPECT_EQ(quiet[1].substr(0, 10), "1 Anfrage,");
   kill(proxy, SIGTERM);
   waitpid(proxy, nullptr, 0);
 }
@@ -340,7 +341,8 @@ TEST(RedirectTest, CredentialsAreNotSentOnToAnotherHost) {
 }
 
 // What is refused before anything is sent: a call without its arguments, an address that is
-// neither http nor https, and a password for plain http to another computer.
+// neither http nor https, a password on the command line (in the address or as an option), a
+// password for plain http to another computer, and servers out of reach.
 TEST(AbgleichCallTest, UsageErrorsRefusalsAndServersOutOfReachSayWhy) {
   char dir[] = "/tmp/q4callXXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
@@ -355,6 +357,7 @@ TEST(AbgleichCallTest, UsageErrorsRefusalsAndServersOutOfReachSayWhy) {
       {{"abgleich", file}, "", 2, "Termindatei und Adresse des Kalenders erwartet"},
       {{"abgleich", file, "ftp://dav.example.org/kal/"}, "", 2, "nur http:// und https:// werden unterst\xC3\xBCtzt"},
       {{"abgleich", file, "https://anna:geheim@dav.example.org/kal/"}, "", 2, "geh\xC3\xB6ren nicht in die Adresse"},
+      {{"abgleich", file, "https://dav.example.org/kal/", "--kennwort", "geheim"}, "", 2, "unbekannte Option --kennwort"},
       {{"abgleich", file, "http://dav.example.org/kal/", "--benutzer", "anna", "-i"}, "geheim\n", 1,
        "nur an diesen Rechner (127.0.0.1, localhost)"},
       // Nobody listens there, and the name is never given out: the reason in German words.

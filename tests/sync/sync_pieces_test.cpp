@@ -105,7 +105,7 @@ TEST(DavUrlTest, OnlyHttpAndHttpsAndPasswordsOverPlainHttpOnlyToThisComputer) {
   EXPECT_EQ(serverOf("HTTPS://Dav.Example.org:8443/a/b"), "https://dav.example.org:8443");
 }
 
-TEST(SyncStateTest, RoundTripKeepsEveryFieldAndAForeignFileIsAFirstPairing) {
+TEST(SyncStateTest, RoundTripKeepsEveryFieldAndAnOlderOrForeignFileReads) {
   testing::FakeFileSystem fs;
   testing::PolicyUi ui;
   FileContext ctx{fs, ui};
@@ -113,6 +113,7 @@ TEST(SyncStateTest, RoundTripKeepsEveryFieldAndAForeignFileIsAFirstPairing) {
   SyncState s;
   s.url = "https://dav.example.org/kal/";
   s.token = "http://radicale.org/ns/sync/7";
+  s.noSyncCollection = true;
   s.entries["u1"] = {"/kal/u1.ics", "\"e1\"", 0x0123456789abcdefull, false, ""};
   s.entries["u2"] = {"/kal/u2.ics", "", 42, true, "copy-uid"};
   ASSERT_TRUE(s.save(ctx, "/d/A.TQ4"));
@@ -121,11 +122,21 @@ TEST(SyncStateTest, RoundTripKeepsEveryFieldAndAForeignFileIsAFirstPairing) {
   ASSERT_TRUE(back.load(ctx, "/d/A.TQ4"));
   EXPECT_EQ(back.url, s.url);
   EXPECT_EQ(back.token, s.token);
+  EXPECT_TRUE(back.noSyncCollection);
   ASSERT_EQ(back.entries.size(), 2u);
   EXPECT_EQ(back.entries["u1"].hash, 0x0123456789abcdefull);
   EXPECT_EQ(back.entries["u1"].etag, "\"e1\"");
   EXPECT_TRUE(back.entries["u2"].downloading);
   EXPECT_EQ(back.entries["u2"].copyUid, "copy-uid");
+  // A file of the first version, before the line of the server's listing: nothing known of it.
+  fs.putFile("/d/C.SYN", "Q4-SYNC 1\r\nhttps://dav.example.org/kal/\r\ntok-3\r\n"
+                         "u1\t/kal/u1.ics\t\"e1\"\t000000000000002a\t0\t\r\n");
+  ASSERT_TRUE(back.load(ctx, "/d/C.TQ4"));
+  EXPECT_EQ(back.url, "https://dav.example.org/kal/");
+  EXPECT_EQ(back.token, "tok-3");
+  EXPECT_FALSE(back.noSyncCollection);
+  ASSERT_EQ(back.entries.size(), 1u);
+  EXPECT_EQ(back.entries["u1"].hash, 42u);
   // No state file, or one that is not ours: nothing is known, the next run pairs anew.
   ASSERT_TRUE(back.load(ctx, "/d/B.TQ4"));
   EXPECT_TRUE(back.entries.empty());

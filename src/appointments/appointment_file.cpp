@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "appointments/password.h"
@@ -413,12 +414,39 @@ void AppointmentFile::dropSafetyCopies() {
 // Index rebuild, open and close
 
 KnownKey knownKeyOf(StoredRecord plain, std::int32_t record) {
+  const AppointmentKey key = storedKey(plain);
+  if (key.length >= kAppointmentKeyLength)  // the usual full key, without making its bytes
+    return {static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.day)) << 16 | std::uint64_t{key.hour} << 8 |
+                key.minute,
+            record};
   KnownKey k{0, record};
-  for (char c : storedKey(plain).bytes()) k.key = k.key << 8 | static_cast<std::uint8_t>(c);
+  for (char c : key.bytes()) k.key = k.key << 8 | static_cast<std::uint8_t>(c);
   return k;
 }
 
 namespace {
+
+// Puts keys gathered in order of records into index order: a stable radix sort over the key
+// bytes that differ (a few passes over the whole, where a comparison sort takes many), or a
+// comparison sort when the records are not in order.
+void sortKnownKeys(std::vector<KnownKey>& keys) {
+  const bool byRecord = std::is_sorted(keys.begin(), keys.end(),
+                                       [](const KnownKey& a, const KnownKey& b) { return a.record < b.record; });
+  if (!byRecord || keys.size() < 256) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  std::vector<KnownKey> other(keys.size());
+  for (int shift = 0; shift < 8 * static_cast<int>(kAppointmentKeyLength); shift += 8) {
+    std::size_t counts[256] = {};
+    for (const KnownKey& k : keys) ++counts[(k.key >> shift) & 0xFF];
+    if (std::find(std::begin(counts), std::end(counts), keys.size()) != std::end(counts)) continue;  // all alike
+    std::size_t at = 0;
+    for (std::size_t& c : counts) at += std::exchange(c, at);
+    for (const KnownKey& k : keys) other[counts[(k.key >> shift) & 0xFF]++] = k;
+    keys.swap(other);
+  }
+}
 
 // rebuildIndex, with the keys read from the data file unless they are `known`.
 bool rebuildWith(AppointmentFile& file, std::vector<KnownKey>* known) {
@@ -503,10 +531,10 @@ bool rebuildWith(AppointmentFile& file, std::vector<KnownKey>* known) {
       take(n, b.data());
     }
   }
-  std::sort(entries.begin(), entries.end());
+  sortKnownKeys(entries);
   StepResult built = runStep(s, st.ui, file.indexName, [&] {
+    std::string key(kAppointmentKeyLength, '\0');
     buildIndex(s, file.index, entries.size(), [&](std::size_t i, std::uint8_t* item) {
-      std::string key(kAppointmentKeyLength, '\0');
       for (std::size_t k = 0; k < key.size(); ++k)
         key[k] = static_cast<char>(entries[i].key >> (8 * (key.size() - 1 - k)));
       makeItem(item, key, entries[i].record, 0);

@@ -88,6 +88,8 @@ StoredNotice storedNotice(StoredRecord buffer) {
 
 const std::uint8_t* storedRule(StoredRecord buffer) { return buffer.data() + kOffRecurrence; }
 
+std::int32_t storedNoteNumber(StoredRecord buffer) { return getI32(buffer.data() + kOffNote); }
+
 AppointmentKey storedKey(StoredRecord buffer) {
   return keyOfStoredBytes(buffer.data() + kOffKey);
 }

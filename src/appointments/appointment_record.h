@@ -84,6 +84,8 @@ StoredNotice storedNotice(StoredRecord buffer);
 // The 17 bytes of the recurrence rule of a stored record (unscrambled); reading converts nothing
 // in them.
 const std::uint8_t* storedRule(StoredRecord buffer);
+// The note number of a stored record (unscrambled), 0 for none.
+std::int32_t storedNoteNumber(StoredRecord buffer);
 // The key of a stored record (unscrambled) as the index holds it: widened and normalized.
 AppointmentKey storedKey(StoredRecord buffer);
 // The same of key bytes as records and index entries store them, a length byte first. Inline

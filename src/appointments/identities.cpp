@@ -2,7 +2,9 @@
 // under another name and copying.
 #include "appointments/identities.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <ctime>
 #include <random>
 #include <sstream>
@@ -17,12 +19,24 @@ namespace {
 
 constexpr char kHeader[] = "Q4-UID 1";
 
-// Tabs and line ends would break the line apart.
-std::string field(const std::string& s) {
-  std::string out = s;
-  for (char& c : out)
-    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-  return out;
+// FNV-1a over the pieces of a key as if they were one string, mixed for the slot range.
+std::uint64_t keyHash(std::string_view a, char separator, std::string_view b) {
+  std::uint64_t h = 14695981039346656037ull;
+  auto add = [&](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+  for (unsigned char c : a) add(c);
+  if (!b.empty() || separator == '\n') {
+    add(static_cast<unsigned char>(separator));
+    for (unsigned char c : b) add(c);
+  }
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return h;
+}
+
+std::uint64_t recordHash(std::int32_t record) {
+  std::uint64_t h = static_cast<std::uint32_t>(record) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 29);
 }
 
 std::vector<std::string> split(const std::string& line) {
@@ -72,8 +86,9 @@ std::string IdentityTable::fileName(const std::string& dataName) {
 }
 
 bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
-  byRecord_.clear();
-  reindex();
+  entries_.clear();
+  arena_.clear();
+  rebuild();
   const std::string name = fileName(dataName);
   if (!ctx.fs.exists(FilePath::fromHeldName(name))) return true;
   std::string content;
@@ -81,11 +96,11 @@ bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
   std::istringstream in(content);
   std::string line;
   if (!std::getline(in, line) || line.rfind(kHeader, 0) != 0) return true;  // not ours: no identities
+  Identity id;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::vector<std::string> f = split(line);
     if (f.size() != 10) continue;
-    Identity id;
     try {
       id.record = std::stoi(f[0]);
       id.key = {std::stoi(f[1]), static_cast<std::uint8_t>(std::stoi(f[2])), static_cast<std::uint8_t>(std::stoi(f[3])),
@@ -96,77 +111,235 @@ bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
     } catch (const std::exception&) {
       continue;
     }
-    id.uid = f[5];
-    id.recurrenceId = f[6];
-    id.lastModified = f[7];
-    if (id.record > 0 && !id.uid.empty()) byRecord_[id.record] = id;
+    id.uid = std::move(f[5]);
+    id.recurrenceId = std::move(f[6]);
+    id.lastModified = std::move(f[7]);
+    if (id.record <= 0 || id.uid.empty()) continue;
+    Entry& e = entries_.emplace_back();
+    store(e, id);
   }
-  reindex();
+  rebuild();
   return true;
 }
 
 bool IdentityTable::save(const FileContext& ctx, const std::string& dataName) const {
   const std::string name = fileName(dataName);
-  if (byRecord_.empty()) {
+  if (entries_.empty()) {
     const FilePath path = FilePath::fromHeldName(name);
     if (ctx.fs.exists(path)) deleteFile(ctx, path);
     return true;
   }
+  std::vector<std::uint32_t> order;
+  if (!sorted_) {
+    order.resize(entries_.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return entries_[a].record < entries_[b].record; });
+  }
   ExchangeWriter out(ctx);
   if (!out.create(name) || !out.append(std::string(kHeader) + "\r\n")) return false;
-  for (const auto& [record, id] : byRecord_) {
-    std::string line = std::to_string(record) + '\t' + std::to_string(id.key.day) + '\t' + std::to_string(id.key.hour) +
-                       '\t' + std::to_string(id.key.minute) + '\t' + std::to_string(id.textHash) + '\t' + field(id.uid) +
-                       '\t' + field(id.recurrenceId) + '\t' + field(id.lastModified) + '\t' +
-                       std::to_string(id.sequence) + '\t' + std::to_string(id.alarmLead) + "\r\n";
-    if (!out.append(line)) return false;
+  std::string block, number;
+  auto put = [&](std::string_view text) {
+    for (char c : text) block += c == '\t' || c == '\r' || c == '\n' ? ' ' : c;  // would break the line apart
+  };
+  auto putNumber = [&](long long n) {
+    number = std::to_string(n);
+    block += number;
+    block += '\t';
+  };
+  for (std::size_t k = 0; k < entries_.size(); ++k) {
+    const Entry& e = entries_[sorted_ ? k : order[k]];
+    putNumber(e.record);
+    putNumber(e.day);
+    putNumber(e.hour);
+    putNumber(e.minute);
+    putNumber(e.textHash);
+    put(uidOf(e));
+    block += '\t';
+    put(instanceOf(e));
+    block += '\t';
+    put(modifiedOf(e));
+    block += '\t';
+    putNumber(e.sequence);
+    block += std::to_string(e.alarmLead);
+    block += "\r\n";
+    if (block.size() >= (1u << 16)) {
+      if (!out.append(block)) return false;
+      block.clear();
+    }
   }
-  return out.close();
+  return (block.empty() || out.append(block)) && out.close();
+}
+
+Identity IdentityTable::identityOf(const Entry& e) const {
+  Identity id;
+  id.record = e.record;
+  id.key = {e.day, e.hour, e.minute, e.keyLength};
+  id.textHash = e.textHash;
+  id.uid = uidOf(e);
+  id.recurrenceId = instanceOf(e);
+  id.lastModified = modifiedOf(e);
+  id.sequence = e.sequence;
+  id.alarmLead = e.alarmLead;
+  return id;
+}
+
+std::uint32_t IdentityTable::entryOf(std::int32_t record) const {
+  return byRecord_.find(recordHash(record), [&](std::uint32_t i) { return entries_[i].record == record; });
 }
 
 const Identity* IdentityTable::ofRecord(std::int32_t record, const AppointmentRecord& r) const {
-  auto it = byRecord_.find(record);
-  if (it == byRecord_.end()) return nullptr;
-  const Identity& id = it->second;
+  const std::uint32_t i = entryOf(record);
+  if (i == SlotIndex::kNone) return nullptr;
+  const Entry& e = entries_[i];
   const AppointmentKey key = r.key.normalized();
-  const bool sameKey = id.key.day == key.day && id.key.hour == key.hour && id.key.minute == key.minute;
-  return sameKey || id.textHash == identityTextHash(r.text) ? &id : nullptr;
+  const bool sameKey = e.day == key.day && e.hour == key.hour && e.minute == key.minute;
+  if (!sameKey && e.textHash != identityTextHash(r.text)) return nullptr;
+  shown_ = identityOf(e);
+  return &shown_;
 }
 
 std::int32_t IdentityTable::find(const std::string& uid, const std::string& recurrenceId) const {
-  if (auto it = byUid_.find(uid + '\n' + recurrenceId); it != byUid_.end()) return it->second;
+  const std::uint32_t i = byUid_.find(keyHash(uid, '\n', recurrenceId), [&](std::uint32_t k) {
+    return uidOf(entries_[k]) == uid && instanceOf(entries_[k]) == recurrenceId;
+  });
+  if (i != SlotIndex::kNone) return entries_[i].record;
   // An occurrence goes out under the UID of its series joined to its instance.
-  if (recurrenceId.empty())
-    if (auto it = byExported_.find(uid); it != byExported_.end()) return it->second;
+  if (recurrenceId.empty()) {
+    const std::uint32_t k = byExported_.find(keyHash(uid, '-', {}), [&](std::uint32_t n) { return isExported(n, uid); });
+    if (k != SlotIndex::kNone) return entries_[k].record;
+  }
   return 0;
 }
 
-void IdentityTable::index(const Identity& id) {
-  byUid_[id.uid + '\n' + id.recurrenceId] = id.record;
-  if (!id.recurrenceId.empty()) byExported_[exportedUid(id)] = id.record;
+bool IdentityTable::isExported(std::uint32_t entry, std::string_view name) const {
+  const Entry& e = entries_[entry];
+  const std::string_view u = uidOf(e);
+  return name.size() == u.size() + 1 + e.instanceLength && name.substr(0, u.size()) == u && name[u.size()] == '-' &&
+         name.substr(u.size() + 1) == instanceOf(e);
 }
 
-void IdentityTable::unindex(const Identity& id) {
-  auto drop = [&](std::unordered_map<std::string, std::int32_t>& map, const std::string& key) {
-    if (auto it = map.find(key); it != map.end() && it->second == id.record) map.erase(it);
-  };
-  drop(byUid_, id.uid + '\n' + id.recurrenceId);
-  if (!id.recurrenceId.empty()) drop(byExported_, exportedUid(id));
+std::uint64_t IdentityTable::exportedHash(std::uint32_t entry) const {
+  return keyHash(uidOf(entries_[entry]), '-', instanceOf(entries_[entry]));
 }
 
-void IdentityTable::reindex() {
+void IdentityTable::store(Entry& e, const Identity& id) {
+  // Instances and LAST-MODIFIED are iCalendar date-times: far below the limit of their lengths.
+  const std::string_view instance = std::string_view(id.recurrenceId).substr(0, 0xFFFF);
+  const std::string_view modified = std::string_view(id.lastModified).substr(0, 0xFFFF);
+  const bool sameTexts = e.uidLength != 0 && uidOf(e) == id.uid && instanceOf(e) == instance;
+  if (!sameTexts) {
+    garbage_ += e.uidLength + e.instanceLength;
+    e.uidAt = static_cast<std::uint32_t>(arena_.size());
+    e.uidLength = static_cast<std::uint32_t>(id.uid.size());
+    e.instanceLength = static_cast<std::uint16_t>(instance.size());
+    arena_ += id.uid;
+    arena_ += instance;
+  }
+  if (modifiedOf(e) != modified) {
+    garbage_ += e.modifiedLength;
+    if (std::string_view(arena_.data() + lastModifiedAt_, lastModifiedLength_) != modified) {
+      lastModifiedAt_ = static_cast<std::uint32_t>(arena_.size());
+      lastModifiedLength_ = static_cast<std::uint32_t>(modified.size());
+      arena_ += modified;
+    }
+    e.modifiedAt = lastModifiedAt_;
+    e.modifiedLength = static_cast<std::uint16_t>(modified.size());
+  }
+  if (arena_.size() > 0xFFFFFFFFu) throw std::length_error("identity table too large");
+  e.record = id.record;
+  e.day = id.key.day;
+  e.hour = id.key.hour;
+  e.minute = id.key.minute;
+  e.keyLength = id.key.length;
+  e.textHash = id.textHash;
+  e.sequence = id.sequence;
+  e.alarmLead = id.alarmLead;
+}
+
+void IdentityTable::index(std::uint32_t entry) {
+  const Entry& e = entries_[entry];
+  auto uidHash = [&](std::uint32_t i) { return keyHash(uidOf(entries_[i]), '\n', instanceOf(entries_[i])); };
+  byUid_.assign(uidHash(entry), entry,
+                [&](std::uint32_t i) { return uidOf(entries_[i]) == uidOf(e) && instanceOf(entries_[i]) == instanceOf(e); },
+                uidHash);
+  if (e.instanceLength != 0) {
+    const std::string name = std::string(uidOf(e)) + '-' + std::string(instanceOf(e));
+    byExported_.assign(
+        exportedHash(entry), entry, [&](std::uint32_t i) { return entries_[i].instanceLength != 0 && isExported(i, name); },
+        [&](std::uint32_t i) { return exportedHash(i); });
+  }
+}
+
+void IdentityTable::unindex(std::uint32_t entry) {
+  const Entry& e = entries_[entry];
+  // Only the slots that still lead to this entry: another one may have taken its key since.
+  byUid_.erase(keyHash(uidOf(e), '\n', instanceOf(e)), entry,
+               [&](std::uint32_t i) { return keyHash(uidOf(entries_[i]), '\n', instanceOf(entries_[i])); });
+  if (e.instanceLength != 0)
+    byExported_.erase(exportedHash(entry), entry, [&](std::uint32_t i) { return exportedHash(i); });
+}
+
+void IdentityTable::rebuild() {
+  std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.record < b.record; });
+  // Of entries for one record the last one stands, as when they were entered one after another.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (i + 1 < entries_.size() && entries_[i + 1].record == entries_[i].record) continue;
+    entries_[kept++] = entries_[i];
+  }
+  entries_.resize(kept);
+  entries_.shrink_to_fit();
+  // The texts packed anew, in the order of the entries.
+  std::string packed;
+  packed.reserve(arena_.size() - std::min(garbage_, arena_.size()));
+  std::string_view lastModified;
+  std::uint32_t lastModifiedAt = 0;
+  for (Entry& e : entries_) {
+    const std::string_view modified = modifiedOf(e);
+    const auto uidAt = static_cast<std::uint32_t>(packed.size());
+    packed.append(arena_, e.uidAt, e.uidLength + e.instanceLength);
+    e.uidAt = uidAt;
+    if (modified != lastModified || lastModified.data() == nullptr) {
+      lastModifiedAt = static_cast<std::uint32_t>(packed.size());
+      packed += modified;
+      lastModified = modified;
+    }
+    e.modifiedAt = lastModifiedAt;
+  }
+  arena_ = std::move(packed);
+  garbage_ = 0;
+  lastModifiedAt_ = lastModifiedLength_ = 0;
+  sorted_ = true;
+  byRecord_.clear();
   byUid_.clear();
   byExported_.clear();
-  for (const auto& entry : byRecord_) index(entry.second);
+  byRecord_.reserve(entries_.size());
+  byUid_.reserve(entries_.size());
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+    byRecord_.assign(recordHash(entries_[i].record), i, [](std::uint32_t) { return false; },
+                     [&](std::uint32_t k) { return recordHash(entries_[k].record); });
+    index(i);
+  }
 }
 
 void IdentityTable::set(std::int32_t record, const AppointmentRecord& r, Identity identity) {
   identity.record = record;
   identity.key = r.key.normalized();
   identity.textHash = identityTextHash(r.text);
-  if (auto old = byRecord_.find(record); old != byRecord_.end()) unindex(old->second);
-  Identity& entry = byRecord_[record] = std::move(identity);
-  index(entry);
+  std::uint32_t i = entryOf(record);
+  if (i != SlotIndex::kNone) {
+    unindex(i);
+  } else {
+    i = static_cast<std::uint32_t>(entries_.size());
+    if (!entries_.empty() && entries_.back().record > record) sorted_ = false;
+    entries_.emplace_back();
+    byRecord_.assign(recordHash(record), i, [](std::uint32_t) { return false; },
+                     [&](std::uint32_t k) { return recordHash(entries_[k].record); });
+  }
+  store(entries_[i], identity);
+  index(i);
+  if (garbage_ > (1u << 16) && 2 * garbage_ > arena_.size()) rebuild();
 }
 
 bool IdentityTable::noteChange(std::int32_t record, const AppointmentRecord& before, const AppointmentRecord& after,
@@ -181,15 +354,16 @@ bool IdentityTable::noteChange(std::int32_t record, const AppointmentRecord& bef
 }
 
 void IdentityTable::renumber(const std::vector<std::pair<std::int32_t, std::int32_t>>& oldToNew) {
-  std::map<std::int32_t, Identity> moved;
+  std::vector<Entry> moved;
+  moved.reserve(std::min(oldToNew.size(), entries_.size()));
   for (const auto& [from, to] : oldToNew) {
-    auto it = byRecord_.find(from);
-    if (it == byRecord_.end()) continue;
-    it->second.record = to;
-    moved[to] = it->second;
+    const std::uint32_t i = entryOf(from);
+    if (i == SlotIndex::kNone) continue;
+    moved.push_back(entries_[i]);
+    moved.back().record = to;
   }
-  byRecord_ = std::move(moved);
-  reindex();
+  entries_ = std::move(moved);
+  rebuild();
 }
 
 std::string identityStampNow() {

@@ -13,14 +13,14 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "appointments/appointment_file.h"
 #include "appointments/appointment_record.h"
+#include "appointments/identity_slots.h"
 #include "storage/file_utils.h"
 
 namespace q4 {
@@ -51,7 +51,8 @@ class IdentityTable {
   // Writes the side file (deletes it when the table is empty); false when a step was given up.
   bool save(const FileContext& ctx, const std::string& dataName) const;
 
-  // The entry of the record, when it still belongs to it.
+  // The entry of the record, when it still belongs to it. The entry is made up on the call and
+  // stays valid until the next call of ofRecord on this table, or a change of it.
   const Identity* ofRecord(std::int32_t record, const AppointmentRecord& r) const;
   // The record number of the entry with this UID and instance (or of the occurrence exported
   // under this UID); 0 when there is none.
@@ -65,16 +66,48 @@ class IdentityTable {
                   const std::string& stamp);
   // After packing: the entries move from old to new record numbers; others are dropped.
   void renumber(const std::vector<std::pair<std::int32_t, std::int32_t>>& oldToNew);
-  bool empty() const { return byRecord_.empty(); }
+  bool empty() const { return entries_.empty(); }
 
  private:
-  void index(const Identity& id);
-  void unindex(const Identity& id);
-  void reindex();
+  // An entry as held: its texts lie in arena_, the UID followed by the instance, and
+  // LAST-MODIFIED on its own (entries made in one run share one copy of it).
+  struct Entry {
+    std::int32_t record = 0;
+    std::int32_t day = 0;
+    std::uint8_t hour = 0, minute = 0, keyLength = 0;
+    std::uint32_t textHash = 0;
+    std::int32_t sequence = 0;
+    std::int32_t alarmLead = 0;
+    std::uint32_t uidAt = 0, uidLength = 0;
+    std::uint32_t modifiedAt = 0;
+    std::uint16_t instanceLength = 0, modifiedLength = 0;
+  };
 
-  std::map<std::int32_t, Identity> byRecord_;
-  std::unordered_map<std::string, std::int32_t> byUid_;       // UID and instance -> record
-  std::unordered_map<std::string, std::int32_t> byExported_;  // exported UID of an occurrence -> record
+  std::string_view uidOf(const Entry& e) const { return {arena_.data() + e.uidAt, e.uidLength}; }
+  std::string_view instanceOf(const Entry& e) const {
+    return {arena_.data() + e.uidAt + e.uidLength, e.instanceLength};
+  }
+  std::string_view modifiedOf(const Entry& e) const { return {arena_.data() + e.modifiedAt, e.modifiedLength}; }
+  Identity identityOf(const Entry& e) const;
+  std::uint32_t entryOf(std::int32_t record) const;
+  // Whether `name` is the UID the entry (of an occurrence) goes out under, and that UID's hash.
+  bool isExported(std::uint32_t entry, std::string_view name) const;
+  std::uint64_t exportedHash(std::uint32_t entry) const;
+  void store(Entry& e, const Identity& id);
+  void index(std::uint32_t entry);
+  void unindex(std::uint32_t entry);
+  // Sorts the entries by record (the last of one record wins), packs the arena and indexes anew.
+  void rebuild();
+
+  std::vector<Entry> entries_;
+  std::string arena_;
+  std::size_t garbage_ = 0;        // bytes of arena_ no entry uses any more (at most)
+  std::uint32_t lastModifiedAt_ = 0, lastModifiedLength_ = 0;  // the LAST-MODIFIED stored last
+  bool sorted_ = true;             // entries_ in order of records
+  SlotIndex byRecord_;             // record -> entry
+  SlotIndex byUid_;                // UID and instance -> entry
+  SlotIndex byExported_;           // exported UID of an occurrence -> entry
+  mutable Identity shown_;         // what ofRecord gave last
 };
 
 // Holds the identities of a file for a run that changes many appointments (planning): the side

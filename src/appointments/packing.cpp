@@ -82,12 +82,15 @@ bool packAppointmentFile(AppointmentFile& file) {
       if (getI32(rec) != 0) continue;  // in the free chain
       live.insert(live.end(), rec, rec + kAppointmentRecordSize);
       renumbered.emplace_back(first + static_cast<std::int32_t>(i), static_cast<std::int32_t>(renumbered.size()) + 1);
-      RecordBuffer plain;
-      std::copy_n(rec, plain.size(), plain.begin());
-      scrambleRecord(plain, file.settings.password);
+      StoredRecord plain(rec, kAppointmentRecordSize);
+      RecordBuffer unscrambled;
+      if (!file.settings.password.empty()) {
+        std::copy_n(rec, unscrambled.size(), unscrambled.begin());
+        scrambleRecord(unscrambled, file.settings.password);
+        plain = StoredRecord(unscrambled);
+      }
       keys.push_back(knownKeyOf(plain, renumbered.back().second));
-      std::int32_t note = decodeRecord(plain).noteNumber;
-      if (note != 0) noteNumbers.push_back(note);
+      if (std::int32_t note = storedNoteNumber(plain)) noteNumbers.push_back(note);
     }
     const auto records = static_cast<std::int32_t>(live.size() / kAppointmentRecordSize);
     if (records > 0 &&

@@ -1,7 +1,7 @@
 // Building a B-tree in one pass from entries in index order: level by level from the leaves
 // up, each level's pages filled evenly to about nine tenths (never below 46 items outside the
 // root, never above 92), the item between two neighbouring pages going up a level, every page
-// written once straight to the file. The tree is one that insertKey and the check accept,
+// written once, consecutive pages gathered into large writes. The tree is one that insertKey and the check accept,
 // denser than insertions in order would leave it.
 #include <algorithm>
 #include <array>
@@ -16,6 +16,7 @@ namespace q4 {
 namespace {
 
 constexpr std::size_t kBuildFill = 84;  // items a page aims at: room for later insertions
+constexpr std::size_t kPagesPerWrite = 768;  // about 1 MB a write
 
 using Item = std::array<std::uint8_t, kItemBytes>;
 
@@ -54,7 +55,17 @@ void buildIndex(Storage& s, BTreeIndex& index, std::size_t count, const BuildSou
     s.status.succeeded = true;
     return;
   }
-  std::vector<std::uint8_t> wide(kPageBytes), narrow(index.file.recordSize);
+  std::vector<std::uint8_t> wide(kPageBytes);
+  // Packed pages not yet written, for the pages from `pendingFirst` on.
+  std::vector<std::uint8_t> pending;
+  std::int32_t pendingFirst = 0;
+  const std::size_t pageSize = index.file.recordSize;
+  auto flush = [&] {
+    const auto n = static_cast<std::int32_t>(pending.size() / pageSize);
+    if (n > 0 && !record_io::writeRecords(s, index.file, pendingFirst, pending.data(), n)) return false;
+    pending.clear();
+    return true;
+  };
   std::vector<Item> upper, separators;
   std::vector<std::int32_t> children, pages;
   Item item{};
@@ -84,8 +95,14 @@ void buildIndex(Storage& s, BTreeIndex& index, std::size_t count, const BuildSou
       }
       const std::int32_t page = record_io::reserve(s, index.file);
       if (s.status.failed() || page > kMaxPageNumber) return fail(kWriteNothing);  // the index is full
-      packPage(wide.data(), narrow.data(), index.keyLength);
-      if (!record_io::writeRecord(s, index.file, page, narrow.data())) return fail(kWriteNothing);
+      if (!pending.empty() &&
+          (page != pendingFirst + static_cast<std::int32_t>(pending.size() / pageSize) ||
+           pending.size() >= kPagesPerWrite * pageSize) &&
+          !flush())
+        return fail(kWriteNothing);
+      if (pending.empty()) pendingFirst = page;
+      pending.resize(pending.size() + pageSize);
+      packPage(wide.data(), pending.data() + pending.size() - pageSize, index.keyLength);
       pages.push_back(page);
       if (p + 1 < shape.pages) {
         const std::uint8_t* up = itemAt(at++);
@@ -94,6 +111,7 @@ void buildIndex(Storage& s, BTreeIndex& index, std::size_t count, const BuildSou
       }
     }
     if (shape.pages == 1) {
+      if (!flush()) return fail(kWriteNothing);
       index.root = pages.front();
       s.status.succeeded = true;
       return;

@@ -185,7 +185,8 @@ void checkWalks(Storage& s, BTreeIndex& index, StorageCheck& check, const EntryV
     index.pathDepth = 0;
     std::int32_t seen = 0;
     bool ordered = true;
-    std::string prevKey;
+    char prevBytes[kMaxKeyLength] = {};  // the key before, kept without allocating
+    std::string_view prevKey;
     std::int32_t prevRec = 0;
     std::int32_t limit = check.entries + 1;
     const EntryVisitor visit = [&](std::int32_t rec, const std::uint8_t* item) {
@@ -196,7 +197,8 @@ void checkWalks(Storage& s, BTreeIndex& index, StorageCheck& check, const EntryV
         if (direction == 1) c = -c;
         if (c <= 0) ordered = false;
       }
-      prevKey.assign(key);
+      std::copy_n(key.data(), key.size(), prevBytes);
+      prevKey = std::string_view(prevBytes, key.size());
       prevRec = rec;
       const bool more = direction != 0 || !alsoForward || alsoForward(rec, item);
       return ++seen <= limit && more;

@@ -33,8 +33,9 @@ void abandonFile(Storage& s, RecordFile& file) {
 
 namespace {
 
-// One whole record at record position n; short transfers are the layer's codes 100 and 101.
-bool transfer(Storage& s, RecordFile& file, std::int32_t n, void* readInto, const void* writeFrom) {
+// `count` whole records from record position n; short transfers are the layer's codes 100 and 101.
+bool transfer(Storage& s, RecordFile& file, std::int32_t n, void* readInto, const void* writeFrom,
+              std::int32_t count = 1) {
   std::uint16_t shortCode = readInto ? kReadNothing : kWriteNothing;
   if (!file.isOpen()) {
     s.status.setCode(6);
@@ -45,10 +46,11 @@ bool transfer(Storage& s, RecordFile& file, std::int32_t n, void* readInto, cons
     return false;
   }
   std::size_t done = 0;
+  const std::size_t bytes = static_cast<std::size_t>(count) * file.recordSize;
   std::uint64_t offset = static_cast<std::uint64_t>(n) * file.recordSize;
-  IoCode c = readInto ? s.fs.read(file.handle, offset, readInto, file.recordSize, done)
-                      : s.fs.write(file.handle, offset, writeFrom, file.recordSize, done);
-  if (c == 0 && done < file.recordSize) c = shortCode;
+  IoCode c = readInto ? s.fs.read(file.handle, offset, readInto, bytes, done)
+                      : s.fs.write(file.handle, offset, writeFrom, bytes, done);
+  if (c == 0 && done < bytes) c = shortCode;
   if (c != 0) {
     s.status.setCode(c);
     return false;
@@ -64,6 +66,10 @@ bool readRecord(Storage& s, RecordFile& file, std::int32_t n, void* buffer) {
 
 bool writeRecord(Storage& s, RecordFile& file, std::int32_t n, const void* buffer) {
   return transfer(s, file, n, nullptr, buffer);
+}
+
+bool writeRecords(Storage& s, RecordFile& file, std::int32_t first, const void* buffer, std::int32_t count) {
+  return transfer(s, file, first, nullptr, buffer, count);
 }
 
 bool writeHeader(Storage& s, RecordFile& file) {

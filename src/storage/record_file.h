@@ -73,6 +73,8 @@ bool writeHeader(Storage& s, RecordFile& file);
 bool readHeader(Storage& s, RecordFile& file);
 bool readRecord(Storage& s, RecordFile& file, std::int32_t n, void* buffer);
 bool writeRecord(Storage& s, RecordFile& file, std::int32_t n, const void* buffer);
+// `count` records in one piece from position `first` on.
+bool writeRecords(Storage& s, RecordFile& file, std::int32_t first, const void* buffer, std::int32_t count);
 // reserveRecord and freeRecord without resetting the status; reserve answers 0 on failure.
 std::int32_t reserve(Storage& s, RecordFile& file);
 bool release(Storage& s, RecordFile& file, std::int32_t n);

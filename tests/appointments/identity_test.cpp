@@ -197,5 +197,107 @@ TEST_F(ExchangeTest, ChangesInTheProgramGoOutAsNewerVersions) {
   EXPECT_EQ(uidOf(third["zwei"]), uidOf(first["zwei"]));
 }
 
+// The table alone, at a size where its index grows and its texts are packed anew: entries
+// replaced, occurrences of series, records entered out of order, renumbering and the side file.
+TEST_F(ExchangeTest, TheTableFindsEveryEntryThroughReplacementsAndRenumbering) {
+  auto recordFor = [](int n) {
+    AppointmentRecord r;
+    r.key = {kMarch15 + n % 40, static_cast<std::uint8_t>(n % 24), 0, kAppointmentKeyLength};
+    r.text = "Termin " + std::to_string(n);
+    return r;
+  };
+  auto identity = [](const std::string& uid, const std::string& instance = {}) {
+    Identity id;
+    id.uid = uid;
+    id.recurrenceId = instance;
+    id.lastModified = "20240301T101500Z";
+    id.sequence = 3;
+    id.alarmLead = 15;
+    return id;
+  };
+  constexpr int kCount = 3000;
+  IdentityTable table;
+  // Backwards, so that the records come in out of order; every third one an occurrence.
+  for (int n = kCount; n >= 1; --n)
+    table.set(n, recordFor(n), n % 3 == 0 ? identity("serie" + std::to_string(n / 3), "20240401T0700" + std::to_string(n % 10))
+                                         : identity("uid-" + std::to_string(n)));
+  // Every fifth entry replaced twice (long texts in between, left behind unused); its old UIDs
+  // lead nowhere any more.
+  for (int n = 5; n <= kCount; n += 5) table.set(n, recordFor(n), identity(std::string(150, 'x') + std::to_string(n)));
+  for (int n = 5; n <= kCount; n += 5) table.set(n, recordFor(n), identity("neu-" + std::to_string(n)));
+  auto check = [&](const IdentityTable& t, const std::function<std::int32_t(int)>& now) {
+    for (int n = 1; n <= kCount; ++n) {
+      SCOPED_TRACE(n);
+      const std::int32_t at = now(n);
+      std::string uid = n % 5 == 0 ? "neu-" + std::to_string(n) : n % 3 == 0 ? "serie" + std::to_string(n / 3) : "uid-" + std::to_string(n);
+      std::string instance = n % 5 != 0 && n % 3 == 0 ? "20240401T0700" + std::to_string(n % 10) : "";
+      if (at == 0) {
+        EXPECT_EQ(t.find(uid, instance), 0);
+        continue;
+      }
+      EXPECT_EQ(t.find(uid, instance), at);
+      if (!instance.empty()) {
+        EXPECT_EQ(t.find(uid + "-" + instance, ""), at);  // as it went out
+      }
+      if (n % 5 == 0) {
+        EXPECT_EQ(t.find(std::string(150, 'x') + std::to_string(n), ""), 0);
+        EXPECT_EQ(t.find(n % 3 ? "uid-" + std::to_string(n) : "serie" + std::to_string(n / 3), ""), 0);
+      }
+      const Identity* id = t.ofRecord(at, recordFor(n));
+      ASSERT_TRUE(id);
+      EXPECT_EQ(id->record, at);
+      EXPECT_EQ(id->uid, uid);
+      EXPECT_EQ(id->recurrenceId, instance);
+      EXPECT_EQ(id->lastModified, "20240301T101500Z");
+      EXPECT_EQ(id->sequence, 3);
+      EXPECT_EQ(id->alarmLead, 15);
+    }
+  };
+  check(table, [](int n) { return n; });
+  // Another appointment in the record (other date and text) has no identity.
+  AppointmentRecord other = recordFor(1);
+  other.key.day += 100;
+  other.text = "anders";
+  EXPECT_FALSE(table.ofRecord(1, other));
+
+  // The side file in order of records, and read back alike.
+  const FileContext ctx = rig->store.files();
+  ASSERT_TRUE(table.save(ctx, "/d/t.tq4"));
+  const std::string saved = *fs.fileContent("/D/T.UID");
+  EXPECT_EQ(saved.substr(0, 12), "Q4-UID 1\r\n1\t");
+  IdentityTable loaded;
+  ASSERT_TRUE(loaded.load(ctx, "/d/t.tq4"));
+  check(loaded, [](int n) { return n; });
+  ASSERT_TRUE(loaded.save(ctx, "/d/u.tq4"));
+  EXPECT_EQ(fs.fileContent("/D/U.UID"), saved);
+
+  // Packed: every fourth record gone, the others moved to the front.
+  std::vector<std::pair<std::int32_t, std::int32_t>> moves;
+  std::map<int, std::int32_t> after;
+  for (int n = 1; n <= kCount; ++n)
+    if (n % 4 != 0) moves.emplace_back(n, after[n] = static_cast<std::int32_t>(moves.size() + 1));
+  loaded.renumber(moves);
+  check(loaded, [&](int n) { return after.count(n) ? after[n] : 0; });
+}
+
+// A UID held by two records leads to the one entered last; once that one takes another UID,
+// the UID leads nowhere, and the other entries stay found.
+TEST_F(ExchangeTest, TheTableGivesASharedUidToTheEntryEnteredLast) {
+  AppointmentRecord r;
+  r.key = {kMarch15, 9, 0, kAppointmentKeyLength};
+  Identity id;
+  IdentityTable table;
+  for (std::int32_t n = 1; n <= 50; ++n) {
+    id.uid = n <= 2 ? "doppelt" : "u" + std::to_string(n);
+    table.set(n, r, id);
+  }
+  EXPECT_EQ(table.find("doppelt", ""), 2);
+  id.uid = "eigen";
+  table.set(2, r, id);
+  EXPECT_EQ(table.find("doppelt", ""), 0);
+  EXPECT_EQ(table.find("eigen", ""), 2);
+  for (std::int32_t n = 3; n <= 50; ++n) EXPECT_EQ(table.find("u" + std::to_string(n), ""), n);
+}
+
 }  // namespace
 }  // namespace q4

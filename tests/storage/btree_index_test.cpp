@@ -534,19 +534,20 @@ TEST_F(BuildTest, ATreeBuiltFromOrderedEntriesIsSoundAndDense) {
 TEST_F(BuildTest, ABuildCutShortLeavesTheIndexEmptyForAnotherTry) {
   BTreeIndex ix;
   createIndexFile(st(), ix, "/B.TDX"_path, 6, true);
-  Fault f = failAt(3, FsOp::write);
+  // Pages go out about a megabyte a write: enough entries for the second write to fail.
+  Fault f = failAt(2, FsOp::write);
   f.pathContains = "B.TDX";
   fs.addFault(f);
-  build(ix, 5000);
+  build(ix, 70000);
   EXPECT_FALSE(status().noError);
   EXPECT_EQ(ix.root, 0);
   EXPECT_EQ(totalRecords(ix.file), 1);
   fs.clearFaults();
-  build(ix, 5000);
+  build(ix, 70000);
   ASSERT_TRUE(status().succeeded);
   StorageCheck check = checkIndexFile(st(), ix);
   EXPECT_TRUE(check.ok()) << checkText(check);
-  EXPECT_EQ(check.entries, 5000);
+  EXPECT_EQ(check.entries, 70000);
 }
 
 }  // namespace

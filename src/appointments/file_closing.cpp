@@ -176,10 +176,10 @@ bool saveAs(AppointmentFile& file, bool closing) {
     FileDialogSpec request;
     request.title = "Speichern unter";
     request.filters = {{"Termindateien (*.TQ4)", "*.TQ4"}};
-    request.initialName = file.dataName.heldName();
-    std::optional<std::string> name = st.ui.saveFileName(request);
+    request.initialName = file.dataName;
+    std::optional<FilePath> name = st.ui.saveFileName(request);
     if (!name) return false;
-    target = fullPath(ctx, FilePath::fromHeldName(*name));
+    target = fullPath(ctx, *name);
     if (target.empty()) continue;
     target = target.withDefaultExtension(".TQ4");
     // The proposal taken as it is: the file keeps the name it has.

@@ -34,11 +34,11 @@ void AppointmentWindow::copyToFile(bool selectedOnly) {
   }
   FileDialogSpec request;
   request.filters = {{"Termindateien (*.TQ4)", kAppointmentFileFilter}};
-  std::optional<std::string> name = ui().saveFileName(request);
+  std::optional<FilePath> name = ui().saveFileName(request);
   if (!name || name->empty()) return;
   FileContext ctx = services_.store.files();
   FilePath dataName, indexName;
-  appointmentFileNames(ctx, FilePath::fromHeldName(*name), dataName, indexName);
+  appointmentFileNames(ctx, *name, dataName, indexName);
   DirectoryEntry found;
   if (services_.store.fs.stat(dataName, found) == 0) {
     if (services_.store.openFiles.find(dataName)) {

@@ -56,7 +56,7 @@ TEST_F(ClosingSafetyTest, NotesGoWithTheFileSavedUnderAnotherName) {
   fs.makeDirectory("/d/privat");
   fs.putFile("/d/privat/00000001.NTZ", "alt");
 
-  ui.saveName = "/d/privat.tq4";
+  ui.saveName = FilePath::fromNative("/d/privat.tq4");
   ASSERT_TRUE(saveAppointmentFileAs(*f));
   EXPECT_EQ(f->dataName.native(), "/d/privat.tq4");
   NoteRead note = readNote(f->store.files(), 1, NoteDirectory::of(f->dataName));

@@ -167,7 +167,7 @@ TEST(ReliabilityTest, SavingUnderAnotherName) {
   Outcome o{kBefore, {}};
   o.names = {kName, "/D/NEU.TQ4"};
   runScenario({"save as", [](StoreRig&, PolicyUi& ui, AppointmentFile*& f, std::vector<ListEntry>&) {
-                 ui.saveName = "/d/neu.tq4";
+                 ui.saveName = FilePath::fromNative("/d/neu.tq4");
                  saveAppointmentFileAs(*f);
                },
                o});

@@ -54,7 +54,7 @@ void AppointmentWindow::copyToFile(bool selectedOnly) {
   // Copies, because writing the target announces entries that no window of this file takes.
   std::vector<ListEntry> copies;
   for (const ListEntry* e : entries) copies.push_back(*e);
-  AppointmentFile* target = openAppointmentFile(services_.store, dataName.heldName(), false);
+  AppointmentFile* target = openAppointmentFile(services_.store, dataName, false);
   if (!target) return;
   NoteDirectory sourceNotes = NoteDirectory::of(FilePath::fromHeldName(list_->fileName()));
   std::optional<NoteDirectory> targetNotes;

@@ -37,7 +37,7 @@ std::optional<FilePath> askFileName(LoadingContext& ctx, bool mustExist) {
 }
 
 std::unique_ptr<AppointmentList> openList(LoadingContext& ctx, const FilePath& name, bool askCreate) {
-  AppointmentFile* file = openAppointmentFile(ctx.store, name.heldName(), askCreate);
+  AppointmentFile* file = openAppointmentFile(ctx.store, name, askCreate);
   if (!file) return nullptr;
   return std::make_unique<AppointmentList>(file);
 }

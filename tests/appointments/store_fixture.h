@@ -87,7 +87,7 @@ inline ListEntry makeEntry(std::int32_t day, int hour, int minute, const std::st
 inline void writeFile(FakeFileSystem& fs, const std::string& name, std::vector<ListEntry> entries) {
   PolicyUi ui;
   StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, name, false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(name), false);
   ASSERT_NE(f, nullptr);
   for (auto& e : entries) {
     const bool deleteAgain = e.state == kEntryDeleted;

@@ -200,10 +200,10 @@ AppointmentFile::~AppointmentFile() {
   dropSafetyCopies();
 }
 
-bool AppointmentFile::open(const std::string& name, bool askCreate, bool askPassword) {
+bool AppointmentFile::open(const FilePath& name, bool askCreate, bool askPassword) {
   closeAllFiles(store);
   closed = true;
-  appointmentFileNames(store.files(), FilePath::fromHeldName(name), dataName, indexName);
+  appointmentFileNames(store.files(), name, dataName, indexName);
   if (dataName.empty()) return false;
   dataCopyName = FilePath();
   indexCopyName = FilePath();
@@ -740,16 +740,16 @@ void OpenFileList::clear() {
   }
 }
 
-AppointmentFile* openAppointmentFile(AppointmentStore& store, const std::string& name, bool askCreate) {
+AppointmentFile* openAppointmentFile(AppointmentStore& store, const FilePath& name, bool askCreate) {
   FilePath full, index;
-  appointmentFileNames(store.files(), FilePath::fromHeldName(name), full, index);
+  appointmentFileNames(store.files(), name, full, index);
   if (full.empty()) return nullptr;
   if (OpenFileList::Node* node = store.openFiles.find(full)) {
     ++node->referenceCount;
     return node->file.get();
   }
   auto file = std::make_unique<AppointmentFile>(store);
-  if (!file->open(full.heldName(), askCreate, true)) return nullptr;
+  if (!file->open(full, askCreate, true)) return nullptr;
   return store.openFiles.add(std::move(file)).file.get();
 }
 

@@ -71,7 +71,7 @@ class AppointmentFile {
 
   // Opens the object under `name` (see the file comment); false when the opening failed, the
   // person refused, or the password check failed. The object is then closed.
-  bool open(const std::string& name, bool askCreate, bool askPassword);
+  bool open(const FilePath& name, bool askCreate, bool askPassword);
 
   AppointmentStore& store;
   FilePath dataName;       // the full path of the .TQ4 file
@@ -119,7 +119,7 @@ class AppointmentFile {
 };
 
 // The shared list: opens or shares the file of that name; null on failure.
-AppointmentFile* openAppointmentFile(AppointmentStore& store, const std::string& name, bool askCreate);
+AppointmentFile* openAppointmentFile(AppointmentStore& store, const FilePath& name, bool askCreate);
 // One user fewer; the last release destroys the object.
 void releaseAppointmentFile(AppointmentFile* file);
 // True when at most one user holds the file.

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "platform/file_path.h"
+
 namespace q4 {
 
 class AppointmentFile;
@@ -25,8 +27,8 @@ struct StoreEvent {
   StoreMessage message;
   AppointmentFile* file = nullptr;
   const ListEntry* entry = nullptr;
-  std::string oldName;
-  std::string newName;
+  FilePath oldName;
+  FilePath newName;
 };
 
 class EventBus {

@@ -193,9 +193,9 @@ void importAppointments(ExchangeWindow& window) {
   FileDialogSpec request;
   request.title = "Import";
   request.filters = importFileFilters();
-  std::optional<std::string> name = ui.openFileName(request);
+  std::optional<FilePath> name = ui.openFileName(request);
   if (!name) return;
-  ImportResult r = importFromFile(window, *name);
+  ImportResult r = importFromFile(window, name->heldName());
   if (r.ran) showInformation(ui, importCountMessage(r.stats));
 }
 
@@ -205,9 +205,9 @@ void exportAppointments(ExchangeWindow& window) {
   FileDialogSpec request;
   request.title = "Export";
   request.filters = exportFileFilters();
-  std::optional<std::string> chosen = ctx.ui.saveFileName(request);
+  std::optional<FilePath> chosen = ctx.ui.saveFileName(request);
   if (!chosen) return;
-  std::string name = fullPath(ctx, FilePath::fromHeldName(*chosen)).heldName();
+  std::string name = fullPath(ctx, *chosen).heldName();
   if (name.empty()) return;
   // An open appointment file is never written over; any other existing file only on Yes.
   const auto mayWrite = [&](const std::string& target) {

@@ -143,7 +143,7 @@ bool saveAppointmentFile(AppointmentFile& file) {
   // The state of the opening is superseded by the state now kept.
   if (!oldData.empty()) deleteFile(file.store.files(), oldData);
   if (!oldIndex.empty()) deleteFile(file.store.files(), oldIndex);
-  bool ok = file.open(file.dataName.heldName(), false, false);
+  bool ok = file.open(file.dataName, false, false);
   file.modified = false;
   return ok;
 }
@@ -176,10 +176,10 @@ bool saveAs(AppointmentFile& file, bool closing) {
     FileDialogSpec request;
     request.title = "Speichern unter";
     request.filters = {{"Termindateien (*.TQ4)", "*.TQ4"}};
-    request.initialName = file.dataName.heldName();
-    std::optional<std::string> name = st.ui.saveFileName(request);
+    request.initialName = file.dataName;
+    std::optional<FilePath> name = st.ui.saveFileName(request);
     if (!name) return false;
-    target = fullPath(ctx, FilePath::fromHeldName(*name));
+    target = fullPath(ctx, *name);
     if (target.empty()) continue;
     target = target.withDefaultExtension(".TQ4");
     // The proposal taken as it is: the file keeps the name it has.
@@ -203,12 +203,11 @@ bool saveAs(AppointmentFile& file, bool closing) {
   if (!lockForChanging(file)) return false;
   deleteFile(ctx, targetIndex);
   if (!renameFile(ctx, file.dataName, target)) return false;
-  const std::string oldName = file.dataName.heldName();
-  moveIdentities(ctx, oldName, target.heldName());
+  const FilePath oldPath = file.dataName;
+  moveIdentities(ctx, oldPath.heldName(), target.heldName());
   bool indexMoved = renameFile(ctx, file.indexName, targetIndex);
   if (!indexMoved) deleteFile(ctx, file.indexName);
   // The notes go with the pair; one that cannot be moved stays in the old folder, and says so.
-  const FilePath oldPath = FilePath::fromHeldName(oldName);
   if (!moveNotes(ctx, NoteDirectory::of(oldPath), NoteDirectory::of(target)))
     showError(st.ui, insertName(kTextNotesLeftBehind, noteDirectoryOf(oldPath).heldName()));
   file.dataName = target;
@@ -217,7 +216,7 @@ bool saveAs(AppointmentFile& file, bool closing) {
   file.lock.bind(target);
   if (st.access == AccessMode::hold) file.lock.hold(LockKind::exclusive, lockWaitMilliseconds());
   if (!indexMoved && !rebuildIndex(file)) file.indexSuspect = true;
-  StoreEvent e{StoreMessage::fileRenamed, &file, nullptr, oldName, target.heldName()};
+  StoreEvent e{StoreMessage::fileRenamed, &file, nullptr, oldPath, target};
   st.events.send(e);
   keepAsNamed(file, closing);
   ensureOpen(file);

@@ -287,8 +287,9 @@ void AppointmentWindow::onEvent(const StoreEvent& event) {
       changed();
       return;
     case StoreMessage::fileRenamed:
-      if (title_ != event.oldName) return;
-      title_ = event.newName;
+      // The title is the file's name as the window shows it.
+      if (title_ != event.oldName.heldName()) return;
+      title_ = event.newName.heldName();
       if (onTitleChanged) onTitleChanged();
       return;
     case StoreMessage::gridChanged:

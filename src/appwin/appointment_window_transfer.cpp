@@ -34,11 +34,11 @@ void AppointmentWindow::copyToFile(bool selectedOnly) {
   }
   FileDialogSpec request;
   request.filters = {{"Termindateien (*.TQ4)", kAppointmentFileFilter}};
-  std::optional<std::string> name = ui().saveFileName(request);
+  std::optional<FilePath> name = ui().saveFileName(request);
   if (!name || name->empty()) return;
   FileContext ctx = services_.store.files();
   FilePath dataName, indexName;
-  appointmentFileNames(ctx, FilePath::fromHeldName(*name), dataName, indexName);
+  appointmentFileNames(ctx, *name, dataName, indexName);
   DirectoryEntry found;
   if (services_.store.fs.stat(dataName, found) == 0) {
     if (services_.store.openFiles.find(dataName)) {
@@ -54,7 +54,7 @@ void AppointmentWindow::copyToFile(bool selectedOnly) {
   // Copies, because writing the target announces entries that no window of this file takes.
   std::vector<ListEntry> copies;
   for (const ListEntry* e : entries) copies.push_back(*e);
-  AppointmentFile* target = openAppointmentFile(services_.store, dataName.heldName(), false);
+  AppointmentFile* target = openAppointmentFile(services_.store, dataName, false);
   if (!target) return;
   NoteDirectory sourceNotes = NoteDirectory::of(FilePath::fromHeldName(list_->fileName()));
   std::optional<NoteDirectory> targetNotes;

@@ -106,7 +106,7 @@ std::unique_ptr<AppointmentList> restoreList(AppointmentStore& store, const List
     showError(store.ui, insertName(kTextFileNotFound, s.fileName));
     return nullptr;
   }
-  AppointmentFile* file = openAppointmentFile(store, s.fileName, false);
+  AppointmentFile* file = openAppointmentFile(store, FilePath::fromHeldName(s.fileName), false);
   if (!file) return nullptr;
   auto list = std::make_unique<AppointmentList>(file);
   static_cast<ListSelection&>(*list) = s;

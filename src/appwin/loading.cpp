@@ -22,21 +22,21 @@ FileDialogSpec fileDialog() {
 }
 
 // The file selection dialog; with mustExist a name that is not there is refused with a message.
-std::optional<std::string> askFileName(LoadingContext& ctx, bool mustExist) {
-  std::optional<std::string> name = ctx.store.ui.openFileName(fileDialog());
+std::optional<FilePath> askFileName(LoadingContext& ctx, bool mustExist) {
+  std::optional<FilePath> name = ctx.store.ui.openFileName(fileDialog());
   if (!name || name->empty()) return std::nullopt;
   if (mustExist) {
     FilePath data, index;
-    appointmentFileNames(ctx.store.files(), FilePath::fromHeldName(*name), data, index);
+    appointmentFileNames(ctx.store.files(), *name, data, index);
     if (data.empty() || !ctx.store.fs.exists(data)) {
-      showError(ctx.store.ui, insertName(kTextFileNotFound, data.empty() ? *name : data.heldName()));
+      showError(ctx.store.ui, insertName(kTextFileNotFound, (data.empty() ? *name : data).heldName()));
       return std::nullopt;
     }
   }
   return name;
 }
 
-std::unique_ptr<AppointmentList> openList(LoadingContext& ctx, const std::string& name, bool askCreate) {
+std::unique_ptr<AppointmentList> openList(LoadingContext& ctx, const FilePath& name, bool askCreate) {
   AppointmentFile* file = openAppointmentFile(ctx.store, name, askCreate);
   if (!file) return nullptr;
   return std::make_unique<AppointmentList>(file);
@@ -56,7 +56,7 @@ using Prompt = std::function<bool(LoadingContext&, AppointmentList&, std::int32_
 
 void loadSelection(LoadingContext& ctx, const Prompt& prompt) {
   closeAllFiles(ctx.store);
-  std::optional<std::string> name = askFileName(ctx, true);
+  std::optional<FilePath> name = askFileName(ctx, true);
   if (!name) return;
   std::unique_ptr<AppointmentList> list = openList(ctx, *name, false);
   if (!list) return;
@@ -118,9 +118,9 @@ bool transferRecurring(LoadingContext& ctx, AppointmentFile& file) {
 bool showToday(LoadingContext& ctx, const std::string& fileName, std::int16_t advanceDays) {
   closeAllFiles(ctx.store);
   const bool interactive = fileName.empty();
-  std::string name = fileName;
+  FilePath name = FilePath::fromHeldName(fileName);
   if (interactive) {
-    std::optional<std::string> asked = askFileName(ctx, true);
+    std::optional<FilePath> asked = askFileName(ctx, true);
     if (!asked) return true;
     name = *asked;
   }
@@ -151,9 +151,9 @@ bool showToday(LoadingContext& ctx, const std::string& fileName, std::int16_t ad
 
 void loadWhole(LoadingContext& ctx, const std::string& fileName) {
   closeAllFiles(ctx.store);
-  std::string name = fileName;
+  FilePath name = FilePath::fromHeldName(fileName);
   if (name.empty()) {
-    std::optional<std::string> asked = askFileName(ctx, false);
+    std::optional<FilePath> asked = askFileName(ctx, false);
     if (!asked) return;
     name = *asked;
   }
@@ -210,22 +210,22 @@ void loadText(LoadingContext& ctx) {
   });
 }
 
-std::string nextUntitledName(AppointmentStore& store) {
-  const std::string dir = currentDirectory(store.files()).heldName();
+FilePath nextUntitledName(AppointmentStore& store) {
+  const FilePath dir = currentDirectory(store.files());
   for (int i = 0; i <= 9999; ++i) {
     char base[16];
     std::snprintf(base, sizeof base, "NEU%04d.TQ4", i);
     FilePath data, index;
-    appointmentFileNames(store.files(), FilePath::fromHeldName(dir + base), data, index);
+    appointmentFileNames(store.files(), dir / FilePath::fromNative(base), data, index);
     if (store.openFiles.find(data) || store.fs.exists(data)) continue;
-    return data.heldName();
+    return data;
   }
   return {};
 }
 
 void newFile(LoadingContext& ctx) {
   closeAllFiles(ctx.store);
-  std::string name = nextUntitledName(ctx.store);
+  const FilePath name = nextUntitledName(ctx.store);
   if (name.empty()) {
     showError(ctx.store.ui, kTextTooManyFiles3);
     return;

@@ -84,7 +84,7 @@ void loadText(LoadingContext& ctx);
 // name neither open nor on disk, with an empty window.
 void newFile(LoadingContext& ctx);
 // The name newFile would take; empty when all 10000 are taken.
-std::string nextUntitledName(AppointmentStore& store);
+FilePath nextUntitledName(AppointmentStore& store);
 
 // Frees the entries and selects again with the stored range, filter and case flag; a today
 // list gets its advance notice again, counted from today. False when the file could not be read.

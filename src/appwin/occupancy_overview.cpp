@@ -14,7 +14,7 @@ OccupancyGrid::OccupancyGrid(AppointmentStore& store, const std::string& fileNam
       firstDay_(firstDay),
       dayCount_(std::clamp(dayCount, 0, kOccupancyRows)),
       fileName_(fullPath(store.files(), FilePath::fromHeldName(fileName)).heldName()) {
-  file_ = openAppointmentFile(store, fileName, false);
+  file_ = openAppointmentFile(store, FilePath::fromHeldName(fileName), false);
   if (file_ != nullptr) fileName_ = file_->dataName.heldName();
   title_ = fileName_;
   token_ = store.events.subscribe([this](const StoreEvent& e) { handle(e); });
@@ -68,9 +68,9 @@ void OccupancyGrid::handle(const StoreEvent& event) {
       return;
     }
     case StoreMessage::fileRenamed:
-      if (event.oldName != fileName_) return;
-      fileName_ = event.newName;
-      title_ = event.newName;
+      if (event.oldName.heldName() != fileName_) return;
+      fileName_ = event.newName.heldName();
+      title_ = fileName_;
       if (onRenamed) onRenamed();
       return;
     default:

@@ -10,7 +10,7 @@ namespace q4 {
 
 namespace {
 
-FileDialogSpec definitionFileDialog(const std::string& initialName) {
+FileDialogSpec definitionFileDialog(const FilePath& initialName) {
   FileDialogSpec request;
   request.filters = {{"Kalendarien (*.VR3)", "*.VR3"}};
   request.initialName = initialName;
@@ -20,9 +20,9 @@ FileDialogSpec definitionFileDialog(const std::string& initialName) {
 }  // namespace
 
 bool loadCalendarCommand(CalendarCommandContext& ctx) {
-  std::optional<std::string> chosen = ctx.files.ui.openFileName(definitionFileDialog(""));
+  std::optional<FilePath> chosen = ctx.files.ui.openFileName(definitionFileDialog({}));
   if (!chosen) return false;
-  const std::string name = prepareDefinitionFileName(ctx.files, *chosen);
+  const std::string name = prepareDefinitionFileName(ctx.files, chosen->heldName());
   auto definition = loadDefinition(ctx.files, ctx.clock, name, &ctx.list);
   if (!definition) return false;
   ctx.list.addCalendar(std::move(definition));
@@ -69,10 +69,10 @@ bool saveCalendarCommand(CalendarCommandContext& ctx) {
 bool saveCalendarAsCommand(CalendarCommandContext& ctx) {
   CalendarDefinition* definition = chooseCalendar(ctx.files.ui, ctx.list);
   if (definition == nullptr) return false;
-  std::optional<std::string> chosen =
-      ctx.files.ui.saveFileName(definitionFileDialog(definition->fileName()));
+  std::optional<FilePath> chosen =
+      ctx.files.ui.saveFileName(definitionFileDialog(FilePath::fromHeldName(definition->fileName())));
   if (!chosen) return false;
-  const std::string name = fullPath(ctx.files, FilePath::fromHeldName(*chosen).withDefaultExtension(".VR3")).heldName();
+  const std::string name = fullPath(ctx.files, chosen->withDefaultExtension(".VR3")).heldName();
   // Overwriting is asked with the stop icon, unlike the program's other questions.
   if (fileExists(ctx.files, FilePath::fromHeldName(name)) &&
       ctx.files.ui.messageBox({insertName(kOverwriteQuestion18, name), "Achtung!", MessageIcon::stop,

@@ -29,7 +29,7 @@ bool AppointmentSession::open(const std::string& name, bool create) {
     printError(io, dataName.heldName() + ": " + ioErrorText(2));
     return false;
   }
-  file = openAppointmentFile(*store, dataName.heldName(), false);
+  file = openAppointmentFile(*store, dataName, false);
   if (file && ensureOpen(*file)) return true;
   reportMissingPassword(dataName.heldName());
   return false;

@@ -95,8 +95,8 @@ MessageAnswer CliUi::messageBox(const MessageBoxSpec& request) {
   return MessageAnswer::cancel;
 }
 
-std::optional<std::string> CliUi::openFileName(const FileDialogSpec&) { return std::nullopt; }
-std::optional<std::string> CliUi::saveFileName(const FileDialogSpec&) { return std::nullopt; }
+std::optional<FilePath> CliUi::openFileName(const FileDialogSpec&) { return std::nullopt; }
+std::optional<FilePath> CliUi::saveFileName(const FileDialogSpec&) { return std::nullopt; }
 
 bool CliUi::inputLine(const InputLineSpec& request, std::string& value) {
   if (!interactive_) return true;

@@ -31,8 +31,8 @@ class CliUi : public Ui {
   bool passwordMissing() const { return passwordMissing_; }
 
   MessageAnswer messageBox(const MessageBoxSpec& request) override;
-  std::optional<std::string> openFileName(const FileDialogSpec& request) override;
-  std::optional<std::string> saveFileName(const FileDialogSpec& request) override;
+  std::optional<FilePath> openFileName(const FileDialogSpec& request) override;
+  std::optional<FilePath> saveFileName(const FileDialogSpec& request) override;
   bool inputLine(const InputLineSpec& request, std::string& value) override;
   int showDialog(DialogData& dialog) override;
   void beep() override {}

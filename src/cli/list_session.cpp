@@ -23,7 +23,7 @@ std::optional<DayNumber> ListSession::date(const std::string& text) {
 
 AppointmentFile* ListSession::openForList(const std::string& name) {
   if (!files.open(name)) return nullptr;
-  return openAppointmentFile(*files.store, files.file->dataName.heldName(), false);
+  return openAppointmentFile(*files.store, files.file->dataName, false);
 }
 
 void ListSession::print(const AppointmentList& list) {

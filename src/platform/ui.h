@@ -2,13 +2,15 @@
 // dialogs, the one-line input dialog, every modal dialog as a struct of control values, the
 // beep and the mouse pointer. The Qt implementation lives in src/qt/; the tests answer from a
 // script (tests/support/scripted_ui.h). All texts are in the in-memory character set
-// (Windows-1252).
+// (Windows-1252); the names of files are FilePaths.
 #pragma once
 
 #include <optional>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/file_path.h"
 
 namespace q4 {
 
@@ -29,10 +31,10 @@ struct FileDialogSpec {
   std::string title;
   // Pairs of description and patterns, e.g. {"Termindateien (*.TQ4)", "*.TQ4"}.
   std::vector<std::pair<std::string, std::string>> filters;
-  std::string initialName;
-  std::string initialDirectory;
+  FilePath initialName;
+  FilePath initialDirectory;
   // When set, only the files it accepts (by their full path) are listed; folders always are.
-  std::function<bool(const std::string&)> accept;
+  std::function<bool(const FilePath&)> accept;
 };
 
 struct InputLineSpec {
@@ -59,8 +61,8 @@ class Ui {
  public:
   virtual ~Ui() = default;
   virtual MessageAnswer messageBox(const MessageBoxSpec& request) = 0;
-  virtual std::optional<std::string> openFileName(const FileDialogSpec& request) = 0;
-  virtual std::optional<std::string> saveFileName(const FileDialogSpec& request) = 0;
+  virtual std::optional<FilePath> openFileName(const FileDialogSpec& request) = 0;
+  virtual std::optional<FilePath> saveFileName(const FileDialogSpec& request) = 0;
   // Answers false when the person cancels; `value` comes in as the preset text.
   virtual bool inputLine(const InputLineSpec& request, std::string& value) = 0;
   // Shows a modal dialog and answers the button that closed it (kDialogOk, kDialogCancel or a

@@ -20,7 +20,7 @@ AppointmentFileDays::AppointmentFileDays(AppointmentStore& store, const std::str
     showError(store.ui, insertName(kTextFileNotFound, dataName.empty() ? fileName : dataName.heldName()));
     return;
   }
-  AppointmentFile* file = openAppointmentFile(store, dataName.heldName(), false);
+  AppointmentFile* file = openAppointmentFile(store, dataName, false);
   if (!file) return;
   // The list holds the file's reference and gives it back when the period has been read.
   AppointmentList list(file);

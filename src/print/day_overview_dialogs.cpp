@@ -235,8 +235,8 @@ void runDayOverviewCommand(Ui& ui, const DayOverviewServices& services, DayOverv
         continue;
       }
       case DayOverviewDialog::kFile: {
-        std::optional<std::string> name = ui.openFileName(appointmentFileDialog());
-        if (name && !name->empty()) dialog.fileName = *name;
+        std::optional<FilePath> name = ui.openFileName(appointmentFileDialog());
+        if (name && !name->empty()) dialog.fileName = name->heldName();
         continue;
       }
       case DayOverviewDialog::kHeader: runHeaderDialog(ui, printer, settings); continue;

@@ -245,14 +245,14 @@ std::vector<std::uint8_t> encodePrinterSettingsFile(const PrinterSettings& setti
   return bytes;
 }
 
-std::string printerSettingsFileName(const std::string& name) {
-  return splitPath(name).extension.empty() ? name + kPrinterSettingsExtension : name;
+FilePath printerSettingsFileName(const FilePath& name) {
+  return name.extension().empty() ? FilePath::fromNative(name.native() + kPrinterSettingsExtension) : name;
 }
 
-bool isPrinterSettingsFile(FileSystem& fs, const std::string& name) {
-  if (splitPath(name).extension != kPrinterSettingsExtension) return false;
+bool isPrinterSettingsFile(FileSystem& fs, const FilePath& name) {
+  if (name.extension() != kPrinterSettingsExtension) return false;
   FileHandle handle = kNoHandle;
-  if (fs.open(FilePath::fromHeldName(name), OpenMode::readOnly, handle) != 0) return false;
+  if (fs.open(name, OpenMode::readOnly, handle) != 0) return false;
   std::uint8_t header[kPrinterSettingsHeaderSize] = {};
   std::size_t done = 0;
   const IoCode code = fs.read(handle, 0, header, sizeof header, done);
@@ -390,7 +390,7 @@ FileDialogSpec PrinterSettingsCommands::dialogRequest() const {
   request.filters = {{kPrinterSettingsFilter, kPrinterSettingsFilter}};
   // The pattern alone would also offer printed documents ("jahr.pdf").
   FileSystem& fs = fs_;
-  request.accept = [&fs](const std::string& name) { return isPrinterSettingsFile(fs, name); };
+  request.accept = [&fs](const FilePath& name) { return isPrinterSettingsFile(fs, name); };
   return request;
 }
 
@@ -398,10 +398,10 @@ void PrinterSettingsCommands::save() {
   // The file has a field of 79 characters for the appointment file's name.
   if (!fitsNameField(ui_, settings_.day.appointmentFile)) return;
   FileDialogSpec request = dialogRequest();
-  request.initialName = name_;
-  const std::optional<std::string> answer = ui_.saveFileName(request);
+  request.initialName = FilePath::fromHeldName(name_);
+  const std::optional<FilePath> answer = ui_.saveFileName(request);
   if (!answer || answer->empty()) return;
-  const std::string name = fullPath(files(), FilePath::fromHeldName(printerSettingsFileName(*answer))).heldName();
+  const std::string name = fullPath(files(), printerSettingsFileName(*answer)).heldName();
   if (fileExists(files(), FilePath::fromHeldName(name))) {
     const MessageAnswer a = ui_.messageBox({insertName(kOverwriteQuestion18, name), "Achtung!",
                                             MessageIcon::stop, MessageButtons::yesNo});
@@ -411,9 +411,9 @@ void PrinterSettingsCommands::save() {
 }
 
 void PrinterSettingsCommands::load() {
-  const std::optional<std::string> answer = ui_.openFileName(dialogRequest());
+  const std::optional<FilePath> answer = ui_.openFileName(dialogRequest());
   if (!answer || answer->empty()) return;
-  loadByName(*answer);
+  loadByName(answer->heldName());
 }
 
 bool PrinterSettingsCommands::loadByName(const std::string& name) {

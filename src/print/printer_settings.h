@@ -166,10 +166,10 @@ inline constexpr const char* kPrinterSettingsFilter = "*.PDF";
 inline constexpr const char* kPrinterSettingsExtension = ".PDF";
 
 // The name a settings file is saved under: ".PDF" added when the name has no extension.
-std::string printerSettingsFileName(const std::string& name);
+FilePath printerSettingsFileName(const FilePath& name);
 // Whether the file starts with the header of a settings file of either generation (and the
 // extension is ".PDF" exactly): what the settings dialogs list.
-bool isPrinterSettingsFile(FileSystem& fs, const std::string& name);
+bool isPrinterSettingsFile(FileSystem& fs, const FilePath& name);
 
 // The file of the current generation.
 std::vector<std::uint8_t> encodePrinterSettingsFile(const PrinterSettings& settings);

@@ -47,7 +47,7 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
 // pattern).
 class FileListProxy : public QSortFilterProxyModel {
  public:
-  FileListProxy(std::function<bool(const std::string&)> accept, const QLocale& locale, QObject* parent)
+  FileListProxy(std::function<bool(const FilePath&)> accept, const QLocale& locale, QObject* parent)
       : QSortFilterProxyModel(parent), accept_(std::move(accept)), locale_(locale) {}
 
   QVariant data(const QModelIndex& index, int role) const override {
@@ -67,14 +67,14 @@ class FileListProxy : public QSortFilterProxyModel {
     if (!model || !accept_) return true;
     const QModelIndex index = model->index(row, 0, parent);
     if (model->isDir(index)) return true;
-    return accept_(nameFromQt(model->filePath(index)));
+    return accept_(pathFromQt(model->filePath(index)));
   }
 
  private:
   // The columns of QFileSystemModel: name, size, kind, date.
   static constexpr int kSizeColumn = 1;
   static constexpr int kDateColumn = 3;
-  std::function<bool(const std::string&)> accept_;
+  std::function<bool(const FilePath&)> accept_;
   QLocale locale_;
 };
 
@@ -181,12 +181,12 @@ std::string filterExtension(const std::string& pattern) {
 
 }  // namespace
 
-std::optional<std::string> QtUi::fileName(const FileDialogSpec& request, bool save) {
+std::optional<FilePath> QtUi::fileName(const FileDialogSpec& request, bool save) {
   // A proposed full name is split into the folder shown and the name in the field: given whole,
   // the field would show the path without its leading '/'.
-  PathParts proposal = splitPath(request.initialName);
-  std::string directory = request.initialDirectory;
-  if (isAbsolutePath(proposal.directory)) directory = proposal.directory;
+  const FilePath proposalDirectory = request.initialName.directory();
+  const bool wholeProposal = proposalDirectory.isAbsolute();
+  const FilePath directory = wholeProposal ? proposalDirectory : request.initialDirectory;
   QFileDialog dialog(parentWidget(), toQt(request.title), toQt(directory));
   // Qt's own dialog: its name filters ignore letter case, so "*.TQ4" finds "termine.tq4".
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -201,8 +201,8 @@ std::optional<std::string> QtUi::fileName(const FileDialogSpec& request, bool sa
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   dialog.setLocale(QLocale(QLocale::German, QLocale::Germany));
   dialog.setProxyModel(new FileListProxy(request.accept, dialog.locale(), &dialog));
-  const std::string initialFile = proposal.name + proposal.extension;
-  if (!initialFile.empty()) dialog.selectFile(toQt(isAbsolutePath(proposal.directory) ? initialFile : request.initialName));
+  const FilePath initialFile = request.initialName.fileName();
+  if (!initialFile.empty()) dialog.selectFile(toQt(wholeProposal ? initialFile : request.initialName));
   // The proposal is marked when the dialog shows, so that a name typed at once takes its place.
   if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
     QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
@@ -216,21 +216,21 @@ std::optional<std::string> QtUi::fileName(const FileDialogSpec& request, bool sa
 
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   // Every character of the name is kept, also beyond Windows-1252.
-  std::string name = nameFromQt(dialog.selectedFiles().front());
+  FilePath name = pathFromQt(dialog.selectedFiles().front());
   const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
   if (filter >= 0) {
     const std::string extension = filterExtension(request.filters[static_cast<std::size_t>(filter)].second);
     if (!extension.empty() && !QFileInfo::exists(dialog.selectedFiles().front()))
-      name = withDefaultExtension(name, upperAscii(extension));
+      name = name.withDefaultExtension(upperAscii(extension));
   }
   return name;
 }
 
-std::optional<std::string> QtUi::openFileName(const FileDialogSpec& request) {
+std::optional<FilePath> QtUi::openFileName(const FileDialogSpec& request) {
   return fileName(request, false);
 }
 
-std::optional<std::string> QtUi::saveFileName(const FileDialogSpec& request) {
+std::optional<FilePath> QtUi::saveFileName(const FileDialogSpec& request) {
   return fileName(request, true);
 }
 

@@ -18,8 +18,8 @@ class QtUi : public Ui {
   void setParentWidget(QWidget* parent) { parent_ = parent; }
 
   MessageAnswer messageBox(const MessageBoxSpec& request) override;
-  std::optional<std::string> openFileName(const FileDialogSpec& request) override;
-  std::optional<std::string> saveFileName(const FileDialogSpec& request) override;
+  std::optional<FilePath> openFileName(const FileDialogSpec& request) override;
+  std::optional<FilePath> saveFileName(const FileDialogSpec& request) override;
   bool inputLine(const InputLineSpec& request, std::string& value) override;
   int showDialog(DialogData& dialog) override;
   void beep() override;
@@ -27,7 +27,7 @@ class QtUi : public Ui {
 
  private:
   QWidget* parentWidget() const;
-  std::optional<std::string> fileName(const FileDialogSpec& request, bool save);
+  std::optional<FilePath> fileName(const FileDialogSpec& request, bool save);
 
   QPointer<QWidget> parent_;
   Pointer pointer_ = Pointer::arrow;

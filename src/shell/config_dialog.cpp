@@ -14,12 +14,13 @@ namespace q4 {
 namespace {
 
 // `anyName` also takes a file that does not exist yet, which only the save-style dialog does.
+// The configuration keeps its names as texts.
 std::optional<std::string> chooseFile(Ui& ui, const char* filter, bool anyName = false) {
   FileDialogSpec request;
   request.filters = {{filter, filter}};
-  std::optional<std::string> name = anyName ? ui.saveFileName(request) : ui.openFileName(request);
+  std::optional<FilePath> name = anyName ? ui.saveFileName(request) : ui.openFileName(request);
   if (!name || name->empty()) return std::nullopt;
-  return name;
+  return name->heldName();
 }
 
 // The advance days as the field holds them: one or two decimal digits and nothing else.

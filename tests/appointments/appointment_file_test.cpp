@@ -33,14 +33,14 @@ class AppointmentFileTest : public ::testing::Test {
 TEST_F(AppointmentFileTest, SharedByNameWithReferenceCounts) {
   StoreRig rig(fs, ui);
   ui.answer(MessageAnswer::yes);  // "Neue Datei anlegen?"
-  AppointmentFile* a = openAppointmentFile(rig.store, "/data/Privat", true);
+  AppointmentFile* a = openAppointmentFile(rig.store, FilePath::fromNative("/data/Privat"), true);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->dataName.native(), "/data/Privat.TQ4");
   EXPECT_EQ(a->indexName.native(), "/data/Privat.TDX");
   EXPECT_TRUE(a->isNew);
   EXPECT_EQ(ui.lastMessage()->text, "Neue Datei /data/Privat.TQ4 anlegen?");  // the name it makes
   EXPECT_EQ(ui.lastMessage()->caption, "Achtung!");
-  AppointmentFile* b = openAppointmentFile(rig.store, "/DATA/privat.tq4", true);
+  AppointmentFile* b = openAppointmentFile(rig.store, FilePath::fromNative("/DATA/privat.tq4"), true);
   EXPECT_EQ(a, b);
   EXPECT_EQ(referenceCount(*a), 2);
   EXPECT_FALSE(isLastUser(*a));
@@ -54,7 +54,7 @@ TEST_F(AppointmentFileTest, SharedByNameWithReferenceCounts) {
   EXPECT_FALSE(fs.fileContent("/data/privat.tdx"));
 
   ui.answer(MessageAnswer::no);
-  EXPECT_EQ(openAppointmentFile(rig.store, "/data/other", true), nullptr);
+  EXPECT_EQ(openAppointmentFile(rig.store, FilePath::fromNative("/data/other"), true), nullptr);
   EXPECT_FALSE(fs.fileContent("/data/other.tq4"));
 }
 
@@ -68,7 +68,7 @@ TEST_F(AppointmentFileTest, NewFileHeaderCarriesSignatureAndSettings) {
 
 TEST_F(AppointmentFileTest, SaveEntryByStateWithItsEvents) {
   StoreRig rig(fs, quiet);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/data/t.tq4", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/data/t.tq4"), false);
   ASSERT_NE(f, nullptr);
   std::vector<std::pair<StoreMessage, std::string>> seen;
   rig.events.subscribe([&](const StoreEvent& e) {
@@ -143,7 +143,7 @@ TEST_F(AppointmentFileTest, ClosingNoRestoresTheOpeningStateAndYesKeepsABackup) 
   for (MessageAnswer answer : {MessageAnswer::no, MessageAnswer::cancel, MessageAnswer::yes}) {
     SCOPED_TRACE(static_cast<int>(answer));
     StoreRig rig(fs, ui);
-    AppointmentFile* f = openAppointmentFile(rig.store, "/data/t.tq4", false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/data/t.tq4"), false);
     ASSERT_NE(f, nullptr);
     ListEntry e = makeEntry(kDay, 10, 0, "added");
     ASSERT_TRUE(saveEntry(e, *f));
@@ -166,7 +166,7 @@ TEST_F(AppointmentFileTest, ClosingNoRestoresTheOpeningStateAndYesKeepsABackup) 
     } else {
       EXPECT_EQ(*fs.fileContent("/data/t.bak"), dataAtOpening);
       StoreRig again(fs, quiet);
-      AppointmentFile* g = openAppointmentFile(again.store, "/data/t.tq4", false);
+      AppointmentFile* g = openAppointmentFile(again.store, FilePath::fromNative("/data/t.tq4"), false);
       ASSERT_NE(g, nullptr);
       EXPECT_EQ(indexTexts(*g), (std::vector<std::string>{"a", "b", "added", "c"}));
       releaseAppointmentFile(g);
@@ -182,7 +182,7 @@ TEST_F(AppointmentFileTest, AnIndexWithAnotherTimeIsRebuilt) {
   fs.putFile("/data/t.tdx", fs.fileContent("/data/t.tdx")->substr(0, 1385), 12345);
   std::string stale = *fs.fileContent("/data/t.tdx");
   StoreRig rig(fs, quiet);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/data/t.tq4", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/data/t.tq4"), false);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(indexTexts(*f), (std::vector<std::string>{"a", "b", "c"}));
   std::int32_t n = 0;
@@ -199,7 +199,7 @@ TEST_F(AppointmentFileTest, AnIndexWithAnotherTimeIsRebuilt) {
 TEST_F(AppointmentFileTest, TheCheckHoldsEveryIndexEntryAgainstItsRecord) {
   makeStandardFile();
   StoreRig rig(fs, quiet);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/data/t.tq4", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/data/t.tq4"), false);
   ASSERT_NE(f, nullptr);
   auto byKey = testing::recordsInIndexOrder(*f);  // a, b, c
   ASSERT_EQ(byKey.size(), 3u);
@@ -223,12 +223,12 @@ TEST_F(AppointmentFileTest, NotAnAppointmentFile) {
   fs.putFile("/data/short.tq4", std::string(100, '\0'));
   StoreRig rig(fs, ui);
   ui.answer(MessageAnswer::ok);
-  EXPECT_EQ(openAppointmentFile(rig.store, "/data/x.tq4", true), nullptr);
+  EXPECT_EQ(openAppointmentFile(rig.store, FilePath::fromNative("/data/x.tq4"), true), nullptr);
   EXPECT_EQ(ui.lastMessage()->text, "/data/x.tq4: Keine g\xFCltige Termindatei!");
   EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::exclamation);
   // Shorter than a record: the read error, and giving up fails the opening.
   ui.answer(MessageAnswer::cancel);
-  EXPECT_EQ(openAppointmentFile(rig.store, "/data/short.tq4", true), nullptr);
+  EXPECT_EQ(openAppointmentFile(rig.store, FilePath::fromNative("/data/short.tq4"), true), nullptr);
   EXPECT_EQ(ui.lastMessage()->caption, "Fehler beim Lesen - Wiederholen?");
   EXPECT_EQ(*fs.fileContent("/data/x.tq4"), std::string(400, 'x'));
 }
@@ -236,7 +236,7 @@ TEST_F(AppointmentFileTest, NotAnAppointmentFile) {
 TEST_F(AppointmentFileTest, SaveKeepsChangesAndTakesFreshCopies) {
   makeStandardFile();
   StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/data/t.tq4", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/data/t.tq4"), false);
   ASSERT_NE(f, nullptr);
   ListEntry e = makeEntry(kDay, 10, 0, "kept");
   ASSERT_TRUE(saveEntry(e, *f));
@@ -249,7 +249,7 @@ TEST_F(AppointmentFileTest, SaveKeepsChangesAndTakesFreshCopies) {
   ASSERT_TRUE(closeAppointmentFile(*f, true));
   releaseAppointmentFile(f);
   StoreRig again(fs, quiet);
-  AppointmentFile* h = openAppointmentFile(again.store, "/data/t.tq4", false);
+  AppointmentFile* h = openAppointmentFile(again.store, FilePath::fromNative("/data/t.tq4"), false);
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(indexTexts(*h), (std::vector<std::string>{"a", "b", "kept", "c"}));
   releaseAppointmentFile(h);
@@ -260,12 +260,12 @@ TEST_F(AppointmentFileTest, SaveAsMovesThePairAndAnnouncesIt) {
   makeFile("/data/busy.tq4", {makeEntry(kDay, 1, 0, "busy")});
   fs.putFile("/data/old.tq4", "to be replaced");
   StoreRig rig(fs, ui);
-  AppointmentFile* busy = openAppointmentFile(rig.store, "/data/busy.tq4", false);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/data/t.tq4", false);
+  AppointmentFile* busy = openAppointmentFile(rig.store, FilePath::fromNative("/data/busy.tq4"), false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/data/t.tq4"), false);
   ASSERT_NE(f, nullptr);
   std::vector<std::string> renames;
   rig.events.subscribe([&](const StoreEvent& e) {
-    if (e.message == StoreMessage::fileRenamed) renames.push_back(e.oldName + ">" + e.newName);
+    if (e.message == StoreMessage::fileRenamed) renames.push_back(e.oldName.native() + ">" + e.newName.native());
   });
   ui.answerFile("/data/busy")          // loaded: refused, asked again
       .answer(MessageAnswer::ok)
@@ -294,7 +294,7 @@ TEST_F(AppointmentFileTest, SaveAsMovesThePairAndAnnouncesIt) {
 // came after the saving and never deletes the file.
 TEST_F(AppointmentFileTest, ANewFileSavedAsIsKeptByNein) {
   StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/data/NEU0000.TQ4", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/data/NEU0000.TQ4"), false);
   ASSERT_NE(f, nullptr);
   ListEntry e = makeEntry(kDay, 8, 0, "gesichert");
   ASSERT_TRUE(saveEntry(e, *f));
@@ -309,7 +309,7 @@ TEST_F(AppointmentFileTest, ANewFileSavedAsIsKeptByNein) {
   ASSERT_TRUE(closeAppointmentFile(*f, true));
   releaseAppointmentFile(f);
   StoreRig again(fs, ui);
-  AppointmentFile* g = openAppointmentFile(again.store, "/data/praxis.tq4", false);
+  AppointmentFile* g = openAppointmentFile(again.store, FilePath::fromNative("/data/praxis.tq4"), false);
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(indexTexts(*g), std::vector<std::string>{"gesichert"});
   releaseAppointmentFile(g);
@@ -324,7 +324,7 @@ TEST_F(AppointmentFileTest, UntitledNames) {
 
 TEST_F(AppointmentFileTest, ClosingAnUntitledFileWithYesAsksForAName) {
   StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/data/neu0003.tq4", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/data/neu0003.tq4"), false);
   ASSERT_NE(f, nullptr);
   ListEntry e = makeEntry(kDay, 8, 0, "x");
   ASSERT_TRUE(saveEntry(e, *f));
@@ -342,7 +342,7 @@ TEST_F(AppointmentFileTest, ClosingAnUntitledFileWithYesAsksForAName) {
 TEST_F(AppointmentFileTest, TheSaveAsProposalAcceptedUnchangedKeepsTheFile) {
   fs.putFile("/home/nutzer/termine/.keep", "");
   StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/home/nutzer/termine/NEU0000.TQ4", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/home/nutzer/termine/NEU0000.TQ4"), false);
   ASSERT_NE(f, nullptr);
   ListEntry e = makeEntry(kDay, 8, 0, "x");
   ASSERT_TRUE(saveEntry(e, *f));
@@ -351,7 +351,8 @@ TEST_F(AppointmentFileTest, TheSaveAsProposalAcceptedUnchangedKeepsTheFile) {
   EXPECT_EQ(ui.shown().back().proposal, "/home/nutzer/termine/NEU0000.TQ4");
   EXPECT_EQ(ui.messages(), std::vector<std::string>{"\xC4nderungen in Datei /home/nutzer/termine/NEU0000.TQ4 speichern?\n\n\x84Nein\x93 l\xF6scht die neue Datei und den Termin darin."});
   releaseAppointmentFile(f);
-  AppointmentFile* again = openAppointmentFile(rig.store, "/home/nutzer/termine/NEU0000.TQ4", false);
+  AppointmentFile* again =
+      openAppointmentFile(rig.store, FilePath::fromNative("/home/nutzer/termine/NEU0000.TQ4"), false);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(indexTexts(*again), std::vector<std::string>{"x"});
   releaseAppointmentFile(again);
@@ -361,7 +362,7 @@ TEST_F(AppointmentFileTest, ANewFileKeepsAnEntryWhoseSaveFailedAfterItWasWritten
   testing::PolicyUi policy;  // gives up on the I/O error report
   {
     StoreRig rig(fs, policy);
-    AppointmentFile* f = openAppointmentFile(rig.store, "/data/neu.tq4", false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/data/neu.tq4"), false);
     ASSERT_NE(f, nullptr);
     // A window that shows the written entry opens another file, and the index cannot be opened
     // again afterwards: the save fails although the appointment is in the file and on screen.
@@ -378,7 +379,7 @@ TEST_F(AppointmentFileTest, ANewFileKeepsAnEntryWhoseSaveFailedAfterItWasWritten
     releaseAppointmentFile(f);
   }
   StoreRig rig(fs, quiet);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/data/neu.tq4", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/data/neu.tq4"), false);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(indexTexts(*f), std::vector<std::string>{"gezeigt"});
   releaseAppointmentFile(f);
@@ -410,8 +411,8 @@ class OneOpenFileTest : public ::testing::Test {
 
 TEST_F(OneOpenFileTest, OnlyOneFileHasItsFilesOpen) {
   StoreRig rig(fs, ui);
-  AppointmentFile* a = openAppointmentFile(rig.store, "/d/a", false);
-  AppointmentFile* b = openAppointmentFile(rig.store, "/d/b", false);
+  AppointmentFile* a = openAppointmentFile(rig.store, FilePath::fromNative("/d/a"), false);
+  AppointmentFile* b = openAppointmentFile(rig.store, FilePath::fromNative("/d/b"), false);
   ASSERT_TRUE(a && b);
   for (int i = 0; i < 5; ++i) {
     ListEntry ea = makeEntry(2451545, 8, i, "a" + std::to_string(i));
@@ -439,7 +440,7 @@ TEST_F(OneOpenFileTest, OnlyOneFileHasItsFilesOpen) {
 TEST_F(OneOpenFileTest, AnIndexOfTheWrongShapeIsRebuiltWhenOpened) {
   {
     StoreRig rig(fs, ui);
-    AppointmentFile* f = openAppointmentFile(rig.store, "/d/a", false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/a"), false);
     ListEntry e = makeEntry(2451545, 8, 0, "eins");
     ASSERT_TRUE(saveEntry(e, *f));
     releaseAppointmentFile(f);
@@ -451,7 +452,7 @@ TEST_F(OneOpenFileTest, AnIndexOfTheWrongShapeIsRebuiltWhenOpened) {
   fs.modificationTime("/d/a.tq4", t);
   fs.putFile("/d/a.tdx", bad, t);
   StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/d/a", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/a"), false);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(indexTexts(*f), (std::vector<std::string>{"eins"}));
   EXPECT_TRUE(checkAppointmentFile(*f).ok());
@@ -460,7 +461,7 @@ TEST_F(OneOpenFileTest, AnIndexOfTheWrongShapeIsRebuiltWhenOpened) {
 
 TEST_F(OneOpenFileTest, DateOnlyKeysOfOldRecordsAreFoundForRemoval) {
   StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/d/a", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/a"), false);
   // A record of the old generation, indexed under its 4-byte key as an older index holds it.
   AppointmentRecord old;
   old.key = {2451545, 0, 0, 4};

@@ -19,7 +19,7 @@ class ClosingSafetyTest : public ::testing::Test {
 
 TEST_F(ClosingSafetyTest, TheQuestionSaysWhatNeinDoes) {
   StoreRig rig(fs, ui);
-  AppointmentFile* fresh = openAppointmentFile(rig.store, "/d/neu0000.tq4", false);
+  AppointmentFile* fresh = openAppointmentFile(rig.store, FilePath::fromNative("/d/neu0000.tq4"), false);
   ASSERT_TRUE(fresh);
   for (int i = 0; i < 3; ++i) {
     ListEntry e = makeEntry(kDay, 8 + i, 0, "t" + std::to_string(i));
@@ -31,7 +31,7 @@ TEST_F(ClosingSafetyTest, TheQuestionSaysWhatNeinDoes) {
   releaseAppointmentFile(fresh);
 
   writeFile(fs, "/d/alt.tq4", {makeEntry(kDay, 8, 0, "eins")});
-  AppointmentFile* old = openAppointmentFile(rig.store, "/d/alt.tq4", false);
+  AppointmentFile* old = openAppointmentFile(rig.store, FilePath::fromNative("/d/alt.tq4"), false);
   ASSERT_TRUE(old);
   for (int i = 0; i < 2; ++i) {
     ListEntry e = makeEntry(kDay + 1, 8 + i, 0, "neu");
@@ -45,7 +45,7 @@ TEST_F(ClosingSafetyTest, TheQuestionSaysWhatNeinDoes) {
 
 TEST_F(ClosingSafetyTest, NotesGoWithTheFileSavedUnderAnotherName) {
   StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/d/neu0000.tq4", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/neu0000.tq4"), false);
   ASSERT_TRUE(f);
   ListEntry e = makeEntry(kDay, 8, 0, "mit Notiz");
   e.record.noteNumber = 1;
@@ -56,7 +56,7 @@ TEST_F(ClosingSafetyTest, NotesGoWithTheFileSavedUnderAnotherName) {
   fs.makeDirectory("/d/privat");
   fs.putFile("/d/privat/00000001.NTZ", "alt");
 
-  ui.saveName = "/d/privat.tq4";
+  ui.saveName = FilePath::fromNative("/d/privat.tq4");
   ASSERT_TRUE(saveAppointmentFileAs(*f));
   EXPECT_EQ(f->dataName.native(), "/d/privat.tq4");
   NoteRead note = readNote(f->store.files(), 1, NoteDirectory::of(f->dataName));

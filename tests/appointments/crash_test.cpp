@@ -30,7 +30,7 @@ constexpr std::int32_t kDay = 2452000;
   PosixFileSystem fs;
   PolicyUi ui;
   StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, name, false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(name), false);
   if (!f) _exit(3);
   for (int i = 0;; ++i) {
     ListEntry e = makeEntry(kDay + i % 40, (i / 40) % 24, i % 60, "t" + std::to_string(i));
@@ -62,7 +62,7 @@ TEST(CrashTest, KilledWithoutClosingLosesNothingSaved) {
     PosixFileSystem fs;
     PolicyUi ui;
     StoreRig rig(fs, ui);
-    AppointmentFile* f = openAppointmentFile(rig.store, name, false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(name), false);
     ASSERT_NE(f, nullptr);
     for (int i = 0; i < 20; ++i) {
       ListEntry e = makeEntry(kDay - 2, 7, i, "base" + std::to_string(i));
@@ -107,7 +107,7 @@ TEST(CrashTest, KilledWithoutClosingLosesNothingSaved) {
   PolicyUi ui;
   {
     StoreRig rig(fs, ui);
-    AppointmentFile* f = openAppointmentFile(rig.store, name, false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(name), false);
     ASSERT_NE(f, nullptr);
     AppointmentCheck check = checkAppointmentFile(*f);
     EXPECT_TRUE(check.ok()) << check.findings.front();

@@ -21,7 +21,7 @@ class ExchangeTest : public ::testing::Test {
   ExchangeTest() {
     fs.putFile("/d/.keep", "x");
     rig = std::make_unique<StoreRig>(fs, ui);
-    target = openAppointmentFile(rig->store, "/d/ziel.tq4", false);
+    target = openAppointmentFile(rig->store, FilePath::fromNative("/d/ziel.tq4"), false);
     window.emplace(ExchangeWindow{PlacementTarget{*target, nullptr, {}}, clock});
   }
   ~ExchangeTest() override {
@@ -50,7 +50,7 @@ class ExchangeTest : public ::testing::Test {
     std::unique_ptr<ExchangeWindow> window;
   };
   Other otherFile(const std::string& name) {
-    AppointmentFile* f = openAppointmentFile(rig->store, name, false);
+    AppointmentFile* f = openAppointmentFile(rig->store, FilePath::fromNative(name), false);
     return {f, std::make_unique<ExchangeWindow>(ExchangeWindow{PlacementTarget{*f, nullptr, {}}, clock})};
   }
 

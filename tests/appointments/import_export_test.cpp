@@ -348,7 +348,7 @@ TEST_F(ExchangeTest, AppointmentFileWithPasswordAndNotes) {
     testing::PolicyUi p;
     p.inputText = "geheim";
     testing::StoreRig other(fs, p);
-    AppointmentFile* f = openAppointmentFile(other.store, "/d/quelle.tq4", false);
+    AppointmentFile* f = openAppointmentFile(other.store, FilePath::fromNative("/d/quelle.tq4"), false);
     ASSERT_TRUE(changePassword(*f));
     releaseAppointmentFile(f);
   }

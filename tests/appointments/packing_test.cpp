@@ -30,7 +30,7 @@ class PackingTest : public ::testing::Test {
     });
   }
   void SetUp() override {
-    file = openAppointmentFile(rig.store, "/D/PLAN.TQ4", false);
+    file = openAppointmentFile(rig.store, FilePath::fromNative("/D/PLAN.TQ4"), false);
     ASSERT_NE(file, nullptr);
     packedEvents = 0;
   }
@@ -195,7 +195,7 @@ TEST(PackingFaults, NoAppointmentIsLostWhereverTheDiskFails) {
     bool struck = false;
     {
       StoreRig rig(fs, ui);
-      AppointmentFile* file = openAppointmentFile(rig.store, "/PLAN.TQ4", false);
+      AppointmentFile* file = openAppointmentFile(rig.store, FilePath::fromNative("/PLAN.TQ4"), false);
       ASSERT_NE(file, nullptr);
       std::vector<std::int32_t> numbers;
       for (const char* text : {"a", "bb", "ccc", "dddd"}) {
@@ -217,7 +217,7 @@ TEST(PackingFaults, NoAppointmentIsLostWhereverTheDiskFails) {
       releaseAppointmentFile(file);
     }
     StoreRig again(fs, ui);
-    AppointmentFile* file = openAppointmentFile(again.store, "/PLAN.TQ4", false);
+    AppointmentFile* file = openAppointmentFile(again.store, FilePath::fromNative("/PLAN.TQ4"), false);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(testing::indexTexts(*file), (std::vector<std::string>{"a", "ccc", "dddd"}));
     releaseAppointmentFile(file);

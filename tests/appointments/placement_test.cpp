@@ -61,7 +61,7 @@ TEST(GridArithmetic, GridPositionAgainstStartEndAndStep) {
 class PlacementTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    file = openAppointmentFile(rig.store, "/T.TQ4", false);
+    file = openAppointmentFile(rig.store, FilePath::fromNative("/T.TQ4"), false);
     ASSERT_NE(file, nullptr);
     calendar = newDefinition("/K.VR3", 'G', clock);  // Saturday and Sunday off
   }
@@ -456,7 +456,7 @@ TEST(PlacementFaults, AFailedWriteLosesNoAppointment) {
     bool struck = false;
     {
       testing::StoreRig rig(fs, ui);
-      AppointmentFile* file = openAppointmentFile(rig.store, "/T.TQ4", false);
+      AppointmentFile* file = openAppointmentFile(rig.store, FilePath::fromNative("/T.TQ4"), false);
       ASSERT_NE(file, nullptr);
       file->settings.gridStart = gridTime(8, 0);
       file->settings.gridEnd = gridTime(10, 0);
@@ -481,7 +481,7 @@ TEST(PlacementFaults, AFailedWriteLosesNoAppointment) {
       releaseAppointmentFile(file);
     }
     testing::StoreRig again(fs, ui);
-    AppointmentFile* file = openAppointmentFile(again.store, "/T.TQ4", false);
+    AppointmentFile* file = openAppointmentFile(again.store, FilePath::fromNative("/T.TQ4"), false);
     ASSERT_NE(file, nullptr);
     std::vector<std::string> texts = testing::indexTexts(*file);
     std::sort(texts.begin(), texts.end());

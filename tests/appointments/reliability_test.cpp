@@ -56,7 +56,7 @@ void verify(FakeFileSystem& fs, const Outcome& want, bool retriedOnce, const std
   std::string stored = decodeSettings(reinterpret_cast<const std::uint8_t*>(header.data()) + 60).password;
   ui.password = maskPassword(stored);
   StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, name, false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(name), false);
   ASSERT_NE(f, nullptr) << (ui.messages.empty() ? "" : ui.messages.back());
   AppointmentCheck check = checkAppointmentFile(*f);
   EXPECT_TRUE(check.ok()) << check.findings.front();
@@ -92,7 +92,7 @@ void runScenario(const Scenario& sc) {
           PolicyUi ui;
           ui.retryAnswer = policy;
           StoreRig rig(fs, ui);
-          AppointmentFile* f = openAppointmentFile(rig.store, kName, false);
+          AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(kName), false);
           ASSERT_NE(f, nullptr) << trace;
           std::vector<ListEntry> entries;
           ListEntry x = makeEntry(kDay, 10, 0, "x");
@@ -167,7 +167,7 @@ TEST(ReliabilityTest, SavingUnderAnotherName) {
   Outcome o{kBefore, {}};
   o.names = {kName, "/D/NEU.TQ4"};
   runScenario({"save as", [](StoreRig&, PolicyUi& ui, AppointmentFile*& f, std::vector<ListEntry>&) {
-                 ui.saveName = "/d/neu.tq4";
+                 ui.saveName = FilePath::fromNative("/d/neu.tq4");
                  saveAppointmentFileAs(*f);
                },
                o});
@@ -197,7 +197,7 @@ TEST(ReliabilityTest, Opening) {
                  releaseAppointmentFile(f);
                  f = nullptr;
                  rig.store.fs.setModificationTime(FilePath::fromNative("/d/r.tdx"), 5);
-                 f = openAppointmentFile(rig.store, kName, false);
+                 f = openAppointmentFile(rig.store, FilePath::fromNative(kName), false);
                },
                {kBefore, {}}});
 }
@@ -226,7 +226,7 @@ TEST(ReliabilityTest, UpgradingAFormat100File) {
           fault.atCall = n;
           fault.persistent = persistent;
           fs.addFault(fault);
-          AppointmentFile* f = openAppointmentFile(rig.store, kName, false);
+          AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(kName), false);
           struck = fs.faultStruck();
           fs.clearFaults();
           releaseAppointmentFile(f);

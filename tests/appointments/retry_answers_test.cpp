@@ -45,7 +45,7 @@ TEST_F(RetryAnswersTest, OpeningRetriesOnYesAndFailsOnNoAndCancel) {
     StoreRig rig(fs, ui);
     failOnce(FsOp::read, "R.TQ4");
     ui.answer(c.answer);
-    AppointmentFile* f = openAppointmentFile(rig.store, "/d/r", false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/r"), false);
     EXPECT_EQ(f != nullptr, c.opens);
     EXPECT_EQ(ui.lastMessage()->caption, "Hardwarefehler - Wiederholen?");
     EXPECT_EQ(ui.lastMessage()->text, "/d/r.tq4");
@@ -61,7 +61,7 @@ TEST_F(RetryAnswersTest, AnUnreadableIndexTimeAnsweredNoRebuildsTheIndex) {
   failOnce(FsOp::modificationTime, "R.TDX");
   ui.answer(MessageAnswer::no);
   const long writesBefore = fs.calls(FsOp::write);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/d/r", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/r"), false);
   ASSERT_NE(f, nullptr);
   EXPECT_GT(fs.calls(FsOp::write), writesBefore);  // the index was written anew
   EXPECT_EQ(indexTexts(*f), (std::vector<std::string>{"da"}));
@@ -72,7 +72,7 @@ TEST_F(RetryAnswersTest, SaveEntryGoesOnOnNoAndStopsOnCancel) {
   for (MessageAnswer answer : {MessageAnswer::no, MessageAnswer::cancel}) {
     SCOPED_TRACE(static_cast<int>(answer));
     StoreRig rig(fs, ui);
-    AppointmentFile* f = openAppointmentFile(rig.store, "/d/r", false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/r"), false);
     ASSERT_NE(f, nullptr);
     int events = 0;
     rig.events.subscribe([&](const StoreEvent&) { ++events; });
@@ -97,7 +97,7 @@ TEST_F(RetryAnswersTest, SaveEntryGoesOnOnNoAndStopsOnCancel) {
     releaseAppointmentFile(f);
     // Whatever was answered, the next start finds a consistent file with both appointments.
     StoreRig again(fs, ui);
-    AppointmentFile* g = openAppointmentFile(again.store, "/d/r", false);
+    AppointmentFile* g = openAppointmentFile(again.store, FilePath::fromNative("/d/r"), false);
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(checkAppointmentFile(*g).ok());
     EXPECT_EQ(indexTexts(*g).size(), 2u);
@@ -109,7 +109,7 @@ TEST_F(RetryAnswersTest, SaveEntryGoesOnOnNoAndStopsOnCancel) {
 
 TEST_F(RetryAnswersTest, ACancelledPasswordChangeKeepsTheOldState) {
   StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/d/r", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/r"), false);
   ASSERT_NE(f, nullptr);
   const std::string before = *fs.fileContent("/d/r.tq4");
   failOnce(FsOp::write, "R.PW$", 2);

@@ -27,7 +27,7 @@ class SharingTest : public ::testing::Test {
 TEST_F(SharingTest, AFileTheWindowsHoldIsReadButNeverChangedByAnotherProgram) {
   StoreRig windows(fs, windowsUi);
   windows.store.access = AccessMode::hold;
-  AppointmentFile* shown = openAppointmentFile(windows.store, "/d/a.tq4", false);
+  AppointmentFile* shown = openAppointmentFile(windows.store, FilePath::fromNative("/d/a.tq4"), false);
   ASSERT_TRUE(shown);
   ASSERT_TRUE(ensureOpen(*shown));
 
@@ -35,13 +35,13 @@ TEST_F(SharingTest, AFileTheWindowsHoldIsReadButNeverChangedByAnotherProgram) {
   StoreRig reader(fs, otherUi);
   reader.store.access = AccessMode::read;
   reader.store.safetyCopies = false;
-  EXPECT_EQ(openAppointmentFile(reader.store, "/d/a.tq4", false), nullptr);
+  EXPECT_EQ(openAppointmentFile(reader.store, FilePath::fromNative("/d/a.tq4"), false), nullptr);
   ASSERT_FALSE(otherUi.messages.empty());
   EXPECT_NE(otherUi.messages.back().find("von einem anderen Programm benutzt"), std::string::npos);
 
   // Waiting for the person, it lets them read; a writer is refused and writes nothing.
   finishAccess(windows.store);
-  AppointmentFile* read = openAppointmentFile(reader.store, "/d/a.tq4", false);
+  AppointmentFile* read = openAppointmentFile(reader.store, FilePath::fromNative("/d/a.tq4"), false);
   ASSERT_TRUE(read);
   EXPECT_EQ(indexTexts(*read), (std::vector<std::string>{"eins"}));
   releaseAppointmentFile(read);
@@ -49,11 +49,11 @@ TEST_F(SharingTest, AFileTheWindowsHoldIsReadButNeverChangedByAnotherProgram) {
   StoreRig writer(fs, otherUi);
   writer.store.safetyCopies = false;
   const std::string before = *fs.fileContent("/d/a.tq4");
-  EXPECT_EQ(openAppointmentFile(writer.store, "/d/a.tq4", false), nullptr);
+  EXPECT_EQ(openAppointmentFile(writer.store, FilePath::fromNative("/d/a.tq4"), false), nullptr);
   EXPECT_NE(otherUi.messages.back().find("ist in JQW ge\xF6" "ffnet"), std::string::npos);
   EXPECT_EQ(*fs.fileContent("/d/a.tq4"), before);
   // A reader's file turned writer is refused as well, when it would write.
-  AppointmentFile* other = openAppointmentFile(reader.store, "/d/a.tq4", false);
+  AppointmentFile* other = openAppointmentFile(reader.store, FilePath::fromNative("/d/a.tq4"), false);
   ASSERT_TRUE(other);
   ListEntry e = makeEntry(kDay, 9, 0, "zwei");
   EXPECT_FALSE(saveEntry(e, *other));
@@ -68,7 +68,7 @@ TEST_F(SharingTest, AFileTheWindowsHoldIsReadButNeverChangedByAnotherProgram) {
   ASSERT_TRUE(closeAppointmentFile(*shown, true));
   releaseAppointmentFile(shown);
   StoreRig later(fs, otherUi);
-  AppointmentFile* again = openAppointmentFile(later.store, "/d/a.tq4", false);
+  AppointmentFile* again = openAppointmentFile(later.store, FilePath::fromNative("/d/a.tq4"), false);
   ASSERT_TRUE(again);
   EXPECT_EQ(indexTexts(*again), (std::vector<std::string>{"eins"}));
   // Once the windows let the file go, the other program may write.
@@ -79,14 +79,14 @@ TEST_F(SharingTest, AFileTheWindowsHoldIsReadButNeverChangedByAnotherProgram) {
 
 TEST_F(SharingTest, TwoWritersTakeTurnsAndTheSecondSeesTheFirstsAppointments) {
   StoreRig first(fs, windowsUi), second(fs, otherUi);
-  AppointmentFile* a = openAppointmentFile(first.store, "/d/a.tq4", false);
+  AppointmentFile* a = openAppointmentFile(first.store, FilePath::fromNative("/d/a.tq4"), false);
   ASSERT_TRUE(a);
   ListEntry e = makeEntry(kDay, 9, 0, "zwei");
   ASSERT_TRUE(saveEntry(e, *a));
   // The first is still at work: the second gets no access.
-  EXPECT_EQ(openAppointmentFile(second.store, "/d/a.tq4", false), nullptr);
+  EXPECT_EQ(openAppointmentFile(second.store, FilePath::fromNative("/d/a.tq4"), false), nullptr);
   finishAccess(first.store);
-  AppointmentFile* b = openAppointmentFile(second.store, "/d/a.tq4", false);
+  AppointmentFile* b = openAppointmentFile(second.store, FilePath::fromNative("/d/a.tq4"), false);
   ASSERT_TRUE(b);
   ListEntry f = makeEntry(kDay, 10, 0, "drei");
   ASSERT_TRUE(saveEntry(f, *b));
@@ -98,7 +98,7 @@ TEST_F(SharingTest, TwoWritersTakeTurnsAndTheSecondSeesTheFirstsAppointments) {
 TEST_F(SharingTest, AnIndexLeftByAWriterCutShortIsRebuiltAlthoughItsTimeMatches) {
   {
     StoreRig rig(fs, windowsUi);
-    AppointmentFile* f = openAppointmentFile(rig.store, "/d/a.tq4", false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/a.tq4"), false);
     ASSERT_TRUE(f);
     for (int i = 0; i < 120; ++i) {
       ListEntry e = makeEntry(kDay + 1 + i, 9, 0, "neu" + std::to_string(i));
@@ -115,7 +115,7 @@ TEST_F(SharingTest, AnIndexLeftByAWriterCutShortIsRebuiltAlthoughItsTimeMatches)
   fs.modificationTime("/d/a.tq4", t);
   fs.setModificationTime("/d/a.tdx", t);
   StoreRig rig(fs, otherUi);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/d/a.tq4", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/a.tq4"), false);
   ASSERT_TRUE(f);
   EXPECT_EQ(indexTexts(*f).size(), 121u);
   AppointmentCheck check = checkAppointmentFile(*f);
@@ -131,7 +131,7 @@ TEST_F(SharingTest, ReadingLeavesThePairAsItIsAndCopiesComeOnlyAfterThePassword)
   const std::string data = *fs.fileContent("/d/a.tq4"), index = *fs.fileContent("/d/a.tdx");
   FileTime before = 0, after = 0;
   fs.modificationTime("/d/a.tdx", before);
-  AppointmentFile* f = openAppointmentFile(reader.store, "/d/a.tq4", false);
+  AppointmentFile* f = openAppointmentFile(reader.store, FilePath::fromNative("/d/a.tq4"), false);
   ASSERT_TRUE(f);
   EXPECT_EQ(indexTexts(*f).size(), 1u);
   releaseAppointmentFile(f);
@@ -144,7 +144,7 @@ TEST_F(SharingTest, ReadingLeavesThePairAsItIsAndCopiesComeOnlyAfterThePassword)
   // A protected file whose password is not given: no copy is taken.
   {
     StoreRig setter(fs, windowsUi);
-    AppointmentFile* p = openAppointmentFile(setter.store, "/d/a.tq4", false);
+    AppointmentFile* p = openAppointmentFile(setter.store, FilePath::fromNative("/d/a.tq4"), false);
     ASSERT_TRUE(p);
     windowsUi.inputText = "abc";
     ASSERT_TRUE(changePassword(*p));
@@ -153,7 +153,7 @@ TEST_F(SharingTest, ReadingLeavesThePairAsItIsAndCopiesComeOnlyAfterThePassword)
   StoreRig windows(fs, windowsUi);
   windowsUi.password = "falsch";
   fs.resetCounts();
-  EXPECT_EQ(openAppointmentFile(windows.store, "/d/a.tq4", false), nullptr);
+  EXPECT_EQ(openAppointmentFile(windows.store, FilePath::fromNative("/d/a.tq4"), false), nullptr);
   EXPECT_EQ(fs.calls(FsOp::createTempFile), 0);
 }
 

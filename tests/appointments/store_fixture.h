@@ -27,7 +27,7 @@ class PolicyUi : public Ui {
   MessageAnswer closeAnswer = MessageAnswer::yes;     // "Änderungen in Datei %s speichern?"
   std::optional<std::string> password;
   std::optional<std::string> inputText;
-  std::optional<std::string> saveName;
+  std::optional<FilePath> saveName;
   int retryReports = 0;
   std::vector<std::string> messages;
 
@@ -43,8 +43,8 @@ class PolicyUi : public Ui {
     if (request.buttons == MessageButtons::yesNo) return MessageAnswer::yes;
     return MessageAnswer::ok;
   }
-  std::optional<std::string> openFileName(const FileDialogSpec&) override { return std::nullopt; }
-  std::optional<std::string> saveFileName(const FileDialogSpec&) override {
+  std::optional<FilePath> openFileName(const FileDialogSpec&) override { return std::nullopt; }
+  std::optional<FilePath> saveFileName(const FileDialogSpec&) override {
     auto n = saveName;
     saveName.reset();
     return n;
@@ -87,7 +87,7 @@ inline ListEntry makeEntry(std::int32_t day, int hour, int minute, const std::st
 inline void writeFile(FakeFileSystem& fs, const std::string& name, std::vector<ListEntry> entries) {
   PolicyUi ui;
   StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, name, false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(name), false);
   ASSERT_NE(f, nullptr);
   for (auto& e : entries) {
     const bool deleteAgain = e.state == kEntryDeleted;

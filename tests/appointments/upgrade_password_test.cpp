@@ -27,7 +27,7 @@ TEST_F(UpgradeTest, Format100IsUpgradedAfterOk) {
   fs.putFile("/d/alt.tdx", "an index of the old generation");
   StoreRig rig(fs, ui);
   ui.answer(MessageAnswer::ok);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/d/alt.tq4", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/alt.tq4"), false);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(ui.lastMessage()->text,
             "/d/alt.tq4: Dateiformat wird angepa\xDFt!\nFr\xFChere Programmversionen k\xF6nnen die Datei dann nicht mehr lesen!");
@@ -61,7 +61,7 @@ TEST_F(UpgradeTest, RefusedForProtectedFilesAndOnCancel) {
   fs.putFile("/d/alt.tq4", original);
   StoreRig rig(fs, ui);
   ui.answer(MessageAnswer::ok).answer(MessageAnswer::ok);
-  EXPECT_EQ(openAppointmentFile(rig.store, "/d/alt.tq4", false), nullptr);
+  EXPECT_EQ(openAppointmentFile(rig.store, FilePath::fromNative("/d/alt.tq4"), false), nullptr);
   EXPECT_EQ(ui.lastMessage()->text,
             "Sie m\xFCssen zun\xE4" "chst mit der alten Programmversion das Passwort l\xF6schen!");
   EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::information);
@@ -69,7 +69,7 @@ TEST_F(UpgradeTest, RefusedForProtectedFilesAndOnCancel) {
 
   fs.putFile("/d/frei.tq4", format100File());
   ui.answer(MessageAnswer::cancel);
-  EXPECT_EQ(openAppointmentFile(rig.store, "/d/frei.tq4", false), nullptr);
+  EXPECT_EQ(openAppointmentFile(rig.store, FilePath::fromNative("/d/frei.tq4"), false), nullptr);
   EXPECT_EQ(*fs.fileContent("/d/frei.tq4"), format100File());
 }
 
@@ -82,7 +82,7 @@ TEST_F(UpgradeTest, AFailedUpgradePutsTheOldFileBack) {
   fs.addFault(fault);
   StoreRig rig(fs, ui);
   ui.answer(MessageAnswer::ok).answer(MessageAnswer::cancel);
-  EXPECT_EQ(openAppointmentFile(rig.store, "/d/alt.tq4", false), nullptr);
+  EXPECT_EQ(openAppointmentFile(rig.store, FilePath::fromNative("/d/alt.tq4"), false), nullptr);
   EXPECT_EQ(*fs.fileContent("/d/alt.tq4"), format100File());
 }
 
@@ -100,7 +100,7 @@ class PasswordFileTest : public ::testing::Test {
       d.password = typed;
       return kDialogOk;
     });
-    return openAppointmentFile(rig.store, "/d/p.tq4", false);
+    return openAppointmentFile(rig.store, FilePath::fromNative("/d/p.tq4"), false);
   }
 
   FakeFileSystem fs;
@@ -113,7 +113,7 @@ TEST_F(PasswordFileTest, SetChangeAndRemove) {
   const std::string plain = *fs.fileContent("/d/p.tq4");
   {
     StoreRig rig(fs, ui);
-    AppointmentFile* f = openAppointmentFile(rig.store, "/d/p.tq4", false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/p.tq4"), false);
     ui.answerInput("P");
     ASSERT_TRUE(changePassword(*f));
     EXPECT_EQ(ui.shown().back().caption, "Datei verschl\xFCsseln");
@@ -160,7 +160,7 @@ TEST_F(PasswordFileTest, SetChangeAndRemove) {
     releaseAppointmentFile(f);
   }
   StoreRig rig(fs, quiet);
-  AppointmentFile* f = openAppointmentFile(rig.store, "/d/p.tq4", false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/p.tq4"), false);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(indexTexts(*f), all);
   releaseAppointmentFile(f);
@@ -183,7 +183,7 @@ TEST_F(PasswordFileTest, APasswordWithUmlautsOpensTheFileAgain) {
   PrefillUi u;
   {
     StoreRig rig(fs, u);
-    AppointmentFile* f = openAppointmentFile(rig.store, "/d/p.tq4", false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/p.tq4"), false);
     u.answerInput(typed);
     ASSERT_TRUE(changePassword(*f));
     releaseAppointmentFile(f);
@@ -205,7 +205,7 @@ TEST_F(PasswordFileTest, APasswordWithUmlautsOpensTheFileAgain) {
 TEST_F(PasswordFileTest, AnIndexRebuildReadsProtectedRecords) {
   {
     StoreRig rig(fs, ui);
-    AppointmentFile* f = openAppointmentFile(rig.store, "/d/p.tq4", false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/p.tq4"), false);
     ui.answerInput("geheim");
     ASSERT_TRUE(changePassword(*f));
     releaseAppointmentFile(f);
@@ -221,7 +221,7 @@ TEST_F(PasswordFileTest, AnIndexRebuildReadsProtectedRecords) {
 TEST_F(PasswordFileTest, ThreeWrongPasswordsKeepTheFileClosed) {
   {
     StoreRig rig(fs, ui);
-    AppointmentFile* f = openAppointmentFile(rig.store, "/d/p.tq4", false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative("/d/p.tq4"), false);
     ui.answerInput("P");
     ASSERT_TRUE(changePassword(*f));
     releaseAppointmentFile(f);
@@ -233,7 +233,7 @@ TEST_F(PasswordFileTest, ThreeWrongPasswordsKeepTheFileClosed) {
         return kDialogOk;
       }).answer(MessageAnswer::ok);
   ui.answer(MessageAnswer::ok);
-  EXPECT_EQ(openAppointmentFile(rig.store, "/d/p.tq4", false), nullptr);
+  EXPECT_EQ(openAppointmentFile(rig.store, FilePath::fromNative("/d/p.tq4"), false), nullptr);
   EXPECT_EQ(ui.lastMessage()->text, "Pech gehabt!");
   EXPECT_TRUE(rig.store.openFiles.nodes().empty());
   // No safety copies are left behind.

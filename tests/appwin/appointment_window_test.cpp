@@ -332,7 +332,7 @@ TEST_F(WindowTest, CopyingTheListIntoAnotherFile) {
   ASSERT_TRUE(copied.load(files, "/COPY.TQ4"));
   const std::int32_t copy = copied.find("zahn@example.org", "");
   ASSERT_NE(copy, 0);
-  AppointmentFile* copyFile = openAppointmentFile(rig.store, "/COPY.TQ4", false);
+  AppointmentFile* copyFile = openAppointmentFile(rig.store, FilePath::fromNative("/COPY.TQ4"), false);
   AppointmentRecord r;
   ASSERT_TRUE(readRecord(*copyFile, copy, r));
   releaseAppointmentFile(copyFile);

@@ -32,7 +32,7 @@ class AppwinTest : public ::testing::Test {
 
   // Writes appointments straight into a file (created when missing) and closes it again.
   void fill(const std::string& name, const std::vector<ListEntry>& entries) {
-    AppointmentFile* f = openAppointmentFile(rig.store, name, false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(name), false);
     ASSERT_NE(f, nullptr);
     for (ListEntry e : entries) {
       e.recordNumber = 0;
@@ -50,7 +50,7 @@ class AppwinTest : public ::testing::Test {
     return out;
   }
   std::unique_ptr<AppointmentList> listOf(const std::string& name) {
-    return std::make_unique<AppointmentList>(openAppointmentFile(rig.store, name, false));
+    return std::make_unique<AppointmentList>(openAppointmentFile(rig.store, FilePath::fromNative(name), false));
   }
 
   FakeFileSystem fs;

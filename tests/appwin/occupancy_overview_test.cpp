@@ -72,8 +72,8 @@ TEST_F(OccupancyGridTest, FollowsSavesOfItsFileAndMonthOnly) {
   OccupancyGrid g(rig.store, "/A.TQ4", kJan1, 31);
   int redraws = 0;
   g.onMarksChanged = [&] { ++redraws; };
-  AppointmentFile* a = openAppointmentFile(rig.store, "/A.TQ4", false);
-  AppointmentFile* b = openAppointmentFile(rig.store, "/B.TQ4", false);
+  AppointmentFile* a = openAppointmentFile(rig.store, FilePath::fromNative("/A.TQ4"), false);
+  AppointmentFile* b = openAppointmentFile(rig.store, FilePath::fromNative("/B.TQ4"), false);
   ASSERT_EQ(a, g.file());
 
   ListEntry other = lasting(kJan1 + 2, 10, 0, 30);
@@ -106,15 +106,16 @@ TEST_F(OccupancyGridTest, FollowsSavesOfItsFileAndMonthOnly) {
 }
 
 TEST_F(OccupancyGridTest, RenameOfItsFileRenamesTheWindow) {
+  using namespace path_literals;
   fill("/A.TQ4", {});
   OccupancyGrid g(rig.store, "/a.tq4", kJan1, 31);
   EXPECT_EQ(g.title(), "/a.tq4");
   EXPECT_EQ(g.fileName(), "/a.tq4");  // no file of another spelling to take the name of
   int renamed = 0;
   g.onRenamed = [&] { ++renamed; };
-  rig.store.events.send({StoreMessage::fileRenamed, nullptr, nullptr, "/B.TQ4", "/C.TQ4"});
+  rig.store.events.send({StoreMessage::fileRenamed, nullptr, nullptr, "/B.TQ4"_path, "/C.TQ4"_path});
   EXPECT_EQ(renamed, 0);
-  rig.store.events.send({StoreMessage::fileRenamed, nullptr, nullptr, "/a.tq4", "/D.TQ4"});
+  rig.store.events.send({StoreMessage::fileRenamed, nullptr, nullptr, "/a.tq4"_path, "/D.TQ4"_path});
   EXPECT_EQ(renamed, 1);
   EXPECT_EQ(g.fileName(), "/D.TQ4");
   EXPECT_EQ(g.title(), "/D.TQ4");

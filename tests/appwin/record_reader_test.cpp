@@ -19,7 +19,7 @@ class RecordReaderTest : public AppwinTest {
     std::vector<ListEntry> entries;
     for (int i = 1; i <= 600; ++i) entries.push_back(at(kFriday + i % 7, "Nr. " + std::to_string(i)));
     fill("/R.TQ4", entries);
-    file = openAppointmentFile(rig.store, "/R.TQ4", false);
+    file = openAppointmentFile(rig.store, FilePath::fromNative("/R.TQ4"), false);
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(ensureOpen(*file));
   }
@@ -49,7 +49,7 @@ TEST_F(RecordReaderTest, ThousandsOfNumbersInAnyOrderComeInFileOrder) {
   std::vector<ListEntry> entries;
   for (int i = 1; i <= 2500; ++i) entries.push_back(at(kFriday, "Nr. " + std::to_string(i)));
   fill("/G.TQ4", entries);
-  AppointmentFile* big = openAppointmentFile(rig.store, "/G.TQ4", false);
+  AppointmentFile* big = openAppointmentFile(rig.store, FilePath::fromNative("/G.TQ4"), false);
   ASSERT_NE(big, nullptr);
   std::vector<std::int32_t> numbers;
   for (int i = 0; i < 2500; ++i) numbers.push_back((i * 1237) % 2500 + 1);  // every number once
@@ -77,7 +77,7 @@ TEST_F(RecordReaderTest, ScatteredRecordsAreReadOneByOneAndLongRunsInPieces) {
 TEST_F(RecordReaderTest, RecordsOfAProtectedFileAreUnscrambled) {
   releaseAppointmentFile(file);
   fill("/P.TQ4", {});
-  file = openAppointmentFile(rig.store, "/P.TQ4", false);
+  file = openAppointmentFile(rig.store, FilePath::fromNative("/P.TQ4"), false);
   file->settings.password = maskPassword("abc");
   for (const char* text : {"eins", "zwei"}) {
     ListEntry e = at(kFriday, text);

@@ -42,7 +42,7 @@ void writeAppointments(const std::string& name, const Grid& g, const std::vector
   PosixFileSystem fs;
   testing::PolicyUi ui;
   testing::StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, name, false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(name), false);
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(ensureOpen(*f));
   FileSettings& st = f->settings;
@@ -74,7 +74,7 @@ std::vector<std::string> contents(const std::string& name) {
   PosixFileSystem fs;
   testing::PolicyUi ui;
   testing::StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, name, false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(name), false);
   std::vector<std::string> out;
   if (!f) return out;
   for (const auto& [number, r] : testing::recordsInIndexOrder(*f))

@@ -21,7 +21,7 @@ struct EditNoteTest : ::testing::Test {
     ASSERT_EQ(fs.makeDirectory("/D"), 0);
     testing::writeFile(fs, kPlan, {testing::makeEntry(greg(6, 3, 2023), 10, 30, "Termin")});
     rig = std::make_unique<testing::StoreRig>(fs, ui);
-    file = openAppointmentFile(rig->store, kPlan, false);
+    file = openAppointmentFile(rig->store, FilePath::fromNative(kPlan), false);
     ASSERT_NE(file, nullptr);
     entry.recordNumber = 1;
     ASSERT_TRUE(readRecord(*file, 1, entry.record));

@@ -101,7 +101,7 @@ TEST(NoteFaults, EditingANewNoteLeavesNoDanglingNumber) {
       TypingUi ui;
       ui.retryAnswer = run.policy;
       testing::StoreRig rig(fs, ui);
-      AppointmentFile* f = openAppointmentFile(rig.store, kName, false);
+      AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(kName), false);
       if (!f) return false;
       ListEntry entry;
       entry.recordNumber = 1;
@@ -121,7 +121,7 @@ TEST(NoteFaults, EditingANewNoteLeavesNoDanglingNumber) {
     // Read back with a person who keeps everything.
     PolicyUi ui;
     testing::StoreRig rig(fs, ui);
-    AppointmentFile* f = openAppointmentFile(rig.store, kName, false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(kName), false);
     if (!f) return false;
     AppointmentRecord r;
     EXPECT_TRUE(readRecord(*f, 1, r)) << run.trace;

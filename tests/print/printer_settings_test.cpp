@@ -299,7 +299,7 @@ TEST_F(PrinterSettingsFileTest, SettingsFilesAreNamedAndRecognisedAsSuch) {
   const std::pair<const char*, bool> cases[] = {
       {"/P/A4.PDF", true},    {"/P/ALT.PDF", true},    {"/P/jahr.pdf", false}, {"/P/JAHR.PDF", false},
       {"/P/kopie.pdf", false}, {"/P/KURZ.PDF", false}, {"/P/FEHLT.PDF", false}};
-  for (const auto& [name, offered] : cases) EXPECT_EQ(isPrinterSettingsFile(fs, name), offered) << name;
+  for (const auto& [name, offered] : cases) EXPECT_EQ(isPrinterSettingsFile(fs, FilePath::fromNative(name)), offered) << name;
   EXPECT_EQ(fs.openHandles(), 0);
 }
 

@@ -57,7 +57,7 @@ struct AppointmentWindowViewTest : ::testing::Test {
     AppointmentDesk* desk = appointmentDeskOf(frame);
     ASSERT_NE(desk, nullptr);
     // A small file written through the store the desk uses.
-    AppointmentFile* file = openAppointmentFile(desk->store(), name, false);
+    AppointmentFile* file = openAppointmentFile(desk->store(), FilePath::fromNative(name), false);
     ASSERT_NE(file, nullptr);
     const CalendarDefinition& main = *calendars->calendars().mainCalendar();
     struct Row {
@@ -129,7 +129,7 @@ TEST_F(AppointmentWindowViewTest, OpensShowsLinesAndDeletesThroughTheMenu) {
 
 TEST_F(AppointmentWindowViewTest, AWindowOnAFileWithATimeGridShowsTheWholeStatus) {
   AppointmentDesk* desk = appointmentDeskOf(frame);
-  AppointmentFile* file = openAppointmentFile(desk->store(), name, false);
+  AppointmentFile* file = openAppointmentFile(desk->store(), FilePath::fromNative(name), false);
   ASSERT_NE(file, nullptr);
   ListEntry e;
   e.record.key = {calendarDeskOf(frame)->calendars().mainCalendar()->toDayNumber(2, 5, 1993), 10, 0,

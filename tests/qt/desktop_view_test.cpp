@@ -106,7 +106,7 @@ struct DesktopViewTest : ::testing::Test {
     f.model.dispatch(cmd::calendarInfo);
     AppointmentDesk* desk = appointmentDeskOf(f.frame);
     ASSERT_NE(desk, nullptr);
-    AppointmentFile* file = openAppointmentFile(desk->store(), fileName, false);
+    AppointmentFile* file = openAppointmentFile(desk->store(), FilePath::fromNative(fileName), false);
     ASSERT_NE(file, nullptr);
     ListEntry e;
     e.record.key = {2451545, 9, 30, kAppointmentKeyLength};

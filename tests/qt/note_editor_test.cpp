@@ -36,7 +36,7 @@ TEST(NoteEditorView, OpensOnANoteTypesAndSaves) {
 
   QtUi ui;
   testing::StoreRig rig(fs, ui);
-  AppointmentFile* file = openAppointmentFile(rig.store, "/D/PLAN.TQ4", false);
+  AppointmentFile* file = openAppointmentFile(rig.store, FilePath::fromNative("/D/PLAN.TQ4"), false);
   ASSERT_NE(file, nullptr);
   ListEntry entry;
   entry.recordNumber = 1;

@@ -48,7 +48,7 @@ TEST(OccupancyViewTest, Command149OpensTheMonthAndPaintsTheTakenMinutes) {
   ASSERT_NE(desk, nullptr);
   const CalendarDefinition& main = *calendars->calendars().mainCalendar();
   {
-    AppointmentFile* file = openAppointmentFile(desk->store(), name, false);
+    AppointmentFile* file = openAppointmentFile(desk->store(), FilePath::fromNative(name), false);
     ASSERT_NE(file, nullptr);
     ListEntry e;
     e.record.key = {main.toDayNumber(3, 5, 1993), 9, 31, kAppointmentKeyLength};
@@ -114,7 +114,7 @@ TEST(OccupancyViewTest, ScrollingKeepsTheStrokesUnderTheirLabels) {
   testing::ScriptedUi ui;
   testing::StoreRig rig(fs, ui);
   const DayNumber first = 2451545;  // 1 January 2000
-  AppointmentFile* file = openAppointmentFile(rig.store, "/d/occ.tq4", false);
+  AppointmentFile* file = openAppointmentFile(rig.store, FilePath::fromNative("/d/occ.tq4"), false);
   ASSERT_NE(file, nullptr);
   const auto save = [&](int row, int hour, int minute) {
     ListEntry e = testing::makeEntry(first + row, hour, minute, "Termin");

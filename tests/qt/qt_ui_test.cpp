@@ -188,7 +188,8 @@ QModelIndex loadedFolder(QFileDialog* dialog, const QString& folder, int rows) {
   return proxy->mapFromSource(source);
 }
 
-TEST(QtUiFileDialog, FiltersAndNamesCrossInTheProgramsCharacterSet) {
+// The filters cross in the program's character set, the name as the system spells it.
+TEST(QtUiFileDialog, FiltersAndNamesCrossTheBoundary) {
   QTemporaryDir dir;
   QString path = makeFile(dir, QString::fromUtf8("müll.tq4"));
   QtUi ui;
@@ -204,12 +205,12 @@ TEST(QtUiFileDialog, FiltersAndNamesCrossInTheProgramsCharacterSet) {
   });
   auto name = ui.openFileName({"Termindatei laden",
                                {{"Termindateien (*.TQ4)", "*.TQ4"}, {"Alte Dateien", "*.TQ2;*.TQ3"}},
-                               "",
-                               fromQt(dir.path()),
+                               {},
+                               pathFromQt(dir.path()),
                                {}});
   ASSERT_TRUE(name);
-  EXPECT_EQ(*name, fromQt(path));
-  EXPECT_NE(name->find("m\xfc" "ll.tq4"), std::string::npos);
+  EXPECT_EQ(*name, pathFromQt(path));
+  EXPECT_TRUE(name->native().ends_with("/m\xc3\xbc" "ll.tq4"));
   EXPECT_EQ(filters, QStringList({"Termindateien (*.TQ4)", "Alte Dateien (*.TQ2 *.TQ3)"}));
   EXPECT_EQ(accept, QString::fromUtf8("Ö&ffnen"));
 }
@@ -230,8 +231,8 @@ TEST(QtUiFileDialog, TheRequestsTestHidesTheFilesItRefuses) {
       listed << dialog->proxyModel()->index(row, 0, shown).data().toString();
     static_cast<QDialog*>(dialog)->reject();
   });
-  FileDialogSpec request{"Einstellungen laden", {{"*.PDF", "*.PDF"}}, "", fromQt(dir.path()), {}};
-  request.accept = [](const std::string& name) { return name.ends_with(".PDF"); };
+  FileDialogSpec request{"Einstellungen laden", {{"*.PDF", "*.PDF"}}, {}, pathFromQt(dir.path()), {}};
+  request.accept = [](const FilePath& name) { return name.extension() == ".PDF"; };
   EXPECT_FALSE(ui.openFileName(request));
   EXPECT_EQ(listed, QStringList{"A4.PDF"});
 }
@@ -258,7 +259,7 @@ TEST(QtUiFileDialog, SizesAndDatesAreGerman) {
     date = dialog->proxyModel()->index(0, 3, shown).data().toString();
     static_cast<QDialog*>(dialog)->reject();
   });
-  EXPECT_FALSE(ui.openFileName({"Termindatei laden", {{"*.TQ4", "*.TQ4"}}, "", fromQt(dir.path()), {}}));
+  EXPECT_FALSE(ui.openFileName({"Termindatei laden", {{"*.TQ4", "*.TQ4"}}, {}, pathFromQt(dir.path()), {}}));
   EXPECT_EQ(size, QString::fromUtf8("1,46 KiB"));
   EXPECT_EQ(date, QString::fromUtf8("05.03.26 14:07"));
 }
@@ -269,7 +270,7 @@ TEST(QtUiFileDialog, SizesAndDatesAreGerman) {
 TEST(QtUiFileDialog, TheProposalOpensItsFolderAndATypedNameGetsTheFilterExtension) {
   QTemporaryDir dir;
   makeFile(dir, "KAL.VR3");
-  const std::string folder = fromQt(dir.path());
+  const std::string folder = pathFromQt(dir.path()).native();
   QtUi ui;
   ASSERT_TRUE(loadGermanQtTranslations(*QCoreApplication::instance()));
   struct Case {
@@ -293,11 +294,12 @@ TEST(QtUiFileDialog, TheProposalOpensItsFolderAndATypedNameGetsTheFilterExtensio
       dialog->selectFile(c.typed);
       static_cast<QDialog*>(dialog)->accept();
     });
-    FileDialogSpec request{"Kalender", {{"Kalendarien (*.VR3)", "*.VR3"}}, folder + "/NEU0000.VR3", "/", {}};
+    FileDialogSpec request{"Kalender", {{"Kalendarien (*.VR3)", "*.VR3"}},
+                           FilePath::fromNative(folder + "/NEU0000.VR3"), FilePath::fromNative("/"), {}};
     auto name = c.save ? ui.saveFileName(request) : ui.openFileName(request);
     ASSERT_TRUE(name) << fromQt(c.typed);
-    EXPECT_EQ(*name, c.expected);
-    EXPECT_EQ(fromQt(shownFolder), folder);
+    EXPECT_EQ(name->native(), c.expected);
+    EXPECT_EQ(pathFromQt(shownFolder).native(), folder);
     EXPECT_EQ(shownName, "NEU0000.VR3");
   }
   EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Size"), QString::fromUtf8("Gr\u00f6\u00dfe"));
@@ -315,7 +317,7 @@ TEST(QtUiFileDialog, ANameBeyondWindows1252IsKeptWhole) {
     dialog->selectFile(path);
     static_cast<QDialog*>(dialog)->accept();
   });
-  auto name = ui.saveFileName({"Speichern unter", {}, "", fromQt(dir.path()), {}});
+  auto name = ui.saveFileName({"Speichern unter", {}, {}, pathFromQt(dir.path()), {}});
   ASSERT_TRUE(name);
   EXPECT_EQ(toQt(*name), path);
 }

@@ -19,7 +19,7 @@ class PlanningTest : public ::testing::Test {
  protected:
   void SetUp() override {
     calendars.addCalendar(testing::germanDefinition(clock));
-    file = openAppointmentFile(rig.store, "/P.TQ4", false);
+    file = openAppointmentFile(rig.store, FilePath::fromNative("/P.TQ4"), false);
     ASSERT_NE(file, nullptr);
   }
   void TearDown() override {
@@ -138,7 +138,7 @@ TEST_F(PlanningTest, ARunEndingBeforeTheLastOccurrenceLeavesTheRestOnTheLatestOn
     releaseAppointmentFile(file);
     fs.remove("/P.TQ4");
     fs.remove("/P.TDX");
-    file = openAppointmentFile(rig.store, "/P.TQ4", false);
+    file = openAppointmentFile(rig.store, FilePath::fromNative("/P.TQ4"), false);
     ASSERT_NE(file, nullptr);
     add(today, testRule(kRuleDays, 1, 0, 0, 0, c.count));
     add(today + c.taken, RecurrenceRule{}, "besetzt");

@@ -27,9 +27,9 @@ struct ClosingFilesTest : ::testing::Test {
     aAtOpening = *fs.fileContent("/data/a.tq4");
     bAtOpening = *fs.fileContent("/data/b.tq4");
     rig = std::make_unique<StoreRig>(fs, ui);
-    a = openAppointmentFile(rig->store, "/data/a.tq4", false);
-    untouched = openAppointmentFile(rig->store, "/data/c.tq4", false);
-    b = openAppointmentFile(rig->store, "/data/b.tq4", false);
+    a = openAppointmentFile(rig->store, FilePath::fromNative("/data/a.tq4"), false);
+    untouched = openAppointmentFile(rig->store, FilePath::fromNative("/data/c.tq4"), false);
+    b = openAppointmentFile(rig->store, FilePath::fromNative("/data/b.tq4"), false);
     ASSERT_TRUE(a && b && untouched);
     for (AppointmentFile* f : {a, b}) {
       ListEntry e = makeEntry(kDay, 10, 0, "added");
@@ -82,7 +82,7 @@ TEST_F(ClosingFilesTest, CancelLeavesEveryFileAsItWas) {
 
 TEST_F(ClosingFilesTest, AnUntitledFileAnsweredYesIsNamedAtOnce) {
   ui.answer(MessageAnswer::yes);  // "Neue Datei anlegen?"
-  AppointmentFile* fresh = openAppointmentFile(rig->store, "/data/NEU0000", true);
+  AppointmentFile* fresh = openAppointmentFile(rig->store, FilePath::fromNative("/data/NEU0000"), true);
   ASSERT_NE(fresh, nullptr);
   ListEntry e = makeEntry(kDay, 9, 0, "new");
   ASSERT_TRUE(saveEntry(e, *fresh));
@@ -97,7 +97,7 @@ TEST_F(ClosingFilesTest, AnUntitledFileAnsweredYesIsNamedAtOnce) {
   EXPECT_TRUE(fresh->closed);
   releaseAppointmentFile(fresh);
   StoreRig again(fs, ui);
-  AppointmentFile* g = openAppointmentFile(again.store, "/data/named.tq4", false);
+  AppointmentFile* g = openAppointmentFile(again.store, FilePath::fromNative("/data/named.tq4"), false);
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(indexTexts(*g), std::vector<std::string>{"new"});
   releaseAppointmentFile(g);

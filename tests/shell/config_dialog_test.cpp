@@ -235,9 +235,9 @@ TEST_F(ConfigDialogTest, PrinterSettingsShowInParenthesesAndPlainAfterReopening)
 // message, never cut to the name of another file or written with '?'.
 TEST_F(ConfigDialogTest, NamesTheFileCannotHoldAreRefused) {
   const std::string longName = "/home/anna/" + std::string(80, 'd') + "/laser.pdf";
-  const std::string lodz = FilePath::fromNative("/tmp/\xC5\x81\xC3\xB3" "d\xC5\xBA/P.TQ4").heldName();
-  const std::pair<std::string, const char*> printerNames[] = {{longName, kTextNameTooLong},
-                                                              {lodz, kTextNameNotStorable}};
+  const FilePath lodz = FilePath::fromNative("/tmp/\xC5\x81\xC3\xB3" "d\xC5\xBA/P.TQ4");
+  const std::pair<FilePath, const char*> printerNames[] = {{FilePath::fromNative(longName), kTextNameTooLong},
+                                                           {lodz, kTextNameNotStorable}};
   for (const auto& [name, message] : printerNames) {
     Configuration config;
     config.printerDefinition = "/home/anna/laser.pdf";
@@ -246,7 +246,7 @@ TEST_F(ConfigDialogTest, NamesTheFileCannotHoldAreRefused) {
     choosePrinterDefinition(ui, dialog);
     EXPECT_EQ(dialog.config.printerDefinition, "/home/anna/laser.pdf");
     ASSERT_NE(ui.lastMessage(), nullptr);
-    EXPECT_EQ(ui.lastMessage()->text, insertName(message, name));
+    EXPECT_EQ(ui.lastMessage()->text, insertName(message, name.heldName()));
   }
   // A list entry has no width, but the same characters.
   Configuration config;
@@ -254,7 +254,7 @@ TEST_F(ConfigDialogTest, NamesTheFileCannotHoldAreRefused) {
   dialog.selectList(kConfigWholeRadio);
   ui.answerFile(lodz).answer(MessageAnswer::ok).answerFile(longName);
   addConfigFile(ui, dialog);
-  EXPECT_EQ(ui.lastMessage()->text, insertName(kTextNameNotStorable, lodz));
+  EXPECT_EQ(ui.lastMessage()->text, insertName(kTextNameNotStorable, lodz.heldName()));
   addConfigFile(ui, dialog);
   EXPECT_EQ(config.wholeFiles, std::vector<std::string>{longName});
   EXPECT_TRUE(ui.exhausted());

@@ -15,10 +15,11 @@ ScriptedUi& ScriptedUi::acceptProposedFile() {
   return *this;
 }
 
-ScriptedUi& ScriptedUi::answerFile(std::optional<std::string> name) {
+ScriptedUi& ScriptedUi::answerFile(std::optional<FilePath> name) {
   queue_.emplace_back(FileAnswer{std::move(name)});
   return *this;
 }
+ScriptedUi& ScriptedUi::answerFile(std::string name) { return answerFile(FilePath::fromNative(std::move(name))); }
 ScriptedUi& ScriptedUi::answerInput(std::optional<std::string> text) {
   queue_.emplace_back(InputAnswer{std::move(text)});
   return *this;
@@ -64,18 +65,19 @@ MessageAnswer ScriptedUi::messageBox(const MessageBoxSpec& request) {
   return request.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::cancel;
 }
 
-std::optional<std::string> ScriptedUi::fileAnswer(Shown::Kind kind, const FileDialogSpec& request) {
-  shown_.push_back({kind, request.title, "", MessageIcon::none, MessageButtons::ok, 0, 0, request.initialName});
+std::optional<FilePath> ScriptedUi::fileAnswer(Shown::Kind kind, const FileDialogSpec& request) {
+  shown_.push_back({kind, request.title, "", MessageIcon::none, MessageButtons::ok, 0, 0,
+                    request.initialName.native()});
   auto a = take<FileAnswer>(kind == Shown::Kind::openFile ? "file-open dialog" : "file-save dialog", request.title);
   if (a && a->asProposed) return request.initialName;
   return a ? a->name : std::nullopt;
 }
 
-std::optional<std::string> ScriptedUi::openFileName(const FileDialogSpec& request) {
+std::optional<FilePath> ScriptedUi::openFileName(const FileDialogSpec& request) {
   return fileAnswer(Shown::Kind::openFile, request);
 }
 
-std::optional<std::string> ScriptedUi::saveFileName(const FileDialogSpec& request) {
+std::optional<FilePath> ScriptedUi::saveFileName(const FileDialogSpec& request) {
   return fileAnswer(Shown::Kind::saveFile, request);
 }
 

@@ -24,7 +24,7 @@ struct Shown {
   MessageButtons buttons = MessageButtons::ok;
   int dialogId = 0;
   int helpContext = 0;  // a message box's help topic
-  std::string proposal;  // a file dialog's proposed name
+  std::string proposal;  // a file dialog's proposed name, the system's bytes
 };
 
 class ScriptedUi : public Ui {
@@ -33,7 +33,11 @@ class ScriptedUi : public Ui {
 
   // Queueing answers, in the order the program will ask.
   ScriptedUi& answer(MessageAnswer a);
-  ScriptedUi& answerFile(std::optional<std::string> name);
+  ScriptedUi& answerFile(std::optional<FilePath> name);
+  // The name as the dialog hands it back: the system's bytes.
+  ScriptedUi& answerFile(std::string name);
+  ScriptedUi& answerFile(const char* name) { return answerFile(std::string(name)); }
+  ScriptedUi& answerFile(std::nullopt_t) { return answerFile(std::optional<FilePath>()); }
   // A file dialog confirmed with the name it proposed, unchanged.
   ScriptedUi& acceptProposedFile();
   ScriptedUi& answerInput(std::optional<std::string> text);  // nullopt: cancelled
@@ -60,8 +64,8 @@ class ScriptedUi : public Ui {
   int hourglassCount() const { return hourglassCount_; }
 
   MessageAnswer messageBox(const MessageBoxSpec& request) override;
-  std::optional<std::string> openFileName(const FileDialogSpec& request) override;
-  std::optional<std::string> saveFileName(const FileDialogSpec& request) override;
+  std::optional<FilePath> openFileName(const FileDialogSpec& request) override;
+  std::optional<FilePath> saveFileName(const FileDialogSpec& request) override;
   bool inputLine(const InputLineSpec& request, std::string& value) override;
   int showDialog(DialogData& dialog) override;
   void beep() override;
@@ -72,10 +76,10 @@ class ScriptedUi : public Ui {
     std::optional<std::string> text;
   };
   struct FileAnswer {
-    std::optional<std::string> name;
+    std::optional<FilePath> name;
     bool asProposed = false;
   };
-  std::optional<std::string> fileAnswer(Shown::Kind kind, const FileDialogSpec& request);
+  std::optional<FilePath> fileAnswer(Shown::Kind kind, const FileDialogSpec& request);
   using Answer = std::variant<MessageAnswer, FileAnswer, InputAnswer, DialogAnswer>;
 
   template <class T>

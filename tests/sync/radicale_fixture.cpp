@@ -108,7 +108,7 @@ void RadicaleSyncTest::addLocal(const std::string& file, std::int32_t day, int h
   PosixFileSystem fs;
   PolicyUi ui;
   StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, path(file), false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(path(file)), false);
   ASSERT_NE(f, nullptr);
   ListEntry e = makeEntry(day, hour, 0, text);
   e.file = f;
@@ -121,7 +121,7 @@ void RadicaleSyncTest::changeLocal(const std::string& file, const std::string& t
   PosixFileSystem fs;
   PolicyUi ui;
   StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, path(file), false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(path(file)), false);
   ASSERT_NE(f, nullptr);
   ListEntry found;
   walkInKeyOrder(*f, [&](std::int32_t n, const AppointmentRecord& r) {
@@ -150,7 +150,7 @@ std::vector<std::string> RadicaleSyncTest::localTexts(const std::string& file) {
   PosixFileSystem fs;
   PolicyUi ui;
   StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, path(file), false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(path(file)), false);
   std::vector<std::string> out;
   if (!f) return out;
   for (const std::string& t : indexTexts(*f)) out.push_back(ansiToUtf8(t));

@@ -179,7 +179,7 @@ TEST_F(AbgleichTest, ThousandAppointmentsAndANoChangeRunThatFetchesNothing) {
     PosixFileSystem fs;
     testing::PolicyUi ui;
     testing::StoreRig rig(fs, ui);
-    AppointmentFile* f = openAppointmentFile(rig.store, path("viel.tq4"), false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(path("viel.tq4")), false);
     ASSERT_NE(f, nullptr);
     for (int i = 0; i < 1000; ++i) {
       ListEntry e = testing::makeEntry(kDay + i / 10, 8 + i % 10, 0, "Termin " + std::to_string(i));
@@ -260,7 +260,7 @@ TEST_F(AbgleichTest, TheWindowsCommandAsksChecksRunsAndKeepsItsSettingsPerFile) 
   PosixFileSystem fs;
   testing::ScriptedUi ui;
   testing::StoreRig rig(fs, ui);
-  AppointmentFile* f = openAppointmentFile(rig.store, path("a.tq4"), false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(path("a.tq4")), false);
   ASSERT_NE(f, nullptr);
   SystemClock clock;
   ExchangeWindow window{PlacementTarget{*f, nullptr, {}}, clock};

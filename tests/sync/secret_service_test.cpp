@@ -59,7 +59,7 @@ class SecretServiceTest : public testing::RadicaleSyncTest {
       PosixFileSystem files;
       testing::ScriptedUi ui;
       testing::StoreRig rig(files, ui);
-      AppointmentFile* f = openAppointmentFile(rig.store, path(file), false);
+      AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(path(file)), false);
       if (!f) _exit(2);
       SystemClock clock;
       ExchangeWindow window{PlacementTarget{*f, nullptr, {}}, clock};

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   EventBus events;
   AppointmentStore store(fs, ui, *storage, events);
   store.durableSaves = false;
-  AppointmentFile* file = openAppointmentFile(store, target.string(), false);
+  AppointmentFile* file = openAppointmentFile(store, FilePath::fromNative(target.string()), false);
   if (!file || !ensureOpen(*file)) return 1;
   const std::int32_t total = totalRecords(file->data);
   long deleted = 0;

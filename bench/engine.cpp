@@ -117,8 +117,8 @@ class BenchUi : public Ui {
     if (request.buttons == MessageButtons::yesNo) return MessageAnswer::no;
     return request.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::cancel;
   }
-  std::optional<std::string> openFileName(const FileDialogSpec&) override { return std::nullopt; }
-  std::optional<std::string> saveFileName(const FileDialogSpec&) override { return std::nullopt; }
+  std::optional<FilePath> openFileName(const FileDialogSpec&) override { return std::nullopt; }
+  std::optional<FilePath> saveFileName(const FileDialogSpec&) override { return std::nullopt; }
   bool inputLine(const InputLineSpec&, std::string&) override { return false; }
   int showDialog(DialogData&) override { return kDialogCancel; }
   void beep() override {}
@@ -200,7 +200,7 @@ std::string appointmentFile(long count, bool entered) {
   }
   out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
   out.close();
-  AppointmentFile* file = openAppointmentFile(rig.store, name, false);  // builds the index
+  AppointmentFile* file = openAppointmentFile(rig.store, FilePath::fromNative(name), false);  // builds the index
   releaseAppointmentFile(file);
   return name;
 }
@@ -261,7 +261,7 @@ void BM_ShowTodaySteps(benchmark::State& state) {
     std::unique_ptr<AppointmentList> list;
     open.run(rig.fs, [&] {
       closeAllFiles(rig.store);
-      list = std::make_unique<AppointmentList>(openAppointmentFile(rig.store, name, true));
+      list = std::make_unique<AppointmentList>(openAppointmentFile(rig.store, FilePath::fromNative(name), true));
     });
     today.run(rig.fs, [&] { selectAppointments(*list, kToday, kToday); });
     notice.run(rig.fs, [&] { addAdvanceNotice(*list, 3, false, rig.calendars, rig.clock); });
@@ -299,11 +299,11 @@ void BM_LoadWhole(benchmark::State& state) {
 void select(benchmark::State& state, int days) {
   const std::string name = appointmentFile(state.range(0), state.range(1) != 0);
   Rig rig;
-  AppointmentFile* file = openAppointmentFile(rig.store, name, false);
+  AppointmentFile* file = openAppointmentFile(rig.store, FilePath::fromNative(name), false);
   std::mt19937 rng(1);
   std::size_t selected = 0;
   for (auto _ : state) {
-    AppointmentList list(openAppointmentFile(rig.store, name, false));
+    AppointmentList list(openAppointmentFile(rig.store, FilePath::fromNative(name), false));
     const std::int32_t from = kFirstDay + static_cast<std::int32_t>(rng() % (kDays - days));
     selectAppointments(list, from, from + days - 1);
     selected += list.size();
@@ -318,10 +318,10 @@ void select(benchmark::State& state, int days) {
 void BM_AdvanceNotice(benchmark::State& state) {
   const std::string name = appointmentFile(state.range(0), state.range(1) != 0);
   Rig rig;
-  AppointmentFile* file = openAppointmentFile(rig.store, name, false);
+  AppointmentFile* file = openAppointmentFile(rig.store, FilePath::fromNative(name), false);
   std::size_t added = 0;
   for (auto _ : state) {
-    AppointmentList list(openAppointmentFile(rig.store, name, false));
+    AppointmentList list(openAppointmentFile(rig.store, FilePath::fromNative(name), false));
     addAdvanceNotice(list, 3, false, rig.calendars, rig.clock);
     added = list.size();
   }
@@ -334,7 +334,7 @@ void BM_AdvanceNotice(benchmark::State& state) {
 void BM_TransferLookup(benchmark::State& state) {
   const std::string name = appointmentFile(state.range(0), state.range(1) != 0);
   Rig rig;
-  AppointmentFile* file = openAppointmentFile(rig.store, name, false);
+  AppointmentFile* file = openAppointmentFile(rig.store, FilePath::fromNative(name), false);
   for (auto _ : state) benchmark::DoNotOptimize(transferRecurring(rig.ctx, *file));
   releaseAppointmentFile(file);
 }

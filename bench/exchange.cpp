@@ -46,7 +46,7 @@ void makeSource(Rig& rig) {
   static bool made = false;
   if (made) return;
   made = true;
-  AppointmentFile* f = openAppointmentFile(rig.store, name("quelle.tq4"), false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(name("quelle.tq4")), false);
   rig.store.durableSaves = false;
   for (int i = 0; i < kAppointments; ++i) {
     ListEntry e;
@@ -67,7 +67,7 @@ void BM_Export(benchmark::State& state) {
   Rig rig;
   makeSource(rig);
   const int k = static_cast<int>(state.range(0));
-  AppointmentFile* f = openAppointmentFile(rig.store, name("quelle.tq4"), false);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(name("quelle.tq4")), false);
   ExchangeWindow window{PlacementTarget{*f, nullptr, {}}, rig.clock};
   long count = 0;
   for (auto _ : state) count = exportToFile(window, name(kNames[k]), kFormats[k]).count;
@@ -82,7 +82,7 @@ void BM_Import(benchmark::State& state) {
   makeSource(rig);
   const int k = static_cast<int>(state.range(0));
   {
-    AppointmentFile* f = openAppointmentFile(rig.store, name("quelle.tq4"), false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(name("quelle.tq4")), false);
     ExchangeWindow window{PlacementTarget{*f, nullptr, {}}, rig.clock};
     if (!fsys::exists(name(kNames[k]))) exportToFile(window, name(kNames[k]), kFormats[k]);
     releaseAppointmentFile(f);
@@ -93,7 +93,7 @@ void BM_Import(benchmark::State& state) {
     std::string target = name("ziel" + std::to_string(k) + ".tq4");
     fsys::remove(target);
     fsys::remove(name("ziel" + std::to_string(k) + ".tdx"));
-    AppointmentFile* f = openAppointmentFile(rig.store, target, false);
+    AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(target), false);
     ExchangeWindow window{PlacementTarget{*f, nullptr, {}}, rig.clock};
     state.ResumeTiming();
     count = importFromFile(window, name(kNames[k])).stats.read;

@@ -9,8 +9,8 @@ namespace q4 {
 class QuietUi : public Ui {
  public:
   MessageAnswer messageBox(const MessageBoxSpec&) override { return MessageAnswer::ok; }
-  std::optional<std::string> openFileName(const FileDialogSpec&) override { return std::nullopt; }
-  std::optional<std::string> saveFileName(const FileDialogSpec&) override { return std::nullopt; }
+  std::optional<FilePath> openFileName(const FileDialogSpec&) override { return std::nullopt; }
+  std::optional<FilePath> saveFileName(const FileDialogSpec&) override { return std::nullopt; }
   bool inputLine(const InputLineSpec&, std::string&) override { return false; }
   int showDialog(DialogData&) override { return kDialogOk; }
   void beep() override {}

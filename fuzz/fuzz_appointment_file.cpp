@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   (void)checkAppointmentPair(store, "/A.TQ4");
 
-  AppointmentFile* file = openAppointmentFile(store, "/A.TQ4", false);
+  AppointmentFile* file = openAppointmentFile(store, FilePath::fromNative("/A.TQ4"), false);
   if (!file) return 0;
 
   AppointmentCheck check = checkAppointmentFile(*file);
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   // What a sound file was left with opens again and still passes.
   if (sound) {
-    file = openAppointmentFile(store, "/A.TQ4", false);
+    file = openAppointmentFile(store, FilePath::fromNative("/A.TQ4"), false);
     if (!file) fuzz::fail("a sound file could not be opened again after closing");
     stillSound("closing and opening again");
     closeAppointmentFile(*file, false);

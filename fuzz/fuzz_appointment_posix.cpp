@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   };
 
   {
-    AppointmentFile* file = openAppointmentFile(store, data, false);
+    AppointmentFile* file = openAppointmentFile(store, FilePath::fromNative(data), false);
     std::unique_ptr<AppointmentList> list = file ? std::make_unique<AppointmentList>(file) : nullptr;
     if (list) {
       const bool period = flags & 2;

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   AppointmentStore store(fs, ui, *storage, events);
   FixedClock clock(2460385, {12, 0, 0});
 
-  AppointmentFile* target = openAppointmentFile(store, "/Z.TQ4", false);
+  AppointmentFile* target = openAppointmentFile(store, FilePath::fromNative("/Z.TQ4"), false);
   if (!target) fuzz::fail("the target file could not be created");
   {
     ExchangeWindow window{PlacementTarget{*target, nullptr, {}}, clock};

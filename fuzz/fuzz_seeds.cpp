@@ -225,7 +225,7 @@ void importSeeds() {
   q4::testing::PolicyUi ui;
   q4::testing::StoreRig rig(fs, ui);
   FixedClock clock(2460385, {12, 0, 0});
-  AppointmentFile* file = openAppointmentFile(rig.store, "/Q.TQ4", false);
+  AppointmentFile* file = openAppointmentFile(rig.store, FilePath::fromNative("/Q.TQ4"), false);
   ExchangeWindow window{PlacementTarget{*file, nullptr, {}}, clock};
   const std::pair<const char*, ExportFormat> formats[] = {{"/E.TQ4", ExportFormat::appointmentFile},
                                                           {"/E.DBF", ExportFormat::dbase},

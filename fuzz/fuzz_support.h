@@ -28,8 +28,8 @@ class AnsweringUi : public Ui {
     }
     return MessageAnswer::cancel;
   }
-  std::optional<std::string> openFileName(const FileDialogSpec&) override { return std::nullopt; }
-  std::optional<std::string> saveFileName(const FileDialogSpec&) override { return std::nullopt; }
+  std::optional<FilePath> openFileName(const FileDialogSpec&) override { return std::nullopt; }
+  std::optional<FilePath> saveFileName(const FileDialogSpec&) override { return std::nullopt; }
   bool inputLine(const InputLineSpec&, std::string&) override { return false; }
   // Dialogs are closed with OK `dialogOks` times, then with Cancel, so that a dialog whose
   // check keeps failing cannot hold a run forever.

@@ -73,9 +73,11 @@ struct ExchangeWindow {
 // person skipped there. The other counters say what could not be taken over exactly, so that
 // the closing message never hides a loss.
 // The kinds of ImportStats::notCarried that are no property names: every X- property of other
-// programs together, and the lines libical could not parse.
+// programs together, the lines libical could not parse, and components of a kind it does not
+// know.
 inline constexpr char kExtensions[] = "X-";
 inline constexpr char kNotParsed[] = "(fehlerhaft)";
+inline constexpr char kUnknownComponent[] = "(unbekannte Komponente)";
 
 struct ImportStats {
   long read = 0;

@@ -131,6 +131,13 @@ std::optional<int> alarmLead(icalcomponent* ev, ImportStats& stats) {
   return lead;
 }
 
+// The name of a component as the closing message counts it; libical has none for a kind it
+// does not know.
+std::string componentName(icalcomponent* c) {
+  const char* n = icalcomponent_kind_to_string(icalcomponent_isa(c));
+  return n && *n ? n : kUnknownComponent;
+}
+
 void countNotCarried(icalcomponent* ev, ImportStats& stats) {
   for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_ANY_PROPERTY); p;
        p = icalcomponent_get_next_property(ev, ICAL_ANY_PROPERTY)) {
@@ -149,7 +156,7 @@ void countNotCarried(icalcomponent* ev, ImportStats& stats) {
   }
   for (icalcomponent* c = icalcomponent_get_first_component(ev, ICAL_ANY_COMPONENT); c;
        c = icalcomponent_get_next_component(ev, ICAL_ANY_COMPONENT))
-    if (icalcomponent_isa(c) != ICAL_VALARM_COMPONENT) ++stats.notCarried[icalcomponent_kind_to_string(icalcomponent_isa(c))];
+    if (icalcomponent_isa(c) != ICAL_VALARM_COMPONENT) ++stats.notCarried[componentName(c)];
 }
 
 Prepared prepare(icalcomponent* ev, struct icaltimetype dtstart, struct icaltimetype dtend, ImportStats& stats) {
@@ -233,7 +240,7 @@ class CalendarImport {
   bool take(icalcomponent* c) {
     icalcomponent_kind kind = icalcomponent_isa(c);
     if (kind == ICAL_VEVENT_COMPONENT) return importEvent(c);
-    if (kind != ICAL_VTIMEZONE_COMPONENT) ++stats_.notCarried[icalcomponent_kind_to_string(kind)];
+    if (kind != ICAL_VTIMEZONE_COMPONENT) ++stats_.notCarried[componentName(c)];
     return true;
   }
 

@@ -267,5 +267,18 @@ TEST_F(ExchangeTest, IcalendarFileEndingInsideAnEventGivesWhatItHolds) {
             "Datei endet mitten in einem Eintrag (END-Zeile fehlt), bis dort eingelesen");
 }
 
+// Components of a kind libical has no name for, beside the events and inside one, are counted
+// as such rather than bringing the import down.
+TEST_F(ExchangeTest, ComponentsOfUnknownKindsAreCounted) {
+  fs.putFile("/d/fremd.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\n"
+                             "BEGIN:VEVENLENDAR\r\nUID:0\r\nEND:VEVENLENDAR\r\n"
+                             "BEGIN:VEVENT\r\nUID:1\r\nDTSTART:20240315T090000\r\nSUMMARY:da\r\n"
+                             "BEGIN:VSONSTWAS\r\nEND:VSONSTWAS\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  ImportResult r = importFromFile(*window, "/d/fremd.ics");
+  ASSERT_TRUE(r.ran);
+  ASSERT_EQ(records().size(), 1u);
+  EXPECT_EQ(r.stats.notCarried[kUnknownComponent], 2) << importCountMessage(r.stats);
+}
+
 }  // namespace
 }  // namespace q4

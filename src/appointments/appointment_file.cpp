@@ -118,7 +118,7 @@ bool takeAccess(AppointmentFile& file, LockKind kind) {
   if (held == kind || held == LockKind::exclusive) return true;
   IoCode c = file.lock.access(kind, lockWaitMilliseconds());
   if (c == 0) return true;
-  showError(file.store.ui, insertName(c == kLockBusy ? kTextFileBusy : kTextNoLockFile, file.dataName.heldName()));
+  showError(file.store.ui, c == kLockBusy ? kTextFileBusy : kTextNoLockFile, file.dataName);
   return false;
 }
 
@@ -216,7 +216,7 @@ bool AppointmentFile::open(const FilePath& name, bool askCreate, bool askPasswor
   if (store.access == AccessMode::hold && lock.holdKind() != LockKind::exclusive) {
     IoCode c = lock.hold(LockKind::exclusive, lockWaitMilliseconds());
     if (c != 0) {
-      showError(store.ui, insertName(c == kLockBusy ? kTextFileBusy : kTextNoLockFile, dataName.heldName()));
+      showError(store.ui, c == kLockBusy ? kTextFileBusy : kTextNoLockFile, dataName);
       return false;
     }
   }
@@ -224,7 +224,7 @@ bool AppointmentFile::open(const FilePath& name, bool askCreate, bool askPasswor
   // it is refused at once, without waiting for the access.
   if (store.access == AccessMode::write && lock.holdKind() == LockKind::none) {
     if (IoCode c = lock.hold(LockKind::shared, 0)) {
-      showError(store.ui, insertName(c == kLockBusy ? kTextOpenInWindows : kTextNoLockFile, dataName.heldName()));
+      showError(store.ui, c == kLockBusy ? kTextOpenInWindows : kTextNoLockFile, dataName);
       return false;
     }
   }
@@ -272,13 +272,13 @@ bool AppointmentFile::openExisting() {
     case FileFormat::format100:
       // A program that only reads leaves the file as it is.
       if (st.access == AccessMode::read) {
-        showError(st.ui, insertName(kTextUpgradeRefusedReading, dataName.heldName()));
+        showError(st.ui, kTextUpgradeRefusedReading, dataName);
         return false;
       }
       if (!lockForChanging(*this) || !upgradeFormat100(dataTime)) return false;
       break;
     case FileFormat::invalid:
-      showError(st.ui, insertName(kTextNotAnAppointmentFile, dataName.heldName()));
+      showError(st.ui, kTextNotAnAppointmentFile, dataName);
       return false;
   }
 
@@ -317,7 +317,7 @@ bool AppointmentFile::takeSafetyCopies() {
 
 bool AppointmentFile::createNew(bool askCreate) {
   AppointmentStore& st = store;
-  if (askCreate && askQuestion(st.ui, insertName(kTextCreateNewFile, dataName.heldName())) != MessageAnswer::yes)
+  if (askCreate && askQuestion(st.ui, kTextCreateNewFile, dataName) != MessageAnswer::yes)
     return false;
   if (!lockForChanging(*this)) return false;
   settings = FileSettings{};
@@ -350,8 +350,8 @@ bool AppointmentFile::createNew(bool askCreate) {
 
 bool AppointmentFile::upgradeFormat100(FileTime& dataTime) {
   AppointmentStore& st = store;
-  if (st.ui.messageBox({insertName(kTextUpgradeFormat, dataName.heldName()), "Achtung!", MessageIcon::exclamation,
-                        MessageButtons::okCancel}) != MessageAnswer::ok)
+  if (st.ui.messageBox({kTextUpgradeFormat, "Achtung!", MessageIcon::exclamation, MessageButtons::okCancel, 0,
+                        dataName}) != MessageAnswer::ok)
     return false;
   if (!readSettingsBlock(*this, settings)) return false;
   if (!settings.password.empty()) {
@@ -635,7 +635,7 @@ bool lockForChanging(AppointmentFile& file) {
   AppointmentStore& st = file.store;
   if (st.access != AccessMode::hold && file.lock.holdKind() == LockKind::none && file.lock.effective() &&
       file.lock.hold(LockKind::shared, 0) != 0) {
-    showError(st.ui, insertName(kTextOpenInWindows, file.dataName.heldName()));
+    showError(st.ui, kTextOpenInWindows, file.dataName);
     return false;
   }
   if (file.lock.accessKind() == LockKind::exclusive) return true;
@@ -677,8 +677,7 @@ bool markIndexUnfinished(AppointmentFile& file) {
 
 bool repairIndex(AppointmentFile& file) {
   AppointmentStore& st = file.store;
-  st.ui.messageBox(
-      {insertName(kTextIndexDamaged, file.dataName.heldName()), "", MessageIcon::exclamation, MessageButtons::ok});
+  st.ui.messageBox({kTextIndexDamaged, "", MessageIcon::exclamation, MessageButtons::ok, 0, file.dataName});
   file.indexDamaged = false;
   if (file.filesOpen) {
     // The damaged index's pages are not written back.

@@ -194,7 +194,7 @@ bool saveAs(AppointmentFile& file, bool closing) {
       showError(st.ui, kTextAlreadyLoaded);
       continue;
     }
-    if (askQuestion(st.ui, insertName(kTextOverwriteFile, target.heldName())) == MessageAnswer::yes) {
+    if (askQuestion(st.ui, kTextOverwriteFile, target) == MessageAnswer::yes) {
       deleteFile(ctx, target);
       break;
     }
@@ -209,7 +209,7 @@ bool saveAs(AppointmentFile& file, bool closing) {
   if (!indexMoved) deleteFile(ctx, file.indexName);
   // The notes go with the pair; one that cannot be moved stays in the old folder, and says so.
   if (!moveNotes(ctx, NoteDirectory::of(oldPath), NoteDirectory::of(target)))
-    showError(st.ui, insertName(kTextNotesLeftBehind, noteDirectoryOf(oldPath).heldName()));
+    showError(st.ui, kTextNotesLeftBehind, noteDirectoryOf(oldPath));
   file.dataName = target;
   file.indexName = targetIndex;
   // The lock of the new name: the windowed program holds it as it held the old one.

@@ -45,8 +45,7 @@ void AppointmentWindow::copyToFile(bool selectedOnly) {
       showError(ui(), kTextFileLoaded137);
       return;
     }
-    MessageBoxSpec ask{insertName(kTextOverwriteFile, dataName.heldName()), "Achtung!", MessageIcon::stop,
-                       MessageButtons::yesNo};
+    MessageBoxSpec ask{kTextOverwriteFile, "Achtung!", MessageIcon::stop, MessageButtons::yesNo, 0, dataName};
     if (ui().messageBox(ask) != MessageAnswer::yes) return;
     services_.store.fs.remove(dataName);
     services_.store.fs.remove(indexName);

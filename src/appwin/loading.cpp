@@ -29,7 +29,7 @@ std::optional<FilePath> askFileName(LoadingContext& ctx, bool mustExist) {
     FilePath data, index;
     appointmentFileNames(ctx.store.files(), *name, data, index);
     if (data.empty() || !ctx.store.fs.exists(data)) {
-      showError(ctx.store.ui, insertName(kTextFileNotFound, (data.empty() ? *name : data).heldName()));
+      showError(ctx.store.ui, kTextFileNotFound, data.empty() ? *name : data);
       return std::nullopt;
     }
   }

@@ -60,9 +60,11 @@ MessageAnswer CliUi::messageBox(const MessageBoxSpec& request) {
   if ((passwordRefused_ && request.text == kTextWrongPassword) || (passwordMissing_ && request.text == kTextNoLuck))
     return MessageAnswer::ok;
   ++messageCount_;
-  std::string shown = request.caption.empty() || request.caption == "Achtung!" ? request.text
-                                                                          : request.caption + ": " + request.text;
-  printError(io_, shown);
+  const std::string text = messageTextUtf8(request);
+  if (request.caption.empty() || request.caption == "Achtung!")
+    io_.err << text << '\n';
+  else
+    io_.err << ansiToUtf8(request.caption) << ": " << text << '\n';
   if (interactive_ && request.buttons != MessageButtons::ok) {
     const char* choices = request.buttons == MessageButtons::okCancel  ? "[o]k/[a]bbrechen"
                           : request.buttons == MessageButtons::yesNo   ? "[j]a/[n]ein"

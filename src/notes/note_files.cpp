@@ -156,7 +156,7 @@ NoteRead readNote(const FileContext& ctx, std::int32_t number, const NoteDirecto
       break;
   }
   if (size > kMaxNoteLength) {
-    if (askQuestion(ctx.ui, insertName(kTextNoteTooLong, name.heldName())) != MessageAnswer::yes) {
+    if (askQuestion(ctx.ui, kTextNoteTooLong, name) != MessageAnswer::yes) {
       ctx.fs.close(handle);
       return result;
     }

@@ -25,7 +25,13 @@ struct MessageBoxSpec {
   MessageButtons buttons = MessageButtons::ok;
   // Non-zero: the box also has "&Hilfe", which shows this help topic and leaves the box open.
   int helpContext = 0;
+  // The file the text names: shown in place of the text's "%s", spelled as the system has it.
+  std::optional<FilePath> name = std::nullopt;
 };
+
+// A message's text as the person reads it, in UTF-8: the text converted, the file's name in
+// its place.
+std::string messageTextUtf8(const MessageBoxSpec& request);
 
 struct FileDialogSpec {
   std::string title;
@@ -90,6 +96,10 @@ class WaitCursor {
 // no caption, questions with the caption "Achtung!", Yes and No and the question icon.
 MessageAnswer showError(Ui& ui, const std::string& text);
 MessageAnswer askQuestion(Ui& ui, const std::string& text,
+                          MessageButtons buttons = MessageButtons::yesNo);
+// The same for a text that names a file at its "%s".
+MessageAnswer showError(Ui& ui, const std::string& text, const FilePath& name);
+MessageAnswer askQuestion(Ui& ui, const std::string& text, const FilePath& name,
                           MessageButtons buttons = MessageButtons::yesNo);
 
 }  // namespace q4

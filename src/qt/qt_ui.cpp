@@ -120,7 +120,7 @@ MessageAnswer QtUi::messageBox(const MessageBoxSpec& request) {
   box.setWindowTitle(toQt(messageCaption(request)));
   // Appointment texts may contain '<' and '&': never read them as markup.
   box.setTextFormat(Qt::PlainText);
-  box.setText(toQt(request.text));
+  box.setText(QString::fromStdString(messageTextUtf8(request)));
   box.setIcon(qtIcon(request.icon));
 
   struct Choice {

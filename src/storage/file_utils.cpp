@@ -153,8 +153,7 @@ bool renameFile(const FileContext& ctx, const FilePath& source, const FilePath& 
 bool backupBeforeOverwrite(const FileContext& ctx, const FilePath& name, bool ask) {
   if (!fileExists(ctx, name)) return true;
   if (ask) {
-    const MessageBoxSpec question{insertName(kOverwriteQuestion18, name.heldName()), "", MessageIcon::none,
-                                  MessageButtons::yesNo};
+    const MessageBoxSpec question{kOverwriteQuestion18, "", MessageIcon::none, MessageButtons::yesNo, 0, name};
     if (ctx.ui.messageBox(question) != MessageAnswer::yes) return false;
   }
   const FilePath backup = name.sibling(".BAK");

@@ -32,7 +32,7 @@ class PolicyUi : public Ui {
   std::vector<std::string> messages;
 
   MessageAnswer messageBox(const MessageBoxSpec& request) override {
-    messages.push_back(request.caption + "|" + request.text);
+    messages.push_back(request.caption + "|" + heldMessageText(request));
     if (request.icon == MessageIcon::stop && request.buttons == MessageButtons::yesNoCancel) {
       ++retryReports;
       // A Yes forever would loop on a persistent fault; after 50 reports the run gives up.

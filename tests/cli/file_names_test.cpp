@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "run_program.h"
 #include "temp_directory.h"
@@ -82,6 +83,12 @@ TEST_F(FileNamesCliTest, NamesBeyondWindows1252WorkForFoldersAndFiles) {
   EXPECT_EQ(status.out.substr(0, status.out.find('\n')), file) << status.err;
   add((lodz / "Zug-\xCE\xA9").string(), "x");
   EXPECT_TRUE(fsys::exists(lodz / "Zug-\xCE\xA9.TQ4"));
+  // A message names such a file in UTF-8.
+  const std::string broken = (lodz / "Kaputt.TQ4").string();
+  std::ofstream(broken) << "keine Termindatei";
+  auto refused = q4({"termine", broken});
+  EXPECT_NE(refused.exitCode, 0);
+  EXPECT_NE(refused.err.find(broken), std::string::npos) << refused.err;
   // Also as the value of an option.
   fsys::copy_file(testing::binDirectory() + "/V_Kal.VR3", lodz / "Kalender.vr3");
   auto r = q4({"frei", "-k", (lodz / "kalender").string(), "3.10.2000"});

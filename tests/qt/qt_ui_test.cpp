@@ -106,6 +106,17 @@ TEST(QtUiMessageBox, CaptionIconAndTextInTheProgramsCharacterSet) {
   }
 }
 
+// The file a message names keeps every character of its name, also beyond Windows-1252,
+// while the text around it comes in the program's character set.
+TEST(QtUiMessageBox, TheNamedFileIsShownAsItIsSpelled) {
+  QtUi ui;
+  BoxSeen seen;
+  const MessageBoxSpec request{"Datei %s nicht gel\xf6scht", "", MessageIcon::exclamation, MessageButtons::ok, 0,
+                               FilePath::fromNative("/tmp/\xC5\x81\xC3\xB3" "d\xC5\xBA/P.TQ4")};
+  showAndClick(ui, request, "O&k", seen);
+  EXPECT_EQ(seen.text, QString::fromUtf8("Datei /tmp/Łódź/P.TQ4 nicht gelöscht"));
+}
+
 TEST(QtUiCaptions, MessageBoxesAndDialogsAreWideEnoughForTheirCaptions) {
   QtUi ui;
   const std::string caption = "Pfad nicht gefunden: /home/anna/termine/privat  Wiederholen?";

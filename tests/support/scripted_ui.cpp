@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "platform/text_format.h"
+
 namespace q4::testing {
 
 ScriptedUi& ScriptedUi::answer(MessageAnswer a) {
@@ -57,10 +59,14 @@ std::optional<T> ScriptedUi::take(const char* what, const std::string& detail) {
   return a;
 }
 
+std::string heldMessageText(const MessageBoxSpec& request) {
+  return request.name ? insertName(request.text, request.name->heldName()) : request.text;
+}
+
 MessageAnswer ScriptedUi::messageBox(const MessageBoxSpec& request) {
-  shown_.push_back({Shown::Kind::message, request.text, request.caption, request.icon, request.buttons, 0,
+  shown_.push_back({Shown::Kind::message, heldMessageText(request), request.caption, request.icon, request.buttons, 0,
                     request.helpContext, ""});
-  auto a = take<MessageAnswer>("message box", request.caption + " | " + request.text);
+  auto a = take<MessageAnswer>("message box", request.caption + " | " + heldMessageText(request));
   if (a) return *a;
   return request.buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::cancel;
 }

@@ -27,6 +27,10 @@ struct Shown {
   std::string proposal;  // a file dialog's proposed name, the system's bytes
 };
 
+// A message's text as the program holds its texts, the file it names put in at its "%s": what
+// the tests compare with insertName(text, name).
+std::string heldMessageText(const MessageBoxSpec& request);
+
 class ScriptedUi : public Ui {
  public:
   using DialogAnswer = std::function<int(DialogData&)>;

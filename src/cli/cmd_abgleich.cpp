@@ -11,7 +11,6 @@
 #include "cli/list_session.h"
 #include "cli/program_module.h"
 #include "platform/codepage.h"
-#include "recurrence/calendar_for_rule.h"
 #include "sync/sync_call.h"
 #include "sync/sync_texts.h"
 
@@ -39,11 +38,7 @@ int runAbgleich(const CliArgs& args, CliIo& io) {
   if (!session.ready()) return kExitEmpty;
   if (!session.files.open(args.positional[0], true)) return kExitEmpty;
 
-  CalendarList& calendars = session.calendar.calendars;
-  Clock& clock = session.calendar.clock;
-  ExchangeWindow window{
-      PlacementTarget{*session.files.file, calendars.mainCalendar(), displayTextOf(calendars, clock), true}, clock};
-  if (session.calendarsLoaded) window.ruleDates = ruleDatesOf(calendars);
+  ExchangeWindow window = session.exchangeWindow();
   const bool showProgress = isatty(STDERR_FILENO);
   SyncCall call{url, ansiToUtf8(args.value("--benutzer").value_or("")), args.interactive, {}};
   if (showProgress)

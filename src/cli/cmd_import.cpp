@@ -17,10 +17,7 @@ int runImport(const CliArgs& args, CliIo& io) {
   session.files.writeMode();
   if (!session.ready()) return kExitEmpty;
   if (!session.files.open(args.positional[0], true)) return kExitEmpty;
-  CalendarList& calendars = session.calendar.calendars;
-  Clock& clock = session.calendar.clock;
-  ExchangeWindow window{
-      PlacementTarget{*session.files.file, calendars.mainCalendar(), displayTextOf(calendars, clock), true}, clock};
+  ExchangeWindow window = session.exchangeWindow();
   ImportResult r = importFromFile(window, args.positional[1]);
   if (!r.ran) {
     session.files.reportMissingPassword(args.positional[1]);  // a protected source

@@ -1,6 +1,7 @@
 #include "cli/list_session.h"
 
 #include "appwin/list_line.h"
+#include "recurrence/calendar_for_rule.h"
 
 namespace q4::cli {
 
@@ -24,6 +25,15 @@ std::optional<DayNumber> ListSession::date(const std::string& text) {
 AppointmentFile* ListSession::openForList(const std::string& name) {
   if (!files.open(name)) return nullptr;
   return openAppointmentFile(*files.store, files.file->dataName, false);
+}
+
+ExchangeWindow ListSession::exchangeWindow() {
+  CalendarList& calendars = calendar.calendars;
+  ExchangeWindow window{
+      PlacementTarget{*files.file, calendars.mainCalendar(), displayTextOf(calendars, calendar.clock), true},
+      calendar.clock};
+  if (calendarsLoaded) window.ruleDates = ruleDatesOf(calendars);
+  return window;
 }
 
 void ListSession::print(const AppointmentList& list) {

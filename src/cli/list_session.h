@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "appointments/exchange.h"
 #include "appwin/loading.h"
 #include "cli/appointment_session.h"
 #include "cli/calendar_loading.h"
@@ -26,6 +27,9 @@ struct ListSession {
   // Opens the existing file for a list of its own (the list holds its own reference).
   AppointmentFile* openForList(const std::string& name);
   void print(const AppointmentList& list);
+  // The opened file as the importing and syncing commands place into it: all or nothing, in the
+  // run's calendars, with the dates of rules that have no RRULE form.
+  ExchangeWindow exchangeWindow();
 
   CliIo& io;
   AppointmentSession files;

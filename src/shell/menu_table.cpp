@@ -150,7 +150,7 @@ HotKey ctrl(char letter) { return {kCtrl, letter, 0}; }
 
 constexpr std::array kAppointmentCommandsA{109, 110, 116, 117, 139, 113, 114,
                                            147, 148, 149, 150, 151, 152, 153};
-constexpr std::array kAppointmentCommandsB{111, 112, 115, 140, 141, 143, 144, 145, 146,
+constexpr std::array kAppointmentCommandsB{111, 112, 175, 115, 140, 141, 143, 144, 145, 146,
                                            154, 155, 156, 157, 158, 159, 160, 161, 162,
                                            163, 164, 165, 166, 167, 168, 170};
 constexpr std::array kCalendarCommands{119, 120, 121, 122, 124, 126, 127, 128, 129, 130,

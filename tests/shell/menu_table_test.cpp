@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -152,6 +153,23 @@ TEST(MenuTable, TheKeyShownBesideAnItemIsTheAcceleratorThatRunsIt) {
   EXPECT_EQ(shown, 30);
 }
 
+// Every command of the appointment window is switched on by a group or by the window's own menu
+// state (undo and the note commands); one in neither would stay greyed for ever.
+TEST(MenuTable, EveryAppointmentWindowCommandCanBeSwitchedOn) {
+  std::set<int> switched{cmd::entryUndo};
+  for (auto group : {appointmentCommandsA(), appointmentCommandsB(), noteCommands()})
+    switched.insert(group.begin(), group.end());
+  std::function<void(const std::vector<MenuItem>&)> walk = [&](const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+      if (item.kind == MenuItem::Kind::popup) walk(item.items);
+      if (item.kind == MenuItem::Kind::command && item.target == CommandTarget::appointmentWindow) {
+        EXPECT_TRUE(switched.count(item.id)) << item.id << " " << ansiToUtf8(item.text);
+      }
+    }
+  };
+  walk(mainMenu());
+}
+
 TEST(MenuTable, GroupsOnlyNameCommandsOfTheirKind) {
   // Groups may list ids that have no item (150, 168); all others must exist, and a group that
   // follows the appointment window must name only commands the appointment window answers,
@@ -176,7 +194,7 @@ TEST(MenuTable, GroupsOnlyNameCommandsOfTheirKind) {
     EXPECT_EQ(item->target, CommandTarget::mainWindow) << id;
   }
   EXPECT_EQ(appointmentCommandsA().size(), 14u);
-  EXPECT_EQ(appointmentCommandsB().size(), 25u);
+  EXPECT_EQ(appointmentCommandsB().size(), 26u);
   EXPECT_EQ(calendarCommands().size(), 19u);
 }
 

@@ -48,8 +48,12 @@ kill -0 "${pids[0]}" 2>/dev/null && [ -S "/tmp/.X11-unix/X$display" ] || fail "X
 export DISPLAY=:$display
 openbox >openbox.log 2>&1 &
 pids+=($!)
-# JQW comes once the window manager has taken the display.
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
+# JQW comes once the window manager has taken the display and says it activates windows (openbox
+# names its check window before the list of what it supports; xdotool refuses to activate until
+# that list is there).
+wm_ready() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q "_NET_ACTIVE_WINDOW"; }
+for _ in $(seq 300); do wm_ready && break; sleep 0.1; done
+wm_ready || fail "der Fenstermanager startet nicht"
 QT_QPA_PLATFORM=xcb "$bin/JQW" GEB.TQ4 >jqw.log 2>&1 &
 jqw=$!
 pids+=($jqw)

@@ -7,7 +7,7 @@
 # Both add their processes to the array `pids`, which the walk kills at its end.
 
 begin_walk() {
-  for tool in Xvfb openbox xdotool; do
+  for tool in Xvfb openbox xdotool xprop; do
     command -v "$tool" >/dev/null || { echo "$tool fehlt: übersprungen"; exit 0; }
   done
   work=$(mktemp -d "/tmp/$1XXXXXX")
@@ -25,6 +25,13 @@ start_desktop() {
   export DISPLAY=":$(cat "$1/display")"
   openbox >/dev/null 2>&1 &
   pids+=($!)
+  # Until openbox lists what it supports, xdotool will not activate a window.
+  for _ in $(seq 1 300); do
+    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q "_NET_ACTIVE_WINDOW" && return 0
+    sleep 0.1
+  done
+  echo "FEHLER: der Fenstermanager startet nicht"
+  exit 1
 }
 
 start_jqw() {

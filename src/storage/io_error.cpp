@@ -46,7 +46,8 @@ RetryAnswer askRetry(Ui& ui, const MessageBoxSpec& request) {
 }  // namespace
 
 RetryAnswer reportIoError(Ui& ui, IoCode code, const FilePath& file) {
-  return askRetry(ui, {"%s", ioErrorText(code) + kRetrySuffix, MessageIcon::stop, MessageButtons::yesNoCancel, 0, file});
+  return askRetry(ui,
+                  {"%s", ioErrorText(code) + kRetrySuffix, MessageIcon::stop, MessageButtons::yesNoCancel, 0, file});
 }
 
 RetryAnswer reportIoError(Ui& ui, IoCode code, const std::string& fileName) {

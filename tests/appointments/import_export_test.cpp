@@ -59,7 +59,8 @@ TEST_F(ExchangeTest, DetectsFormatsInOrder) {
                {"/d/bad.dbf", ImportFormat::unknown},       {"/d/t.txt", ImportFormat::ascii},
                {"/d/u.txt", ImportFormat::unknown},         {"/d/k.ics", ImportFormat::icalendar},
                {"/d/empty", ImportFormat::unknown}};
-  for (const Case& c : cases) EXPECT_EQ(detectImportFormat(ctx, FilePath::fromNative(c.name), nullptr), c.format) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(detectImportFormat(ctx, FilePath::fromNative(c.name), nullptr), c.format) << c.name;
   ui.answer(MessageAnswer::cancel);  // "Datei nicht gefunden" - give up
   EXPECT_EQ(detectImportFormat(ctx, "/d/missing.txt"_path, nullptr), ImportFormat::unreadable);
   EXPECT_TRUE(ui.exhausted());

@@ -123,6 +123,10 @@ TEST_F(FileNamesCliTest, ExportAndImportKeepNamesThatAreNotWindows1252OrNotUtf8)
   auto missing = q4({"termine", (lodz / "fehlt\xE9.tq4").string()});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(missing.err, (lodz / "fehlt\xEF\xBF\xBD.tq4").string() + ": Datei nicht gefunden\n");
+  auto unwritable = q4({"export", (lodz / latin1).string(), (lodz / "fehlt\xE9/aus.txt").string()});
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_EQ(unwritable.err,
+            "Pfad nicht gefunden - Wiederholen?: " + (lodz / "fehlt\xEF\xBF\xBD/aus.txt").string() + "\n");
 }
 
 TEST_F(FileNamesCliTest, APathOfThreeHundredCharactersWorksWhole) {

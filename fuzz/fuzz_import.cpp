@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (!target) fuzz::fail("the target file could not be created");
   {
     ExchangeWindow window{PlacementTarget{*target, nullptr, {}}, clock};
-    ImportResult r = importFromFile(window, "/S.TQ4");
+    ImportResult r = importFromFile(window, FilePath::fromNative("/S.TQ4"));
     // Q4_FUZZ_VERBOSE=1 tells what an input did, for looking at seeds and findings.
     static const bool verbose = std::getenv("Q4_FUZZ_VERBOSE") != nullptr;
     if (verbose) std::fprintf(stderr, "import ran %d, %ld read, %ld messages\n", r.ran, r.stats.read, ui.messages);

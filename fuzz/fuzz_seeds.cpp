@@ -232,7 +232,7 @@ void importSeeds() {
                                                           {"/E.TXT", ExportFormat::ascii},
                                                           {"/E.ICS", ExportFormat::icalendar}};
   for (const auto& [name, format] : formats) {
-    exportToFile(window, name, format);
+    exportToFile(window, FilePath::fromNative(name), format);
     std::string in(1, '\x02');
     fuzz::putBlock(in, fs.fileContent(name).value_or(""));
     fuzz::putBlock(in, format == ExportFormat::appointmentFile ? fs.fileContent("/E.TDX").value_or("") : "");

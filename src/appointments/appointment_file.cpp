@@ -30,10 +30,10 @@ void installSettings(Storage& s, const FileSettings& settings) {
 }
 
 // Reads `size` bytes at `offset` of a file that is not open; a short read is code 100.
-IoCode readFileBytes(FileSystem& fs, const std::string& name, std::uint64_t offset, std::uint8_t* out,
+IoCode readFileBytes(FileSystem& fs, const FilePath& name, std::uint64_t offset, std::uint8_t* out,
                      std::size_t size) {
   FileHandle h = kNoHandle;
-  if (IoCode c = fs.open(FilePath::fromHeldName(name), OpenMode::readOnly, h)) return c;
+  if (IoCode c = fs.open(name, OpenMode::readOnly, h)) return c;
   std::size_t done = 0;
   IoCode c = fs.read(h, offset, out, size, done);
   fs.close(h);
@@ -44,7 +44,7 @@ IoCode readFileBytes(FileSystem& fs, const std::string& name, std::uint64_t offs
 bool readSettingsBlock(AppointmentFile& file, FileSettings& settings) {
   SettingsBlock b{};
   if (runFileStep(file.store.ui, file.dataName, [&] {
-        return readFileBytes(file.store.fs, file.dataName.heldName(), kSettingsOffset, b.data(), b.size());
+        return readFileBytes(file.store.fs, file.dataName, kSettingsOffset, b.data(), b.size());
       }) != StepResult::ok)
     return false;
   settings = decodeSettings(b.data());
@@ -261,7 +261,7 @@ bool AppointmentFile::openExisting() {
   RecordBuffer header{};
   FileTime dataTime = 0;
   if (runFileStep(st.ui, dataName, [&] {
-        if (IoCode c = readFileBytes(st.fs, dataName.heldName(), 0, header.data(), header.size())) return c;
+        if (IoCode c = readFileBytes(st.fs, dataName, 0, header.data(), header.size())) return c;
         return st.fs.modificationTime(dataName, dataTime);
       }) != StepResult::ok)
     return false;

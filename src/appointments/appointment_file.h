@@ -153,14 +153,15 @@ bool closeAppointmentFile(AppointmentFile& file, bool ask);
 // The same with the answer to "Änderungen in Datei %s speichern?" given beforehand (the
 // closing of the program asks first and acts once the closing is certain).
 bool closeAppointmentFileAnswered(AppointmentFile& file, MessageAnswer answer);
-// The closing question for a changed file, naming what "Nein" would delete or take back.
+// The closing question for a changed file, naming what "Nein" would delete or take back; the
+// file's name goes in at its "%s" (the question is asked with file.dataName as its name).
 std::string closingQuestion(AppointmentFile& file);
 // Keeps the changes made so far and takes fresh safety copies.
 bool saveAppointmentFile(AppointmentFile& file);
 // Asks for a new name and moves the pair there; false when cancelled or failed.
 bool saveAppointmentFileAs(AppointmentFile& file);
 // True for the untitled names "NEU" + four digits + ".TQ4".
-bool isUntitledName(const std::string& dataName);
+bool isUntitledName(const FilePath& dataName);
 
 // Builds the index anew from the live records of the data file (and mends the free chain of
 // a data file whose header was not rewritten because a run was interrupted).

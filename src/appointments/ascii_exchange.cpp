@@ -42,7 +42,7 @@ std::optional<AsciiLine> parseAsciiLine(std::string_view line) {
   return out;
 }
 
-bool importAsciiFile(ImportRun& run, const std::string& source) {
+bool importAsciiFile(ImportRun& run, const FilePath& source) {
   FileContext ctx = run.file.store.files();
   std::string content;
   if (!readWholeFile(ctx, source, content)) return false;
@@ -83,7 +83,7 @@ bool importAsciiFile(ImportRun& run, const std::string& source) {
   return true;
 }
 
-ExportResult exportAsciiFile(ExchangeWindow& window, const std::string& target) {
+ExportResult exportAsciiFile(ExchangeWindow& window, const FilePath& target) {
   AppointmentFile& file = window.target.file;
   FileContext ctx = file.store.files();
   if (!ensureOpen(file)) return {};

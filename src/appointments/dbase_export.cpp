@@ -59,7 +59,7 @@ std::string dbaseRecord(const AppointmentRecord& record) {
   return r;
 }
 
-ExportResult exportDbaseTable(ExchangeWindow& window, const std::string& target) {
+ExportResult exportDbaseTable(ExchangeWindow& window, const FilePath& target) {
   AppointmentFile& file = window.target.file;
   FileContext ctx = file.store.files();
   std::int32_t today = window.clock.today();

@@ -31,7 +31,7 @@ bool timePart(std::string_view s, int& value) {
 
 }  // namespace
 
-bool importDbaseTable(ImportRun& run, const std::string& source) {
+bool importDbaseTable(ImportRun& run, const FilePath& source) {
   FileContext ctx = run.file.store.files();
   std::string content;
   if (!readWholeFile(ctx, source, content)) return false;

@@ -120,16 +120,16 @@ constexpr std::int32_t kExportHorizonDays = 730;
 constexpr int kMaxExportedDates = 500;
 
 // The format of a file; 5 after the person gave up on a read error.
-ImportFormat detectImportFormat(const FileContext& ctx, const std::string& fileName,
+ImportFormat detectImportFormat(const FileContext& ctx, const FilePath& fileName,
                                 const CalendarSystem* mainCalendar);
 
 // The import from `source` into the window's file, without the file dialog and without the
 // count message: the own-file refusal, the detection (with "Unbekanntes Dateiformat!") and the
 // import by the format.
-ImportResult importFromFile(ExchangeWindow& window, const std::string& source);
+ImportResult importFromFile(ExchangeWindow& window, const FilePath& source);
 
 // The export into `target` in `format`, without the dialogs and without the count message.
-ExportResult exportToFile(ExchangeWindow& window, const std::string& target, ExportFormat format);
+ExportResult exportToFile(ExchangeWindow& window, const FilePath& target, ExportFormat format);
 
 // "%ld Termine eingelesen!" with the number read, and a line for each kind of loss or change.
 std::string importCountMessage(const ImportStats& stats);
@@ -147,7 +147,7 @@ struct ExportFormatDialog : DialogData {
 };
 
 // The format an export name's extension asks for; none for other extensions.
-bool exportFormatOfName(const std::string& name, ExportFormat& format);
+bool exportFormatOfName(const FilePath& name, ExportFormat& format);
 
 // The commands "&Import..." and "&Export..." of an appointment window.
 void importAppointments(ExchangeWindow& window);

@@ -18,7 +18,7 @@ bool isDirectory(FileSystem& fs, const FilePath& path) {
 
 }  // namespace
 
-bool importAppointmentFile(ImportRun& run, const std::string& source) {
+bool importAppointmentFile(ImportRun& run, const FilePath& source) {
   AppointmentStore& store = run.file.store;
   FileContext ctx = store.files();
   std::string content;
@@ -28,7 +28,7 @@ bool importAppointmentFile(ImportRun& run, const std::string& source) {
   FileSettings settings = decodeSettings(bytes + kSettingsOffset);
   if (!settings.password.empty() && !checkPassword(ctx.ui, settings.password)) return false;
 
-  NoteDirectory notes = NoteDirectory::of(FilePath::fromHeldName(source));
+  NoteDirectory notes = NoteDirectory::of(source);
   if (isDirectory(ctx.fs, notes.path())) run.setSourceNoteDirectory(notes);
 
   IdentityTable identities;  // of the source: they come along
@@ -50,7 +50,7 @@ bool importAppointmentFile(ImportRun& run, const std::string& source) {
   return true;
 }
 
-ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& target) {
+ExportResult exportAppointmentFile(ExchangeWindow& window, const FilePath& target) {
   AppointmentFile& file = window.target.file;
   FileContext ctx = file.store.files();
   if (!ensureOpen(file)) return {};
@@ -58,22 +58,21 @@ ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& ta
   closeFiles(file);
 
   FilePath dataName, indexName;
-  appointmentFileNames(ctx, FilePath::fromHeldName(target), dataName, indexName);
+  appointmentFileNames(ctx, target, dataName, indexName);
   if (dataName.empty()) return {};
   // Both files are written complete beside their targets, and the notes copied, before the
   // pair takes the place of the targets: a failure leaves no pair of a part of the file.
   ExchangeWriter data(ctx), index(ctx);
   std::string bytes;
   const auto stage = [&](ExchangeWriter& out, const FilePath& source, const FilePath& name) {
-    return readWholeFile(ctx, source.heldName(), bytes) && out.create(name.heldName()) && out.append(bytes) &&
-           out.complete();
+    return readWholeFile(ctx, source, bytes) && out.create(name) && out.append(bytes) && out.complete();
   };
   if (!stage(data, file.dataName, dataName) || !stage(index, file.indexName, indexName)) return {};
   bytes = {};
   // Equal times mark the copied index as belonging to the copied data file.
   FileTime dataTime = 0;
-  if (ctx.fs.modificationTime(FilePath::fromHeldName(data.scratchName()), dataTime) == 0)
-    ctx.fs.setModificationTime(FilePath::fromHeldName(index.scratchName()), dataTime);
+  if (ctx.fs.modificationTime(data.scratchName(), dataTime) == 0)
+    ctx.fs.setModificationTime(index.scratchName(), dataTime);
 
   const NoteDirectory sourceNotes = NoteDirectory::of(file.dataName);
   std::optional<std::vector<std::int32_t>> notes = existingNoteNumbers(ctx, sourceNotes);
@@ -84,7 +83,7 @@ ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& ta
       if (copyNote(ctx, n, sourceNotes, n, *targetNotes) == NoteCopy::failed) return {};
   }
   if (!data.putInPlace() || !index.putInPlace()) return {};
-  copyIdentities(ctx, file.dataName.heldName(), dataName.heldName());
+  copyIdentities(ctx, file.dataName, dataName);
   return {true, count};
 }
 

@@ -10,8 +10,6 @@
 #include "calendar/calendar_system.h"
 #include "calendar/dates.h"
 #include "platform/codepage.h"
-#include "platform/dos_path.h"
-#include "platform/text_format.h"
 
 namespace q4 {
 
@@ -48,13 +46,12 @@ const IcalendarExchange* icalendarExchange(Ui& ui) {
 
 void setIcalendarSource(IcalendarSource source) { icalendarSource = source; }
 
-ImportFormat detectImportFormat(const FileContext& ctx, const std::string& fileName,
+ImportFormat detectImportFormat(const FileContext& ctx, const FilePath& fileName,
                                 const CalendarSystem* mainCalendar) {
   std::string head(kDetectBytes, '\0');
   std::size_t got = 0;
   FileHandle h = kNoHandle;
-  const FilePath path = FilePath::fromHeldName(fileName);
-  if (!withRetry(ctx.ui, path, [&] { return ctx.fs.open(path, OpenMode::readOnly, h); }).succeeded())
+  if (!withRetry(ctx.ui, fileName, [&] { return ctx.fs.open(fileName, OpenMode::readOnly, h); }).succeeded())
     return ImportFormat::unreadable;
   RetryOutcome read = withRetry(ctx.ui, fileName, [&] {
     got = 0;
@@ -82,12 +79,12 @@ ImportFormat detectImportFormat(const FileContext& ctx, const std::string& fileN
   return ImportFormat::unknown;
 }
 
-ImportResult importFromFile(ExchangeWindow& window, const std::string& source) {
+ImportResult importFromFile(ExchangeWindow& window, const FilePath& source) {
   AppointmentFile& file = window.target.file;
   FileContext ctx = file.store.files();
-  std::string name = fullPath(ctx, FilePath::fromHeldName(source)).heldName();
+  const FilePath name = fullPath(ctx, source);
   if (name.empty()) return {};
-  if (FilePath::fromHeldName(name) == file.dataName) {
+  if (name == file.dataName) {
     showError(ctx.ui, kTextOwnFileImport);
     return {};
   }
@@ -113,8 +110,8 @@ ImportResult importFromFile(ExchangeWindow& window, const std::string& source) {
   return {ran, run.stats};
 }
 
-ExportResult exportToFile(ExchangeWindow& window, const std::string& target, ExportFormat format) {
-  std::string name = fullPath(window.target.file.store.files(), FilePath::fromHeldName(target)).heldName();
+ExportResult exportToFile(ExchangeWindow& window, const FilePath& target, ExportFormat format) {
+  const FilePath name = fullPath(window.target.file.store.files(), target);
   if (name.empty()) return {};
   switch (format) {
     case ExportFormat::appointmentFile: return exportAppointmentFile(window, name);
@@ -178,8 +175,8 @@ std::string exportCountMessage(const ExportResult& r) {
   return text;
 }
 
-bool exportFormatOfName(const std::string& name, ExportFormat& format) {
-  std::string ext = upperAscii(splitPath(name).extension);
+bool exportFormatOfName(const FilePath& name, ExportFormat& format) {
+  const std::string ext = upperAscii(name.extension());
   if (ext == ".TQ4") format = ExportFormat::appointmentFile;
   else if (ext == ".DBF") format = ExportFormat::dbase;
   else if (ext == ".TXT") format = ExportFormat::ascii;
@@ -195,7 +192,7 @@ void importAppointments(ExchangeWindow& window) {
   request.filters = importFileFilters();
   std::optional<FilePath> name = ui.openFileName(request);
   if (!name) return;
-  ImportResult r = importFromFile(window, name->heldName());
+  ImportResult r = importFromFile(window, *name);
   if (r.ran) showInformation(ui, importCountMessage(r.stats));
 }
 
@@ -207,13 +204,13 @@ void exportAppointments(ExchangeWindow& window) {
   request.filters = exportFileFilters();
   std::optional<FilePath> chosen = ctx.ui.saveFileName(request);
   if (!chosen) return;
-  std::string name = fullPath(ctx, *chosen).heldName();
+  const FilePath name = fullPath(ctx, *chosen);
   if (name.empty()) return;
   // An open appointment file is never written over; any other existing file only on Yes.
-  const auto mayWrite = [&](const std::string& target) {
-    if (!ctx.fs.exists(FilePath::fromHeldName(target))) return true;
-    if (file.store.openFiles.find(FilePath::fromHeldName(target))) return false;
-    return askQuestion(ctx.ui, insertName(kTextOverwriteFile, target)) == MessageAnswer::yes;
+  const auto mayWrite = [&](const FilePath& target) {
+    if (!ctx.fs.exists(target)) return true;
+    if (file.store.openFiles.find(target)) return false;
+    return askQuestion(ctx.ui, kTextOverwriteFile, target) == MessageAnswer::yes;
   };
   if (!mayWrite(name)) return;
   ExportFormat format;
@@ -228,8 +225,8 @@ void exportAppointments(ExchangeWindow& window) {
     // A name without extension is written as name.TQ4 with name.TDX beside it: that data file
     // must not be an open one or be overwritten unasked.
     FilePath dataName, indexName;
-    appointmentFileNames(ctx, FilePath::fromHeldName(name), dataName, indexName);
-    if (dataName != FilePath::fromHeldName(name) && !mayWrite(dataName.heldName())) return;
+    appointmentFileNames(ctx, name, dataName, indexName);
+    if (dataName != name && !mayWrite(dataName)) return;
     // Nor is the index of an open file (B.ABC would write B.TDX beside an open B.TQ4).
     for (const auto& node : file.store.openFiles.nodes())
       if (node->file && node->file->indexName == indexName) return;

@@ -10,10 +10,9 @@ namespace {
 constexpr std::size_t kWriteBuffer = 65536;
 }
 
-bool readWholeFile(const FileContext& ctx, const std::string& name, std::string& content) {
+bool readWholeFile(const FileContext& ctx, const FilePath& name, std::string& content) {
   FileHandle h = kNoHandle;
-  const FilePath path = FilePath::fromHeldName(name);
-  if (!withRetry(ctx.ui, path, [&] { return ctx.fs.open(path, OpenMode::readOnly, h); }).succeeded())
+  if (!withRetry(ctx.ui, name, [&] { return ctx.fs.open(name, OpenMode::readOnly, h); }).succeeded())
     return false;
   std::uint64_t size = 0;
   bool ok = withRetry(ctx.ui, name, [&] { return ctx.fs.fileSize(h, size); }).succeeded();
@@ -38,13 +37,13 @@ bool readWholeFile(const FileContext& ctx, const std::string& name, std::string&
 template <class Step>
 bool ExchangeWriter::step(Step&& run) {
   if (!ok_) return false;
-  ok_ = withRetry(ctx_.ui, file_->target().heldName(), run).succeeded();
+  ok_ = withRetry(ctx_.ui, file_->target(), run).succeeded();
   if (!ok_) file_->discard();
   return ok_;
 }
 
-bool ExchangeWriter::create(const std::string& name) {
-  file_.emplace(ctx_.fs, FilePath::fromHeldName(name));
+bool ExchangeWriter::create(const FilePath& name) {
+  file_.emplace(ctx_.fs, name);
   ok_ = true;
   return step([&] { return file_->create(); });
 }
@@ -79,7 +78,7 @@ bool ExchangeWriter::complete() {
   if (!flush() || !step([&] { return file_->flush(); })) return false;
   // A failed close cannot be tried again (the scratch file went with it): it is reported once.
   if (IoCode code = file_->close()) {
-    reportIoError(ctx_.ui, code, file_->target().heldName());
+    reportIoError(ctx_.ui, code, file_->target());
     ok_ = false;
     return false;
   }

@@ -13,7 +13,7 @@ ImportRun::ImportRun(ExchangeWindow& w) : window(w), file(w.target.file) {
   // mended at the next opening (the index is rebuilt when its time differs).
   previousDurable_ = file.store.durableSaves;
   file.store.durableSaves = false;
-  identities_.load(file.store.files(), file.dataName.heldName());
+  identities_.load(file.store.files(), file.dataName);
   // Appointments the import replaces are changes like any other: they are noted in this table,
   // written once at the end, rather than in the side file one by one.
   if (!file.heldIdentities) {
@@ -29,7 +29,7 @@ ImportRun::~ImportRun() {
     file.heldIdentities = nullptr;
     file.heldIdentitiesChanged = false;
   }
-  if (identitiesChanged_) identities_.save(file.store.files(), file.dataName.heldName());
+  if (identitiesChanged_) identities_.save(file.store.files(), file.dataName);
   file.store.durableSaves = previousDurable_;
 }
 

@@ -17,7 +17,7 @@
 namespace q4 {
 
 // Reads the whole file; false when a step failed and was not retried to success.
-bool readWholeFile(const FileContext& ctx, const std::string& name, std::string& content);
+bool readWholeFile(const FileContext& ctx, const FilePath& name, std::string& content);
 
 // An export file written front to back (or patched at an offset), every step in the retry
 // loop. It is written under a scratch name beside the target, which takes the target's place
@@ -30,7 +30,7 @@ class ExchangeWriter {
   ExchangeWriter(const ExchangeWriter&) = delete;
   ExchangeWriter& operator=(const ExchangeWriter&) = delete;
 
-  bool create(const std::string& name);
+  bool create(const FilePath& name);
   // Appends through a buffer (flushed at 64 KiB and at close).
   bool append(std::string_view bytes);
   // Writes at an offset at once (the buffer is flushed first).
@@ -41,7 +41,7 @@ class ExchangeWriter {
   bool putInPlace();
   // complete and putInPlace: true when the target is now the complete file.
   bool close() { return complete() && putInPlace(); }
-  std::string scratchName() const { return file_->scratch().heldName(); }
+  const FilePath& scratchName() const { return file_->scratch(); }
   bool ok() const { return ok_; }
   std::uint64_t size() const { return end_ + buffer_.size(); }
 
@@ -116,27 +116,27 @@ bool walkInKeyOrder(AppointmentFile& file,
                     const std::function<bool(std::int32_t, const AppointmentRecord&)>& visit);
 
 // The formats. Imports answer whether they read records (the count message then follows).
-bool importAppointmentFile(ImportRun& run, const std::string& source);
-bool importPredecessorFile(ImportRun& run, const std::string& source);
-bool importDbaseTable(ImportRun& run, const std::string& source);
-bool importAsciiFile(ImportRun& run, const std::string& source);
+bool importAppointmentFile(ImportRun& run, const FilePath& source);
+bool importPredecessorFile(ImportRun& run, const FilePath& source);
+bool importDbaseTable(ImportRun& run, const FilePath& source);
+bool importAsciiFile(ImportRun& run, const FilePath& source);
 // Reached through the table below, which the programs set up (see IcalendarExchange).
-bool importIcalendarFile(ImportRun& run, const std::string& source);
+bool importIcalendarFile(ImportRun& run, const FilePath& source);
 // The same for iCalendar text in memory (a calendar object fetched from a server).
 bool importIcalendarText(ImportRun& run, std::string content);
 
-ExportResult exportAppointmentFile(ExchangeWindow& window, const std::string& target);
-ExportResult exportDbaseTable(ExchangeWindow& window, const std::string& target);
-ExportResult exportAsciiFile(ExchangeWindow& window, const std::string& target);
-ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& target);
+ExportResult exportAppointmentFile(ExchangeWindow& window, const FilePath& target);
+ExportResult exportDbaseTable(ExchangeWindow& window, const FilePath& target);
+ExportResult exportAsciiFile(ExchangeWindow& window, const FilePath& target);
+ExportResult exportIcalendarFile(ExchangeWindow& window, const FilePath& target);
 
 // The iCalendar import and export need libical, which is large to load: they are reached
 // through this table, so that a program that exchanges no iCalendar files never loads it. A
 // program either links them in (the library q4_icalendar sets the table up as it starts) or
 // sets up a source that loads them from a module when first asked (q4).
 struct IcalendarExchange {
-  bool (*importFile)(ImportRun& run, const std::string& source);
-  ExportResult (*exportFile)(ExchangeWindow& window, const std::string& target);
+  bool (*importFile)(ImportRun& run, const FilePath& source);
+  ExportResult (*exportFile)(ExchangeWindow& window, const FilePath& target);
 };
 // Answers the table, or null with the reason (in UTF-8) in `error`.
 using IcalendarSource = const IcalendarExchange* (*)(std::string& error);

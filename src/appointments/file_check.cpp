@@ -9,7 +9,6 @@
 #include "appointments/password.h"
 #include "appointments/store_steps.h"
 #include "platform/bytes.h"
-#include "platform/text_format.h"
 #include "storage/index_check.h"
 #include "storage/index_page.h"
 
@@ -135,10 +134,10 @@ AppointmentCheck checkAppointmentFile(AppointmentFile& file) {
   return out;
 }
 
-AppointmentCheck checkAppointmentPair(AppointmentStore& store, const std::string& name) {
+AppointmentCheck checkAppointmentPair(AppointmentStore& store, const FilePath& name) {
   AppointmentCheck out;
   AppointmentFile file(store);
-  appointmentFileNames(store.files(), FilePath::fromHeldName(name), file.dataName, file.indexName);
+  appointmentFileNames(store.files(), name, file.dataName, file.indexName);
   FileSystem& fs = store.fs;
   Storage& s = store.storage;
 
@@ -161,7 +160,8 @@ AppointmentCheck checkAppointmentPair(AppointmentStore& store, const std::string
       out.findings.push_back("Termindatei im Format 1.00 (wird beim \xD6" "ffnen angepa\xDFt)");
       return out;
     case FileFormat::invalid:
-      out.findings.push_back(insertName(kTextNotAnAppointmentFile, file.dataName.heldName()));
+      // The file is the one the check was asked for: the finding needs no name.
+      out.findings.push_back("Keine g\xFCltige Termindatei");
       return out;
   }
   file.settings = decodeSettings(header.data() + kSettingsOffset);

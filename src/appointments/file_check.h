@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_path.h"
+
 namespace q4 {
 
 class AppointmentFile;
@@ -29,6 +31,6 @@ AppointmentCheck checkAppointmentFile(AppointmentFile& file);
 
 // Checks the pair of files of that name as they lie on disk, without the opening's rebuild,
 // upgrade and safety copies, and without writing anything.
-AppointmentCheck checkAppointmentPair(AppointmentStore& store, const std::string& name);
+AppointmentCheck checkAppointmentPair(AppointmentStore& store, const FilePath& name);
 
 }  // namespace q4

@@ -9,8 +9,6 @@
 #include "appointments/store_steps.h"
 #include "notes/note_files.h"
 #include "platform/codepage.h"
-#include "platform/dos_path.h"
-#include "platform/text_format.h"
 
 namespace q4 {
 
@@ -36,10 +34,9 @@ bool restoreCopy(AppointmentFile& file, const FilePath& copy, const FilePath& ta
 
 }  // namespace
 
-bool isUntitledName(const std::string& dataName) {
-  PathParts p = splitPath(dataName);
-  std::string base = upperAscii(p.name);
-  if (upperAscii(p.extension) != ".TQ4" || base.size() != 7 || base.compare(0, 3, "NEU") != 0) return false;
+bool isUntitledName(const FilePath& dataName) {
+  const std::string base = upperAscii(dataName.stem().native());
+  if (upperAscii(dataName.extension()) != ".TQ4" || base.size() != 7 || base.compare(0, 3, "NEU") != 0) return false;
   for (std::size_t i = 3; i < 7; ++i)
     if (!std::isdigit(static_cast<unsigned char>(base[i]))) return false;
   return true;
@@ -68,9 +65,9 @@ bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswe
     file.indexCopyName = FilePath();
   } else if (ask) {
     MessageAnswer a =
-        given ? *given : askQuestion(st.ui, closingQuestion(file), MessageButtons::yesNoCancel);
+        given ? *given : askQuestion(st.ui, closingQuestion(file), file.dataName, MessageButtons::yesNoCancel);
     if (a == MessageAnswer::yes) {
-      if (isUntitledName(file.dataName.heldName()) && !saveAs(file, true)) return false;
+      if (isUntitledName(file.dataName) && !saveAs(file, true)) return false;
       closeFiles(file);
       if (!file.dataCopyName.empty()) {
         const FilePath backup = file.dataName.sibling(".BAK");
@@ -114,7 +111,7 @@ bool closeWithAnswer(AppointmentFile& file, bool ask, std::optional<MessageAnswe
 bool closeAppointmentFile(AppointmentFile& file, bool ask) { return closeWithAnswer(file, ask, std::nullopt); }
 
 std::string closingQuestion(AppointmentFile& file) {
-  std::string text = insertName(kTextSaveChanges, file.dataName.heldName()) + "\n\n";
+  std::string text = std::string(kTextSaveChanges) + "\n\n";
   if (file.isNew) {
     // The files were closed for the closing and are let go again after the count.
     const bool wasOpen = file.filesOpen;
@@ -204,7 +201,7 @@ bool saveAs(AppointmentFile& file, bool closing) {
   deleteFile(ctx, targetIndex);
   if (!renameFile(ctx, file.dataName, target)) return false;
   const FilePath oldPath = file.dataName;
-  moveIdentities(ctx, oldPath.heldName(), target.heldName());
+  moveIdentities(ctx, oldPath, target);
   bool indexMoved = renameFile(ctx, file.indexName, targetIndex);
   if (!indexMoved) deleteFile(ctx, file.indexName);
   // The notes go with the pair; one that cannot be moved stays in the old folder, and says so.

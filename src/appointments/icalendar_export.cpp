@@ -181,7 +181,7 @@ std::string IcalendarEventWriter::event(const AppointmentRecord& r, const Identi
     // Read as it lies: the export takes the whole note and asks nothing, where the editor's
     // reading offers to shorten a long one.
     const FilePath name = noteFileName(r.noteNumber, notes);
-    if (ctx.fs.exists(name) && readWholeFile(ctx, name.heldName(), note) && !note.empty())
+    if (ctx.fs.exists(name) && readWholeFile(ctx, name, note) && !note.empty())
       icalcomponent_add_property(ev, icalproperty_new_description(noteForIcal(note).c_str()));
   }
   if (auto rrule = rruleOfRule(r.recurrence, r.key.day)) {
@@ -235,7 +235,7 @@ const Identity& identityOrNew(IdentityTable& identities, std::int32_t record, co
   return *identities.ofRecord(record, r);
 }
 
-ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& target) {
+ExportResult exportIcalendarFile(ExchangeWindow& window, const FilePath& target) {
   AppointmentFile& file = window.target.file;
   FileContext ctx = file.store.files();
   if (!ensureOpen(file)) return {};
@@ -245,7 +245,7 @@ ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& targ
   ExportResult result{true, 0};
   result.floatingTimes = writer.floatingTimes();
   IdentityTable identities;
-  identities.load(ctx, file.dataName.heldName());
+  identities.load(ctx, file.dataName);
   bool newIdentities = false;
   bool walked = walkInKeyOrder(file, [&](std::int32_t recordNumber, const AppointmentRecord& r) {
     if (!gregorian::isDayNumberValid(r.key.day)) return true;
@@ -255,7 +255,7 @@ ExportResult exportIcalendarFile(ExchangeWindow& window, const std::string& targ
     return true;
   });
   if (!walked || !out.append(kCalendarTail) || !out.close()) return {};
-  if (newIdentities) identities.save(ctx, file.dataName.heldName());
+  if (newIdentities) identities.save(ctx, file.dataName);
   return result;
 }
 

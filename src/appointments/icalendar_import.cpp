@@ -429,7 +429,7 @@ bool importLines(ImportRun& run, IcalendarLines& lines) {
 
 }  // namespace
 
-bool importIcalendarFile(ImportRun& run, const std::string& source) {
+bool importIcalendarFile(ImportRun& run, const FilePath& source) {
   IcalendarLines lines(run.file.store.files(), source);
   return importLines(run, lines);
 }

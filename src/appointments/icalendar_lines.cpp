@@ -35,7 +35,7 @@ IcalendarLines::IcalendarLines(const FileContext& ctx, Text text)
 
 bool IcalendarLines::open() {
   if (inMemory_) return true;
-  if (!withRetry(ctx_.ui, name_, [&] { return ctx_.fs.open(FilePath::fromHeldName(name_), OpenMode::readOnly, handle_); }).succeeded())
+  if (!withRetry(ctx_.ui, name_, [&] { return ctx_.fs.open(name_, OpenMode::readOnly, handle_); }).succeeded())
     return false;
   if (!withRetry(ctx_.ui, name_, [&] { return ctx_.fs.fileSize(handle_, size_); }).succeeded()) {
     failed_ = true;

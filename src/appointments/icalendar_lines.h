@@ -16,7 +16,7 @@ class IcalendarLines {
  public:
   static constexpr std::size_t kBlockSize = 1 << 20;  // bytes a read
 
-  IcalendarLines(const FileContext& ctx, std::string name) : ctx_(ctx), name_(std::move(name)) {}
+  IcalendarLines(const FileContext& ctx, FilePath name) : ctx_(ctx), name_(std::move(name)) {}
   // The lines of a text held in memory (an object fetched from a server, say).
   struct Text {
     std::string content;
@@ -43,7 +43,7 @@ class IcalendarLines {
   bool fill();
 
   FileContext ctx_;
-  std::string name_;
+  FilePath name_;
   FileHandle handle_ = kNoHandle;
   std::string buffer_;
   std::size_t pos_ = 0;           // next unread byte of buffer_

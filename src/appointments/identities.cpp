@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "appointments/exchange_run.h"
-#include "platform/dos_path.h"
 #include "storage/file_utils.h"
 
 namespace q4 {
@@ -80,17 +79,14 @@ std::string exportedUid(const Identity& id) {
   return id.recurrenceId.empty() ? id.uid : id.uid + "-" + id.recurrenceId;
 }
 
-std::string IdentityTable::fileName(const std::string& dataName) {
-  PathParts p = splitPath(dataName);
-  return p.directory + p.name + ".UID";
-}
+FilePath IdentityTable::fileName(const FilePath& dataName) { return dataName.sibling(".UID"); }
 
-bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
+bool IdentityTable::load(const FileContext& ctx, const FilePath& dataName) {
   entries_.clear();
   arena_.clear();
   rebuild();
-  const std::string name = fileName(dataName);
-  if (!ctx.fs.exists(FilePath::fromHeldName(name))) return true;
+  const FilePath name = fileName(dataName);
+  if (!ctx.fs.exists(name)) return true;
   std::string content;
   if (!readWholeFile(ctx, name, content)) return false;
   std::istringstream in(content);
@@ -122,11 +118,10 @@ bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
   return true;
 }
 
-bool IdentityTable::save(const FileContext& ctx, const std::string& dataName) const {
-  const std::string name = fileName(dataName);
+bool IdentityTable::save(const FileContext& ctx, const FilePath& dataName) const {
+  const FilePath name = fileName(dataName);
   if (entries_.empty()) {
-    const FilePath path = FilePath::fromHeldName(name);
-    if (ctx.fs.exists(path)) deleteFile(ctx, path);
+    if (ctx.fs.exists(name)) deleteFile(ctx, name);
     return true;
   }
   std::vector<std::uint32_t> order;
@@ -377,9 +372,8 @@ std::string identityStampNow() {
 
 HeldIdentities::HeldIdentities(AppointmentFile& file) : file_(file) {
   const FileContext ctx = file.store.files();
-  const std::string dataName = file.dataName.heldName();
-  if (file.heldIdentities || !ctx.fs.exists(FilePath::fromHeldName(IdentityTable::fileName(dataName))) ||
-      !table_.load(ctx, dataName))
+  const FilePath& dataName = file.dataName;
+  if (file.heldIdentities || !ctx.fs.exists(IdentityTable::fileName(dataName)) || !table_.load(ctx, dataName))
     return;
   held_ = true;
   file.heldIdentities = &table_;
@@ -388,7 +382,7 @@ HeldIdentities::HeldIdentities(AppointmentFile& file) : file_(file) {
 
 HeldIdentities::~HeldIdentities() {
   if (!held_) return;
-  if (file_.heldIdentitiesChanged) table_.save(file_.store.files(), file_.dataName.heldName());
+  if (file_.heldIdentitiesChanged) table_.save(file_.store.files(), file_.dataName);
   file_.heldIdentities = nullptr;
   file_.heldIdentitiesChanged = false;
 }
@@ -401,29 +395,29 @@ void noteAppointmentChanged(AppointmentFile& file, std::int32_t record, const Ap
   }
   const FileContext ctx = file.store.files();
   IdentityTable table;
-  const std::string dataName = file.dataName.heldName();
-  if (!ctx.fs.exists(FilePath::fromHeldName(IdentityTable::fileName(dataName))) || !table.load(ctx, dataName)) return;
+  const FilePath& dataName = file.dataName;
+  if (!ctx.fs.exists(IdentityTable::fileName(dataName)) || !table.load(ctx, dataName)) return;
   if (table.noteChange(record, before, after, identityStampNow())) table.save(ctx, dataName);
 }
 
-void renumberIdentities(const FileContext& ctx, const std::string& dataName,
+void renumberIdentities(const FileContext& ctx, const FilePath& dataName,
                         const std::vector<std::pair<std::int32_t, std::int32_t>>& oldToNew) {
   IdentityTable table;
-  if (!ctx.fs.exists(FilePath::fromHeldName(IdentityTable::fileName(dataName))) || !table.load(ctx, dataName)) return;
+  if (!ctx.fs.exists(IdentityTable::fileName(dataName)) || !table.load(ctx, dataName)) return;
   table.renumber(oldToNew);
   table.save(ctx, dataName);
 }
 
-void moveIdentities(const FileContext& ctx, const std::string& from, const std::string& to) {
-  const FilePath source = FilePath::fromHeldName(IdentityTable::fileName(from));
-  const FilePath target = FilePath::fromHeldName(IdentityTable::fileName(to));
+void moveIdentities(const FileContext& ctx, const FilePath& from, const FilePath& to) {
+  const FilePath source = IdentityTable::fileName(from);
+  const FilePath target = IdentityTable::fileName(to);
   if (ctx.fs.exists(target)) deleteFile(ctx, target);
   if (ctx.fs.exists(source)) renameFile(ctx, source, target);
 }
 
-void copyIdentities(const FileContext& ctx, const std::string& from, const std::string& to) {
-  const FilePath source = FilePath::fromHeldName(IdentityTable::fileName(from));
-  const FilePath target = FilePath::fromHeldName(IdentityTable::fileName(to));
+void copyIdentities(const FileContext& ctx, const FilePath& from, const FilePath& to) {
+  const FilePath source = IdentityTable::fileName(from);
+  const FilePath target = IdentityTable::fileName(to);
   if (ctx.fs.exists(target)) deleteFile(ctx, target);
   if (ctx.fs.exists(source)) copyFile(ctx, source, target);
 }

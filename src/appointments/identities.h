@@ -45,11 +45,12 @@ std::string newUid();
 
 class IdentityTable {
  public:
-  static std::string fileName(const std::string& dataName);
+  // The side file beside the data file, its extension in the letter case of the data file's.
+  static FilePath fileName(const FilePath& dataName);
   // A missing side file is an empty table; false when reading failed and was given up.
-  bool load(const FileContext& ctx, const std::string& dataName);
+  bool load(const FileContext& ctx, const FilePath& dataName);
   // Writes the side file (deletes it when the table is empty); false when a step was given up.
-  bool save(const FileContext& ctx, const std::string& dataName) const;
+  bool save(const FileContext& ctx, const FilePath& dataName) const;
 
   // The entry of the record, when it still belongs to it. The entry is made up on the call and
   // stays valid until the next call of ofRecord on this table, or a change of it.
@@ -136,9 +137,9 @@ void noteAppointmentChanged(AppointmentFile& file, std::int32_t record, const Ap
 std::string identityStampNow();
 
 // The hooks of the file operations that keep the side file with its pair.
-void renumberIdentities(const FileContext& ctx, const std::string& dataName,
+void renumberIdentities(const FileContext& ctx, const FilePath& dataName,
                         const std::vector<std::pair<std::int32_t, std::int32_t>>& oldToNew);
-void moveIdentities(const FileContext& ctx, const std::string& from, const std::string& to);
-void copyIdentities(const FileContext& ctx, const std::string& from, const std::string& to);
+void moveIdentities(const FileContext& ctx, const FilePath& from, const FilePath& to);
+void copyIdentities(const FileContext& ctx, const FilePath& from, const FilePath& to);
 
 }  // namespace q4

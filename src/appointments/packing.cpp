@@ -109,7 +109,7 @@ bool packAppointmentFile(AppointmentFile& file) {
   if (!markIndexUnfinished(file)) return giveUp();
   if (runFileStep(ui, file.dataName, [&] { return fs.replace(tempName, file.dataName); }) != StepResult::ok)
     return giveUp();
-  renumberIdentities(st.files(), file.dataName.heldName(), renumbered);
+  renumberIdentities(st.files(), file.dataName, renumbered);
   file.modified = true;
   deleteFile(st.files(), file.indexName);
   const bool indexed = rebuildIndexFrom(file, std::move(keys));

@@ -120,7 +120,7 @@ AppointmentRecord predecessorAppointment(std::string_view chars, std::int32_t da
   return r;
 }
 
-bool importPredecessorFile(ImportRun& run, const std::string& source) {
+bool importPredecessorFile(ImportRun& run, const FilePath& source) {
   std::string content;
   if (!readWholeFile(run.file.store.files(), source, content)) return false;
   std::int32_t date = 0;

@@ -58,7 +58,7 @@ void AppointmentWindow::copyToFile(bool selectedOnly) {
   NoteDirectory sourceNotes = NoteDirectory::of(FilePath::fromHeldName(list_->fileName()));
   std::optional<NoteDirectory> targetNotes;
   IdentityTable sourceIds, targetIds;  // the copies keep their appointments' identities
-  sourceIds.load(ctx, list_->fileName());
+  sourceIds.load(ctx, FilePath::fromHeldName(list_->fileName()));
   for (ListEntry& e : copies) {
     const std::int32_t original = e.recordNumber;
     e.recordNumber = 0;
@@ -71,7 +71,7 @@ void AppointmentWindow::copyToFile(bool selectedOnly) {
       if (targetNotes) copyNote(ctx, e.record.noteNumber, sourceNotes, e.record.noteNumber, *targetNotes);
     }
   }
-  targetIds.save(ctx, target->dataName.heldName());
+  targetIds.save(ctx, target->dataName);
   target->modified = true;
   closeAppointmentFile(*target, false);
   releaseAppointmentFile(target);

@@ -21,23 +21,22 @@ AppointmentSession::~AppointmentSession() {
   store.reset();
 }
 
-bool AppointmentSession::open(const std::string& name, bool create) {
+bool AppointmentSession::open(const FilePath& name, bool create) {
   FilePath dataName, indexName;
-  appointmentFileNames(store->files(), FilePath::fromHeldName(name), dataName, indexName);
+  appointmentFileNames(store->files(), name, dataName, indexName);
   if (dataName.empty()) return false;
   if (!create && !fs.exists(dataName)) {
-    printError(io, dataName.heldName() + ": " + ioErrorText(2));
+    printError(io, "%s: " + ioErrorText(2), dataName);
     return false;
   }
   file = openAppointmentFile(*store, dataName, false);
   if (file && ensureOpen(*file)) return true;
-  reportMissingPassword(dataName.heldName());
+  reportMissingPassword(dataName);
   return false;
 }
 
-void AppointmentSession::reportMissingPassword(const std::string& name) {
-  if (ui.passwordMissing())
-    printError(io, name + " ist durch ein Passwort gesch\xFCtzt: --passwort oder -i angeben");
+void AppointmentSession::reportMissingPassword(const FilePath& name) {
+  if (ui.passwordMissing()) printError(io, "%s ist durch ein Passwort gesch\xFCtzt: --passwort oder -i angeben", name);
 }
 
 }  // namespace q4::cli

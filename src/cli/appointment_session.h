@@ -19,13 +19,13 @@ struct AppointmentSession {
 
   // Opens (or, with `create`, creates) the file and its operating-system files; false after a
   // message on standard error.
-  bool open(const std::string& name, bool create = false);
+  bool open(const FilePath& name, bool create = false);
   // For the commands that change the file: exclusive access for the whole run, and a file that
   // JQW shows is refused.
   void writeMode();
 
   // After a file was not opened: says so when it is protected and no password was given.
-  void reportMissingPassword(const std::string& name);
+  void reportMissingPassword(const FilePath& name);
 
   CliIo& io;
   PosixFileSystem fs;

@@ -23,8 +23,8 @@ bool loadCalendars(CalendarSession& session, const CliArgs& args, CliIo& io, boo
       names.push_back(found);
     }
   } else {
-    // The frame has converted the arguments to Windows-1252 already.
-    names = args.definitions;
+    // The loading of a definition still takes its name as a text of the program.
+    for (const FilePath& definition : args.definitions) names.push_back(definition.heldName());
   }
   bool all = true;
   for (const std::string& name : names) {

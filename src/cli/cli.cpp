@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/codepage.h"
+#include "platform/ui.h"
 
 namespace q4::cli {
 
@@ -47,6 +48,22 @@ void printLines(CliIo& io, const std::string& text) {
   printLine(io, text.substr(start));
 }
 void printError(CliIo& io, const std::string& ansiText) { io.err << ansiToUtf8(ansiText) << '\n'; }
+
+namespace {
+
+// As a message box shows it.
+std::string withName(const std::string& ansiText, const FilePath& name) {
+  return messageTextUtf8({ansiText, "", MessageIcon::none, MessageButtons::ok, 0, name});
+}
+
+}  // namespace
+
+void printLine(CliIo& io, const std::string& ansiText, const FilePath& name) {
+  io.out << withName(ansiText, name) << '\n';
+}
+void printError(CliIo& io, const std::string& ansiText, const FilePath& name) {
+  io.err << withName(ansiText, name) << '\n';
+}
 
 int usageError(CliIo& io, const std::string& command, const std::string& message) {
   if (!message.empty()) io.err << "q4: " << ansiToUtf8(message) << '\n';
@@ -103,6 +120,7 @@ int runCli(int argc, char** argv, CliIo& io) {
     std::string v;
     if (onlyPositional || a.size() < 2 || a[0] != '-' || (a[1] >= '0' && a[1] <= '9')) {
       args.positional.push_back(utf8ToAnsiName(a));
+      args.paths.push_back(FilePath::fromNative(a));
     } else if (a == "--") {
       onlyPositional = true;
     } else if (a == "-s") {
@@ -110,8 +128,8 @@ int runCli(int argc, char** argv, CliIo& io) {
         return usageError(io, name, "-s erwartet einen der Buchstaben G, E, J, M, N, H, F");
       args.system = v[0];
     } else if (a == "-k") {
-      if (!next(v)) return usageError(io, name, "-k erwartet eine Kalenderdatei");
-      args.definitions.push_back(v);
+      if (i + 1 >= argc) return usageError(io, name, "-k erwartet eine Kalenderdatei");
+      args.definitions.push_back(FilePath::fromNative(argv[++i]));
     } else if (a == "-i") {
       args.interactive = true;
     } else if (a == "--passwort") {

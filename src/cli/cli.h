@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_path.h"
+
 namespace q4::cli {
 
 constexpr int kExitOk = 0;
@@ -27,8 +29,10 @@ struct CliIo {
 // every text is already in the program's character set (runCli converts it from UTF-8 once).
 struct CliArgs {
   std::vector<std::string> positional;
+  // The same arguments as the system gave them, for those that name files.
+  std::vector<FilePath> paths;
   char system = 'G';                     // -s L
-  std::vector<std::string> definitions;  // -k DATEI, in order
+  std::vector<FilePath> definitions;     // -k DATEI, in order, as the system gave them
   bool interactive = false;              // -i
   std::optional<std::string> password;   // --passwort TEXT
   // Options of the command itself, in order of appearance: (name, value). Flags have no value.
@@ -75,6 +79,9 @@ void printLine(CliIo& io, const std::string& ansiText);
 // Each line of a text of several lines (a count message) as printLine prints one.
 void printLines(CliIo& io, const std::string& ansiText);
 void printError(CliIo& io, const std::string& ansiText);
+// The same for a text that names a file at its "%s", the name shown as the system spells it.
+void printLine(CliIo& io, const std::string& ansiText, const FilePath& name);
+void printError(CliIo& io, const std::string& ansiText, const FilePath& name);
 // A usage error: the message and the command's usage text on standard error; answers 2.
 int usageError(CliIo& io, const std::string& command, const std::string& message);
 

@@ -36,7 +36,7 @@ int runAbgleich(const CliArgs& args, CliIo& io) {
   ListSession session(io, args);
   session.files.writeMode();
   if (!session.ready()) return kExitEmpty;
-  if (!session.files.open(args.positional[0], true)) return kExitEmpty;
+  if (!session.files.open(args.paths[0], true)) return kExitEmpty;
 
   ExchangeWindow window = session.exchangeWindow();
   const bool showProgress = isatty(STDERR_FILENO);

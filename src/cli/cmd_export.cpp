@@ -6,7 +6,6 @@
 #include "cli/calendar_loading.h"
 #include "recurrence/calendar_for_rule.h"
 #include "platform/clock.h"
-#include "platform/text_format.h"
 
 namespace q4::cli {
 namespace {
@@ -14,17 +13,17 @@ namespace {
 int runExport(const CliArgs& args, CliIo& io) {
   if (args.positional.size() != 2) return usageError(io, "export", "Termindatei und Ziel erwartet");
   ExportFormat format;
-  if (!exportFormatOfName(args.positional[1], format))
+  if (!exportFormatOfName(args.paths[1], format))
     return usageError(io, "export", "Ziel mit der Endung .TQ4, .DBF, .TXT oder .ICS erwartet");
   AppointmentSession session(io, args);
-  if (!session.open(args.positional[0])) return kExitEmpty;
-  std::string target = fullPath(session.store->files(), FilePath::fromHeldName(args.positional[1])).heldName();
-  if (session.fs.exists(FilePath::fromHeldName(target))) {
-    if (session.store->openFiles.find(FilePath::fromHeldName(target))) {
-      printError(io, target + ": die Termindatei kann nicht in sich selbst exportiert werden!");
+  if (!session.open(args.paths[0])) return kExitEmpty;
+  const FilePath target = fullPath(session.store->files(), args.paths[1]);
+  if (session.fs.exists(target)) {
+    if (session.store->openFiles.find(target)) {
+      printError(io, "%s: die Termindatei kann nicht in sich selbst exportiert werden!", target);
       return kExitEmpty;
     }
-    if (askQuestion(session.ui, insertName(kTextOverwriteFile, target)) != MessageAnswer::yes) {
+    if (askQuestion(session.ui, kTextOverwriteFile, target) != MessageAnswer::yes) {
       printError(io, args.interactive ? std::string("Nicht exportiert")
                                       : "Nicht exportiert: das Ziel besteht schon (mit -i wird gefragt)");
       return kExitEmpty;

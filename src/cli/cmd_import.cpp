@@ -16,11 +16,11 @@ int runImport(const CliArgs& args, CliIo& io) {
   ListSession session(io, args);
   session.files.writeMode();
   if (!session.ready()) return kExitEmpty;
-  if (!session.files.open(args.positional[0], true)) return kExitEmpty;
+  if (!session.files.open(args.paths[0], true)) return kExitEmpty;
   ExchangeWindow window = session.exchangeWindow();
-  ImportResult r = importFromFile(window, args.positional[1]);
+  ImportResult r = importFromFile(window, args.paths[1]);
   if (!r.ran) {
-    session.files.reportMissingPassword(args.positional[1]);  // a protected source
+    session.files.reportMissingPassword(args.paths[1]);  // a protected source
     return kExitEmpty;
   }
   printLines(io, importCountMessage(r.stats));

@@ -35,7 +35,7 @@ int runNeu(const CliArgs& args, CliIo& io) {
   if (!session.ready()) return kExitEmpty;
   auto day = session.date(p[1]);
   if (!day) return kExitEmpty;
-  if (!session.files.open(p[0], true)) return kExitEmpty;
+  if (!session.files.open(args.paths[0], true)) return kExitEmpty;
   AppointmentFile& file = *session.files.file;
 
   ListEntry entry;

@@ -11,7 +11,7 @@ int runPacke(const CliArgs& args, CliIo& io) {
   AppointmentSession session(io, args);
   session.writeMode();
   session.ui.addDiscardingQuestion("Notiz-Dateien");
-  if (!session.open(args.positional[0])) return kExitEmpty;
+  if (!session.open(args.paths[0])) return kExitEmpty;
   AppointmentFile& file = *session.file;
   if (liveRecords(file.data) + 1 == totalRecords(file.data)) {
     printError(io, "Packen nicht erforderlich!");

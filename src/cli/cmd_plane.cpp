@@ -19,7 +19,7 @@ int runPlane(const CliArgs& args, CliIo& io) {
   if (!session.ready()) return kExitEmpty;
   auto limit = session.date(*until);
   if (!limit) return kExitEmpty;
-  if (!session.files.open(args.positional[0])) return kExitEmpty;
+  if (!session.files.open(args.paths[0])) return kExitEmpty;
   AppointmentFile& file = *session.files.file;
   CalendarList& calendars = session.calendar.calendars;
   Clock& clock = session.calendar.clock;

@@ -10,7 +10,7 @@ namespace {
 int runPruefe(const CliArgs& args, CliIo& io) {
   if (args.positional.size() != 1) return usageError(io, "pruefe", "eine Termindatei erwartet");
   AppointmentSession session(io, args);
-  AppointmentCheck check = checkAppointmentPair(*session.store, args.positional[0]);
+  AppointmentCheck check = checkAppointmentPair(*session.store, args.paths[0]);
   printLine(io, "Datens\xE4tze: " + std::to_string(check.liveRecords) + " belegt, " +
                     std::to_string(check.freeRecords) + " gel\xF6scht");
   printLine(io, "Index: " + std::to_string(check.indexEntries) + " Eintr\xE4ge auf " +

@@ -8,7 +8,7 @@ namespace {
 int runStatus(const CliArgs& args, CliIo& io) {
   if (args.positional.size() != 1) return usageError(io, "status", "eine Termindatei erwartet");
   AppointmentSession session(io, args);
-  if (!session.open(args.positional[0])) return kExitEmpty;
+  if (!session.open(args.paths[0])) return kExitEmpty;
   AppointmentFile& file = *session.file;
   const long live = liveRecords(file.data);
   const long all = totalRecords(file.data);
@@ -16,7 +16,7 @@ int runStatus(const CliArgs& args, CliIo& io) {
   closeFiles(file);
   DirectoryEntry index;
   const long indexBytes = session.fs.stat(file.indexName, index) == 0 ? static_cast<long>(index.size) : 0;
-  printLine(io, file.dataName.heldName());
+  printLine(io, "%s", file.dataName);
   printLine(io, "enth\xE4lt " + std::to_string(live) + " Datens\xE4tze und " + std::to_string(all - live - 1) +
                     " gel\xF6schte S\xE4tze");
   printLine(io, "Termindatei: " + std::to_string(all * 312) + " Bytes, Indexdatei " + std::to_string(indexBytes) +

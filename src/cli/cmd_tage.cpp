@@ -54,7 +54,7 @@ int runTage(const CliArgs& args, CliIo& io) {
   AppointmentSession appointments(io, args);
   std::unique_ptr<AppointmentFileDays> days;
   if (!name.empty()) {
-    if (!appointments.open(name)) return kExitEmpty;
+    if (!appointments.open(FilePath::fromHeldName(name))) return kExitEmpty;
     const std::string dataName = appointments.file->dataName.heldName();
     days = std::make_unique<AppointmentFileDays>(*appointments.store, dataName, day.startDate,
                                                  day.endDate, day.insertNotes != 0, session.calendars,

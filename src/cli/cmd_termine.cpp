@@ -24,7 +24,7 @@ int runTermine(const CliArgs& args, CliIo& io) {
     if (!d) return kExitEmpty;
     to = *d;
   }
-  AppointmentFile* file = session.openForList(args.positional[0]);
+  AppointmentFile* file = session.openForList(args.paths[0]);
   if (!file) return kExitEmpty;
   AppointmentList list(file);
   if (auto text = args.value("--text")) list.setFilter(*text, !args.has("--gross"));

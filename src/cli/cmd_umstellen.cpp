@@ -12,7 +12,7 @@ int runUmstellen(const CliArgs& args, CliIo& io) {
   AppointmentSession session(io, args);
   session.writeMode();
   FilePath dataName, indexName;
-  appointmentFileNames(session.store->files(), FilePath::fromHeldName(args.positional[0]), dataName, indexName);
+  appointmentFileNames(session.store->files(), args.paths[0], dataName, indexName);
   std::string head(kAppointmentRecordSize, '\0');
   {
     FileHandle h = kNoHandle;
@@ -23,12 +23,11 @@ int runUmstellen(const CliArgs& args, CliIo& io) {
     }
   }
   const bool old = detectFormat(head) == FileFormat::format100;
-  if (!session.open(args.positional[0])) {
-    session.reportMissingPassword(args.positional[0]);
+  if (!session.open(args.paths[0])) {
+    session.reportMissingPassword(args.paths[0]);
     return kExitEmpty;
   }
-  const std::string name = session.file->dataName.heldName();
-  printLine(io, old ? "Datei umgestellt: " + name : name + " hat schon das aktuelle Format.");
+  printLine(io, old ? "Datei umgestellt: %s" : "%s hat schon das aktuelle Format.", session.file->dataName);
   return kExitOk;
 }
 

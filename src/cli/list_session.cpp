@@ -22,7 +22,7 @@ std::optional<DayNumber> ListSession::date(const std::string& text) {
   return d;
 }
 
-AppointmentFile* ListSession::openForList(const std::string& name) {
+AppointmentFile* ListSession::openForList(const FilePath& name) {
   if (!files.open(name)) return nullptr;
   return openAppointmentFile(*files.store, files.file->dataName, false);
 }

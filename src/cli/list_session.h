@@ -25,7 +25,7 @@ struct ListSession {
   // A date argument; "<text> ungültig" on standard error when it is none.
   std::optional<DayNumber> date(const std::string& text);
   // Opens the existing file for a list of its own (the list holds its own reference).
-  AppointmentFile* openForList(const std::string& name);
+  AppointmentFile* openForList(const FilePath& name);
   void print(const AppointmentList& list);
   // The opened file as the importing and syncing commands place into it: all or nothing, in the
   // run's calendars, with the dates of rules that have no RRULE form.

@@ -11,12 +11,12 @@ bool PendingFileAnswers::offer() {
     AppointmentFile* file = node->file.get();
     if (!file || file->closed || !file->modified) continue;
     const MessageAnswer answer =
-        askQuestion(store_.ui, closingQuestion(*file), MessageButtons::yesNoCancel);
+        askQuestion(store_.ui, closingQuestion(*file), file->dataName, MessageButtons::yesNoCancel);
     if (answer == MessageAnswer::cancel) {
       answers_.clear();
       return false;
     }
-    if (answer == MessageAnswer::yes && isUntitledName(file->dataName.heldName())) {
+    if (answer == MessageAnswer::yes && isUntitledName(file->dataName)) {
       if (!saveAppointmentFileAs(*file)) {
         answers_.clear();
         return false;

@@ -7,7 +7,6 @@
 #include "platform/codepage.h"
 #include "platform/dos_path.h"
 #include "platform/file_path.h"
-#include "platform/text_format.h"
 
 namespace q4 {
 
@@ -45,18 +44,21 @@ bool sameFile(const FileContext& ctx, const FilePath& a, const FilePath& b) {
 
 }  // namespace
 
-bool fitsStoredText(Ui& ui, const std::string& name) {
-  if (FilePath::fromHeldName(name).toAnsi()) return true;
-  ui.messageBox({insertName(kTextNameNotStorable, name), "Achtung!", MessageIcon::exclamation, MessageButtons::ok});
+bool fitsStoredText(Ui& ui, const FilePath& name) {
+  if (name.toAnsi()) return true;
+  ui.messageBox({kTextNameNotStorable, "Achtung!", MessageIcon::exclamation, MessageButtons::ok, 0, name});
   return false;
 }
 
-bool fitsNameField(Ui& ui, const std::string& name) {
+bool fitsNameField(Ui& ui, const FilePath& name) {
   if (!fitsStoredText(ui, name)) return false;
-  if (name.size() <= kNameFieldLength) return true;
-  ui.messageBox({insertName(kTextNameTooLong, name), "Achtung!", MessageIcon::exclamation, MessageButtons::ok});
+  if (name.toAnsi()->size() <= kNameFieldLength) return true;
+  ui.messageBox({kTextNameTooLong, "Achtung!", MessageIcon::exclamation, MessageButtons::ok, 0, name});
   return false;
 }
+
+bool fitsStoredText(Ui& ui, const std::string& name) { return fitsStoredText(ui, FilePath::fromHeldName(name)); }
+bool fitsNameField(Ui& ui, const std::string& name) { return fitsNameField(ui, FilePath::fromHeldName(name)); }
 
 bool fileExists(const FileContext& ctx, const FilePath& name) {
   if (name.empty()) return false;
@@ -215,7 +217,7 @@ std::vector<FilePath> splitPathList(const std::string& list) {
   while (pos <= list.size()) {
     std::size_t colon = list.find(':', pos);
     std::string dir = list.substr(pos, colon == std::string::npos ? std::string::npos : colon - pos);
-    if (!dir.empty()) out.push_back(FilePath::fromHeldName(dir));
+    if (!dir.empty()) out.push_back(FilePath::fromNative(std::move(dir)));
     if (colon == std::string::npos) break;
     pos = colon + 1;
   }
@@ -224,7 +226,7 @@ std::vector<FilePath> splitPathList(const std::string& list) {
 
 std::string environmentPath() {
   const char* path = std::getenv("PATH");
-  return path ? FilePath::fromNative(path).heldName() : "";
+  return path ? path : "";
 }
 
 }  // namespace q4

@@ -39,9 +39,12 @@ inline constexpr const char* kTextNameNotStorable =
 
 // True when `name` can be kept in a stored format's text, which holds Windows-1252 only;
 // otherwise false after kTextNameNotStorable.
-bool fitsStoredText(Ui& ui, const std::string& name);
+bool fitsStoredText(Ui& ui, const FilePath& name);
 // True when `name` fits a fixed name field (its characters and its width); otherwise false
 // after kTextNameNotStorable or kTextNameTooLong.
+bool fitsNameField(Ui& ui, const FilePath& name);
+// The same for a name held as a text of the program, for the parts that still hold names so.
+bool fitsStoredText(Ui& ui, const std::string& name);
 bool fitsNameField(Ui& ui, const std::string& name);
 
 // Pieces in which copyFile moves the data.
@@ -101,11 +104,11 @@ struct DirectoryCheck {
 };
 DirectoryCheck checkDirectory(const FileContext& ctx, const FilePath& directory, bool report);
 
-// The directories of a PATH-style list (held as a text), separated by ':' as on this system (the
-// old one used ';'); empty entries are left out.
+// The directories of a PATH-style list (the system's bytes), separated by ':' as on this system
+// (the old one used ';'); empty entries are left out.
 std::vector<FilePath> splitPathList(const std::string& list);
 
-// The value of the environment variable PATH (held as a text), or empty.
+// The value of the environment variable PATH as the system has it, or empty.
 std::string environmentPath();
 
 }  // namespace q4

@@ -29,17 +29,29 @@ std::string ioErrorText(IoCode code) {
   }
 }
 
-RetryAnswer reportIoError(Ui& ui, IoCode code, const std::string& fileName) {
+namespace {
+
+RetryAnswer askRetry(Ui& ui, const MessageBoxSpec& request) {
   // The person must be able to click the box even in the middle of a long operation.
   Pointer previous = ui.setPointer(Pointer::arrow);
-  MessageAnswer answer = ui.messageBox(
-      {fileName, ioErrorText(code) + kRetrySuffix, MessageIcon::stop, MessageButtons::yesNoCancel});
+  MessageAnswer answer = ui.messageBox(request);
   ui.setPointer(previous);
   switch (answer) {
     case MessageAnswer::yes: return RetryAnswer::retry;
     case MessageAnswer::no: return RetryAnswer::ignore;
     default: return RetryAnswer::giveUp;
   }
+}
+
+}  // namespace
+
+RetryAnswer reportIoError(Ui& ui, IoCode code, const FilePath& file) {
+  return askRetry(ui,
+                  {"%s", ioErrorText(code) + kRetrySuffix, MessageIcon::stop, MessageButtons::yesNoCancel, 0, file});
+}
+
+RetryAnswer reportIoError(Ui& ui, IoCode code, const std::string& fileName) {
+  return askRetry(ui, {fileName, ioErrorText(code) + kRetrySuffix, MessageIcon::stop, MessageButtons::yesNoCancel});
 }
 
 Pointer showHourglass(Ui& ui) { return ui.setPointer(Pointer::hourglass); }

@@ -29,14 +29,11 @@ inline constexpr const char* kListErrorCaption = "Fehler";
 // their own "Unbekannter Fehler (<code>)".
 std::string ioErrorText(IoCode code);
 
-// Shows the code's text plus " - Wiederholen?" as the caption and the file name as the body,
+// Shows the code's text plus " - Wiederholen?" as the caption and the file's name as the body,
 // with Yes, No and Cancel and the stop icon; the pointer is the arrow while the box is up.
+RetryAnswer reportIoError(Ui& ui, IoCode code, const FilePath& file);
+// The same with a name held as a text of the program, for the parts that still hold names so.
 RetryAnswer reportIoError(Ui& ui, IoCode code, const std::string& fileName);
-
-// The same for a path, shown as the program's texts hold names.
-inline RetryAnswer reportIoError(Ui& ui, IoCode code, const FilePath& file) {
-  return reportIoError(ui, code, file.heldName());
-}
 
 // What the retry loop ended with.
 struct RetryOutcome {
@@ -51,20 +48,15 @@ struct RetryOutcome {
 };
 
 // Runs `step` (a callable answering an IoCode) until it answers 0 or the person answers
-// something other than `retry` to the report on `fileName`.
-template <class Step>
-RetryOutcome withRetry(Ui& ui, const std::string& fileName, Step&& step) {
+// something other than `retry` to the report on `file` (a FilePath, or a name held as a text).
+template <class Name, class Step>
+RetryOutcome withRetry(Ui& ui, const Name& file, Step&& step) {
   for (;;) {
     IoCode code = step();
     if (code == 0) return {};
-    RetryAnswer answer = reportIoError(ui, code, fileName);
+    RetryAnswer answer = reportIoError(ui, code, file);
     if (answer != RetryAnswer::retry) return {code, answer};
   }
-}
-
-template <class Step>
-RetryOutcome withRetry(Ui& ui, const FilePath& file, Step&& step) {
-  return withRetry(ui, file.heldName(), std::forward<Step>(step));
 }
 
 // The hourglass for long operations; answers the pointer to restore afterwards. Where a scope

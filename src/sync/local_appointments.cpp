@@ -19,7 +19,7 @@ bool LocalAppointments::read(std::map<std::string, LocalItem>& out) {
   out.clear();
   FileContext ctx = file_.store.files();
   IdentityTable identities;
-  if (!ensureOpen(file_) || !identities.load(ctx, file_.dataName.heldName())) return false;
+  if (!ensureOpen(file_) || !identities.load(ctx, file_.dataName)) return false;
   bool fresh = false;
   bool walked = walkInKeyOrder(file_, [&](std::int32_t n, const AppointmentRecord& r) {
     if (!gregorian::isDayNumberValid(r.key.day)) return true;
@@ -32,7 +32,7 @@ bool LocalAppointments::read(std::map<std::string, LocalItem>& out) {
     if (!id.recurrenceId.empty()) item.expanded = true;
     return true;
   });
-  if (!walked || (fresh && !identities.save(ctx, file_.dataName.heldName()))) return false;
+  if (!walked || (fresh && !identities.save(ctx, file_.dataName))) return false;
   for (auto& [uid, item] : out) {
     std::string text = writer_.calendarHead(false);
     for (const LocalAppointment& a : item.appointments) text += writer_.event(a.r, a.identity, false);
@@ -68,9 +68,9 @@ bool LocalAppointments::remove(const std::vector<const LocalItem*>& items) {
       }))
     return false;
   IdentityTable identities;
-  if (!identities.load(ctx, file_.dataName.heldName())) return false;
+  if (!identities.load(ctx, file_.dataName)) return false;
   identities.renumber(live);
-  return identities.save(ctx, file_.dataName.heldName());
+  return identities.save(ctx, file_.dataName);
 }
 
 bool LocalAppointments::keepAsConflictCopy(const LocalItem& item, const std::string& uid) {
@@ -85,7 +85,7 @@ bool LocalAppointments::keepAsConflictCopy(const LocalItem& item, const std::str
     if (a.r.noteNumber != 0) {
       std::string note;
       const FilePath name = noteFileName(a.r.noteNumber, notes);
-      if (ctx.fs.exists(name) && readWholeFile(ctx, name.heldName(), note) && !note.empty()) copy.noteNumber = run.addNote(note);
+      if (ctx.fs.exists(name) && readWholeFile(ctx, name, note) && !note.empty()) copy.noteNumber = run.addNote(note);
     }
     std::int32_t written = 0;
     if (!run.add(copy, true, 0, &written) || written == 0) return false;

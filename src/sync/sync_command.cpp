@@ -2,6 +2,7 @@
 #include "sync/sync_command.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/codepage.h"
 #include "sync/dav_client.h"
@@ -17,7 +18,7 @@ std::string trimmed(std::string s) {
   return i == std::string::npos ? std::string() : s.substr(i);
 }
 
-std::string keyOf(const std::string& dataName, const char* field) { return dataName + "|" + field; }
+std::string keyOf(const std::string& ansiName, const char* field) { return ansiName + "|" + field; }
 
 }  // namespace
 
@@ -37,31 +38,37 @@ std::string checkSyncDialog(const SyncDialog& dialog) {
   return {};
 }
 
-SyncDialog savedSyncSettings(Profile& profile, const std::string& dataName) {
+SyncDialog savedSyncSettings(Profile& profile, const FilePath& dataName) {
   SyncDialog d;
-  d.server = profile.readString(kProfileSyncSection, keyOf(dataName, "Server"), "");
-  d.user = profile.readString(kProfileSyncSection, keyOf(dataName, "Benutzer"), "");
-  d.collection = profile.readString(kProfileSyncSection, keyOf(dataName, "Kalender"), "");
+  const std::optional<std::string> name = dataName.toAnsi();
+  if (!name) return d;
+  d.server = profile.readString(kProfileSyncSection, keyOf(*name, "Server"), "");
+  d.user = profile.readString(kProfileSyncSection, keyOf(*name, "Benutzer"), "");
+  d.collection = profile.readString(kProfileSyncSection, keyOf(*name, "Kalender"), "");
   return d;
 }
 
-void saveSyncSettings(Profile& profile, const std::string& dataName, const SyncDialog& dialog) {
-  profile.writeString(kProfileSyncSection, keyOf(dataName, "Server"), trimmed(dialog.server));
-  profile.writeString(kProfileSyncSection, keyOf(dataName, "Benutzer"), trimmed(dialog.user));
-  profile.writeString(kProfileSyncSection, keyOf(dataName, "Kalender"), trimmed(dialog.collection));
+bool saveSyncSettings(Profile& profile, const FilePath& dataName, const SyncDialog& dialog) {
+  const std::optional<std::string> name = dataName.toAnsi();
+  if (!name) return false;
+  profile.writeString(kProfileSyncSection, keyOf(*name, "Server"), trimmed(dialog.server));
+  profile.writeString(kProfileSyncSection, keyOf(*name, "Benutzer"), trimmed(dialog.user));
+  profile.writeString(kProfileSyncSection, keyOf(*name, "Kalender"), trimmed(dialog.collection));
+  return true;
 }
 
 void synchronizeFile(ExchangeWindow& window, Profile& profile, const SyncProgressFn& progress) {
   AppointmentFile& file = window.target.file;
   Ui& ui = file.store.ui;
-  SyncDialog dialog = savedSyncSettings(profile, file.dataName.heldName());
+  SyncDialog dialog = savedSyncSettings(profile, file.dataName);
   for (;;) {
     if (ui.showDialog(dialog) != kDialogOk) return;
     std::string problem = checkSyncDialog(dialog);
     if (problem.empty()) break;
     showError(ui, problem);
   }
-  saveSyncSettings(profile, file.dataName.heldName(), dialog);
+  // The run does not depend on them: it goes on, the person told that they are not kept.
+  if (!saveSyncSettings(profile, file.dataName, dialog)) showError(ui, kTextSyncSettingsNotKept, file.dataName);
   SyncOutcome outcome;
   {
     WaitCursor wait(ui);

@@ -19,6 +19,9 @@ inline constexpr char kTextSyncNoServer[] = "Bitte die Adresse des Servers einge
 inline constexpr char kTextSyncNoCollection[] = "Bitte den Kalender auf dem Server eingeben!";
 inline constexpr char kTextSyncPassword[] = "Kennwort f\xFCr %s auf %s:";
 inline constexpr char kProfileSyncSection[] = "Abgleich";
+inline constexpr char kTextSyncSettingsNotKept[] =
+    "%s\n\nDer Name dieser Datei enth\xE4lt Zeichen au\xDF" "erhalb des Windows-Zeichensatzes: die Angaben des "
+    "Abgleichs werden f\xFCr sie nicht gespeichert.";
 
 // The sync dialog: the server ("https://dav.example.org"), the user, and the collection, as a
 // path on the server ("/anna/privat/") or a whole address.
@@ -37,9 +40,10 @@ std::string checkSyncDialog(const SyncDialog& dialog);
 // server.
 std::string collectionUrlOf(const SyncDialog& dialog);
 
-// The settings kept for the file, and keeping them.
-SyncDialog savedSyncSettings(Profile& profile, const std::string& dataName);
-void saveSyncSettings(Profile& profile, const std::string& dataName, const SyncDialog& dialog);
+// The settings kept for the file, and keeping them. q4.ini holds its texts in Windows-1252: a
+// file whose name has no form there has no settings kept, and saving them answers false.
+SyncDialog savedSyncSettings(Profile& profile, const FilePath& dataName);
+bool saveSyncSettings(Profile& profile, const FilePath& dataName, const SyncDialog& dialog);
 
 // The whole command for the window's file; `progress` shows the counts (may be empty).
 void synchronizeFile(ExchangeWindow& window, Profile& profile, const SyncProgressFn& progress);

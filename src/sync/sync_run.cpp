@@ -34,7 +34,7 @@ class SyncRun {
         progress_(progress) {}
 
   SyncReport run() {
-    if (!state_.load(ctx_, file_.dataName.heldName())) return fail(kTextSyncStateRead);
+    if (!state_.load(ctx_, file_.dataName)) return fail(kTextSyncStateRead);
     if (state_.url != remote_.url()) {
       // Another collection (or none before): this is a first pairing.
       state_ = SyncState{};
@@ -110,7 +110,7 @@ class SyncRun {
   }
 
   SyncReport finish() {
-    if (!state_.save(ctx_, file_.dataName.heldName())) report_.errors.push_back(kTextSyncStateWrite);
+    if (!state_.save(ctx_, file_.dataName)) report_.errors.push_back(kTextSyncStateWrite);
     report_.counters = client_.counters();
     return report_;
   }
@@ -135,7 +135,7 @@ class SyncRun {
   }
 
   bool save() {
-    if (state_.save(ctx_, file_.dataName.heldName())) {
+    if (state_.save(ctx_, file_.dataName)) {
       passSyncPoint();
       return true;
     }

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "appointments/exchange_run.h"
-#include "platform/dos_path.h"
 
 namespace q4 {
 
@@ -35,16 +34,13 @@ std::string field(std::string s) {
 
 }  // namespace
 
-std::string SyncState::fileName(const std::string& dataName) {
-  PathParts p = splitPath(dataName);
-  return p.directory + p.name + ".SYN";
-}
+FilePath SyncState::fileName(const FilePath& dataName) { return dataName.sibling(".SYN"); }
 
-bool SyncState::load(const FileContext& ctx, const std::string& dataName) {
+bool SyncState::load(const FileContext& ctx, const FilePath& dataName) {
   *this = SyncState{};
   // A missing file reads as an empty one.
   std::string content;
-  if (const std::string name = fileName(dataName); ctx.fs.exists(FilePath::fromHeldName(name)) && !readWholeFile(ctx, name, content))
+  if (const FilePath name = fileName(dataName); ctx.fs.exists(name) && !readWholeFile(ctx, name, content))
     return false;
   std::istringstream in(content);
   std::string line;
@@ -81,7 +77,7 @@ bool SyncState::load(const FileContext& ctx, const std::string& dataName) {
   return true;
 }
 
-bool SyncState::save(const FileContext& ctx, const std::string& dataName) const {
+bool SyncState::save(const FileContext& ctx, const FilePath& dataName) const {
   ExchangeWriter out(ctx);
   if (!out.create(fileName(dataName))) return false;
   std::string text = std::string(kHeader) + "\r\n" + field(url) + "\r\n" + field(token) + "\r\n" +

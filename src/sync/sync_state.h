@@ -31,10 +31,11 @@ struct SyncState {
   bool noSyncCollection = false;
   std::map<std::string, SyncEntry> entries;  // by UID
 
-  static std::string fileName(const std::string& dataName);
+  // The side file beside the data file, its extension in the letter case of the data file's.
+  static FilePath fileName(const FilePath& dataName);
   // A missing side file is an empty state; false when reading failed and was given up.
-  bool load(const FileContext& ctx, const std::string& dataName);
-  bool save(const FileContext& ctx, const std::string& dataName) const;
+  bool load(const FileContext& ctx, const FilePath& dataName);
+  bool save(const FileContext& ctx, const FilePath& dataName) const;
 };
 
 }  // namespace q4

@@ -7,6 +7,8 @@
 namespace q4 {
 namespace {
 
+using namespace path_literals;
+
 using testing::FakeFileSystem;
 using testing::indexTexts;
 using testing::makeEntry;
@@ -316,10 +318,10 @@ TEST_F(AppointmentFileTest, ANewFileSavedAsIsKeptByNein) {
 }
 
 TEST_F(AppointmentFileTest, UntitledNames) {
-  EXPECT_TRUE(isUntitledName("/DATA/NEU0001.TQ4"));
-  EXPECT_FALSE(isUntitledName("/DATA/NEU001.TQ4"));
-  EXPECT_FALSE(isUntitledName("/DATA/NEUX001.TQ4"));
-  EXPECT_FALSE(isUntitledName("/DATA/NEU0001.TDX"));
+  EXPECT_TRUE(isUntitledName("/DATA/NEU0001.TQ4"_path));
+  EXPECT_FALSE(isUntitledName("/DATA/NEU001.TQ4"_path));
+  EXPECT_FALSE(isUntitledName("/DATA/NEUX001.TQ4"_path));
+  EXPECT_FALSE(isUntitledName("/DATA/NEU0001.TDX"_path));
 }
 
 TEST_F(AppointmentFileTest, ClosingAnUntitledFileWithYesAsksForAName) {

@@ -26,7 +26,7 @@ TEST_F(ClosingSafetyTest, TheQuestionSaysWhatNeinDoes) {
     ASSERT_TRUE(saveEntry(e, *fresh));
   }
   EXPECT_EQ(closingQuestion(*fresh),
-            "\xC4nderungen in Datei /d/neu0000.tq4 speichern?\n\n"
+            "\xC4nderungen in Datei %s speichern?\n\n"
             "\x84Nein\x93 l\xF6scht die neue Datei und alle 3 Termine darin.");
   releaseAppointmentFile(fresh);
 
@@ -38,7 +38,7 @@ TEST_F(ClosingSafetyTest, TheQuestionSaysWhatNeinDoes) {
     ASSERT_TRUE(saveEntry(e, *old));
   }
   EXPECT_EQ(closingQuestion(*old),
-            "\xC4nderungen in Datei /d/alt.tq4 speichern?\n\n"
+            "\xC4nderungen in Datei %s speichern?\n\n"
             "\x84Nein\x93 nimmt 2 \xC4nderungen seit dem \xD6" "ffnen zur\xFC" "ck.");
   releaseAppointmentFile(old);
 }

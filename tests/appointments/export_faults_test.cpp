@@ -8,6 +8,8 @@
 namespace q4::testing {
 namespace {
 
+using namespace path_literals;
+
 Fault onExport(Fault f) {
   f.pathContains = "AUS";
   return f;
@@ -53,7 +55,7 @@ TEST_F(ExportFaultTest, AFailedWriteFlushOrCloseFailsTheExportAndKeepsTheTarget)
     fs.setFreeSpace(c.freeSpace);
     ui.clear();
     ui.answer(MessageAnswer::cancel);
-    EXPECT_FALSE(exportToFile(*window, c.target, c.format).ran);
+    EXPECT_FALSE(exportToFile(*window, FilePath::fromNative(c.target), c.format).ran);
     fs.clearFaults();
     fs.setFreeSpace(std::nullopt);
     ASSERT_NE(ui.lastMessage(), nullptr);
@@ -71,7 +73,7 @@ TEST_F(ExportFaultTest, GoingOnAfterAFailedWriteIsNoExportEither) {
   fs.putFile("/D/AUS.TXT", "alt");
   fs.setFreeSpace(200);
   ui.answer(MessageAnswer::no);
-  EXPECT_FALSE(exportToFile(*window, "/D/AUS.TXT", ExportFormat::ascii).ran);
+  EXPECT_FALSE(exportToFile(*window, "/D/AUS.TXT"_path, ExportFormat::ascii).ran);
   EXPECT_EQ(fs.fileContent("/D/AUS.TXT"), "alt");
 }
 
@@ -79,7 +81,7 @@ TEST_F(ExportFaultTest, GoingOnAfterAFailedWriteIsNoExportEither) {
 TEST_F(ExportFaultTest, ARetriedWriteCompletesTheExport) {
   fs.addFault(onExport(failAt(1, FsOp::write, 101)));
   ui.answer(MessageAnswer::yes);
-  ExportResult e = exportToFile(*window, "/D/AUS.TXT", ExportFormat::ascii);
+  ExportResult e = exportToFile(*window, "/D/AUS.TXT"_path, ExportFormat::ascii);
   EXPECT_TRUE(e.ran);
   EXPECT_EQ(e.count, 40);
   std::string text = *fs.fileContent("/D/AUS.TXT");

@@ -64,7 +64,7 @@ TEST_F(ExchangeTest, IcalendarRoundTripOfEveryRuleKind) {
     EXPECT_EQ(limit, kMaxExportedDates);
     return std::vector<std::int32_t>{from + 7, from + 14};
   };
-  ExportResult e = exportToFile(*window, "/d/aus.ics", ExportFormat::icalendar);
+  ExportResult e = exportToFile(*window, "/d/aus.ics"_path, ExportFormat::icalendar);
   EXPECT_EQ(e.count, static_cast<long>(entries.size()));
   EXPECT_EQ(e.rulesAsDates, 5);  // working days, weeks of a month (two), holidays, holiday handling
   EXPECT_EQ(asked, std::vector<std::int32_t>(5, kMarch15 + kExportHorizonDays));
@@ -94,7 +94,7 @@ TEST_F(ExchangeTest, IcalendarRoundTripOfEveryRuleKind) {
   EXPECT_EQ(rrules, 6u);
 
   auto other = otherFile("/d/zurueck.tq4");
-  ImportResult r = importFromFile(*other.window, "/d/aus.ics");
+  ImportResult r = importFromFile(*other.window, "/d/aus.ics"_path);
   EXPECT_EQ(r.stats.read, static_cast<long>(entries.size()));
   // Our own export brings "Ausführen" back like any other file: it is taken off.
   EXPECT_EQ(importCountMessage(r.stats), "13 Termine eingelesen!\n6 Termine: \xBB" "Ausf\xFChren\xAB entfernt");
@@ -168,7 +168,7 @@ TEST_F(ExchangeTest, IcalendarFromOtherPrograms) {
                       "BEGIN:VEVENT\r\nUID:6\r\nDTSTAMP:20240301T000000Z\r\nDTSTART;VALUE=DATE:20240401\r\n"
                       "DTEND;VALUE=DATE:20240404\r\nSUMMARY:Urlaub\r\nEND:VEVENT\r\n"));
   ui.answerDialog([](DialogData&) { return kDialogOk; });  // the hint before the first note
-  ImportResult r = importFromFile(*window, "/d/fremd.ics");
+  ImportResult r = importFromFile(*window, "/d/fremd.ics"_path);
   ASSERT_TRUE(r.ran);
   // The monthly series with its EXDATE and the Monday-and-Wednesday one have no exact rule and
   // come in as their occurrences up to two years after the later start (19 March 2026).
@@ -210,7 +210,7 @@ TEST_F(ExchangeTest, IcalendarFromOtherPrograms) {
   ASSERT_EQ(tuesdays.size(), static_cast<std::size_t>(monthly));
   EXPECT_EQ(tuesdays[1], kMarch15 + 4 + 63);  // 21 May: 16 April is excluded
   // The alarm's lead time goes out again as it came.
-  ASSERT_TRUE(exportToFile(*window, "/d/wieder.ics", ExportFormat::icalendar).ran);
+  ASSERT_TRUE(exportToFile(*window, "/d/wieder.ics"_path, ExportFormat::icalendar).ran);
   EXPECT_NE(fs.fileContent("/d/wieder.ics")->find("TRIGGER:-PT15M"), std::string::npos);
 }
 
@@ -220,7 +220,7 @@ TEST_F(ExchangeTest, IcalendarUtcTimeBecomesLocalTime) {
                                     "DTSTART:20240315T233000Z\r\nSUMMARY:spaet\r\nEND:VEVENT\r\n"
                                     "BEGIN:VEVENT\r\nUID:2\r\nDTSTAMP:20240301T000000Z\r\n"
                                     "DTSTART:20240715T120000Z\r\nSUMMARY:Sommer\r\nEND:VEVENT\r\n"));
-  importFromFile(*window, "/d/utc.ics");
+  importFromFile(*window, "/d/utc.ics"_path);
   auto got = records();
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].key, (AppointmentKey{kMarch15 + 1, 0, 30, 6}));  // the next day in winter time
@@ -238,7 +238,7 @@ TEST_F(ExchangeTest, IcalendarWindowsZoneNamesWithoutTheirVtimezone) {
                       event("Mars", "Mars Standard Time", "20240321T100000", "") +
                       // Tuesday 17:00 in Los Angeles is Wednesday 02:00 here.
                       event("Kalifornien", "Pacific Standard Time", "20240702T170000", "RRULE:FREQ=WEEKLY;COUNT=3\r\n")));
-  ImportResult r = importFromFile(*window, "/d/outlook.ics");
+  ImportResult r = importFromFile(*window, "/d/outlook.ics"_path);
   ASSERT_TRUE(r.ran);
   EXPECT_EQ(importCountMessage(r.stats),
             "3 Termine eingelesen!\nUnbekannte Zeitzone als Ortszeit genommen: Mars Standard Time");
@@ -255,7 +255,7 @@ TEST_F(ExchangeTest, IcalendarFileEndingInsideAnEventGivesWhatItHolds) {
   fs.putFile("/d/kurz.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\n"
                             "BEGIN:VEVENT\r\nUID:1\r\nDTSTART:20240315T090000\r\nSUMMARY:ganz\r\nEND:VEVENT\r\n"
                             "BEGIN:VEVENT\r\nUID:2\r\nDTSTART:20240316T100000\r\nSUMMARY:abgeschnit\r\n ten\r\n");
-  ImportResult r = importFromFile(*window, "/d/kurz.ics");
+  ImportResult r = importFromFile(*window, "/d/kurz.ics"_path);
   ASSERT_TRUE(r.ran);
   auto got = records();
   ASSERT_EQ(got.size(), 2u);
@@ -274,7 +274,7 @@ TEST_F(ExchangeTest, ComponentsOfUnknownKindsAreCounted) {
                              "BEGIN:VEVENLENDAR\r\nUID:0\r\nEND:VEVENLENDAR\r\n"
                              "BEGIN:VEVENT\r\nUID:1\r\nDTSTART:20240315T090000\r\nSUMMARY:da\r\n"
                              "BEGIN:VSONSTWAS\r\nEND:VSONSTWAS\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
-  ImportResult r = importFromFile(*window, "/d/fremd.ics");
+  ImportResult r = importFromFile(*window, "/d/fremd.ics"_path);
   ASSERT_TRUE(r.ran);
   ASSERT_EQ(records().size(), 1u);
   EXPECT_EQ(r.stats.notCarried[kUnknownComponent], 2) << importCountMessage(r.stats);

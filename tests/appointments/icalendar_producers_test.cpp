@@ -14,6 +14,8 @@
 namespace q4 {
 namespace {
 
+using namespace path_literals;
+
 using testing::ExchangeTest;
 
 std::string fixture(const std::string& name) {
@@ -188,7 +190,7 @@ TEST_F(ExchangeTest, IcalendarFilesOfOtherProducers) {
     auto other = otherFile(target);
     fs.putFile("/d/in.ics", content);
     for (int i = 0; i < 4; ++i) ui.answerDialog([](DialogData&) { return kDialogOk; });  // note hint, skip
-    ImportResult r = importFromFile(*other.window, "/d/in.ics");
+    ImportResult r = importFromFile(*other.window, "/d/in.ics"_path);
     ui.clear();
     ASSERT_TRUE(r.ran);
     EXPECT_EQ(importCountMessage(r.stats), c.message);

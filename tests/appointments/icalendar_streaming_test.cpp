@@ -12,6 +12,8 @@
 namespace q4 {
 namespace {
 
+using namespace path_literals;
+
 using testing::ExchangeTest;
 using testing::kMarch15;
 using testing::LocalZone;
@@ -38,7 +40,7 @@ TEST_F(ExchangeTest, IcalendarZonesAndChangedInstancesMayFollowTheEventsOfTheirC
                  ownZone("+0100") +
                  "BEGIN:VEVENT\r\nUID:zweiter\r\nDTSTART;TZID=Eigene Zone:20240320T100000\r\n"
                  "SUMMARY:Zweiter Kalender\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
-  ImportResult r = importFromFile(*window, "/d/spaet.ics");
+  ImportResult r = importFromFile(*window, "/d/spaet.ics"_path);
   ASSERT_TRUE(r.ran);
   EXPECT_TRUE(r.stats.unknownZones.empty());
   auto got = records();
@@ -54,7 +56,7 @@ TEST_F(ExchangeTest, IcalendarZonesAndChangedInstancesMayFollowTheEventsOfTheirC
 
   // A file that ends inside an event still gives it.
   fs.putFile("/d/abgerissen.ics", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20240401T100000\r\nSUMMARY:Abgeris");
-  ASSERT_TRUE(importFromFile(*window, "/d/abgerissen.ics").ran);
+  ASSERT_TRUE(importFromFile(*window, "/d/abgerissen.ics"_path).ran);
   got = records();
   ASSERT_EQ(got.size(), 5u);
   EXPECT_EQ(got[4].text, "Abgeris");
@@ -95,7 +97,7 @@ TEST_F(ExchangeTest, IcalendarLinesRunOnAcrossTheBlocksOfTheFile) {
     const std::string name = "/d/gross" + std::to_string(run) + ".ics";
     fs.putFile(name, content);
     Other other = otherFile("/d/ziel" + std::to_string(run++) + ".tq4");
-    ImportResult r = importFromFile(*other.window, name);
+    ImportResult r = importFromFile(*other.window, FilePath::fromNative(name));
     ASSERT_TRUE(r.ran) << c.name;
     EXPECT_TRUE(r.stats.notUtf8) << c.name;
     EXPECT_EQ(r.stats.read, count + 2) << c.name;

@@ -14,6 +14,8 @@
 namespace q4 {
 namespace {
 
+using namespace path_literals;
+
 using testing::entryAt;
 using testing::ExchangeTest;
 using testing::kMarch15;
@@ -46,14 +48,14 @@ std::string events(const char* summary, int sequence) {
 
 TEST_F(ExchangeTest, ReimportUpdatesTheAppointmentsOfKnownUids) {
   fs.putFile("/d/a.ics", events("Erst", 0));
-  ImportResult r = importFromFile(*window, "/d/a.ics");
+  ImportResult r = importFromFile(*window, "/d/a.ics"_path);
   EXPECT_EQ(r.stats.read, 3);  // one event, the series as its two occurrences
   EXPECT_EQ(r.stats.updated, 0);
   // The same events again, the first one moved and renamed by its producer.
   std::string moved = events("Dann", 1);
   moved.replace(moved.find("20240315T090000"), 15, "20240316T100000");
   fs.putFile("/d/a.ics", moved);
-  r = importFromFile(*window, "/d/a.ics");
+  r = importFromFile(*window, "/d/a.ics"_path);
   EXPECT_EQ(r.stats.read, 3);
   EXPECT_EQ(r.stats.updated, 3);
   EXPECT_EQ(importCountMessage(r.stats),
@@ -64,7 +66,7 @@ TEST_F(ExchangeTest, ReimportUpdatesTheAppointmentsOfKnownUids) {
   EXPECT_EQ(got[0].text, "Dann");
   EXPECT_EQ(got[0].key, (AppointmentKey{kMarch15 + 1, 10, 0, 6}));
   IdentityTable table;
-  ASSERT_TRUE(table.load(rig->store.files(), target->dataName.heldName()));
+  ASSERT_TRUE(table.load(rig->store.files(), target->dataName));
   std::int32_t n = table.find("eins@example.org", "");
   ASSERT_NE(n, 0);
   const Identity* id = table.ofRecord(n, got[0]);
@@ -77,13 +79,13 @@ TEST_F(ExchangeTest, ReimportUpdatesTheAppointmentsOfKnownUids) {
 TEST_F(ExchangeTest, IdentitiesTravelWithExportImportPackingAndCopies) {
   testing::LocalZone zone("UTC0");
   add({entryAt(kMarch15, 9, 0, "eins"), entryAt(kMarch15, 10, 0, "zwei"), entryAt(kMarch15, 11, 0, "drei")});
-  ASSERT_TRUE(exportToFile(*window, "/d/a.ics", ExportFormat::icalendar).ran);
+  ASSERT_TRUE(exportToFile(*window, "/d/a.ics"_path, ExportFormat::icalendar).ran);
   auto first = uidsOf(*fs.fileContent("/d/a.ics"));
   ASSERT_EQ(first.size(), 3u);
   EXPECT_NE(first["eins"], first["zwei"]);
   EXPECT_EQ(first["eins"].size(), 36u);  // random, in the form of a UUID
   // Kept: a second export names every appointment as the first did.
-  exportToFile(*window, "/d/b.ics", ExportFormat::icalendar);
+  exportToFile(*window, "/d/b.ics"_path, ExportFormat::icalendar);
   EXPECT_EQ(uidsOf(*fs.fileContent("/d/b.ics")), first);
 
   // Packing renumbers the records; the identities follow them.
@@ -92,22 +94,22 @@ TEST_F(ExchangeTest, IdentitiesTravelWithExportImportPackingAndCopies) {
   gone.state = kEntryDeleted;
   ASSERT_TRUE(saveEntry(gone, *target));
   ASSERT_TRUE(packAppointmentFile(*target));
-  exportToFile(*window, "/d/c.ics", ExportFormat::icalendar);
+  exportToFile(*window, "/d/c.ics"_path, ExportFormat::icalendar);
   auto packed = uidsOf(*fs.fileContent("/d/c.ics"));
   EXPECT_EQ(packed, (std::map<std::string, std::string>{{"zwei", first["zwei"]}, {"drei", first["drei"]}}));
 
   // The export as an appointment file copies them, an import carries them into another file,
   // and that file's export names the appointments alike.
-  ASSERT_TRUE(exportToFile(*window, "/d/kopie.tq4", ExportFormat::appointmentFile).ran);
+  ASSERT_TRUE(exportToFile(*window, "/d/kopie.tq4"_path, ExportFormat::appointmentFile).ran);
   ASSERT_TRUE(fs.exists("/D/KOPIE.UID"));
   EXPECT_EQ(fs.fileContent("/D/KOPIE.UID"), fs.fileContent("/D/ZIEL.UID"));
   auto other = otherFile("/d/andere.tq4");
-  ImportResult r = importFromFile(*other.window, "/d/kopie.tq4");
+  ImportResult r = importFromFile(*other.window, "/d/kopie.tq4"_path);
   EXPECT_EQ(r.stats.read, 2);
-  ASSERT_TRUE(exportToFile(*other.window, "/d/d.ics", ExportFormat::icalendar).ran);
+  ASSERT_TRUE(exportToFile(*other.window, "/d/d.ics"_path, ExportFormat::icalendar).ran);
   EXPECT_EQ(uidsOf(*fs.fileContent("/d/d.ics")), packed);
   // Importing the same file again updates what it brought.
-  r = importFromFile(*other.window, "/d/kopie.tq4");
+  r = importFromFile(*other.window, "/d/kopie.tq4"_path);
   EXPECT_EQ(r.stats.updated, 2);
   EXPECT_EQ(recordsOf(*other.file).size(), 2u);
   releaseAppointmentFile(other.file);
@@ -116,7 +118,7 @@ TEST_F(ExchangeTest, IdentitiesTravelWithExportImportPackingAndCopies) {
   ui.answerFile("/d/neu.tq4");
   ASSERT_TRUE(saveAppointmentFileAs(*target));
   EXPECT_FALSE(fs.exists("/D/ZIEL.UID"));
-  exportToFile(*window, "/d/e.ics", ExportFormat::icalendar);
+  exportToFile(*window, "/d/e.ics"_path, ExportFormat::icalendar);
   EXPECT_EQ(uidsOf(*fs.fileContent("/d/e.ics")), packed);
 }
 
@@ -153,7 +155,7 @@ TEST_F(ExchangeTest, ChangesInTheProgramGoOutAsNewerVersions) {
     ASSERT_TRUE(saveEntry(e, *target));
   };
   auto exported = [&] {
-    EXPECT_TRUE(exportToFile(*window, "/d/a.ics", ExportFormat::icalendar).ran);
+    EXPECT_TRUE(exportToFile(*window, "/d/a.ics"_path, ExportFormat::icalendar).ran);
     return versionsOf(*fs.fileContent("/d/a.ics"));
   };
   auto uidOf = [](const std::string& version) { return version.substr(0, version.find(' ')); };
@@ -262,13 +264,13 @@ TEST_F(ExchangeTest, TheTableFindsEveryEntryThroughReplacementsAndRenumbering) {
 
   // The side file in order of records, and read back alike.
   const FileContext ctx = rig->store.files();
-  ASSERT_TRUE(table.save(ctx, "/d/t.tq4"));
+  ASSERT_TRUE(table.save(ctx, "/d/t.tq4"_path));
   const std::string saved = *fs.fileContent("/D/T.UID");
   EXPECT_EQ(saved.substr(0, 12), "Q4-UID 1\r\n1\t");
   IdentityTable loaded;
-  ASSERT_TRUE(loaded.load(ctx, "/d/t.tq4"));
+  ASSERT_TRUE(loaded.load(ctx, "/d/t.tq4"_path));
   check(loaded, [](int n) { return n; });
-  ASSERT_TRUE(loaded.save(ctx, "/d/u.tq4"));
+  ASSERT_TRUE(loaded.save(ctx, "/d/u.tq4"_path));
   EXPECT_EQ(fs.fileContent("/D/U.UID"), saved);
 
   // Packed: every fourth record gone, the others moved to the front.

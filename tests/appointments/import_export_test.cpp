@@ -12,6 +12,8 @@
 namespace q4 {
 namespace {
 
+using namespace path_literals;
+
 using testing::entryAt;
 using testing::ExchangeTest;
 using testing::kMarch15;
@@ -57,20 +59,21 @@ TEST_F(ExchangeTest, DetectsFormatsInOrder) {
                {"/d/bad.dbf", ImportFormat::unknown},       {"/d/t.txt", ImportFormat::ascii},
                {"/d/u.txt", ImportFormat::unknown},         {"/d/k.ics", ImportFormat::icalendar},
                {"/d/empty", ImportFormat::unknown}};
-  for (const Case& c : cases) EXPECT_EQ(detectImportFormat(ctx, c.name, nullptr), c.format) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(detectImportFormat(ctx, FilePath::fromNative(c.name), nullptr), c.format) << c.name;
   ui.answer(MessageAnswer::cancel);  // "Datei nicht gefunden" - give up
-  EXPECT_EQ(detectImportFormat(ctx, "/d/missing.txt", nullptr), ImportFormat::unreadable);
+  EXPECT_EQ(detectImportFormat(ctx, "/d/missing.txt"_path, nullptr), ImportFormat::unreadable);
   EXPECT_TRUE(ui.exhausted());
 }
 
 TEST_F(ExchangeTest, RefusesOwnFileAndUnknownFormat) {
   ui.answer(MessageAnswer::ok).answer(MessageAnswer::ok);
-  ImportResult r = importFromFile(*window, "/D/Ziel.TQ4");
+  ImportResult r = importFromFile(*window, "/D/Ziel.TQ4"_path);
   EXPECT_FALSE(r.ran);
   EXPECT_EQ(ui.lastMessage()->text, kTextOwnFileImport);
   EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::exclamation);
   fs.putFile("/d/x.bin", "nothing we know");
-  EXPECT_FALSE(importFromFile(*window, "/d/x.bin").ran);
+  EXPECT_FALSE(importFromFile(*window, "/d/x.bin"_path).ran);
   EXPECT_EQ(ui.lastMessage()->text, kTextUnknownFormat);
 }
 
@@ -80,7 +83,7 @@ TEST_F(ExchangeTest, AsciiLinesOfTimedAndUntimedAppointments) {
   EXPECT_EQ(asciiLine(timed), "20240315,\"09:05\",\"Zahnarzt\"");
   EXPECT_EQ(asciiLine(untimed), "20240315,\"\",\"Geburtstag\"");
   fs.putFile("/d/in.txt", asciiLine(timed) + "\r\n" + asciiLine(untimed) + "\n\x1A");
-  ImportResult r = importFromFile(*window, "/d/in.txt");
+  ImportResult r = importFromFile(*window, "/d/in.txt"_path);
   ASSERT_TRUE(r.ran);
   EXPECT_EQ(r.stats.read, 2);
   auto got = records();
@@ -95,13 +98,13 @@ TEST_F(ExchangeTest, AsciiLinesOfTimedAndUntimedAppointments) {
 TEST_F(ExchangeTest, AsciiRoundTripKeepsAppointments) {
   add({entryAt(kMarch15, 9, 5, "M\xFCller \"Zahnarzt\""), entryAt(kMarch15 + 1, 255, 255, "Ganzt\xE4gig"),
        entryAt(kMarch15 - 400, 23, 59, "")});
-  ExportResult e = exportToFile(*window, "/d/aus.txt", ExportFormat::ascii);
+  ExportResult e = exportToFile(*window, "/d/aus.txt"_path, ExportFormat::ascii);
   EXPECT_TRUE(e.ran);
   EXPECT_EQ(e.count, 3);
   // The file holds the OEM set: "ü" is 0x81.
   EXPECT_NE(fs.fileContent("/d/aus.txt")->find("M\x81ller"), std::string::npos);
   auto other = otherFile("/d/zurueck.tq4");
-  ImportResult r = importFromFile(*other.window, "/d/aus.txt");
+  ImportResult r = importFromFile(*other.window, "/d/aus.txt"_path);
   EXPECT_EQ(r.stats.read, 3);
   auto back = recordsOf(*other.file);
   auto orig = records();
@@ -116,7 +119,7 @@ TEST_F(ExchangeTest, AsciiRoundTripKeepsAppointments) {
 TEST_F(ExchangeTest, DamagedAsciiLineStopsWithMessageKeepingEarlierLines) {
   fs.putFile("/d/in.txt", "20240315,\"09:05\",\"eins\"\r\n20240316,\"9:05\",\"zwei\"\r\n20240317,\"\",\"drei\"\r\n");
   ui.answer(MessageAnswer::ok);
-  ImportResult r = importFromFile(*window, "/d/in.txt");
+  ImportResult r = importFromFile(*window, "/d/in.txt"_path);
   EXPECT_TRUE(r.ran);
   EXPECT_EQ(r.stats.read, 1);
   EXPECT_EQ(ui.lastMessage()->text, kTextAsciiError);
@@ -130,14 +133,14 @@ TEST_F(ExchangeTest, DamagedAsciiLineStopsWithMessageKeepingEarlierLines) {
 
 TEST_F(ExchangeTest, AsciiExportOfEmptyFileRefused) {
   ui.answer(MessageAnswer::ok);
-  EXPECT_FALSE(exportToFile(*window, "/d/aus.txt", ExportFormat::ascii).ran);
+  EXPECT_FALSE(exportToFile(*window, "/d/aus.txt"_path, ExportFormat::ascii).ran);
   EXPECT_EQ(ui.lastMessage()->text, kTextFileEmpty);
   EXPECT_FALSE(fs.fileContent("/d/aus.txt"));
 }
 
 TEST_F(ExchangeTest, DbaseExportByteByByte) {
   add({entryAt(kMarch15, 9, 5, "B\xFCro"), entryAt(kMarch15 + 1, 255, 255, "frei")});
-  ExportResult e = exportToFile(*window, "/d/aus.dbf", ExportFormat::dbase);
+  ExportResult e = exportToFile(*window, "/d/aus.dbf"_path, ExportFormat::dbase);
   EXPECT_EQ(e.count, 2);
   std::string f = *fs.fileContent("/d/aus.dbf");
   ASSERT_EQ(f.size(), 129u + 2 * 268 + 1);
@@ -181,9 +184,9 @@ TEST_F(ExchangeTest, DbaseExportByteByByte) {
 TEST_F(ExchangeTest, DbaseRoundTripKeepsAppointments) {
   add({entryAt(kMarch15, 0, 0, "Mitternacht"), entryAt(kMarch15, 255, 255, std::string(254, 'x')),
        entryAt(kMarch15 + 30, 17, 45, "\xC4rger \xFC" "ber \xDF")});
-  exportToFile(*window, "/d/aus.dbf", ExportFormat::dbase);
+  exportToFile(*window, "/d/aus.dbf"_path, ExportFormat::dbase);
   auto other = otherFile("/d/zurueck.tq4");
-  ImportResult r = importFromFile(*other.window, "/d/aus.dbf");
+  ImportResult r = importFromFile(*other.window, "/d/aus.dbf"_path);
   EXPECT_EQ(r.stats.read, 3);
   auto back = recordsOf(*other.file);
   auto orig = records();
@@ -232,7 +235,7 @@ TEST_F(ExchangeTest, DbaseTableOfAnotherProgram) {
                                               " 000310 3020240317                    ",
                                               " 0004 8:  20240318nicht lesbar        ",
                                               " 0005     2024023Xkein Datum          "}));
-  ImportResult r = importFromFile(*window, "/d/f.dbf");
+  ImportResult r = importFromFile(*window, "/d/f.dbf"_path);
   EXPECT_EQ(r.stats.read, 3);
   EXPECT_EQ(r.stats.invalidDates, 1);
   auto got = records();
@@ -248,14 +251,14 @@ TEST_F(ExchangeTest, DbaseTableOfAnotherProgram) {
 TEST_F(ExchangeTest, DbaseHeaderErrorsWithTheirMessages) {
   fs.putFile("/d/nt.dbf", foreignTable(false, {" 0001 9:5 20240315"}));
   ui.answer(MessageAnswer::ok).answer(MessageAnswer::ok).answer(MessageAnswer::ok);
-  EXPECT_FALSE(importFromFile(*window, "/d/nt.dbf").ran);
+  EXPECT_FALSE(importFromFile(*window, "/d/nt.dbf"_path).ran);
   EXPECT_EQ(ui.lastMessage()->text, "Feld \"TERMIN\" nicht gefunden!");
   EXPECT_TRUE(records().empty());
 
   std::string broken = foreignTable(true, {});
   broken[32 + 4 * 32] = 'x';  // the terminator at header length - 1
   fs.putFile("/d/br.dbf", broken);
-  EXPECT_FALSE(importFromFile(*window, "/d/br.dbf").ran);
+  EXPECT_FALSE(importFromFile(*window, "/d/br.dbf"_path).ran);
   EXPECT_EQ(ui.lastMessage()->text, kTextDbaseStructure);
 
   // A first byte of another version is not a table at all (detection already says so).
@@ -263,7 +266,7 @@ TEST_F(ExchangeTest, DbaseHeaderErrorsWithTheirMessages) {
   other[0] = 0x30;
   fs.putFile("/d/v.dbf", other);
   ImportRun run(*window);
-  EXPECT_FALSE(importDbaseTable(run, "/D/V.DBF"));
+  EXPECT_FALSE(importDbaseTable(run, "/D/V.DBF"_path));
   EXPECT_EQ(ui.lastMessage()->text, kTextNoDbaseFile);
 }
 
@@ -317,7 +320,7 @@ TEST_F(ExchangeTest, PredecessorFileBecomesAppointments) {
   fs.putFile("/d/alt.dat", predecessorRecord("WARNZELM V 3.5") + predecessorDate(2024, 3, 15) +
                                predecessorRecord(rec1) + predecessorDate(2024, 3, 16) + predecessorRecord(rec2) +
                                predecessorRecord("M\x81" "hle"));
-  ImportResult r = importFromFile(*window, "/d/alt.dat");
+  ImportResult r = importFromFile(*window, "/d/alt.dat"_path);
   EXPECT_EQ(r.stats.read, 3);
   auto got = records();
   ASSERT_EQ(got.size(), 3u);
@@ -365,7 +368,7 @@ TEST_F(ExchangeTest, AppointmentFileWithPasswordAndNotes) {
   };
   ui.answerDialog(password("falsch")).answer(MessageAnswer::ok);
   ui.answerDialog(password("geheim"));
-  ImportResult r = importFromFile(*window, "/d/quelle.tq4");
+  ImportResult r = importFromFile(*window, "/d/quelle.tq4"_path);
   EXPECT_TRUE(ui.exhausted());
   EXPECT_EQ(r.stats.read, 2);
   auto got = records();
@@ -379,7 +382,7 @@ TEST_F(ExchangeTest, AppointmentFileWithPasswordAndNotes) {
   // Three wrong entries end the import before anything is read.
   for (int i = 0; i < 3; ++i) ui.answerDialog(password("nein")).answer(MessageAnswer::ok);
   ui.answer(MessageAnswer::ok);  // "Pech gehabt!"
-  EXPECT_FALSE(importFromFile(*window, "/d/quelle.tq4").ran);
+  EXPECT_FALSE(importFromFile(*window, "/d/quelle.tq4"_path).ran);
   EXPECT_EQ(ui.lastMessage()->text, kTextNoLuck);
 }
 
@@ -388,7 +391,7 @@ TEST_F(ExchangeTest, SkipGoesOnAndCancelStops) {
   fs.putFile("/d/in.txt",
              "20240315,\"09:00\",\"eins\"\r\n20240315,\"10:00\",\"zwei\"\r\n20240315,\"11:00\",\"drei\"\r\n");
   ui.answerDialog([](DialogData&) { return kDialogOk; });  // "Terminkollision!": skip this one
-  ImportResult r = importFromFile(*window, "/d/in.txt");
+  ImportResult r = importFromFile(*window, "/d/in.txt"_path);
   EXPECT_EQ(r.stats.read, 3);  // the skipped one is counted
   EXPECT_EQ(r.stats.skipped, 1);
   EXPECT_FALSE(r.stats.stopped);
@@ -399,7 +402,7 @@ TEST_F(ExchangeTest, SkipGoesOnAndCancelStops) {
   e.file = other.file;
   ASSERT_TRUE(saveEntry(e, *other.file));
   ui.answerDialog([](DialogData&) { return kDialogCancel; });  // "&Abbruch"
-  r = importFromFile(*other.window, "/d/in.txt");
+  r = importFromFile(*other.window, "/d/in.txt"_path);
   EXPECT_EQ(r.stats.read, 1);
   EXPECT_TRUE(r.stats.stopped);
   EXPECT_EQ(recordsOf(*other.file).size(), 2u);
@@ -414,7 +417,7 @@ TEST_F(ExchangeTest, ExportAsAppointmentFileCopiesPairAndNotes) {
   fs.putFile("/d/ZIEL/00000004.NTZ", "vier");
   fs.putFile("/d/ZIEL/00000005.NTZ", "");
   ui.answerDialog([](DialogData& d) { return d.dialogId() == NotesHintDialog::kId ? kDialogOk : -1; });
-  ExportResult e = exportToFile(*window, "/d/kopie", ExportFormat::appointmentFile);
+  ExportResult e = exportToFile(*window, "/d/kopie"_path, ExportFormat::appointmentFile);
   EXPECT_TRUE(e.ran);
   EXPECT_EQ(e.count, 2);
   EXPECT_EQ(*fs.fileContent("/D/KOPIE/00000004.NTZ"), "vier");
@@ -503,7 +506,7 @@ TEST_F(ExchangeTest, ReadErrorGivenUpEndsImport) {
   fs.putFile("/d/in.txt", "20240315,\"\",\"x\"\r\n");
   fs.addFault(testing::failAt(2, testing::FsOp::read, 162, true));
   ui.answer(MessageAnswer::cancel);
-  EXPECT_FALSE(importFromFile(*window, "/d/in.txt").ran);
+  EXPECT_FALSE(importFromFile(*window, "/d/in.txt"_path).ran);
   EXPECT_TRUE(ui.exhausted());
 }
 

@@ -7,6 +7,8 @@
 namespace q4 {
 namespace {
 
+using namespace path_literals;
+
 using testing::entryAt;
 using testing::ExchangeTest;
 using testing::kMarch15;
@@ -40,7 +42,7 @@ TEST_F(ExchangeTest, ImportedFilesNeverBringTheRunFlag) {
                {"/d/quelle.tq4", "/d/aus-tq4.tq4", {0, kAlarmWakeUp}, 2}};
   for (const Case& c : cases) {
     auto other = otherFile(c.target);
-    ImportResult r = importFromFile(*other.window, c.source);
+    ImportResult r = importFromFile(*other.window, FilePath::fromNative(c.source));
     ASSERT_TRUE(r.ran) << c.source;
     EXPECT_EQ(r.stats.runFlagsCleared, c.cleared) << c.source;
     EXPECT_EQ(importCountMessage(r.stats), "2 Termine eingelesen!" + cleared(c.cleared)) << c.source;
@@ -62,7 +64,7 @@ TEST_F(ExchangeTest, SkippedAppointmentsAreNotCountedAsCleared) {
   later.record.alarmFlags = kAlarmRunProgram;
   testing::writeFile(fs, "/d/quelle.tq4", {run, later});
   ui.answerDialog([](DialogData&) { return kDialogOk; });  // "Terminkollision!": skip the first
-  ImportResult r = importFromFile(*window, "/d/quelle.tq4");
+  ImportResult r = importFromFile(*window, "/d/quelle.tq4"_path);
   EXPECT_EQ(r.stats.read, 2);
   EXPECT_EQ(importCountMessage(r.stats),
             "2 Termine eingelesen!\ndavon 1 gespeichert, 1 \xFC" "bergangen (Terminkollision oder Frage nicht best\xE4tigt)" +

@@ -322,14 +322,14 @@ TEST_F(WindowTest, CopyingTheListIntoAnotherFile) {
   // The copies keep their appointments' identities.
   IdentityTable ids;
   ids.set(w->list().at(0).recordNumber, w->list().at(0).record, Identity{0, {}, 0, "zahn@example.org", "", "", 2, 10});
-  ASSERT_TRUE(ids.save(files, "/A.TQ4"));
+  ASSERT_TRUE(ids.save(files, "/A.TQ4"_path));
   w->setSelected(0, true);
   w->setSelected(3, true);
   ui.answerFile("/COPY.TQ4").answerDialogAs<NotesHintDialog>(hint);
   w->command(cmd::copyListMarked);
   EXPECT_EQ(stored("/COPY.TQ4"), (std::vector<std::string>{"0 9:30 Zahnarzt", "30 - spaeter"}));
   IdentityTable copied;
-  ASSERT_TRUE(copied.load(files, "/COPY.TQ4"));
+  ASSERT_TRUE(copied.load(files, "/COPY.TQ4"_path));
   const std::int32_t copy = copied.find("zahn@example.org", "");
   ASSERT_NE(copy, 0);
   AppointmentFile* copyFile = openAppointmentFile(rig.store, FilePath::fromNative("/COPY.TQ4"), false);

@@ -95,6 +95,40 @@ TEST_F(FileNamesCliTest, NamesBeyondWindows1252WorkForFoldersAndFiles) {
   EXPECT_EQ(r.out, "2451821\t1\n") << r.err;
 }
 
+// A name is the system's bytes all the way through export and import, also bytes that are not
+// UTF-8 (a name from a Latin-1 system), and the side files lie beside the data file in its
+// spelling.
+TEST_F(FileNamesCliTest, ExportAndImportKeepNamesThatAreNotWindows1252OrNotUtf8) {
+  const fsys::path lodz = dir / "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+  fsys::create_directories(lodz);
+  const std::string latin1 = "caf\xE9";  // "café" in Latin-1: no UTF-8
+  add((lodz / (latin1 + ".tq4")).string(), "Kaffee");
+  EXPECT_EQ(namesIn(lodz), (std::vector<std::string>{latin1 + ".tdx", latin1 + ".tq4"}));
+
+  auto r = q4({"export", (lodz / latin1).string(), (lodz / (latin1 + ".ics")).string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = q4({"export", (lodz / latin1).string(), (lodz / "Kopie.TQ4").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // The identities made by the first export lie beside the file and went with its copy.
+  EXPECT_EQ(namesIn(lodz), (std::vector<std::string>{"Kopie.TDX", "Kopie.TQ4", "Kopie.UID", latin1 + ".ics",
+                                                     latin1 + ".tdx", latin1 + ".tq4", latin1 + ".uid"}));
+  r = q4({"import", (lodz / "Ziel-\xC5\x81").string(), (lodz / (latin1 + ".ics")).string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(q4({"termine", (lodz / "Ziel-\xC5\x81.TQ4").string()}).out, " 7.\t 1.\t 2000\t\tKaffee\n");
+
+  // Shown, such a name has its bytes that are no UTF-8 as U+FFFD.
+  const std::string shown = (lodz / "caf\xEF\xBF\xBD.tq4").string();
+  auto status = q4({"status", (lodz / (latin1 + ".tq4")).string()});
+  EXPECT_EQ(status.out.substr(0, status.out.find('\n')), shown) << status.err;
+  auto missing = q4({"termine", (lodz / "fehlt\xE9.tq4").string()});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err, (lodz / "fehlt\xEF\xBF\xBD.tq4").string() + ": Datei nicht gefunden\n");
+  auto unwritable = q4({"export", (lodz / latin1).string(), (lodz / "fehlt\xE9/aus.txt").string()});
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_EQ(unwritable.err,
+            "Pfad nicht gefunden - Wiederholen?: " + (lodz / "fehlt\xEF\xBF\xBD/aus.txt").string() + "\n");
+}
+
 TEST_F(FileNamesCliTest, APathOfThreeHundredCharactersWorksWhole) {
   fsys::path deep = dir;
   while (deep.string().size() < 290) deep /= "Ordner_mit_langem_Namen";

@@ -123,10 +123,10 @@ TEST_F(EditNoteTest, ANewNoteTextIsANewVersionOfTheAppointment) {
   Identity id;
   id.uid = "notiz@example.org";
   table.set(1, entry.record, id);
-  ASSERT_TRUE(table.save(rig->store.files(), kPlan));
+  ASSERT_TRUE(table.save(rig->store.files(), FilePath::fromNative(kPlan)));
   answerEditor([](NoteEditor&, TextEditField& f) { f.type("neu "); });
   EXPECT_TRUE(edit());
-  ASSERT_TRUE(table.load(rig->store.files(), kPlan));
+  ASSERT_TRUE(table.load(rig->store.files(), FilePath::fromNative(kPlan)));
   const Identity* edited = table.ofRecord(1, entry.record);
   ASSERT_TRUE(edited);
   EXPECT_EQ(edited->sequence, 1);  // once: the record itself stayed as it was

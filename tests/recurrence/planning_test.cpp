@@ -79,9 +79,9 @@ TEST_F(PlanningTest, TheAppointmentWhoseRuleMovesOnGoesOutAsANewerVersion) {
   Identity id;
   id.uid = "plan@example.org";
   table.set(n, r, id);
-  ASSERT_TRUE(table.save(rig.store.files(), file->dataName.heldName()));
+  ASSERT_TRUE(table.save(rig.store.files(), file->dataName));
   planFile(target(), until(today + 35));
-  ASSERT_TRUE(table.load(rig.store.files(), file->dataName.heldName()));
+  ASSERT_TRUE(table.load(rig.store.files(), file->dataName));
   ASSERT_TRUE(readRecord(*file, n, r));
   const Identity* planned = table.ofRecord(n, r);
   ASSERT_TRUE(planned);

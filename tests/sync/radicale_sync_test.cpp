@@ -1,7 +1,8 @@
 // Whole runs of q4 abgleich against a real Radicale: the first pairing both ways, changes and
 // deletions on each side, a second client on the same collection, a conflict, runs killed at
-// every point of their way followed by a clean run, 1,000 appointments, the password's ways
-// and JQW's command through its dialog; and a redirect that must not take the password along.
+// every point of their way followed by a clean run, 1,000 appointments, the password's ways,
+// a file named beyond Windows-1252 and JQW's command through its dialog; and a redirect that
+// must not take the password along.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -298,6 +299,63 @@ TEST_F(AbgleichTest, TheWindowsCommandAsksChecksRunsAndKeepsItsSettingsPerFile) 
   synchronizeFile(window, profile, {});
   EXPECT_TRUE(ui.exhausted());
   EXPECT_TRUE(ui.messages().empty());
+  releaseAppointmentFile(f);
+}
+
+// A file named in bytes beyond Windows-1252, and not even UTF-8, keeps its sync state and its
+// identities beside it in its own spelling, so that the next run knows the pairing.
+TEST_F(AbgleichTest, AFileNamedBeyondWindows1252KeepsItsStateBesideIt) {
+  REQUIRE_SERVER();
+  const std::string folder = "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+  std::filesystem::create_directories(dir / folder);
+  const std::string file = folder + "/caf\xE9.tq4";
+  addLocal(file, kDay, 9, "Kaffee");
+  EXPECT_EQ(syncOk(file), "1 hochgeladen, 0 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
+  EXPECT_TRUE(std::filesystem::exists(dir / folder / "caf\xE9.syn"));
+  EXPECT_TRUE(std::filesystem::exists(dir / folder / "caf\xE9.uid"));
+  EXPECT_EQ(syncOk(file), "0 hochgeladen, 0 geholt, 0 gel\xC3\xB6scht, 0 Konflikte");
+  EXPECT_EQ(serverSummaries(), (Texts{"Kaffee"}));
+}
+
+// q4.ini holds Windows-1252: the settings of such a file are not kept, the person is told, and
+// the run goes on.
+TEST_F(AbgleichTest, TheWindowsCommandSaysWhenTheSettingsOfAFileCannotBeKept) {
+  REQUIRE_SERVER();
+  setenv("DBUS_SESSION_BUS_ADDRESS", "", 1);
+  const std::string folder = "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+  std::filesystem::create_directories(dir / folder);
+  addLocal(folder + "/P.TQ4", kDay, 10, "Zug nach Lodz");
+  PosixFileSystem fs;
+  testing::ScriptedUi ui;
+  testing::StoreRig rig(fs, ui);
+  AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(path(folder + "/P.TQ4")), false);
+  ASSERT_NE(f, nullptr);
+  SystemClock clock;
+  ExchangeWindow window{PlacementTarget{*f, nullptr, {}}, clock};
+  MemoryProfile profile;
+  ui.answerDialogAs<SyncDialog>([&](SyncDialog& d) {
+      d.collection = url;
+      d.user = "q4";
+      return kDialogOk;
+    })
+      .answer(MessageAnswer::ok)
+      .answerInput("geheim")
+      .answer(MessageAnswer::ok);
+  synchronizeFile(window, profile, {});
+  EXPECT_TRUE(ui.exhausted());
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[0], testing::heldMessageText({kTextSyncSettingsNotKept, "", MessageIcon::exclamation,
+                                                        MessageButtons::ok, 0, f->dataName}));
+  EXPECT_EQ(ui.messages()[1], "1 hochgeladen, 0 geholt, 0 gel\xF6scht, 0 Konflikte");
+  // Nothing was kept: the next time the dialog is empty.
+  ui.clear();
+  ui.answerDialogAs<SyncDialog>([&](SyncDialog& d) {
+    EXPECT_EQ(d.collection, "");
+    EXPECT_EQ(d.user, "");
+    return kDialogCancel;
+  });
+  synchronizeFile(window, profile, {});
+  EXPECT_TRUE(ui.exhausted());
   releaseAppointmentFile(f);
 }
 

@@ -12,6 +12,8 @@
 namespace q4 {
 namespace {
 
+using namespace path_literals;
+
 std::string object(const std::string& eventLines) {
   return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\n" + eventLines +
          "END:VEVENT\r\nEND:VCALENDAR\r\n";
@@ -116,10 +118,10 @@ TEST(SyncStateTest, RoundTripKeepsEveryFieldAndAnOlderOrForeignFileReads) {
   s.noSyncCollection = true;
   s.entries["u1"] = {"/kal/u1.ics", "\"e1\"", 0x0123456789abcdefull, false, ""};
   s.entries["u2"] = {"/kal/u2.ics", "", 42, true, "copy-uid"};
-  ASSERT_TRUE(s.save(ctx, "/d/A.TQ4"));
-  EXPECT_EQ(SyncState::fileName("/d/A.TQ4"), "/d/A.SYN");
+  ASSERT_TRUE(s.save(ctx, "/d/A.TQ4"_path));
+  EXPECT_EQ(SyncState::fileName("/d/A.TQ4"_path).native(), "/d/A.SYN");
   SyncState back;
-  ASSERT_TRUE(back.load(ctx, "/d/A.TQ4"));
+  ASSERT_TRUE(back.load(ctx, "/d/A.TQ4"_path));
   EXPECT_EQ(back.url, s.url);
   EXPECT_EQ(back.token, s.token);
   EXPECT_TRUE(back.noSyncCollection);
@@ -131,14 +133,14 @@ TEST(SyncStateTest, RoundTripKeepsEveryFieldAndAnOlderOrForeignFileReads) {
   // A file of the first version, before the line of the server's listing: nothing known of it.
   fs.putFile("/d/C.SYN", "Q4-SYNC 1\r\nhttps://dav.example.org/kal/\r\ntok-3\r\n"
                          "u1\t/kal/u1.ics\t\"e1\"\t000000000000002a\t0\t\r\n");
-  ASSERT_TRUE(back.load(ctx, "/d/C.TQ4"));
+  ASSERT_TRUE(back.load(ctx, "/d/C.TQ4"_path));
   EXPECT_EQ(back.url, "https://dav.example.org/kal/");
   EXPECT_EQ(back.token, "tok-3");
   EXPECT_FALSE(back.noSyncCollection);
   ASSERT_EQ(back.entries.size(), 1u);
   EXPECT_EQ(back.entries["u1"].hash, 42u);
   // No state file, or one that is not ours: nothing is known, the next run pairs anew.
-  ASSERT_TRUE(back.load(ctx, "/d/B.TQ4"));
+  ASSERT_TRUE(back.load(ctx, "/d/B.TQ4"_path));
   EXPECT_TRUE(back.entries.empty());
 }
 

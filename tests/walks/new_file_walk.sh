@@ -73,7 +73,9 @@ xdotool key alt+d u
 wait_window "Speichern unter" "kein Dialog Speichern unter"
 xdotool type "PRAXIS.TQ4"
 xdotool key Return
-for _ in $(seq 1 50); do [ -f "$work/PRAXIS.TQ4" ] && break; sleep 0.1; done
+# The pair is renamed first and its note folder after it.
+for _ in $(seq 1 100); do grep -qs "Bohrer" "$work/PRAXIS/00000001.NTZ" && break; sleep 0.1; done
+[ -f "$work/PRAXIS.TQ4" ] || fail "keine Datei PRAXIS.TQ4"
 grep -q "Bohrer" "$work/PRAXIS/00000001.NTZ" 2>/dev/null || fail "die Notiz ist nicht neben PRAXIS.TQ4"
 [ ! -e "$work/NEU0000" ] || fail "der Notizordner NEU0000 ist geblieben"
 close_jqw Return frage-ja

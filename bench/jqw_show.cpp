@@ -35,16 +35,23 @@ double msSince(Steady::time_point start) {
   return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
 }
 
-// The resident memory now and at its peak, in MB.
-std::pair<double, double> residentMb() {
+// The resident memory now and at its peak, and of it now what the program allocated (anonymous)
+// and what it maps of files (libraries, fonts), in MB.
+struct Resident {
+  double now = 0, peak = 0, anonymous = 0, files = 0;
+};
+Resident residentMb() {
   std::ifstream status("/proc/self/status");
   std::string key;
-  double now = 0, peak = 0, kb = 0;
+  Resident r;
+  double kb = 0;
   while (status >> key) {
-    if (key == "VmRSS:" && status >> kb) now = kb / 1024;
-    if (key == "VmHWM:" && status >> kb) peak = kb / 1024;
+    if (key == "VmRSS:" && status >> kb) r.now = kb / 1024;
+    if (key == "VmHWM:" && status >> kb) r.peak = kb / 1024;
+    if (key == "RssAnon:" && status >> kb) r.anonymous = kb / 1024;
+    if (key == "RssFile:" && status >> kb) r.files = kb / 1024;
   }
-  return {now, peak};
+  return r;
 }
 
 // Runs the events until the widget has painted (again).
@@ -157,7 +164,9 @@ int main(int argc, char** argv) {
   const bool edits = argc > 1 && std::string(argv[1]) == "--edits";
   const char* name = argc > (edits ? 2 : 1) ? argv[edits ? 2 : 1] : nullptr;
   if (!name) {
-    std::printf("frame_ms %.1f\n", frameMs);
+    const Resident frameRss = residentMb();
+    std::printf("frame_ms %.1f\nrss_mb %.1f\npeak_rss_mb %.1f\nrss_anon_mb %.1f\nrss_file_mb %.1f\n", frameMs,
+                frameRss.now, frameRss.peak, frameRss.anonymous, frameRss.files);
     std::fflush(stdout);
     std::_Exit(0);
   }
@@ -172,10 +181,11 @@ int main(int argc, char** argv) {
   PaintWatch watch(list->viewport());
   watch.waitForPaint();
   const double openMs = msSince(opening), shownMs = msSince(start);
-  const auto [rss, peak] = residentMb();
+  const Resident rss = residentMb();
   AppointmentWindow& window = view->model();
-  std::printf("frame_ms %.1f\nopen_ms %.1f\nshown_ms %.1f\nlines %zu\nrss_mb %.1f\npeak_rss_mb %.1f\n", frameMs,
-              openMs, shownMs, window.lineCount(), rss, peak);
+  std::printf("frame_ms %.1f\nopen_ms %.1f\nshown_ms %.1f\nlines %zu\nrss_mb %.1f\npeak_rss_mb %.1f\n"
+              "rss_anon_mb %.1f\nrss_file_mb %.1f\n",
+              frameMs, openMs, shownMs, window.lineCount(), rss.now, rss.peak, rss.anonymous, rss.files);
   if (edits) runEdits(window, *list, watch);
   // Closed without saving, as "Nein" to the save question: the file is as it was for the next
   // run. The rest of the teardown is no part of the showing.

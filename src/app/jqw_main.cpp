@@ -25,7 +25,9 @@
 #include "shell/instance_handover.h"
 #include "shell/main_window_model.h"
 #include "shell/menu_table.h"
+#include "shell/program_module.h"
 #include "shell/startup.h"
+#include "sync/sync_command.h"
 
 namespace {
 
@@ -109,6 +111,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("JQW"));
   q4::setProgramIcon();
   q4::loadGermanQtTranslations(app);
+  // Loaded when a command first needs them: the frame starts without libical, libcurl, libxml2
+  // and libsecret.
+  q4::setIcalendarSource(q4::icalendarFromModule);
+  q4::setSyncSource(q4::syncFromModule);
 
   q4::QtUi ui;
   q4::PosixFileSystem fs;

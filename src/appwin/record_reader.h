@@ -26,8 +26,10 @@ constexpr std::int32_t kMaxRecordsPerRead = 256;
 // (expectScatteredReads): it takes a while to make the readers of many ready.
 constexpr std::size_t kManyRecords = 2048;
 // The reads of up to this many bytes are handed to the file system together, so that it can
-// read them at the same time; a whole file is read batch by batch.
-constexpr std::size_t kBatchBytes = std::size_t{8} << 20;
+// read them at the same time; a whole file is read batch by batch. The batch's buffer is at its
+// largest while the list is filled: a larger one adds to the program's peak memory and reads a
+// file from the page cache no faster.
+constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
 
 // Reads every record of `numbers` (in any order, each once) and hands its stored bytes
 // (unscrambled, not yet decoded; valid during the call only) to `take` with its position in

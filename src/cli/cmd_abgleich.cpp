@@ -9,9 +9,9 @@
 
 #include "appwin/list_line.h"
 #include "cli/list_session.h"
-#include "cli/program_module.h"
 #include "platform/codepage.h"
 #include "sync/sync_call.h"
+#include "sync/sync_command.h"
 #include "sync/sync_texts.h"
 
 namespace q4::cli {
@@ -19,15 +19,13 @@ namespace {
 
 constexpr char kTextPasswordKept[] = "Kennwort im Schl\xFCsselbund gespeichert";
 constexpr char kTextStatistics[] = "%ld %s, %lld Bytes gesendet, %lld Bytes empfangen";
-constexpr char kTextNoModule[] = "Abgleich nicht m\xF6glich: Modul nicht geladen: ";
 
 int runAbgleich(const CliArgs& args, CliIo& io) {
   if (args.positional.size() != 2) return usageError(io, "abgleich", "Termindatei und Adresse des Kalenders erwartet");
   std::string why;
-  auto open = reinterpret_cast<OpenSyncModule>(moduleEntry(kSyncModuleFile, kSyncModuleEntry, why));
-  const SyncModule* sync = open ? open() : nullptr;
+  const SyncModule* sync = syncFromModule(why);
   if (!sync) {
-    printError(io, kTextNoModule + utf8ToAnsi(why));
+    printError(io, kTextNoSync + utf8ToAnsi(why));
     return kExitEmpty;
   }
   const std::string url = ansiToUtf8(args.positional[1]);

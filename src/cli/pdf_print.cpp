@@ -1,7 +1,7 @@
 // The PDF printing of q4; see pdf_print.h.
 #include "cli/pdf_print.h"
 
-#include "cli/program_module.h"
+#include "shell/program_module.h"
 #include "platform/codepage.h"
 #include "qt/pdf_module.h"
 

@@ -10,6 +10,11 @@
 
 namespace q4 {
 
+const SyncModule* linkedSync(std::string&) {
+  static constexpr SyncModule kModule{davUrlProblem, runSync, syncSummary, resolveUrl};
+  return &kModule;
+}
+
 SyncOutcome runSync(ExchangeWindow& window, const SyncCall& call) {
   SyncOutcome outcome;
   Ui& ui = window.target.file.store.ui;

@@ -26,14 +26,18 @@ struct SyncOutcome {
 
 SyncOutcome runSync(ExchangeWindow& window, const SyncCall& call);
 
-// The sync as a module (q4sync.so beside q4, or in the installation's library folder), so that
-// q4 starts without libcurl, libxml2 and libsecret. The module shows one entry point, which
+// The sync as a module (q4sync.so beside the programs, or in the installation's library folder),
+// so that q4 and JQW start without libcurl, libxml2 and libsecret. The module shows one entry point, which
 // answers this table.
 struct SyncModule {
   std::string (*urlProblem)(const std::string& url, bool withPassword);
   SyncOutcome (*run)(ExchangeWindow& window, const SyncCall& call);
   std::string (*summary)(const SyncReport& report);
+  std::string (*resolveUrl)(const std::string& base, const std::string& href);
 };
+// The table of the sync linked into the program (what the module's entry point answers); a
+// source for setSyncSource (sync_command.h), which never fails.
+const SyncModule* linkedSync(std::string& error);
 
 using OpenSyncModule = const SyncModule* (*)();
 inline constexpr char kSyncModuleFile[] = "q4sync.so";

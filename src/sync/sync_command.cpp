@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/codepage.h"
-#include "sync/dav_client.h"
+#include "shell/program_module.h"
 #include "sync/sync_call.h"
 
 namespace q4 {
@@ -20,21 +20,33 @@ std::string trimmed(std::string s) {
 
 std::string keyOf(const std::string& ansiName, const char* field) { return ansiName + "|" + field; }
 
+SyncSource syncSource = nullptr;
+
 }  // namespace
 
-std::string collectionUrlOf(const SyncDialog& dialog) {
+void setSyncSource(SyncSource source) { syncSource = source; }
+
+const SyncModule* syncFromModule(std::string& error) {
+  std::string why;
+  const SyncModule* sync = moduleTable<SyncModule>(kSyncModuleFile, kSyncModuleEntry, why);
+  if (!sync) error = kTextModuleNotLoaded + why;
+  return sync;
+}
+
+std::string collectionUrlOf(const SyncDialog& dialog, const SyncModule& sync) {
   const std::string collection = trimmed(dialog.collection);
-  std::string url = collection.find("://") != std::string::npos ? collection : resolveUrl(trimmed(dialog.server), collection);
+  std::string url =
+      collection.find("://") != std::string::npos ? collection : sync.resolveUrl(trimmed(dialog.server), collection);
   if (!url.empty() && url.back() != '/') url += '/';
   return url;
 }
 
-std::string checkSyncDialog(const SyncDialog& dialog) {
+std::string checkSyncDialog(const SyncDialog& dialog, const SyncModule& sync) {
   if (trimmed(dialog.server).empty() && trimmed(dialog.collection).find("://") == std::string::npos)
     return kTextSyncNoServer;
   if (trimmed(dialog.collection).empty()) return kTextSyncNoCollection;
-  const std::string url = ansiToUtf8(collectionUrlOf(dialog));
-  if (std::string problem = davUrlProblem(url, false); !problem.empty()) return problem;
+  const std::string url = ansiToUtf8(collectionUrlOf(dialog, sync));
+  if (std::string problem = sync.urlProblem(url, false); !problem.empty()) return problem;
   return {};
 }
 
@@ -60,10 +72,16 @@ bool saveSyncSettings(Profile& profile, const FilePath& dataName, const SyncDial
 void synchronizeFile(ExchangeWindow& window, Profile& profile, const SyncProgressFn& progress) {
   AppointmentFile& file = window.target.file;
   Ui& ui = file.store.ui;
+  std::string error = "nicht eingebunden";
+  const SyncModule* sync = syncSource ? syncSource(error) : nullptr;
+  if (!sync) {
+    showError(ui, kTextNoSync + utf8ToAnsi(error));
+    return;
+  }
   SyncDialog dialog = savedSyncSettings(profile, file.dataName);
   for (;;) {
     if (ui.showDialog(dialog) != kDialogOk) return;
-    std::string problem = checkSyncDialog(dialog);
+    std::string problem = checkSyncDialog(dialog, *sync);
     if (problem.empty()) break;
     showError(ui, problem);
   }
@@ -72,12 +90,13 @@ void synchronizeFile(ExchangeWindow& window, Profile& profile, const SyncProgres
   SyncOutcome outcome;
   {
     WaitCursor wait(ui);
-    outcome = runSync(window, {ansiToUtf8(collectionUrlOf(dialog)), ansiToUtf8(trimmed(dialog.user)), true, progress});
+    outcome = sync->run(window, {ansiToUtf8(collectionUrlOf(dialog, *sync)), ansiToUtf8(trimmed(dialog.user)), true,
+                                 progress});
   }
   const SyncReport& report = outcome.report;
   std::string text;
   for (const std::string& e : report.errors) text += e + "\n";
-  if (report.ran) text += syncSummary(report);
+  if (report.ran) text += sync->summary(report);
   while (!text.empty() && text.back() == '\n') text.pop_back();
   const bool ok = report.ran && report.errors.empty();
   ui.messageBox({text, kTextSyncCaption, ok ? MessageIcon::information : MessageIcon::exclamation,

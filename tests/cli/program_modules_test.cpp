@@ -1,5 +1,5 @@
-// q4 links neither Qt nor libical nor the libraries of the sync: the dynamic loader lists none
-// of them for it, the modules that bring them are found beside the program, and where they are
+// q4 links neither Qt nor libical nor the libraries of the sync, JQW neither of the last two: the
+// dynamic loader lists none of them for them, the modules that bring them are found beside the program, and where they are
 // missing the PDF prints, the iCalendar exchange and the sync refuse with a German message
 // while the other commands work.
 #include <gtest/gtest.h>
@@ -16,11 +16,20 @@ namespace {
 using testing::binDirectory;
 using testing::runProgram;
 
-TEST(ProgramModules, Q4LoadsNeitherQtNorLibicalNorTheSyncLibraries) {
-  // The loader prints what it maps and stops before main.
-  auto r = runProgram("q4", {}, "", {{"LD_TRACE_LOADED_OBJECTS", "1"}});
-  ASSERT_NE(r.out.find("libc.so"), std::string::npos) << r.out;
-  for (const char* library : {"libQt", "libical", "libicu", "libcurl", "libxml2", "libsecret"}) EXPECT_EQ(r.out.find(library), std::string::npos) << r.out;
+TEST(ProgramModules, NeitherProgramLoadsWhatItsModulesBring) {
+  struct Case {
+    const char* program;
+    std::vector<const char*> absent;
+  };
+  // JQW needs Qt itself, but neither libical nor the sync's libraries before a command asks.
+  for (const Case& c : std::vector<Case>{{"q4", {"libQt", "libical", "libicu", "libcurl", "libxml2", "libsecret"}},
+                                         {"JQW", {"libical", "libcurl", "libxml2", "libsecret", "libgnutls"}}}) {
+    if (!std::filesystem::exists(std::filesystem::path(binDirectory()) / c.program)) continue;  // without Qt
+    // The loader prints what it maps and stops before main.
+    auto r = runProgram(c.program, {}, "", {{"LD_TRACE_LOADED_OBJECTS", "1"}});
+    ASSERT_NE(r.out.find("libc.so"), std::string::npos) << r.out;
+    for (const char* library : c.absent) EXPECT_EQ(r.out.find(library), std::string::npos) << c.program << r.out;
+  }
 }
 
 class ProgramModulesMissing : public testing::TempDirectoryTest {};

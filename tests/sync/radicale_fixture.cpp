@@ -9,6 +9,8 @@
 
 #include "appointments/exchange_run.h"
 #include "free_port.h"
+#include "sync/sync_call.h"
+#include "sync/sync_command.h"
 
 namespace q4::testing {
 
@@ -16,6 +18,8 @@ namespace {
 
 constexpr char kPython[] = "/usr/bin/python3";
 
+// The window's sync command runs the sync linked into the tests.
+[[maybe_unused]] const bool linked = (setSyncSource(linkedSync), true);
 
 bool accepts(int port) {
   int s = socket(AF_INET, SOCK_STREAM, 0);

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "radicale_fixture.h"
+#include "sync/sync_call.h"
 #include "sync/sync_command.h"
 #include "sync/sync_texts.h"
 
@@ -447,13 +448,15 @@ TEST(SyncDialogTest, FieldsAreCheckedInOrderAndMakeTheCollectionsAddress) {
       {"", "https://dav.example.org/anna/privat/", "", "https://dav.example.org/anna/privat/"},
       {"ftp://dav.example.org", "/x/", kTextSyncScheme, ""},
   };
+  std::string unused;
+  const SyncModule& sync = *linkedSync(unused);
   for (const Case& c : cases) {
     SyncDialog d;
     d.server = c.server;
     d.collection = c.collection;
-    EXPECT_EQ(checkSyncDialog(d), c.problem) << c.server << c.collection;
+    EXPECT_EQ(checkSyncDialog(d, sync), c.problem) << c.server << c.collection;
     if (!*c.problem) {
-      EXPECT_EQ(collectionUrlOf(d), c.url);
+      EXPECT_EQ(collectionUrlOf(d, sync), c.url);
     }
   }
 }

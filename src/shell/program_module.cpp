@@ -1,9 +1,10 @@
-// The modules of q4; see program_module.h.
-#include "cli/program_module.h"
+// The modules of the programs; see program_module.h.
+#include "shell/program_module.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include "appointments/icalendar_module.h"
 #include "platform/codepage.h"
 #include "shell/program_directory.h"
 
@@ -12,7 +13,7 @@
 #define Q4_RELATIVE_MODULE_DIR "../lib/q4/"
 #endif
 
-namespace q4::cli {
+namespace q4 {
 
 void* moduleEntry(const std::string& file, const char* entry, std::string& error) {
   const std::string dir = ansiToUtf8(programDirectory());
@@ -32,4 +33,12 @@ void* moduleEntry(const std::string& file, const char* entry, std::string& error
   return address;
 }
 
-}  // namespace q4::cli
+const IcalendarExchange* icalendarFromModule(std::string& error) {
+  static std::string why;
+  static const IcalendarExchange* const exchange =
+      moduleTable<IcalendarExchange>(kIcalendarModuleFile, kIcalendarModuleEntry, why);
+  if (!exchange) error = kTextModuleNotLoaded + why;
+  return exchange;
+}
+
+}  // namespace q4

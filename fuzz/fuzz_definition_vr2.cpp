@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     fuzz::AnsweringUi ui;
     FileContext ctx{fs, ui};
     FixedClock clock(2451545);
-    if (!loadDefinition(ctx, clock, "/K.VR3")) fuzz::fail("the program refuses the converter's VR3 file");
+    if (!loadDefinition(ctx, clock, FilePath::fromNative("/K.VR3"))) fuzz::fail("the program refuses the converter's VR3 file");
   }
   return 0;
 }

@@ -27,7 +27,7 @@ int runTage(const CliArgs& args, CliIo& io) {
   PrinterSettings settings;
   if (const std::optional<std::string> file = args.value("--einstellungen")) {
     const FileContext ctx = session.files();
-    const std::string name = fullPath(ctx, FilePath::fromHeldName(*file)).heldName();
+    const FilePath name = fullPath(ctx, FilePath::fromHeldName(*file));
     if (loadPrinterSettings(ctx, name, settings) != SettingsLoad::loaded)
       return kExitEmpty;
   }
@@ -55,8 +55,7 @@ int runTage(const CliArgs& args, CliIo& io) {
   std::unique_ptr<AppointmentFileDays> days;
   if (!name.empty()) {
     if (!appointments.open(name)) return kExitEmpty;
-    const std::string dataName = appointments.file->dataName.heldName();
-    days = std::make_unique<AppointmentFileDays>(*appointments.store, dataName, day.startDate,
+    days = std::make_unique<AppointmentFileDays>(*appointments.store, appointments.file->dataName, day.startDate,
                                                  day.endDate, day.insertNotes != 0, session.calendars,
                                                  session.clock);
     if (!days->ok()) return kExitEmpty;

@@ -156,7 +156,7 @@ bool printDayOverviewWithAppointments(DrawingPrinter& printer, const CalendarLis
   settlePeriod(settings, *main);
   std::unique_ptr<AppointmentFileDays> days;
   if (settings.insertAppointments && !settings.appointmentFile.empty() && store) {
-    days = std::make_unique<AppointmentFileDays>(*store, settings.appointmentFile, settings.startDate,
+    days = std::make_unique<AppointmentFileDays>(*store, FilePath::fromHeldName(settings.appointmentFile), settings.startDate,
                                                  settings.endDate, settings.insertNotes != 0, calendars, clock);
     if (!days->ok()) return false;
   }

@@ -76,6 +76,14 @@ std::string fullNameAfter(DesktopReader& in, const std::string& fixed) {
   return in.ok() && !full.empty() ? full : fixed;
 }
 
+// The same for a calendar window: its definition's name is kept in Windows-1252, as in the
+// desktop's calendar list.
+FilePath calendarNameAfter(DesktopReader& in, const FilePath& fixed) {
+  if (in.atEnd()) return fixed;
+  std::string full = in.string8();
+  return in.ok() && !full.empty() ? FilePath::fromAnsi(full) : fixed;
+}
+
 // ---- Appointment windows. ----
 
 ObjectRecord appointmentRecord(AppointmentWindowView& view, WindowRecord window) {
@@ -87,7 +95,7 @@ ObjectRecord appointmentRecord(AppointmentWindowView& view, WindowRecord window)
   std::string list;
   writeListSettings(settings, list);
   out.raw(std::vector<std::uint8_t>(list.begin(), list.end()));
-  return {desktop_kind::appointmentWindow, std::move(window), out.take(), settings.fileName};
+  return {desktop_kind::appointmentWindow, std::move(window), out.take(), FilePath::fromHeldName(settings.fileName)};
 }
 
 QWidget* restoreAppointmentWindow(MainFrame& frame, const ObjectRecord& record) {
@@ -129,7 +137,7 @@ ObjectRecord calendarRecord(CalendarWindowView& view, CalendarWindowList& window
                  static_cast<std::int16_t>(paint.right() + 1), static_cast<std::int16_t>(paint.bottom() + 1)};
   DesktopWriter out;
   out.raw(encodeCalendarWindowRecord(model.kind(), r));
-  out.string8(model.definition().fileName());
+  out.string8(model.definition().fileName().toAnsi().value_or(std::string()));
   if (MonthGridWidget* grid = view.grid()) {
     MonthGridRecord g;
     g.fileName = r.fileName;
@@ -155,7 +163,7 @@ QWidget* restoreCalendarWindowView(MainFrame& frame, CalendarWindowKind kind, co
       decodeCalendarWindowRecord(kind, record.fields.data(), record.fields.size());
   if (!r) return nullptr;
   DesktopReader in(record.fields.data() + fixed, record.fields.size() - fixed);
-  r->fileName = fullNameAfter(in, r->fileName);
+  r->fileName = calendarNameAfter(in, r->fileName);
   // The desktop keeps every window's calendar in its list; one that did not come back was
   // named when the list was restored, and its windows are left out without a second message.
   if (!desk->calendars().findByFileName(r->fileName)) return nullptr;
@@ -191,7 +199,7 @@ ObjectRecord overviewRecord(OccupancyView& view, WindowRecord window) {
   grid.i16(static_cast<std::int16_t>(marks.dayCount()));
   grid.i16(static_cast<std::int16_t>(view.rowHeight()));
   window.children.push_back({desktop_kind::occupancyGrid, WindowRecord{}, grid.take()});
-  return {desktop_kind::overviewWindow, std::move(window), out.take(), marks.fileName()};
+  return {desktop_kind::overviewWindow, std::move(window), out.take(), FilePath::fromHeldName(marks.fileName())};
 }
 
 QWidget* restoreOverviewWindow(MainFrame& frame, const ObjectRecord& record) {

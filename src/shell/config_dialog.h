@@ -65,8 +65,8 @@ struct ConfigDialog : DialogData {
   bool startAtLogin = false;
 
   // The list of a radio button (101..104); `shownList` when none is named.
-  std::vector<std::string>& list(int radio);
-  std::vector<std::string>& entries() { return list(shownList); }
+  std::vector<FilePath>& list(int radio);
+  std::vector<FilePath>& entries() { return list(shownList); }
   // Shows the list of a radio button: its first entry selected, when it has one.
   void selectList(int radio);
   // Button 107 is visible only while the shown list has entries.

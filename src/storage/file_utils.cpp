@@ -58,6 +58,20 @@ bool fitsNameField(Ui& ui, const std::string& name) {
   return false;
 }
 
+bool fitsStoredText(Ui& ui, const FilePath& name) {
+  if (name.toAnsi()) return true;
+  ui.messageBox({kTextNameNotStorable, "Achtung!", MessageIcon::exclamation, MessageButtons::ok, 0, name});
+  return false;
+}
+
+bool fitsNameField(Ui& ui, const FilePath& name) {
+  const std::optional<std::string> stored = name.toAnsi();
+  if (!stored) return fitsStoredText(ui, name);
+  if (stored->size() <= kNameFieldLength) return true;
+  ui.messageBox({kTextNameTooLong, "Achtung!", MessageIcon::exclamation, MessageButtons::ok, 0, name});
+  return false;
+}
+
 bool fileExists(const FileContext& ctx, const FilePath& name) {
   if (name.empty()) return false;
   const std::string file = name.fileName().native();

@@ -43,6 +43,9 @@ bool fitsStoredText(Ui& ui, const std::string& name);
 // True when `name` fits a fixed name field (its characters and its width); otherwise false
 // after kTextNameNotStorable or kTextNameTooLong.
 bool fitsNameField(Ui& ui, const std::string& name);
+// The same for a path: its Windows-1252 form must exist (and fit the field's width).
+bool fitsStoredText(Ui& ui, const FilePath& name);
+bool fitsNameField(Ui& ui, const FilePath& name);
 
 // Pieces in which copyFile moves the data.
 inline constexpr std::size_t kCopyPieceSize = 65024;

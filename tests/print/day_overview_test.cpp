@@ -16,6 +16,8 @@
 #include "print/day_overview_dialogs.h"
 #include "scripted_ui.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -31,7 +33,7 @@ class DayOverviewTest : public ::testing::Test {
   DayOverviewTest() {
     printer.config.charWidth = 10;
     printer.config.lineHeight = 20;
-    auto def = newDefinition("/D/V_KAL.VR3", 'G', clock);
+    auto def = newDefinition("/D/V_KAL.VR3"_path, 'G', clock);
     testing::setGermanNames(*def);
     def->setHolidays({{holidayRule('D', 1), "Neujahr"}, {holidayRule('D', 359), "1. Weihnachtstag"},
                       {holidayRule('D', 358, 0), "Heiligabend"}});
@@ -187,7 +189,7 @@ TEST_F(DayOverviewTest, TheSecondaryCalendarAppearsOnlyWhenThereIsOne) {
 
   // A Julian calendar as the secondary one: 21 December is 8 December there, with the
   // letter; the main calendar stays first.
-  auto julian = newDefinition("/D/JULIAN.VR3", 'J', clock);
+  auto julian = newDefinition("/D/JULIAN.VR3"_path, 'J', clock);
   testing::setGermanNames(*julian);
   CalendarDefinition& j = calendars.addCalendar(std::move(julian));
   calendars.setMainAndSecondary(main, &j);
@@ -210,7 +212,7 @@ TEST_F(DayOverviewTest, TheJulianPeriodYearFollowsTheMainCalendar) {
   period(dn(5, 1, 2027), dn(5, 1, 2027));
   ASSERT_TRUE(print());
   EXPECT_NE(printer.findText("6740, "), nullptr);
-  auto julian = newDefinition("/D/JULIAN.VR3", 'J', clock);
+  auto julian = newDefinition("/D/JULIAN.VR3"_path, 'J', clock);
   testing::setGermanNames(*julian);
   CalendarDefinition& j = calendars.addCalendar(std::move(julian));
   calendars.setMainAndSecondary(&j, nullptr);

@@ -43,7 +43,8 @@ std::unique_ptr<AppointmentList> openList(LoadingContext& ctx, const FilePath& n
 }
 
 void show(LoadingContext& ctx, std::unique_ptr<AppointmentList> list) {
-  std::string title = list->fileName();
+  // Window titles are texts of the program.
+  std::string title = list->fileName().heldName();
   if (ctx.openWindow) ctx.openWindow(std::move(list), title);
 }
 

@@ -90,12 +90,12 @@ ObjectRecord appointmentRecord(AppointmentWindowView& view, WindowRecord window)
   DesktopWriter out;
   ListSettings settings = settingsOf(view.model().list());
   out.i32(0);  // the window has no help context of its own
-  out.string8(settings.fileName);
+  out.string8(settings.fileName.heldName());
   out.i16(static_cast<std::int16_t>(view.statusArea()->height()));
   std::string list;
   writeListSettings(settings, list);
   out.raw(std::vector<std::uint8_t>(list.begin(), list.end()));
-  return {desktop_kind::appointmentWindow, std::move(window), out.take(), FilePath::fromHeldName(settings.fileName)};
+  return {desktop_kind::appointmentWindow, std::move(window), out.take(), settings.fileName};
 }
 
 QWidget* restoreAppointmentWindow(MainFrame& frame, const ObjectRecord& record) {
@@ -111,7 +111,7 @@ QWidget* restoreAppointmentWindow(MainFrame& frame, const ObjectRecord& record) 
   std::size_t pos = 0;
   ListSettings settings;
   if (!readListSettings(rest, pos, settings)) return nullptr;
-  if (!fileName.empty()) settings.fileName = fileName;
+  if (!fileName.empty()) settings.fileName = FilePath::fromHeldName(fileName);
   SystemClock clock;
   std::unique_ptr<AppointmentList> list = restoreList(desk->store(), settings, calendars->calendars(), clock);
   if (!list) return nullptr;
@@ -190,16 +190,16 @@ ObjectRecord overviewRecord(OccupancyView& view, WindowRecord window) {
   out.i16(static_cast<std::int16_t>(marks.dayCount()));
   out.i16(static_cast<std::int16_t>(view.grid()->firstVisibleRow()));
   out.i16(static_cast<std::int16_t>(view.grid()->firstVisibleHour()));
-  out.raw(fixedName(marks.fileName()));
-  out.string8(marks.fileName());
+  out.raw(fixedName(marks.fileName().heldName()));
+  out.string8(marks.fileName().heldName());
 
   DesktopWriter grid;
-  grid.raw(fixedName(marks.fileName()));
+  grid.raw(fixedName(marks.fileName().heldName()));
   grid.i32(marks.firstDay());
   grid.i16(static_cast<std::int16_t>(marks.dayCount()));
   grid.i16(static_cast<std::int16_t>(view.rowHeight()));
   window.children.push_back({desktop_kind::occupancyGrid, WindowRecord{}, grid.take()});
-  return {desktop_kind::overviewWindow, std::move(window), out.take(), FilePath::fromHeldName(marks.fileName())};
+  return {desktop_kind::overviewWindow, std::move(window), out.take(), marks.fileName()};
 }
 
 QWidget* restoreOverviewWindow(MainFrame& frame, const ObjectRecord& record) {
@@ -215,7 +215,7 @@ QWidget* restoreOverviewWindow(MainFrame& frame, const ObjectRecord& record) {
   const int firstHour = in.i16();
   const std::string fileName = fullNameAfter(in, in.fixedString(kRecordFileNameSize));
   if (!in.ok() || dayCount <= 0 || dayCount > kOccupancyRows || fileName.empty()) return nullptr;
-  auto* view = new OccupancyView(desk->store(), calendars->calendars(), fileName, firstDay, dayCount);
+  auto* view = new OccupancyView(desk->store(), calendars->calendars(), FilePath::fromHeldName(fileName), firstDay, dayCount);
   QMdiSubWindow* sub = frame.addChildWindow(view);
   QObject::connect(view, &QWidget::windowTitleChanged, sub, &QMdiSubWindow::setWindowTitle);
   sub->setWindowTitle(view->windowTitle());

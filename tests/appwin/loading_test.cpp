@@ -214,7 +214,7 @@ TEST_F(LoadingTest, ListSettingsGoToTheDesktopAndComeBack) {
   s.isTodayList = true;
   s.advanceDays = -3;
   s.includesPast = true;
-  s.fileName = "/A.TQ4";
+  s.fileName = "/A.TQ4"_path;
   std::string bytes = "x";
   writeListSettings(s, bytes);
   EXPECT_EQ(bytes.size(), 1u + 2 + 2 + 1 + 7 + 4 + 4 + 1 + 1 + 2 + 1 + 7);
@@ -233,7 +233,7 @@ TEST_F(LoadingTest, ListSettingsGoToTheDesktopAndComeBack) {
   today.fromDate = today.toDate = kFriday;
   today.isTodayList = true;
   today.advanceDays = 3;
-  today.fileName = "/A.TQ4";
+  today.fileName = "/A.TQ4"_path;
   clock.set(kFriday + 17);
   auto list = restoreList(rig.store, today, calendars, clock);
   ASSERT_TRUE(list);
@@ -251,7 +251,7 @@ TEST_F(LoadingTest, ListSettingsGoToTheDesktopAndComeBack) {
   fs.clearFaults();
 
   // A file that is gone by now is named and not created anew.
-  today.fileName = "/WEG.TQ4";
+  today.fileName = "/WEG.TQ4"_path;
   ui.answer(MessageAnswer::ok);
   EXPECT_FALSE(restoreList(rig.store, today, calendars, clock));
   EXPECT_EQ(ui.messages().back(), "Datei /WEG.TQ4 nicht gefunden!");

@@ -119,7 +119,7 @@ struct DesktopViewTest : ::testing::Test {
     ASSERT_TRUE(openAppointmentFileWindow(f.frame, FilePath::fromNative(fileName)));
     if (everyKind) {
       f.model.dispatch(cmd::calendarCalculations);
-      auto* overview = new OccupancyView(desk->store(), calendars->calendars(), upperAscii(fileName), 2451545, 31);
+      auto* overview = new OccupancyView(desk->store(), calendars->calendars(), FilePath::fromNative(upperAscii(fileName)), 2451545, 31);
       f.frame.addChildWindow(overview);
       desk->adoptWindow(overview);
     }

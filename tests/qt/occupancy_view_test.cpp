@@ -127,7 +127,7 @@ TEST(OccupancyViewTest, ScrollingKeepsTheStrokesUnderTheirLabels) {
   save(30, 23, 10);
   CalendarList calendars;
   {
-    OccupancyView view(rig.store, calendars, "/d/occ.tq4", first, 31);
+    OccupancyView view(rig.store, calendars, "/d/occ.tq4"_path, first, 31);
     view.resize(view.labelWidth() + 700, view.rowHeight() * 12);
     view.show();
     QApplication::processEvents();

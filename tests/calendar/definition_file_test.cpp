@@ -2,12 +2,17 @@
 // the rejections before loading, new definitions and their file names.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "calendar/calendar_definition_file.h"
 #include "calendar/calendar_list.h"
 #include "fake_file_system.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/posix_file_system.h"
 #include "scripted_ui.h"
+#include "temp_directory.h"
 
 using namespace q4::path_literals;
 
@@ -197,6 +202,47 @@ TEST_F(DefinitionFileTest, NewDefinitionDefaultsAndNames) {
   // Past 9999 the count goes on without padding.
   for (int n = 2; n <= 9999; ++n) fs.putFile("/NEU" + std::string(n < 10 ? "000" : n < 100 ? "00" : n < 1000 ? "0" : "") + std::to_string(n) + ".VR3", "x");
   EXPECT_EQ(nextNewDefinitionName(ctx, list), "/NEU10000.VR3"_path);
+}
+
+// A name is the system's: one beyond Windows-1252 is saved and read back under it.
+TEST_F(DefinitionFileTest, ADefinitionComesBackUnderTheNameItWasSavedAs) {
+  const FilePath lodz = FilePath::fromNative("/K/\xC5\x81\xC3\xB3" "d\xC5\xBA.VR3");
+  fs.makeDirectory(lodz.directory());
+  auto saved = newDefinition(lodz, 'J', clock);
+  ASSERT_TRUE(saveDefinition(ctx, *saved, false));
+  EXPECT_TRUE(fs.fileContent(lodz.heldName()));
+  EXPECT_EQ(prepareDefinitionFileName(ctx, FilePath::fromNative("/K/\xC5\x81\xC3\xB3" "d\xC5\xBA")), lodz);
+  auto loaded = loadDefinition(ctx, clock, lodz);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->fileName(), lodz);
+  EXPECT_EQ(loaded->typeLetter(), 'J');
+  EXPECT_TRUE(ui.shown().empty());
+}
+
+// On the real disk two spellings that differ in letter case are two files: the one given is
+// the one loaded, the other is not taken for it.
+struct DefinitionOnDiskTest : testing::TempDirectoryTest {};
+
+TEST_F(DefinitionOnDiskTest, OfTwoSpellingsTheOneGivenIsLoaded) {
+  PosixFileSystem fs;
+  ScriptedUi ui;
+  const FileContext ctx{fs, ui};
+  FixedClock clock{2451545};
+  for (const auto& [dirName, type] : {std::pair{"Daten", 'G'}, std::pair{"DATEN", 'H'}}) {
+    std::filesystem::create_directory(dir / dirName);
+    std::ofstream(dir / dirName / "P.VR3", std::ios::binary) << sampleFile(type);
+  }
+  CalendarList list;
+  for (const auto& [dirName, type] : {std::pair{"Daten", 'G'}, std::pair{"DATEN", 'H'}}) {
+    const FilePath given = FilePath::fromNative((dir / dirName / "P").string());
+    const FilePath prepared = prepareDefinitionFileName(ctx, given);
+    EXPECT_EQ(prepared.native(), (dir / dirName / "P.VR3").string());
+    auto d = loadDefinition(ctx, clock, prepared, &list);
+    ASSERT_TRUE(d) << dirName;
+    EXPECT_EQ(d->typeLetter(), type) << dirName;
+    list.addCalendar(std::move(d));  // both load: the first does not count as the second
+  }
+  EXPECT_TRUE(ui.shown().empty());
 }
 
 TEST_F(DefinitionFileTest, PreparingANameAddsTheExtensionInItsLetterCase) {

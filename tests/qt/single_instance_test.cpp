@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QMessageBox>
@@ -222,10 +223,16 @@ TEST(JqwStartup, AConfigurationThatShowsNothingEndsTheProgramAndFreesTheClaim) {
   testing::ProgramResult made =
       testing::runProgram("q4", {"neu", home + "/NEUJAHR.TQ4", "1.1.2027", "Neujahr"}, "", environment);
   ASSERT_EQ(made.exitCode, 0) << made.err;
+  // A name far beyond the old 79 characters, with characters outside Windows-1252, reaches the
+  // program whole and as the system spells it (a cut or re-spelled name would stop at a message).
+  const std::string deep = std::string(150, 'd') + "/" + std::string(150, 'e') + "/\xC5\x81\xC3\xB3" "d\xC5\xBA";
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromStdString(deep)));
+  const std::string deepName = deep + "/LEER.CFG";
   const std::pair<const char*, const char*> configurations[] = {
       {"KOMMENTAR.CFG", "[nur Kommentare]\r\n\r\n   [noch einer\r\n"},
       {"NICHTS.CFG", "TermineHeute=NEUJAHR\r\n"},  // no appointment today
       {"KOMMENTAR.CFG", ""},  // once more: the earlier runs gave the claim back
+      {deepName.c_str(), "[nichts]\r\n"},
   };
   for (const auto& [name, text] : configurations) {
     const std::string path = home + "/" + name;

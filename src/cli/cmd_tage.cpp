@@ -49,7 +49,7 @@ int runTage(const CliArgs& args, CliIo& io) {
   if (const std::optional<std::string> file = args.value("--termine")) {
     name = *file;
   } else if (day.insertAppointments) {
-    name = day.appointmentFile;
+    name = day.appointmentFile.heldName();
   }
   AppointmentSession appointments(io, args);
   std::unique_ptr<AppointmentFileDays> days;

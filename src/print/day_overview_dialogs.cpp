@@ -156,7 +156,7 @@ bool printDayOverviewWithAppointments(DrawingPrinter& printer, const CalendarLis
   settlePeriod(settings, *main);
   std::unique_ptr<AppointmentFileDays> days;
   if (settings.insertAppointments && !settings.appointmentFile.empty() && store) {
-    days = std::make_unique<AppointmentFileDays>(*store, FilePath::fromHeldName(settings.appointmentFile), settings.startDate,
+    days = std::make_unique<AppointmentFileDays>(*store, settings.appointmentFile, settings.startDate,
                                                  settings.endDate, settings.insertNotes != 0, calendars, clock);
     if (!days->ok()) return false;
   }
@@ -236,7 +236,7 @@ void runDayOverviewCommand(Ui& ui, const DayOverviewServices& services, DayOverv
       }
       case DayOverviewDialog::kFile: {
         std::optional<FilePath> name = ui.openFileName(appointmentFileDialog());
-        if (name && !name->empty()) dialog.fileName = name->heldName();
+        if (name && !name->empty()) dialog.fileName = *name;
         continue;
       }
       case DayOverviewDialog::kHeader: runHeaderDialog(ui, printer, settings); continue;

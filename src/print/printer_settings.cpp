@@ -145,7 +145,7 @@ void encodeDayOverviewSettings(const DayOverviewSettings& s, std::uint8_t* b) {
   putI16(b + 36, s.ruleDistance);
   b[38] = s.dayRule;
   b[39] = s.insertAppointments;
-  putPString(b + 40, kAppointmentFileNameField, s.appointmentFile);
+  putPString(b + 40, kAppointmentFileNameField, s.appointmentFile.toAnsi().value_or(std::string()));
   b[120] = s.reserved120;
   b[121] = s.justified;
   b[122] = s.hyphenation;
@@ -183,7 +183,7 @@ DayOverviewSettings decodeDayOverviewSettings(const std::uint8_t* b) {
   s.ruleDistance = getI16(b + 36);
   s.dayRule = b[38];
   s.insertAppointments = b[39];
-  s.appointmentFile = getPString(b + 40, kAppointmentFileNameField);
+  s.appointmentFile = FilePath::fromAnsi(getPString(b + 40, kAppointmentFileNameField));
   s.reserved120 = b[120];
   s.justified = b[121];
   s.hyphenation = b[122];

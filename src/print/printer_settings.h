@@ -96,7 +96,7 @@ struct DayOverviewSettings {
   std::int16_t ruleDistance = 2;
   std::uint8_t dayRule = 2;
   std::uint8_t insertAppointments = 1;
-  std::string appointmentFile;  // at most 79 characters
+  FilePath appointmentFile;  // its field holds 79 characters in Windows-1252
   std::uint8_t reserved120 = 0;
   std::uint8_t justified = 1;
   std::uint8_t hyphenation = 1;

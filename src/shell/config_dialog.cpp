@@ -130,7 +130,7 @@ bool runConfigDialog(Ui& ui, Configuration& config, bool& startAtLogin) {
 }
 
 AutostartPlace AutostartPlace::fromEnvironment() {
-  return {autostartEntryPath(), (programDirectory() / FilePath::fromNative("JQW")).heldName()};
+  return {autostartEntryPath(), programDirectory() / FilePath::fromNative("JQW")};
 }
 
 bool editConfigurationFile(const FileContext& ctx) {
@@ -159,19 +159,16 @@ bool editConfigurationFile(const FileContext& ctx, const AutostartPlace& autosta
   } else if (askQuestion(ctx.ui, kNewFileQuestion75, config.configFileName) != MessageAnswer::yes) {
     return false;
   }
-  // The reminder starts the file wherever the session starts from; its entry keeps names as
-  // texts of the program.
-  const std::string started = (config.configFileName.isAbsolute()
-                                   ? config.configFileName
-                                   : ctx.fs.currentDirectory() / config.configFileName)
-                                  .heldName();
+  // The reminder starts the file wherever the session starts from.
+  const FilePath started = config.configFileName.isAbsolute() ? config.configFileName
+                                                              : ctx.fs.currentDirectory() / config.configFileName;
   const bool wasOn = autostartStarts(autostart.entryPath, autostart.program, started);
   bool startAtLogin = wasOn;
   // A new file comes into being only when the dialog is confirmed.
   if (!runConfigDialog(ctx.ui, config, startAtLogin)) return false;
   if (!writeConfiguration(ctx, config)) return false;
   if (startAtLogin != wasOn && !setAutostart(autostart.entryPath, startAtLogin, autostart.program, started))
-    showError(ctx.ui, insertName(startAtLogin ? kAutostartWriteFailed : kAutostartRemoveFailed, autostart.entryPath));
+    showError(ctx.ui, startAtLogin ? kAutostartWriteFailed : kAutostartRemoveFailed, autostart.entryPath);
   return true;
 }
 

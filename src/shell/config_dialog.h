@@ -90,8 +90,8 @@ bool runConfigDialog(Ui& ui, Configuration& config);
 
 // Where the log-in reminder lives and the program it starts.
 struct AutostartPlace {
-  std::string entryPath;
-  std::string program;  // absolute
+  FilePath entryPath;
+  FilePath program;  // absolute
   // The user's autostart folder and the JQW beside the running program.
   static AutostartPlace fromEnvironment();
 };

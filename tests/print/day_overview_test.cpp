@@ -483,14 +483,14 @@ TEST_F(DayCommandTest, TheDialogChecksItsNumbersInOrder) {
     shownStart = d.startText;
     d.writingLines = "7";
     d.pageFeed = 1;
-    d.fileName = "/T/PRIVAT.TQ4";
+    d.fileName = FilePath::fromNative("/T/PRIVAT.TQ4");
     return kDialogOk;
   });
   run();
   EXPECT_EQ(shownStart, "20.12. 2026");
   EXPECT_EQ(settings.writingLines, 7);
   EXPECT_EQ(settings.pageFeed, 1);
-  EXPECT_EQ(settings.appointmentFile, "/T/PRIVAT.TQ4");
+  EXPECT_EQ(settings.appointmentFile.native(), "/T/PRIVAT.TQ4");
 }
 
 TEST_F(DayCommandTest, SubDialogsEditTheirSettingsAndCancelDiscardsThem) {
@@ -574,12 +574,12 @@ TEST_F(DayCommandTest, AChosenFileNameIsKeptWholeForTheRun) {
   ui.answerFile(name);
   std::string shown;
   ui.answerDialogAs<DayOverviewDialog>([&](DayOverviewDialog& d) {
-    shown = d.fileName;
+    shown = d.fileName.native();
     return kDialogOk;
   });
   run();
   EXPECT_EQ(shown, name);
-  EXPECT_EQ(settings.appointmentFile, name);
+  EXPECT_EQ(settings.appointmentFile.native(), name);
 }
 
 TEST_F(DayCommandTest, AFontChosenForHeaderOrDateDoesNotBecomeTheUnsetBaseFont) {

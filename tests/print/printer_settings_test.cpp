@@ -124,7 +124,7 @@ TEST(DayOverviewSettingsTest, EveryFieldRoundTrips) {
   s.ruleDistance = 97;
   s.dayRule = 4;
   s.insertAppointments = 0;
-  s.appointmentFile = "/HOME/Q4/PRIVAT.TQ4";
+  s.appointmentFile = "/HOME/Q4/PRIVAT.TQ4"_path;
   s.justified = 0;
   s.hyphenation = 0;
   s.leftIndent = 42;
@@ -162,7 +162,7 @@ class PrinterSettingsFileTest : public ::testing::Test {
 TEST_F(PrinterSettingsFileTest, TheCurrentGenerationHasItsHeaderAndRoundTrips) {
   settings.year.year = 2026;
   settings.year.marginLeft = 20;
-  settings.day.appointmentFile = "A.TQ4";
+  settings.day.appointmentFile = "A.TQ4"_path;
   const std::vector<std::uint8_t> bytes = encodePrinterSettingsFile(settings);
   ASSERT_EQ(bytes.size(), 516u);
   EXPECT_EQ(bytesAsString(bytes).substr(0, 32), std::string("Drucker-Einstellungen f\xFCr Q4 V2\x1A"));
@@ -352,9 +352,9 @@ TEST_F(PrinterSettingsFileTest, CommandsSaveAskBeforeOverwritingAndLoadRenamesTh
 // too long for it or with characters it cannot hold is refused with a message rather than
 // written cut or with '?', so nothing of the file is written.
 TEST_F(PrinterSettingsFileTest, SavingRefusesAnAppointmentFileNameItsFieldCannotHold) {
-  const std::pair<std::string, const char*> cases[] = {
-      {"/P/" + std::string(80, 't') + "/PRIVAT.TQ4", kTextNameTooLong},
-      {FilePath::fromNative("/tmp/\xC5\x81\xC3\xB3" "d\xC5\xBA/P.TQ4").heldName(), kTextNameNotStorable},
+  const std::pair<FilePath, const char*> cases[] = {
+      {FilePath::fromNative("/P/" + std::string(80, 't') + "/PRIVAT.TQ4"), kTextNameTooLong},
+      {FilePath::fromNative("/tmp/\xC5\x81\xC3\xB3" "d\xC5\xBA/P.TQ4"), kTextNameNotStorable},
   };
   for (const auto& [name, message] : cases) {
     ScriptedUi asked;
@@ -362,7 +362,7 @@ TEST_F(PrinterSettingsFileTest, SavingRefusesAnAppointmentFileNameItsFieldCannot
     settings.day.appointmentFile = name;
     asked.answer(MessageAnswer::ok);
     commands.save();  // refused before a name is asked for
-    EXPECT_EQ(asked.lastMessage()->text, insertName(message, name));
+    EXPECT_EQ(asked.lastMessage()->text, insertName(message, name.heldName()));
     EXPECT_EQ(asked.shown().size(), 1u);
     EXPECT_TRUE(commands.printerSettingsName().empty());
     EXPECT_TRUE(asked.exhausted());

@@ -135,7 +135,7 @@ std::string benchDirectory() {
 // One program run's services, as the desktop program holds them.
 struct Rig {
   Rig() : storage(initStorage(fs)), store(fs, ui, *storage, events), ctx(store, calendars, clock) {
-    calendars.addCalendar(newDefinition("/V_KAL.VR3", 'G', clock));  // Saturday and Sunday off
+    calendars.addCalendar(newDefinition(FilePath::fromNative("/V_KAL.VR3"), 'G', clock));  // Saturday and Sunday off
     ctx.askPast = true;
     ctx.openWindow = [this](std::unique_ptr<AppointmentList> list, const std::string&) { shown = std::move(list); };
   }
@@ -240,7 +240,7 @@ void BM_ShowToday(benchmark::State& state) {
   std::size_t entries = 0;
   for (auto _ : state) {
     bool shown = false;
-    timed.run(rig.fs, [&] { shown = showToday(rig.ctx, name, 3); });
+    timed.run(rig.fs, [&] { shown = showToday(rig.ctx, FilePath::fromNative(name), 3); });
     if (!shown) state.SkipWithError("no today list");
     state.PauseTiming();
     entries = rig.shown ? rig.shown->size() : 0;
@@ -285,7 +285,7 @@ void BM_LoadWhole(benchmark::State& state) {
   Rig rig;
   Timed timed;
   for (auto _ : state) {
-    timed.run(rig.fs, [&] { loadWhole(rig.ctx, name); });
+    timed.run(rig.fs, [&] { loadWhole(rig.ctx, FilePath::fromNative(name)); });
     state.PauseTiming();
     if (!rig.shown || rig.shown->size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("short list");
     rig.shown.reset();

@@ -43,7 +43,7 @@ std::vector<Holiday> germanHolidays() {
 
 std::unique_ptr<CalendarDefinition> definition(char type) {
   FixedClock clock(2451545);
-  auto d = newDefinition("/BENCH.VR3", type, clock);
+  auto d = newDefinition(FilePath::fromNative("/BENCH.VR3"), type, clock);
   d->setHolidays(germanHolidays());
   return d;
 }

@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
   MainFrame frame(model);
   ui.setParentWidget(&frame);
   CalendarDesk* calendars = calendarDeskOf(frame);
-  if (!calendars || !calendars->commands().loadByName(std::string(Q4_BIN_DIR) + "/V_Kal.VR3")) {
+  if (!calendars || !calendars->commands().loadByName(FilePath::fromNative(std::string(Q4_BIN_DIR) + "/V_Kal.VR3"))) {
     std::fprintf(stderr, "no default calendar in %s\n", Q4_BIN_DIR);
     return 1;
   }
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
   }
 
   const auto opening = Steady::now();
-  if (!openAppointmentFileWindow(frame, name)) {
+  if (!openAppointmentFileWindow(frame, FilePath::fromNative(name))) {
     std::fprintf(stderr, "%s not shown\n", name);
     return 1;
   }

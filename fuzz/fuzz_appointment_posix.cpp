@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   store.safetyCopies = false;
   FixedClock clock(kToday);
   CalendarList calendars;
-  calendars.addCalendar(newDefinition("/V_KAL.VR3", 'G', clock));
+  calendars.addCalendar(newDefinition(FilePath::fromNative("/V_KAL.VR3"), 'G', clock));
   LoadingContext ctx(store, calendars, clock);
   // The windows the loading opens: their lists are checked against the data file.
   ctx.openWindow = [&](std::unique_ptr<AppointmentList> list, const std::string&) {
@@ -99,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         expectSoundList(*list, dataImage);
     }
   }
-  loadWhole(ctx, data);
-  showToday(ctx, data, static_cast<std::int16_t>(offset % 10));
+  loadWhole(ctx, FilePath::fromNative(data));
+  showToday(ctx, FilePath::fromNative(data), static_cast<std::int16_t>(offset % 10));
   store.openFiles.clear();
   return 0;
 }

@@ -23,9 +23,11 @@ std::string shown(const std::string& s) {
   return out + "\"";
 }
 
-std::string shown(const std::vector<std::string>& list) {
+std::string shown(const FilePath& path) { return shown(path.native()); }
+
+std::string shown(const std::vector<FilePath>& list) {
   std::string out;
-  for (const auto& s : list) out += shown(s) + " ";
+  for (const FilePath& path : list) out += shown(path) + " ";
   return out;
 }
 
@@ -56,10 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   fs.putFile("/D/PRINTER.DEF", "");
   fuzz::AnsweringUi ui;
   FileContext ctx{fs, ui};
-  SearchPlaces places{"/D/", ""};
+  SearchPlaces places{FilePath::fromNative("/D/"), ""};
 
   Configuration config;
-  config.configFileName = "/Q4.CFG";
+  config.configFileName = FilePath::fromNative("/Q4.CFG");
   if (!readConfiguration(ctx, config, places)) return 0;
   (void)configurationText(config);
 
@@ -68,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   // file must stay as it is, or every save would change it further.
   for (int round = 0; round < 2; ++round) {
     Configuration before = config;
-    config.configFileName = "/COPY.CFG";
+    config.configFileName = FilePath::fromNative("/COPY.CFG");
     if (!writeConfiguration(ctx, config)) fuzz::fail("a configuration read could not be written");
     config = Configuration{};
-    config.configFileName = "/COPY.CFG";
+    config.configFileName = FilePath::fromNative("/COPY.CFG");
     if (!readConfiguration(ctx, config, places)) fuzz::fail("a written configuration could not be read back");
     if (round == 1 && !(config == before))
       fuzz::fail("a configuration keeps changing on writing and reading back: " + difference(before, config));

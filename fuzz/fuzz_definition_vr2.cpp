@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   testing::FakeFileSystem fs;
   fs.putFile("/K.VR2", std::string(reinterpret_cast<const char*>(bytes), size));
   std::ostringstream out;
-  int code = runMakeVr3({"/K.VR2"}, fs, out);
+  int code = runMakeVr3({FilePath::fromNative("/K.VR2")}, fs, out);
   std::optional<std::string> written = fs.fileContent("/K.VR3");
   if (code == 0 && written) {
     std::vector<std::uint8_t> raw(written->begin(), written->end());
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     fuzz::AnsweringUi ui;
     FileContext ctx{fs, ui};
     FixedClock clock(2451545);
-    if (!loadDefinition(ctx, clock, "/K.VR3")) fuzz::fail("the program refuses the converter's VR3 file");
+    if (!loadDefinition(ctx, clock, FilePath::fromNative("/K.VR3"))) fuzz::fail("the program refuses the converter's VR3 file");
   }
   return 0;
 }

@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   fuzz::AnsweringUi ui;
   FileContext ctx{fs, ui};
   FixedClock clock(2451545);
-  if (checkDefinitionFile(ctx, "/K.VR3") == 0) return 0;
-  std::unique_ptr<CalendarDefinition> def = loadDefinition(ctx, clock, "/K.VR3");
+  if (checkDefinitionFile(ctx, FilePath::fromNative("/K.VR3")) == 0) return 0;
+  std::unique_ptr<CalendarDefinition> def = loadDefinition(ctx, clock, FilePath::fromNative("/K.VR3"));
   if (!def) return 0;
 
   std::vector<std::string> lines;

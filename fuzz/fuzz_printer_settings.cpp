@@ -24,16 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   fuzz::AnsweringUi ui;
   FileContext ctx{fs, ui};
   PrinterSettings settings;
-  if (loadPrinterSettings(ctx, "/DRUCK.PDF", settings) != SettingsLoad::loaded) return 0;
+  if (loadPrinterSettings(ctx, FilePath::fromNative("/DRUCK.PDF"), settings) != SettingsLoad::loaded) return 0;
 
-  if (!savePrinterSettings(ctx, "/COPY.PDF", settings)) fuzz::fail("loaded settings could not be saved");
+  if (!savePrinterSettings(ctx, FilePath::fromNative("/COPY.PDF"), settings)) fuzz::fail("loaded settings could not be saved");
   PrinterSettings again;
-  if (loadPrinterSettings(ctx, "/COPY.PDF", again) != SettingsLoad::loaded) fuzz::fail("saved settings do not load");
+  if (loadPrinterSettings(ctx, FilePath::fromNative("/COPY.PDF"), again) != SettingsLoad::loaded) fuzz::fail("saved settings do not load");
   if (!(again.year == settings.year) || !(again.day == settings.day))
     fuzz::fail("printer settings changed on saving and loading");
 
   FixedClock clock(2460385);
-  auto calendar = newDefinition("/K.VR3", 'G', clock);
+  auto calendar = newDefinition(FilePath::fromNative("/K.VR3"), 'G', clock);
   calendar->setWeekdayNames({"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"});
   calendar->setMonthNames({"Jan", "Feb", "Mar", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"});
   HolidayRule newYear;

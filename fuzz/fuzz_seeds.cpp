@@ -258,11 +258,11 @@ void importSeeds() {
 
 void configurationSeeds() {
   Configuration c;
-  c.todayFiles = {"/A.TQ4+", "/B.TQ4"};
-  c.wholeFiles = {"/A.TQ4"};
-  c.shownCalendars = {"/K.VR3"};
-  c.loadedCalendars = {"/K.VR3"};
-  c.printerDefinition = "PRINTER.DEF";
+  c.todayFiles = {FilePath::fromNative("/A.TQ4+"), FilePath::fromNative("/B.TQ4")};
+  c.wholeFiles = {FilePath::fromNative("/A.TQ4")};
+  c.shownCalendars = {FilePath::fromNative("/K.VR3")};
+  c.loadedCalendars = {FilePath::fromNative("/K.VR3")};
+  c.printerDefinition = FilePath::fromNative("PRINTER.DEF");
   c.advanceDays = 7;
   c.autoTransfer = true;
   c.askPast = true;
@@ -290,7 +290,7 @@ void printerSettingsSeeds() {
 
 void desktopSeeds() {
   DesktopImage image;
-  image.calendars = {{"/K/A.VR3", 2451545}, {"/K/B.VR3", 2460000}};
+  image.calendars = {{FilePath::fromNative("/K/A.VR3"), 2451545}, {FilePath::fromNative("/K/B.VR3"), 2460000}};
   image.mainWindow.title = "Q4 f\xfcr Windows";
   image.mainWindow.width = 800;
   image.mainWindow.height = 600;
@@ -298,7 +298,7 @@ void desktopSeeds() {
   month.title = "Kalender";
   month.children.push_back(ObjectRecord{desktop_kind::monthGrid, WindowRecord{}, {1, 2, 3}});
   image.mainWindow.children.push_back(ObjectRecord{desktop_kind::monthWindow, month, std::vector<std::uint8_t>(12, 7)});
-  image.printerSettingsName = "/P/DRUCK.PDF";
+  image.printerSettingsName = FilePath::fromNative("/P/DRUCK.PDF");
   const std::vector<std::uint8_t> bytes = encodeDesktop(image);
   writeSeed("fuzz_desktop", "two_calendars", std::string(bytes.begin(), bytes.end()));
 }

@@ -45,15 +45,15 @@ void wireStartup(q4::StartupServices& s, q4::MainFrame& frame) {
   s.createFreshFrame = [] {};
   s.loadDefaultCalendar = [&frame] { loadDefaultCalendar(frame); };
   s.setSaveDesktop = [&frame](bool on) { frame.model().setSaveDesktopFlag(on); };
-  s.loadCalendar = [&frame](const std::string& name) -> CalendarDefinition* {
+  s.loadCalendar = [&frame](const FilePath& name) -> CalendarDefinition* {
     CalendarDesk* desk = calendarDeskOf(frame);
     return desk ? desk->commands().loadByName(name) : nullptr;
   };
   s.openCalendarWindow = [&frame](CalendarDefinition& definition) {
     if (CalendarDesk* desk = calendarDeskOf(frame)) desk->windows().open(definition, CalendarWindowKind::month);
   };
-  s.loadWhole = [&frame](const std::string& name) { openAppointmentFileWindow(frame, name); };
-  s.showToday = [&frame, &settings](const std::string& name, std::int16_t advanceDays) {
+  s.loadWhole = [&frame](const FilePath& name) { openAppointmentFileWindow(frame, name); };
+  s.showToday = [&frame, &settings](const FilePath& name, std::int16_t advanceDays) {
     AppointmentDesk* desk = appointmentDeskOf(frame);
     LoadingContext* loading = desk ? desk->loadingContext() : nullptr;
     if (!loading) return false;
@@ -63,7 +63,7 @@ void wireStartup(q4::StartupServices& s, q4::MainFrame& frame) {
     loading->autoTransfer = false;
     return shown;
   };
-  s.loadPrinterSettings = [&frame](const std::string& name) {
+  s.loadPrinterSettings = [&frame](const FilePath& name) {
     if (PrinterSettingsCommands* commands = printerSettingsCommandsOf(frame)) commands->loadByName(name);
   };
   s.postQuit = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
@@ -86,7 +86,7 @@ void keepRunSettings(q4::MainFrame& frame, const q4::RunSettings& settings) {
     loading->autoTransfer = false;
   }
   frame.model().setHandler(cmd::loadToday, [desk, &settings] {
-    if (LoadingContext* loading = desk->loadingContext()) showToday(*loading, "", settings.advanceDays);
+    if (LoadingContext* loading = desk->loadingContext()) showToday(*loading, FilePath(), settings.advanceDays);
   });
 }
 
@@ -118,8 +118,10 @@ int main(int argc, char** argv) {
 
   q4::QtUi ui;
   q4::PosixFileSystem fs;
-  std::vector<std::string> parameters;
-  for (const QString& argument : QApplication::arguments().mid(1)) parameters.push_back(q4::nameFromQt(argument));
+  // The arguments as the system gave them (QApplication has taken its own options out of argv):
+  // whole and in their own bytes, whatever their length and characters.
+  std::vector<q4::FilePath> parameters;
+  for (int i = 1; i < argc; ++i) parameters.push_back(q4::FilePath::fromNative(argv[i]));
   // Before anything is loaded; the claim is held until the program ends. A later start hands
   // its file to this one.
   q4::QtSingleInstance instance;

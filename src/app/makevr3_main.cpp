@@ -23,8 +23,8 @@ constexpr char kHelp[] =
 int main(int argc, char** argv) {
   if (q4::app::answerProgramOption(argc, argv, "MakeVR3", kHelp)) return 0;
   // The arguments are names as the system gives them.
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(q4::FilePath::fromNative(argv[i]).heldName());
+  std::vector<q4::FilePath> args;
+  for (int i = 1; i < argc; ++i) args.push_back(q4::FilePath::fromNative(argv[i]));
   q4::PosixFileSystem fs;
   const int code = q4::runMakeVr3(args, fs, std::cout);
   std::cout.flush();

@@ -19,7 +19,7 @@ AppointmentList::~AppointmentList() {
   releaseAppointmentFile(file_);
 }
 
-std::string AppointmentList::fileName() const { return file_ ? file_->dataName.heldName() : std::string(); }
+FilePath AppointmentList::fileName() const { return file_ ? file_->dataName : FilePath(); }
 
 std::size_t AppointmentList::insert(std::unique_ptr<ListEntry> entry) {
   auto at = std::upper_bound(entries_.begin(), entries_.end(), entry,

@@ -60,7 +60,7 @@ class AppointmentList : public ListSelection {
   AppointmentList& operator=(const AppointmentList&) = delete;
 
   AppointmentFile* file() const { return file_; }
-  std::string fileName() const;
+  FilePath fileName() const;
 
   // Inserts at the sorted place, after equal entries; answers the index.
   std::size_t insert(std::unique_ptr<ListEntry> entry);

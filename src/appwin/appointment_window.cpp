@@ -43,7 +43,8 @@ std::string digits(long value, int width, char fill) {
 
 AppointmentWindow::AppointmentWindow(AppointmentWindowServices& services, std::unique_ptr<AppointmentList> list)
     : services_(services), list_(std::move(list)) {
-  title_ = list_->fileName();
+  titleName_ = list_->fileName();
+  title_ = titleName_.heldName();
   rebuild();
   if (!list_->empty()) setFocusIndex(0);
   token_ = services_.store.events.subscribe([this](const StoreEvent& e) { onEvent(e); });
@@ -288,8 +289,9 @@ void AppointmentWindow::onEvent(const StoreEvent& event) {
       return;
     case StoreMessage::fileRenamed:
       // The title is the file's name as the window shows it.
-      if (title_ != event.oldName.heldName()) return;
-      title_ = event.newName.heldName();
+      if (titleName_ != event.oldName) return;
+      titleName_ = event.newName;
+      title_ = titleName_.heldName();
       if (onTitleChanged) onTitleChanged();
       return;
     case StoreMessage::gridChanged:
@@ -614,7 +616,7 @@ void AppointmentWindow::showStatus() {
   AppointmentFile& f = file();
   if (!ensureOpen(f)) return;
   FileStatusDialog dialog;
-  dialog.fileName = f.dataName.heldName();
+  dialog.fileName = f.dataName;
   long total = totalRecords(f.data);
   long live = liveRecords(f.data);
   char buf[160];

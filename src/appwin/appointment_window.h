@@ -39,7 +39,7 @@ constexpr std::size_t kPastedLineMax = 350;
 struct FileStatusDialog : DialogData {
   static constexpr int kId = 125;
   int dialogId() const override { return kId; }
-  std::string fileName;  // 101
+  FilePath fileName;  // 101
   std::string records;   // 102
   std::string sizes;     // 103
   std::string list;      // 104
@@ -196,6 +196,7 @@ class AppointmentWindow : public RuleTargetWindow {
   AppointmentWindowServices& services_;
   std::unique_ptr<AppointmentList> list_;
   std::string title_;
+  FilePath titleName_;  // the file the title names
   std::vector<char> selected_;  // by list index
   long focus_ = -1;
   long heldRemoval_ = -1;  // a line removed for a rewrite, not yet told to the view

@@ -55,10 +55,10 @@ void AppointmentWindow::copyToFile(bool selectedOnly) {
   for (const ListEntry* e : entries) copies.push_back(*e);
   AppointmentFile* target = openAppointmentFile(services_.store, dataName, false);
   if (!target) return;
-  NoteDirectory sourceNotes = NoteDirectory::of(FilePath::fromHeldName(list_->fileName()));
+  NoteDirectory sourceNotes = NoteDirectory::of(list_->fileName());
   std::optional<NoteDirectory> targetNotes;
   IdentityTable sourceIds, targetIds;  // the copies keep their appointments' identities
-  sourceIds.load(ctx, FilePath::fromHeldName(list_->fileName()));
+  sourceIds.load(ctx, list_->fileName());
   for (ListEntry& e : copies) {
     const std::int32_t original = e.recordNumber;
     e.recordNumber = 0;

@@ -74,7 +74,7 @@ void writeListSettings(const ListSettings& s, std::string& out) {
   flag(s.isTodayList);
   u16(static_cast<std::uint16_t>(s.advanceDays));
   flag(s.includesPast);
-  putString(out, s.fileName, 79);
+  putString(out, s.fileName.toAnsi().value_or(std::string()), 79);
 }
 
 bool readListSettings(std::string_view in, std::size_t& pos, ListSettings& s) {
@@ -91,7 +91,7 @@ bool readListSettings(std::string_view in, std::size_t& pos, ListSettings& s) {
   read.isTodayList = getU8(r.take(1)) != 0;
   read.advanceDays = getI16(r.take(2));
   read.includesPast = getU8(r.take(1)) != 0;
-  read.fileName = r.string();
+  read.fileName = FilePath::fromAnsi(r.string());
   if (!r.ok()) return false;
   s = std::move(read);
   pos = at;
@@ -101,12 +101,12 @@ bool readListSettings(std::string_view in, std::size_t& pos, ListSettings& s) {
 std::unique_ptr<AppointmentList> restoreList(AppointmentStore& store, const ListSettings& s,
                                              const CalendarList& calendars, Clock& clock) {
   // A file that is gone is named, not made anew and empty behind a window that looks like it.
-  const FilePath path = FilePath::fromHeldName(s.fileName);
+  const FilePath& path = s.fileName;
   if (!store.openFiles.find(path) && !fileExists(store.files(), path)) {
-    showError(store.ui, insertName(kTextFileNotFound, s.fileName));
+    showError(store.ui, kTextFileNotFound, path);
     return nullptr;
   }
-  AppointmentFile* file = openAppointmentFile(store, FilePath::fromHeldName(s.fileName), false);
+  AppointmentFile* file = openAppointmentFile(store, path, false);
   if (!file) return nullptr;
   auto list = std::make_unique<AppointmentList>(file);
   static_cast<ListSelection&>(*list) = s;

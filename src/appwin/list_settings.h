@@ -18,7 +18,7 @@
 namespace q4 {
 
 struct ListSettings : ListSelection {
-  std::string fileName;
+  FilePath fileName;  // its record keeps the first 79 characters in Windows-1252
 
   friend bool operator==(const ListSettings&, const ListSettings&) = default;
 };

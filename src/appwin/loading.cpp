@@ -43,7 +43,8 @@ std::unique_ptr<AppointmentList> openList(LoadingContext& ctx, const FilePath& n
 }
 
 void show(LoadingContext& ctx, std::unique_ptr<AppointmentList> list) {
-  std::string title = list->fileName();
+  // Window titles are texts of the program.
+  std::string title = list->fileName().heldName();
   if (ctx.openWindow) ctx.openWindow(std::move(list), title);
 }
 
@@ -115,10 +116,10 @@ bool transferRecurring(LoadingContext& ctx, AppointmentFile& file) {
   return true;
 }
 
-bool showToday(LoadingContext& ctx, const std::string& fileName, std::int16_t advanceDays) {
+bool showToday(LoadingContext& ctx, const FilePath& fileName, std::int16_t advanceDays) {
   closeAllFiles(ctx.store);
   const bool interactive = fileName.empty();
-  FilePath name = FilePath::fromHeldName(fileName);
+  FilePath name = fileName;
   if (interactive) {
     std::optional<FilePath> asked = askFileName(ctx, true);
     if (!asked) return true;
@@ -149,9 +150,9 @@ bool showToday(LoadingContext& ctx, const std::string& fileName, std::int16_t ad
   return true;
 }
 
-void loadWhole(LoadingContext& ctx, const std::string& fileName) {
+void loadWhole(LoadingContext& ctx, const FilePath& fileName) {
   closeAllFiles(ctx.store);
-  FilePath name = FilePath::fromHeldName(fileName);
+  FilePath name = fileName;
   if (name.empty()) {
     std::optional<FilePath> asked = askFileName(ctx, false);
     if (!asked) return;

@@ -68,11 +68,11 @@ struct LoadingContext {
 // "&Heute..." and the start-up: today's appointments of the file (asked for when the name is
 // empty) with `advanceDays` of advance notice. True when a window with at least one
 // appointment was opened, and when the person cancelled the file dialog.
-bool showToday(LoadingContext& ctx, const std::string& fileName, std::int16_t advanceDays);
+bool showToday(LoadingContext& ctx, const FilePath& fileName, std::int16_t advanceDays);
 
 // "&Laden..." and "TermineGlobal": the whole file, a window even when it is empty (a missing
 // file is offered for creation).
-void loadWhole(LoadingContext& ctx, const std::string& fileName);
+void loadWhole(LoadingContext& ctx, const FilePath& fileName);
 
 void loadDate(LoadingContext& ctx);
 void loadFrom(LoadingContext& ctx);

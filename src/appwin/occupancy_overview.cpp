@@ -8,15 +8,15 @@
 
 namespace q4 {
 
-OccupancyGrid::OccupancyGrid(AppointmentStore& store, const std::string& fileName,
+OccupancyGrid::OccupancyGrid(AppointmentStore& store, const FilePath& fileName,
                              std::int32_t firstDay, int dayCount)
     : store_(store),
       firstDay_(firstDay),
       dayCount_(std::clamp(dayCount, 0, kOccupancyRows)),
-      fileName_(fullPath(store.files(), FilePath::fromHeldName(fileName)).heldName()) {
-  file_ = openAppointmentFile(store, FilePath::fromHeldName(fileName), false);
-  if (file_ != nullptr) fileName_ = file_->dataName.heldName();
-  title_ = fileName_;
+      fileName_(fullPath(store.files(), fileName)) {
+  file_ = openAppointmentFile(store, fileName, false);
+  if (file_ != nullptr) fileName_ = file_->dataName;
+  title_ = fileName_.heldName();
   token_ = store.events.subscribe([this](const StoreEvent& e) { handle(e); });
   compute();
 }
@@ -68,9 +68,9 @@ void OccupancyGrid::handle(const StoreEvent& event) {
       return;
     }
     case StoreMessage::fileRenamed:
-      if (event.oldName.heldName() != fileName_) return;
-      fileName_ = event.newName.heldName();
-      title_ = fileName_;
+      if (event.oldName != fileName_) return;
+      fileName_ = event.newName;
+      title_ = fileName_.heldName();
       if (onRenamed) onRenamed();
       return;
     default:

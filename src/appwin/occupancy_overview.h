@@ -24,7 +24,7 @@ class OccupancyGrid {
  public:
   // Opens `fileName` shared (never offering to create it) and computes the marks. A file that
   // cannot be opened leaves the grid without file and without marks.
-  OccupancyGrid(AppointmentStore& store, const std::string& fileName, std::int32_t firstDay,
+  OccupancyGrid(AppointmentStore& store, const FilePath& fileName, std::int32_t firstDay,
                 int dayCount);
   ~OccupancyGrid();
   OccupancyGrid(const OccupancyGrid&) = delete;
@@ -42,7 +42,7 @@ class OccupancyGrid {
   std::int32_t firstDay() const { return firstDay_; }
   int dayCount() const { return dayCount_; }
   // The file's full name as last announced (follows renames); the title shows it.
-  const std::string& fileName() const { return fileName_; }
+  const FilePath& fileName() const { return fileName_; }
   const std::string& title() const { return title_; }
 
   // Called after the marks were recomputed because of an event (the view redraws the grid).
@@ -58,7 +58,7 @@ class OccupancyGrid {
   AppointmentFile* file_ = nullptr;
   std::int32_t firstDay_;
   int dayCount_;
-  std::string fileName_;
+  FilePath fileName_;
   std::string title_;
   EventBus::Token token_ = 0;
   std::array<std::uint8_t, kOccupancyRows * kMinutesPerDay> cells_{};

@@ -48,7 +48,7 @@ std::unique_ptr<CalendarDefinition> makeDefinition(const DefinitionHeader& heade
   return std::make_unique<CalendarDefinition>(std::move(system), header);
 }
 
-std::unique_ptr<CalendarDefinition> newDefinition(const std::string& fileName, char typeLetter,
+std::unique_ptr<CalendarDefinition> newDefinition(const FilePath& fileName, char typeLetter,
                                                   Clock& clock) {
   std::unique_ptr<CalendarSystem> system = createCalendarSystem(typeLetter, clock);
   if (!system) return nullptr;

@@ -18,6 +18,7 @@
 #include "calendar/calendar_definition_format.h"
 #include "calendar/calendar_system.h"
 #include "calendar/holiday_rule.h"
+#include "platform/file_path.h"
 
 namespace q4 {
 
@@ -38,8 +39,8 @@ class CalendarDefinition : public ForwardingCalendarSystem {
   int holidayDayOfYear(const HolidayRule& rule, int year) const override;
 
   // ---- File, header and state. ----
-  const std::string& fileName() const { return fileName_; }
-  void setFileName(std::string name) { fileName_ = std::move(name); }
+  const FilePath& fileName() const { return fileName_; }
+  void setFileName(FilePath name) { fileName_ = std::move(name); }
   bool isModified() const { return modified_; }
   void setModified(bool modified) { modified_ = modified; }
   const DefinitionHeader& header() const { return header_; }
@@ -86,7 +87,7 @@ class CalendarDefinition : public ForwardingCalendarSystem {
   int workingDaysOfWholeYear(int year) const;
 
   DefinitionHeader header_;
-  std::string fileName_;
+  FilePath fileName_;
   bool modified_ = false;
   std::vector<Holiday> holidays_;
   mutable std::vector<HolidaySlots> table_;
@@ -97,7 +98,7 @@ class CalendarDefinition : public ForwardingCalendarSystem {
 // (13 for 'H'), the last two weekdays as enabled weekend, one holiday "unbenutzt" with an
 // all-zero rule, the current date today (1.1.1 for 'F'), modified and loaded. None for an
 // unknown type letter.
-std::unique_ptr<CalendarDefinition> newDefinition(const std::string& fileName, char typeLetter,
+std::unique_ptr<CalendarDefinition> newDefinition(const FilePath& fileName, char typeLetter,
                                                   Clock& clock);
 
 // A definition of a type with the header's counts but no names or holidays yet (the loader

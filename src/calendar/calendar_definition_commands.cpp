@@ -22,7 +22,7 @@ FileDialogSpec definitionFileDialog(const FilePath& initialName) {
 bool loadCalendarCommand(CalendarCommandContext& ctx) {
   std::optional<FilePath> chosen = ctx.files.ui.openFileName(definitionFileDialog({}));
   if (!chosen) return false;
-  const std::string name = prepareDefinitionFileName(ctx.files, chosen->heldName());
+  const FilePath name = prepareDefinitionFileName(ctx.files, *chosen);
   auto definition = loadDefinition(ctx.files, ctx.clock, name, &ctx.list);
   if (!definition) return false;
   ctx.list.addCalendar(std::move(definition));
@@ -48,13 +48,14 @@ bool removeCalendarCommand(CalendarCommandContext& ctx) {
 bool newCalendarCommand(CalendarCommandContext& ctx) {
   std::optional<char> type = chooseCalendarType(ctx.files.ui);
   if (!type) return false;
-  const std::string name = nextNewDefinitionName(ctx.files, ctx.list);
+  const FilePath name = nextNewDefinitionName(ctx.files, ctx.list);
   if (name.empty()) return false;
   auto definition = newDefinition(name, *type, ctx.clock);
   if (!definition) return false;
   ctx.list.addCalendar(std::move(definition));
   MessageBoxSpec request;
-  request.text = insertName(kDefinitionCreatedText, name);
+  request.text = kDefinitionCreatedText;
+  request.name = name;
   request.caption = kInformationCaption;
   request.icon = MessageIcon::information;
   ctx.files.ui.messageBox(request);
@@ -70,17 +71,17 @@ bool saveCalendarAsCommand(CalendarCommandContext& ctx) {
   CalendarDefinition* definition = chooseCalendar(ctx.files.ui, ctx.list);
   if (definition == nullptr) return false;
   std::optional<FilePath> chosen =
-      ctx.files.ui.saveFileName(definitionFileDialog(FilePath::fromHeldName(definition->fileName())));
+      ctx.files.ui.saveFileName(definitionFileDialog(definition->fileName()));
   if (!chosen) return false;
-  const std::string name = fullPath(ctx.files, chosen->withDefaultExtension(".VR3")).heldName();
+  const FilePath name = fullPath(ctx.files, chosen->withDefaultExtension(".VR3"));
   // Overwriting is asked with the stop icon, unlike the program's other questions.
-  if (fileExists(ctx.files, FilePath::fromHeldName(name)) &&
-      ctx.files.ui.messageBox({insertName(kOverwriteQuestion18, name), "Achtung!", MessageIcon::stop,
-                               MessageButtons::yesNo}) != MessageAnswer::yes) {
+  if (fileExists(ctx.files, name) &&
+      ctx.files.ui.messageBox({kOverwriteQuestion18, "Achtung!", MessageIcon::stop, MessageButtons::yesNo, 0,
+                               name}) != MessageAnswer::yes) {
     return false;
   }
   // A name that could not be written is not kept: the calendar stays under its old one.
-  const std::string previous = definition->fileName();
+  const FilePath previous = definition->fileName();
   definition->setFileName(name);
   if (saveDefinition(ctx.files, *definition, false)) {
     if (ctx.renamed) ctx.renamed(*definition);

@@ -13,30 +13,29 @@
 
 namespace q4 {
 
-std::string prepareDefinitionFileName(const FileContext& ctx, const std::string& name) {
-  std::string prepared = name;
-  if (prepared.empty()) return prepared;
-  prepared = withDefaultExtension(prepared, ".VR3");
-  if (!hasDirectoryPart(prepared)) {
-    const std::string found = findOnPath(ctx, FilePath::fromHeldName(prepared)).heldName();
-    if (!found.empty()) prepared = found;
+FilePath prepareDefinitionFileName(const FileContext& ctx, const FilePath& name) {
+  if (name.empty()) return name;
+  FilePath prepared = name.withDefaultExtension(".VR3");
+  if (!prepared.hasDirectory()) {
+    FilePath found = findOnPath(ctx, prepared);
+    if (!found.empty()) prepared = std::move(found);
   }
-  return fullPath(ctx, FilePath::fromHeldName(prepared)).heldName();
+  return fullPath(ctx, prepared);
 }
 
 namespace {
 
 // Opens the file for reading, running the retry loop; kNoHandle when the person gave up.
-FileHandle openForReading(const FileContext& ctx, const std::string& fileName) {
+FileHandle openForReading(const FileContext& ctx, const FilePath& fileName) {
   FileHandle handle = kNoHandle;
   RetryOutcome outcome = withRetry(ctx.ui, fileName, [&] {
-    return ctx.fs.open(FilePath::fromHeldName(fileName), OpenMode::readOnly, handle);
+    return ctx.fs.open(fileName, OpenMode::readOnly, handle);
   });
   return outcome.succeeded() ? handle : kNoHandle;
 }
 
 // Reads `size` bytes at `offset`; a short read is error 100.
-bool readExactly(const FileContext& ctx, const std::string& fileName, FileHandle handle,
+bool readExactly(const FileContext& ctx, const FilePath& fileName, FileHandle handle,
                  std::uint64_t offset, void* buffer, std::size_t size) {
   RetryOutcome outcome = withRetry(ctx.ui, fileName, [&] {
     std::size_t done = 0;
@@ -49,7 +48,7 @@ bool readExactly(const FileContext& ctx, const std::string& fileName, FileHandle
 
 }  // namespace
 
-char checkDefinitionFile(const FileContext& ctx, const std::string& fileName) {
+char checkDefinitionFile(const FileContext& ctx, const FilePath& fileName) {
   FileHandle handle = openForReading(ctx, fileName);
   if (handle == kNoHandle) return 0;
   std::uint8_t bytes[kVr3HeaderSize];
@@ -62,21 +61,21 @@ char checkDefinitionFile(const FileContext& ctx, const std::string& fileName) {
   }
   const DefinitionHeader header = decodeDefinitionHeader(bytes);
   if (done != sizeof bytes || !isCalendarTypeLetter(header.typeLetter) || !hasVr3Signature(header)) {
-    showError(ctx.ui, insertName(kInvalidDefinitionFileText, fileName));
+    showError(ctx.ui, kInvalidDefinitionFileText, fileName);
     return 0;
   }
   return header.typeLetter;
 }
 
 std::unique_ptr<CalendarDefinition> loadDefinition(const FileContext& ctx, Clock& clock,
-                                                   const std::string& fileName,
+                                                   const FilePath& fileName,
                                                    const CalendarList* loaded) {
   if (fileName.empty()) {
-    showError(ctx.ui, insertName(kFileNotFoundText, fileName));
+    showError(ctx.ui, kFileNotFoundText, fileName);
     return nullptr;
   }
   if (loaded != nullptr && loaded->findByFileName(fileName) != nullptr) {
-    showError(ctx.ui, insertName(kAlreadyLoadedText, fileName));
+    showError(ctx.ui, kAlreadyLoadedText, fileName);
     return nullptr;
   }
   if (checkDefinitionFile(ctx, fileName) == 0) return nullptr;
@@ -102,7 +101,7 @@ std::unique_ptr<CalendarDefinition> loadDefinition(const FileContext& ctx, Clock
     case DefinitionParseError::none: break;
     case DefinitionParseError::badType:
     case DefinitionParseError::badSignature:
-      showError(ctx.ui, insertName(kFileInvalidText, fileName));
+      showError(ctx.ui, kFileInvalidText, fileName);
       return nullptr;
     case DefinitionParseError::truncated:
       // The file ends inside its names or rules: a short read.
@@ -144,10 +143,11 @@ DefinitionImage definitionImage(const CalendarDefinition& definition) {
 }
 
 bool saveDefinition(const FileContext& ctx, CalendarDefinition& definition, bool ask) {
-  const std::string& fileName = definition.fileName();
+  const FilePath& fileName = definition.fileName();
   if (ask) {
     MessageBoxSpec request;
-    request.text = insertName(kSaveChangesQuestion, fileName);
+    request.text = kSaveChangesQuestion;
+    request.name = fileName;
     request.caption = kAttentionCaption;
     request.icon = MessageIcon::question;
     request.buttons = MessageButtons::yesNoCancel;
@@ -159,22 +159,22 @@ bool saveDefinition(const FileContext& ctx, CalendarDefinition& definition, bool
   }
   // The new file is complete beside the old one before the old one becomes the backup.
   const std::vector<std::uint8_t> bytes = encodeDefinitionFile(definitionImage(definition));
-  ReplacementFile file(ctx.fs, FilePath::fromHeldName(fileName));
+  ReplacementFile file(ctx.fs, fileName);
   if (!withRetry(ctx.ui, fileName, [&] { return file.prepare(asChars(bytes)); }).succeeded()) return false;
-  if (!backupBeforeOverwrite(ctx, FilePath::fromHeldName(fileName), false)) return false;
+  if (!backupBeforeOverwrite(ctx, fileName, false)) return false;
   if (!withRetry(ctx.ui, fileName, [&] { return file.replace(); }).succeeded()) return false;
   definition.setModified(false);
   return true;
 }
 
-std::string nextNewDefinitionName(const FileContext& ctx, const CalendarList& loaded) {
-  const std::string directory = currentDirectory(ctx).heldName();
+FilePath nextNewDefinitionName(const FileContext& ctx, const CalendarList& loaded) {
+  const FilePath directory = currentDirectory(ctx);
   // Four digits with leading zeros, more without them from 10000 on.
   for (int n = 0; n < 100000000; ++n) {
     char base[16];
     std::snprintf(base, sizeof base, "NEU%04d.VR3", n);
-    const std::string name = fullPath(ctx, FilePath::fromHeldName(joinPath(directory, base))).heldName();
-    if (loaded.findByFileName(name) == nullptr && !fileExists(ctx, FilePath::fromHeldName(name))) return name;
+    const FilePath name = fullPath(ctx, directory / FilePath::fromNative(base));
+    if (loaded.findByFileName(name) == nullptr && !fileExists(ctx, name)) return name;
   }
   return {};
 }

@@ -29,16 +29,16 @@ inline constexpr const char* kDefaultDefinitionName = "V_Kal.VR3";
 
 // A name without extension gets ".VR3"; a name without directory is looked for along the
 // search path; the result is the fullPath (the spelling given, or that of the file found).
-std::string prepareDefinitionFileName(const FileContext& ctx, const std::string& name);
+FilePath prepareDefinitionFileName(const FileContext& ctx, const FilePath& name);
 
 // Reads the header: the type letter when type and signature are valid; otherwise "Ungültige
 // Kalender-Definitionsdatei (%s)!" (or the I/O report) and 0.
-char checkDefinitionFile(const FileContext& ctx, const std::string& fileName);
+char checkDefinitionFile(const FileContext& ctx, const FilePath& fileName);
 
 // Reads a definition; none after a message (empty name, already in `loaded`, invalid file,
 // an I/O error). Its current date is today in its own reckoning (1.1.1 for 'F').
 std::unique_ptr<CalendarDefinition> loadDefinition(const FileContext& ctx, Clock& clock,
-                                                   const std::string& fileName,
+                                                   const FilePath& fileName,
                                                    const CalendarList* loaded = nullptr);
 
 // Writes the file (the old one kept as .BAK): the new one is written complete beside it and
@@ -53,7 +53,7 @@ DefinitionImage definitionImage(const CalendarDefinition& definition);
 
 // "NEU0000.VR3", "NEU0001.VR3", ... "NEU10000.VR3" ... as full paths in the current directory: the first that is
 // neither the name of a loaded definition nor an existing file.
-std::string nextNewDefinitionName(const FileContext& ctx, const CalendarList& loaded);
+FilePath nextNewDefinitionName(const FileContext& ctx, const CalendarList& loaded);
 
 // A plain system of a type, for date arithmetic in another reckoning; none for an unknown
 // letter, or with "Zuwenig Speicherplatz!" when memory runs out.

@@ -26,7 +26,7 @@ inline constexpr const char* kCalendarTypeTitle = "Gew\xFCnschten Kalendertyp w\
 
 // A list of the loaded definitions' file names, one chosen.
 struct ChooseCalendarDialog : DialogData {
-  std::vector<std::string> fileNames;
+  std::vector<FilePath> fileNames;
   int selected = 0;  // index into fileNames
   int dialogId() const override { return kChooseCalendarDialogId; }
   // The selection names an entry.
@@ -35,7 +35,7 @@ struct ChooseCalendarDialog : DialogData {
 
 // Two drop-down lists over the same file names.
 struct MainAndSecondaryDialog : DialogData {
-  std::vector<std::string> fileNames;
+  std::vector<FilePath> fileNames;
   int mainIndex = 0;
   int secondaryIndex = -1;  // -1: no secondary calendar
   int dialogId() const override { return kMainAndSecondaryDialogId; }

@@ -56,9 +56,9 @@ std::unique_ptr<CalendarDefinition> CalendarList::takeCalendar(CalendarDefinitio
 
 void CalendarList::removeCalendar(CalendarDefinition& definition) { takeCalendar(definition); }
 
-CalendarDefinition* CalendarList::findByFileName(const std::string& name) const {
+CalendarDefinition* CalendarList::findByFileName(const FilePath& name) const {
   for (const auto& d : definitions_) {
-    if (equalsIgnoreAsciiCase(d->fileName(), name)) return d.get();
+    if (d->fileName() == name) return d.get();
   }
   return nullptr;
 }
@@ -75,8 +75,8 @@ void CalendarList::setMainAndSecondary(CalendarDefinition* main, CalendarDefinit
   secondary_ = secondary;
 }
 
-std::vector<std::string> CalendarList::fileNames() const {
-  std::vector<std::string> names;
+std::vector<FilePath> CalendarList::fileNames() const {
+  std::vector<FilePath> names;
   for (const auto& d : definitions_) names.push_back(d->fileName());
   return names;
 }

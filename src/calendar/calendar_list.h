@@ -32,8 +32,9 @@ class CalendarList {
   // Takes the definition out without destroying it (the same repair of main and secondary).
   std::unique_ptr<CalendarDefinition> takeCalendar(CalendarDefinition& definition);
 
-  // By file name, without regard to letter case; none when not loaded.
-  CalendarDefinition* findByFileName(const std::string& name) const;
+  // By file name as the system spells it (names are kept as fullPath gives them, so two
+  // spellings of one file do not both occur); none when not loaded.
+  CalendarDefinition* findByFileName(const FilePath& name) const;
   // The last-added definition of that type; none when there is none.
   CalendarDefinition* findByType(char typeLetter) const;
 
@@ -46,7 +47,7 @@ class CalendarList {
   bool empty() const { return definitions_.empty(); }
   CalendarDefinition& at(int index) const { return *definitions_[static_cast<std::size_t>(index)]; }
   // File names in list order.
-  std::vector<std::string> fileNames() const;
+  std::vector<FilePath> fileNames() const;
   int indexOf(const CalendarDefinition* definition) const;  // -1 when not in the list
 
   // Called after every add and remove with whether the list now holds definitions: the main

@@ -6,10 +6,11 @@
 namespace q4 {
 
 std::vector<std::uint8_t> encodeCalendarDesktopItem(const CalendarDesktopItem& item) {
-  const std::size_t n = std::min<std::size_t>(item.fileName.size(), 255);
+  const std::string name = item.fileName.toAnsi().value_or(std::string());
+  const std::size_t n = std::min<std::size_t>(name.size(), 255);
   std::vector<std::uint8_t> bytes(1 + n + 4);
   bytes[0] = static_cast<std::uint8_t>(n);
-  std::copy_n(item.fileName.begin(), n, bytes.begin() + 1);
+  std::copy_n(name.begin(), n, bytes.begin() + 1);
   putI32(bytes.data() + 1 + n, item.current);
   return bytes;
 }
@@ -20,7 +21,7 @@ std::optional<CalendarDesktopItem> decodeCalendarDesktopItem(const std::vector<s
   const std::size_t n = bytes[pos];
   if (bytes.size() - pos < 1 + n + 4) return std::nullopt;
   CalendarDesktopItem item;
-  item.fileName.assign(reinterpret_cast<const char*>(bytes.data() + pos + 1), n);
+  item.fileName = FilePath::fromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data() + pos + 1), n));
   item.current = getI32(bytes.data() + pos + 1 + n);
   pos += 1 + n + 4;
   return item;

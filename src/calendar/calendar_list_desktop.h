@@ -1,5 +1,6 @@
 // The calendar list in the desktop file: each definition is stored as its file name (length
-// byte and characters) followed by its current DayNumber (4 bytes, little-endian). The
+// byte and the characters in Windows-1252; the desktop's writer refuses a name that has no
+// such form) followed by its current DayNumber (4 bytes, little-endian). The
 // desktop's collection record around these items is the desktop file's business; after
 // reading, the main calendar is the last item and the secondary calendar the one before it
 // (with a single item, both are that item).
@@ -16,7 +17,7 @@
 namespace q4 {
 
 struct CalendarDesktopItem {
-  std::string fileName;  // as the definition holds it (upper-case full path)
+  FilePath fileName;  // as the definition holds it (its full path)
   DayNumber current = 0;
 
   friend bool operator==(const CalendarDesktopItem&, const CalendarDesktopItem&) = default;

@@ -20,10 +20,11 @@ constexpr int kOwnCommands[] = {
 
 }  // namespace
 
-std::string locateDefaultDefinition(const FileContext& ctx) {
-  const std::string shipped = findDataFile(ctx.fs, kDefaultDefinitionName);
+FilePath locateDefaultDefinition(const FileContext& ctx) {
+  const FilePath name = FilePath::fromNative(kDefaultDefinitionName);
+  FilePath shipped = findDataFile(ctx.fs, name);
   if (!shipped.empty()) return shipped;
-  return searchFile(ctx, kDefaultDefinitionName);
+  return searchFile(ctx, name);
 }
 
 CalendarCommands::CalendarCommands(MainWindowModel& frame, FileSystem& fs, Clock& clock,
@@ -105,15 +106,15 @@ bool CalendarCommands::editDefinition(int command) {
   }
 }
 
-CalendarDefinition* CalendarCommands::loadByName(const std::string& name) {
-  const std::string prepared = prepareDefinitionFileName(context_.files, name);
+CalendarDefinition* CalendarCommands::loadByName(const FilePath& name) {
+  const FilePath prepared = prepareDefinitionFileName(context_.files, name);
   auto definition = loadDefinition(context_.files, context_.clock, prepared, &list_);
   if (!definition) return nullptr;
   return &list_.addCalendar(std::move(definition));
 }
 
 bool CalendarCommands::loadDefaultDefinition() {
-  const std::string found = locateDefaultDefinition(context_.files);
+  const FilePath found = locateDefaultDefinition(context_.files);
   if (found.empty()) {
     showError(frame_.ui(), insertName(kFileNotFoundText, kDefaultDefinitionName));
     return false;

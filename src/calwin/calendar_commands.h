@@ -36,7 +36,7 @@ class CalendarCommands {
   // loaded and added; false after the loader's message when it could not be loaded.
   bool loadDefaultDefinition();
   // A definition by name, prepared, loaded and added; none after a message.
-  CalendarDefinition* loadByName(const std::string& name);
+  CalendarDefinition* loadByName(const FilePath& name);
 
   CalendarCommandContext& context() { return context_; }
 
@@ -53,6 +53,6 @@ class CalendarCommands {
 
 // Where the default definition is: in the first data directory that holds it (the user's,
 // the program's own folder, share/q4), else found by searchFile; empty if nowhere.
-std::string locateDefaultDefinition(const FileContext& ctx);
+FilePath locateDefaultDefinition(const FileContext& ctx);
 
 }  // namespace q4

@@ -45,7 +45,7 @@ CalendarWindow::CalendarWindow(CalendarWindowList& list, CalendarDefinition& def
 }
 
 std::string CalendarWindow::caption() const {
-  return std::string(calendarWindowTitle(kind_)) + " - " + definition_.fileName();
+  return std::string(calendarWindowTitle(kind_)) + " - " + definition_.fileName().heldName();
 }
 
 void CalendarWindow::setMinimized(bool minimized) {

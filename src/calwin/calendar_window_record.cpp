@@ -7,10 +7,20 @@
 
 namespace q4 {
 
+namespace {
+
+// The fixed name field of a record: the name in Windows-1252, at most its first 79
+// characters (the desktop keeps the whole name after the record).
+std::string fixedFieldName(const FilePath& name) {
+  return name.toAnsi().value_or(std::string()).substr(0, kRecordFileNameSize - 1);
+}
+
+}  // namespace
+
 CalendarWindowRecord recordOf(const CalendarWindow& window, const CalendarWindowList& list) {
   CalendarWindowRecord r;
   r.helpContext = window.helpContext();
-  r.fileName = window.definition().fileName().substr(0, kRecordFileNameSize - 1);
+  r.fileName = window.definition().fileName();
   r.current = window.definition().currentDayNumber();
   r.focusId = static_cast<std::int16_t>(window.focusControlId());
   r.valid = window.isValid();
@@ -25,7 +35,7 @@ std::vector<std::uint8_t> encodeCalendarWindowRecord(CalendarWindowKind kind,
   std::vector<std::uint8_t> bytes(calc ? kCalculationWindowFieldsSize : kCalendarWindowFieldsSize);
   std::uint8_t* p = bytes.data();
   putI32(p + 0, r.helpContext);
-  putPString(p + 4, kRecordFileNameSize, r.fileName);
+  putPString(p + 4, kRecordFileNameSize, fixedFieldName(r.fileName));
   putI32(p + 84, r.current);
   for (int i = 0; i < 4; ++i) putI16(p + 88 + 2 * i, r.paintRect[static_cast<std::size_t>(i)]);
   putI16(p + 96, r.focusId);
@@ -42,7 +52,7 @@ std::optional<CalendarWindowRecord> decodeCalendarWindowRecord(CalendarWindowKin
   if (size < (calc ? kCalculationWindowFieldsSize : kCalendarWindowFieldsSize)) return std::nullopt;
   CalendarWindowRecord r;
   r.helpContext = getI32(p + 0);
-  r.fileName = getPString(p + 4, kRecordFileNameSize);
+  r.fileName = FilePath::fromAnsi(getPString(p + 4, kRecordFileNameSize));
   r.current = getI32(p + 84);
   for (int i = 0; i < 4; ++i) r.paintRect[static_cast<std::size_t>(i)] = getI16(p + 88 + 2 * i);
   r.focusId = getI16(p + 96);
@@ -55,7 +65,7 @@ std::optional<CalendarWindowRecord> decodeCalendarWindowRecord(CalendarWindowKin
 std::vector<std::uint8_t> encodeMonthGridRecord(const MonthGridRecord& r) {
   std::vector<std::uint8_t> bytes(kMonthGridFieldsSize);
   std::uint8_t* p = bytes.data();
-  putPString(p, kRecordFileNameSize, r.fileName);
+  putPString(p, kRecordFileNameSize, fixedFieldName(r.fileName));
   putI32(p + 80, r.current);
   putI16(p + 84, r.columnWidth);
   putI16(p + 86, r.rowHeight);
@@ -66,7 +76,7 @@ std::vector<std::uint8_t> encodeMonthGridRecord(const MonthGridRecord& r) {
 std::optional<MonthGridRecord> decodeMonthGridRecord(const std::uint8_t* p, std::size_t size) {
   if (size < kMonthGridFieldsSize) return std::nullopt;
   MonthGridRecord r;
-  r.fileName = getPString(p, kRecordFileNameSize);
+  r.fileName = FilePath::fromAnsi(getPString(p, kRecordFileNameSize));
   r.current = getI32(p + 80);
   r.columnWidth = getI16(p + 84);
   r.rowHeight = getI16(p + 86);

@@ -33,7 +33,7 @@ constexpr std::size_t kRecordFileNameSize = 80;
 
 struct CalendarWindowRecord {
   std::int32_t helpContext = 0;
-  std::string fileName;
+  FilePath fileName;  // whole; the fixed field keeps its first 79 characters
   DayNumber current = 0;
   std::array<std::int16_t, 4> paintRect{};  // left, top, right, bottom
   std::int16_t focusId = 0;
@@ -45,7 +45,7 @@ struct CalendarWindowRecord {
 };
 
 struct MonthGridRecord {
-  std::string fileName;
+  FilePath fileName;
   DayNumber current = 0;
   std::int16_t columnWidth = 0;
   std::int16_t rowHeight = 0;

@@ -9,13 +9,13 @@
 
 namespace q4::cli {
 
-std::string findDefaultDefinition(const FileContext& ctx) { return locateDefaultDefinition(ctx); }
+FilePath findDefaultDefinition(const FileContext& ctx) { return locateDefaultDefinition(ctx); }
 
 bool loadCalendars(CalendarSession& session, const CliArgs& args, CliIo& io, bool defaultOptional) {
   FileContext ctx = session.files();
-  std::vector<std::string> names;
+  std::vector<FilePath> names;
   if (args.definitions.empty()) {
-    const std::string found = findDefaultDefinition(ctx);
+    const FilePath found = findDefaultDefinition(ctx);
     if (found.empty()) {
       if (defaultOptional) return true;
       printError(io, insertName(kFileNotFoundText, kDefaultDefinitionName));
@@ -23,12 +23,11 @@ bool loadCalendars(CalendarSession& session, const CliArgs& args, CliIo& io, boo
       names.push_back(found);
     }
   } else {
-    // The loading of a definition still takes its name as a text of the program.
-    for (const FilePath& definition : args.definitions) names.push_back(definition.heldName());
+    names.insert(names.end(), args.definitions.begin(), args.definitions.end());
   }
   bool all = true;
-  for (const std::string& name : names) {
-    const std::string prepared = prepareDefinitionFileName(ctx, name);
+  for (const FilePath& name : names) {
+    const FilePath prepared = prepareDefinitionFileName(ctx, name);
     auto definition = loadDefinition(ctx, session.clock, prepared, &session.calendars);
     if (definition)
       session.calendars.addCalendar(std::move(definition));

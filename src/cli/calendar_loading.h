@@ -37,7 +37,7 @@ struct CalendarSession {
 bool loadCalendars(CalendarSession& session, const CliArgs& args, CliIo& io, bool defaultOptional = false);
 
 // Where the default definition is: the program directory, else searchFile; empty if nowhere.
-std::string findDefaultDefinition(const FileContext& ctx);
+FilePath findDefaultDefinition(const FileContext& ctx);
 
 // A date argument: a DayNumber (all digits) or a date text as parseDate reads it: d.m.y, d.m.
 // for the year of the calendar's current date, a month name or part of one ("1 März 95"); in

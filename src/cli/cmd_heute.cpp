@@ -18,7 +18,7 @@ int runHeute(const CliArgs& args, CliIo& io) {
   if (!session.ready()) return kExitEmpty;
   // The today list would offer to create a missing file; here a mistyped name is an error.
   if (!session.files.open(args.paths[0])) return kExitEmpty;
-  const std::string name = session.files.file->dataName.heldName();
+  const FilePath name = session.files.file->dataName;
   LoadingContext& ctx = session.loading;
   ctx.askPast = args.has("--vergangene");  // the question's preselected Yes takes them
   bool printed = false;

@@ -32,7 +32,7 @@ int runJahr(const CliArgs& args, CliIo& io) {
   PrinterSettings settings;
   if (const std::optional<std::string> file = args.value("--einstellungen")) {
     const FileContext ctx = session.files();
-    const std::string name = fullPath(ctx, FilePath::fromHeldName(*file)).heldName();
+    const FilePath name = fullPath(ctx, FilePath::fromHeldName(*file));
     if (loadPrinterSettings(ctx, name, settings) != SettingsLoad::loaded)
       return kExitEmpty;
   }

@@ -27,7 +27,7 @@ int runTage(const CliArgs& args, CliIo& io) {
   PrinterSettings settings;
   if (const std::optional<std::string> file = args.value("--einstellungen")) {
     const FileContext ctx = session.files();
-    const std::string name = fullPath(ctx, FilePath::fromHeldName(*file)).heldName();
+    const FilePath name = fullPath(ctx, FilePath::fromHeldName(*file));
     if (loadPrinterSettings(ctx, name, settings) != SettingsLoad::loaded)
       return kExitEmpty;
   }
@@ -45,18 +45,17 @@ int runTage(const CliArgs& args, CliIo& io) {
   // The appointments are read before printing starts, so that an unreadable file leaves no
   // half-written PDF behind. Without --termine the settings' own file is used, as the desktop
   // program's "&Druck" would.
-  std::string name;
+  FilePath name;
   if (const std::optional<std::string> file = args.value("--termine")) {
-    name = *file;
+    name = FilePath::fromHeldName(*file);
   } else if (day.insertAppointments) {
     name = day.appointmentFile;
   }
   AppointmentSession appointments(io, args);
   std::unique_ptr<AppointmentFileDays> days;
   if (!name.empty()) {
-    if (!appointments.open(FilePath::fromHeldName(name))) return kExitEmpty;
-    const std::string dataName = appointments.file->dataName.heldName();
-    days = std::make_unique<AppointmentFileDays>(*appointments.store, dataName, day.startDate,
+    if (!appointments.open(name)) return kExitEmpty;
+    days = std::make_unique<AppointmentFileDays>(*appointments.store, appointments.file->dataName, day.startDate,
                                                  day.endDate, day.insertNotes != 0, session.calendars,
                                                  session.clock);
     if (!days->ok()) return kExitEmpty;

@@ -55,15 +55,21 @@ class Conversion {
   std::uint64_t outPos_ = 0;
 };
 
-bool isUsageRequest(const std::vector<std::string>& args) {
+bool isUsageRequest(const std::vector<FilePath>& args) {
   if (args.size() != 1) return true;
-  const std::string& a = args[0];
+  const std::string& a = args[0].native();
   return a == "/?" || a == "/h" || a == "/H" || a == "?";
+}
+
+// A text around a file's name: the text in the program's character set, the name as the
+// system spells it, both put out in UTF-8.
+void sayWithName(std::ostream& out, const std::string& before, const FilePath& name, const std::string& after = "") {
+  out << ansiToUtf8(before) << name.display() << ansiToUtf8(after) << '\n';
 }
 
 }  // namespace
 
-int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostream& out) {
+int runMakeVr3(const std::vector<FilePath>& args, FileSystem& fs, std::ostream& out) {
   say(out, "MakeVR3 1.0 - Konverter f\xFCr Q4-Kalenderdefinitionen");
   say(out, "Wandelt Kalender-Dateien vom VR2-Format ins VR3-Format um");
   if (isUsageRequest(args)) {
@@ -72,23 +78,23 @@ int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostrea
     return kMakeVr3ExitUsage;
   }
 
-  const std::string name = withDefaultExtension(args[0], ".VR2");
-  const std::string target = siblingName(name, ".VR3");
+  const FilePath name = args[0].withDefaultExtension(".VR2");
+  const FilePath target = name.sibling(".VR3");
 
   FileHandle in = kNoHandle;
-  IoCode code = fs.open(FilePath::fromHeldName(name), OpenMode::readOnly, in);
+  IoCode code = fs.open(name, OpenMode::readOnly, in);
   if (code == 2 || code == 3) {
-    say(out, "Datei " + name + " nicht gefunden!");
+    sayWithName(out, "Datei ", name, " nicht gefunden!");
     return code;
   }
   if (code != 0) {
-    say(out, "Laufzeitfehler " + std::to_string(code) + " beim \xD6" "ffnen von " + name);
+    sayWithName(out, "Laufzeitfehler " + std::to_string(code) + " beim \xD6" "ffnen von ", name);
     return code;
   }
 
   // Written beside the target and put in its place when complete: a VR3 file that is there
   // stays whole, also when the conversion fails (or converts a VR3 file onto itself).
-  ReplacementFile output(fs, FilePath::fromHeldName(target));
+  ReplacementFile output(fs, target);
   Conversion conversion(fs, in, kNoHandle);
   try {
     std::uint8_t headerBytes[kVr2HeaderSize];
@@ -98,7 +104,7 @@ int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostrea
     // file that the program refuses; such a file is as invalid as one without signature.
     if (!hasVr2Signature(vr2) || !isCalendarTypeLetter(vr2.typeLetter) || vr2.holidayCount < 0) {
       fs.close(in);
-      say(out, "Datei " + name + " ung\xFCltig!");
+      sayWithName(out, "Datei ", name, " ung\xFCltig!");
       return kMakeVr3ExitInvalid;
     }
 
@@ -133,7 +139,7 @@ int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostrea
     fs.close(in);
     // The half-written scratch file goes; a VR3 file that was there stays as it was.
     output.discard();
-    say(out, "Laufzeitfehler " + std::to_string(error.code) + " bei " + name);
+    sayWithName(out, "Laufzeitfehler " + std::to_string(error.code) + " bei ", name);
     return error.code > 0 && error.code < 255 ? error.code : 1;
   }
   fs.close(in);

@@ -18,6 +18,6 @@ constexpr int kMakeVr3ExitUsage = 255;
 constexpr int kMakeVr3ExitInvalid = 13;
 
 // `args` are the arguments after the program name. Output goes to `out` in UTF-8.
-int runMakeVr3(const std::vector<std::string>& args, FileSystem& fs, std::ostream& out);
+int runMakeVr3(const std::vector<FilePath>& args, FileSystem& fs, std::ostream& out);
 
 }  // namespace q4

@@ -245,8 +245,7 @@ bool editNote(const NoteEditorServices& services, ListEntry& entry) {
   std::string text;
   if (isValidNoteNumber(number)) {
     if (!noteExists(ctx, number, *directory)) {
-      const std::string name = noteFileName(number, *directory).heldName();
-      if (askQuestion(ctx.ui, insertName(kTextNoteNotFound, name)) != MessageAnswer::yes)
+      if (askQuestion(ctx.ui, kTextNoteNotFound, noteFileName(number, *directory)) != MessageAnswer::yes)
         return false;
     } else {
       NoteRead read = readNote(ctx, number, *directory);

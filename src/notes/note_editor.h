@@ -67,7 +67,7 @@ class NoteEditor {
 
   // The number the note will be written under; the caption shows its file name.
   std::int32_t noteNumber() const { return number_; }
-  std::string caption() const { return noteFileName(number_, directory_).heldName(); }
+  FilePath caption() const { return noteFileName(number_, directory_); }
   const NoteDirectory& directory() const { return directory_; }
   SearchSettings& searchSettings() { return search_; }
 

@@ -11,13 +11,13 @@
 
 namespace q4 {
 
-AppointmentFileDays::AppointmentFileDays(AppointmentStore& store, const std::string& fileName, DayNumber from,
+AppointmentFileDays::AppointmentFileDays(AppointmentStore& store, const FilePath& fileName, DayNumber from,
                                          DayNumber to, bool withNotes, const CalendarList& calendars, Clock& clock) {
   // Opening a missing file would create it; the overview only reads what is there.
   FilePath dataName, indexName;
-  appointmentFileNames(store.files(), FilePath::fromHeldName(fileName), dataName, indexName);
+  appointmentFileNames(store.files(), fileName, dataName, indexName);
   if (dataName.empty() || !store.fs.exists(dataName)) {
-    showError(store.ui, insertName(kTextFileNotFound, dataName.empty() ? fileName : dataName.heldName()));
+    showError(store.ui, kTextFileNotFound, dataName.empty() ? fileName : dataName);
     return;
   }
   AppointmentFile* file = openAppointmentFile(store, dataName, false);

@@ -63,7 +63,7 @@ using DayAppointmentSource = std::function<bool(DayNumber day, std::vector<DayAp
 class AppointmentFileDays {
  public:
   // Opens the file (it must exist) and reads the period; ok() tells whether that worked.
-  AppointmentFileDays(AppointmentStore& store, const std::string& fileName, DayNumber from, DayNumber to,
+  AppointmentFileDays(AppointmentStore& store, const FilePath& fileName, DayNumber from, DayNumber to,
                       bool withNotes, const CalendarList& calendars, Clock& clock);
   ~AppointmentFileDays();
   AppointmentFileDays(const AppointmentFileDays&) = delete;

@@ -236,7 +236,7 @@ void runDayOverviewCommand(Ui& ui, const DayOverviewServices& services, DayOverv
       }
       case DayOverviewDialog::kFile: {
         std::optional<FilePath> name = ui.openFileName(appointmentFileDialog());
-        if (name && !name->empty()) dialog.fileName = name->heldName();
+        if (name && !name->empty()) dialog.fileName = *name;
         continue;
       }
       case DayOverviewDialog::kHeader: runHeaderDialog(ui, printer, settings); continue;

@@ -58,7 +58,7 @@ struct DayOverviewDialog : DialogData {
   std::string leftIndent;           // 131
   std::string startText, endText;   // 134, 135 (shown only)
   bool insertAppointments = true;   // 136
-  std::string fileName;             // 138 (shown only)
+  FilePath fileName;                // 138 (shown only)
   bool hyphenation = true;          // 142
   bool justified = true;            // 143
 };

@@ -78,7 +78,7 @@ bool printListLines(PrintJob& job, const AppointmentList& list, const std::vecto
     return false;
   }
   job.setOwnMargins(kListMarginsMm[0], kListMarginsMm[1], kListMarginsMm[2], kListMarginsMm[3]);
-  if (!job.beginJob(list.fileName())) return false;
+  if (!job.beginJob(list.fileName().heldName())) return false;  // the job's title is a text
   const std::vector<int> stops = listTabStops(job);
   const CalendarDefinition* main = calendars.mainCalendar();
   bool ok = true;

@@ -145,7 +145,7 @@ void encodeDayOverviewSettings(const DayOverviewSettings& s, std::uint8_t* b) {
   putI16(b + 36, s.ruleDistance);
   b[38] = s.dayRule;
   b[39] = s.insertAppointments;
-  putPString(b + 40, kAppointmentFileNameField, s.appointmentFile);
+  putPString(b + 40, kAppointmentFileNameField, s.appointmentFile.toAnsi().value_or(std::string()));
   b[120] = s.reserved120;
   b[121] = s.justified;
   b[122] = s.hyphenation;
@@ -183,7 +183,7 @@ DayOverviewSettings decodeDayOverviewSettings(const std::uint8_t* b) {
   s.ruleDistance = getI16(b + 36);
   s.dayRule = b[38];
   s.insertAppointments = b[39];
-  s.appointmentFile = getPString(b + 40, kAppointmentFileNameField);
+  s.appointmentFile = FilePath::fromAnsi(getPString(b + 40, kAppointmentFileNameField));
   s.reserved120 = b[120];
   s.justified = b[121];
   s.hyphenation = b[122];
@@ -288,10 +288,10 @@ class OpenFile {
 
 }  // namespace
 
-SettingsLoad loadPrinterSettings(const FileContext& ctx, const std::string& name,
+SettingsLoad loadPrinterSettings(const FileContext& ctx, const FilePath& name,
                                  PrinterSettings& settings) {
   OpenFile file(ctx.fs);
-  const FilePath path = FilePath::fromHeldName(name);
+  const FilePath& path = name;
   if (!withRetry(ctx.ui, path, [&] { return ctx.fs.open(path, OpenMode::readOnly, file.handle); }).succeeded())
     return SettingsLoad::ioFailed;
 
@@ -318,8 +318,8 @@ SettingsLoad loadPrinterSettings(const FileContext& ctx, const std::string& name
     dayBytes = kDayOverviewSettingsSize - 1;
   } else {
     ctx.ui.beep();
-    ctx.ui.messageBox({name, kInvalidPrinterSettingsCaption72, MessageIcon::exclamation,
-                       MessageButtons::ok});
+    ctx.ui.messageBox({"%s", kInvalidPrinterSettingsCaption72, MessageIcon::exclamation, MessageButtons::ok, 0,
+                       name});
     return SettingsLoad::invalid;
   }
 
@@ -359,15 +359,14 @@ SettingsLoad loadPrinterSettings(const FileContext& ctx, const std::string& name
   return SettingsLoad::loaded;
 }
 
-bool savePrinterSettings(const FileContext& ctx, const std::string& name,
+bool savePrinterSettings(const FileContext& ctx, const FilePath& name,
                          const PrinterSettings& settings) {
   const std::vector<std::uint8_t> bytes = encodePrinterSettingsFile(settings);
   // A retry writes the whole file again from the beginning.
-  const FilePath target = FilePath::fromHeldName(name);
-  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, target, asChars(bytes)); }).succeeded();
+  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, name, asChars(bytes)); }).succeeded();
 }
 
-std::string printerSettingsMenuText(const std::string& currentText, const std::string& name) {
+std::string printerSettingsMenuText(const std::string& currentText, const FilePath& name) {
   std::string text = currentText;
   const std::size_t paren = text.find('(');
   if (paren != std::string::npos) {
@@ -375,12 +374,13 @@ std::string printerSettingsMenuText(const std::string& currentText, const std::s
   } else {
     text += ' ';
   }
-  return text + "(" + name + ")";
+  // The menu shows texts of the program.
+  return text + "(" + name.heldName() + ")";
 }
 
 // ---- Commands ----
 
-void PrinterSettingsCommands::setPrinterSettingsName(const std::string& name) {
+void PrinterSettingsCommands::setPrinterSettingsName(const FilePath& name) {
   name_ = name;
   if (menuText && setMenuText) setMenuText(printerSettingsMenuText(menuText(), name));
 }
@@ -398,13 +398,13 @@ void PrinterSettingsCommands::save() {
   // The file has a field of 79 characters for the appointment file's name.
   if (!fitsNameField(ui_, settings_.day.appointmentFile)) return;
   FileDialogSpec request = dialogRequest();
-  request.initialName = FilePath::fromHeldName(name_);
+  request.initialName = name_;
   const std::optional<FilePath> answer = ui_.saveFileName(request);
   if (!answer || answer->empty()) return;
-  const std::string name = fullPath(files(), printerSettingsFileName(*answer)).heldName();
-  if (fileExists(files(), FilePath::fromHeldName(name))) {
-    const MessageAnswer a = ui_.messageBox({insertName(kOverwriteQuestion18, name), "Achtung!",
-                                            MessageIcon::stop, MessageButtons::yesNo});
+  const FilePath name = fullPath(files(), printerSettingsFileName(*answer));
+  if (fileExists(files(), name)) {
+    const MessageAnswer a =
+        ui_.messageBox({kOverwriteQuestion18, "Achtung!", MessageIcon::stop, MessageButtons::yesNo, 0, name});
     if (a != MessageAnswer::yes) return;
   }
   if (savePrinterSettings(files(), name, settings_)) setPrinterSettingsName(name);
@@ -413,11 +413,11 @@ void PrinterSettingsCommands::save() {
 void PrinterSettingsCommands::load() {
   const std::optional<FilePath> answer = ui_.openFileName(dialogRequest());
   if (!answer || answer->empty()) return;
-  loadByName(answer->heldName());
+  loadByName(*answer);
 }
 
-bool PrinterSettingsCommands::loadByName(const std::string& name) {
-  const std::string full = fullPath(files(), FilePath::fromHeldName(name)).heldName();
+bool PrinterSettingsCommands::loadByName(const FilePath& name) {
+  const FilePath full = fullPath(files(), name);
   if (loadPrinterSettings(files(), full, settings_) != SettingsLoad::loaded) return false;
   setPrinterSettingsName(full);
   return true;

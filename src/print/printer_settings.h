@@ -96,7 +96,7 @@ struct DayOverviewSettings {
   std::int16_t ruleDistance = 2;
   std::uint8_t dayRule = 2;
   std::uint8_t insertAppointments = 1;
-  std::string appointmentFile;  // at most 79 characters
+  FilePath appointmentFile;  // its field holds 79 characters in Windows-1252
   std::uint8_t reserved120 = 0;
   std::uint8_t justified = 1;
   std::uint8_t hyphenation = 1;
@@ -181,17 +181,17 @@ enum class SettingsLoad { loaded, invalid, ioFailed };
 // byte of the day overview settings set to 1. A file of neither generation gives the beep and
 // the message box with the file name and "Ungültige Druckereinstellung!" and changes nothing;
 // giving up on an I/O error leaves the blocks read so far in place.
-SettingsLoad loadPrinterSettings(const FileContext& ctx, const std::string& name,
+SettingsLoad loadPrinterSettings(const FileContext& ctx, const FilePath& name,
                                  PrinterSettings& settings);
 // Writes the file of the current generation (no question asked) through a sibling that takes
 // the old file's place once it is complete and on disk; false when a step was not retried to
 // success (the old file then stays as it was).
-bool savePrinterSettings(const FileContext& ctx, const std::string& name,
+bool savePrinterSettings(const FileContext& ctx, const FilePath& name,
                          const PrinterSettings& settings);
 
 // The menu text of "Einstellungen l&aden..." with the loaded file's name: the text is cut
 // before its first "(" (or gets a blank), then "(" name ")" follows.
-std::string printerSettingsMenuText(const std::string& currentText, const std::string& name);
+std::string printerSettingsMenuText(const std::string& currentText, const FilePath& name);
 
 // Commands 137 "Einstellungen &speichern..." and 138 "Einstellungen l&aden..." and loading by
 // name, over the process-wide settings and `printerSettingsName`.
@@ -202,10 +202,10 @@ class PrinterSettingsCommands {
 
   void save();
   void load();
-  bool loadByName(const std::string& name);
+  bool loadByName(const FilePath& name);
 
-  const std::string& printerSettingsName() const { return name_; }
-  void setPrinterSettingsName(const std::string& name);
+  const FilePath& printerSettingsName() const { return name_; }
+  void setPrinterSettingsName(const FilePath& name);
   // The frame's menu: the current text of item 138 and where its new text goes.
   std::function<std::string()> menuText;
   std::function<void(const std::string&)> setMenuText;
@@ -217,7 +217,7 @@ class PrinterSettingsCommands {
   FileSystem& fs_;
   Ui& ui_;
   PrinterSettings& settings_;
-  std::string name_;
+  FilePath name_;
 };
 
 }  // namespace q4

@@ -197,8 +197,8 @@ int showFileStatus(DialogData& data, QWidget* parent) {
   dialog.setObjectName("fileStatusDialog");
   dialog.setWindowTitle(QStringLiteral("Status der Termindatei"));
   auto* layout = new QVBoxLayout(&dialog);
-  for (const std::string* text : {&d.fileName, &d.records, &d.sizes, &d.list})
-    layout->addWidget(new QLabel(toQt(*text), &dialog));
+  layout->addWidget(new QLabel(toQt(d.fileName), &dialog));
+  for (const std::string* text : {&d.records, &d.sizes, &d.list}) layout->addWidget(new QLabel(toQt(*text), &dialog));
   auto* ok = new QPushButton(QStringLiteral("O&k"), &dialog);
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);

@@ -316,8 +316,8 @@ void AppointmentDesk::installCommands() {
       if (ready()) run(*loading_);
     };
   };
-  model.setHandler(cmd::fileLoad, loading([](LoadingContext& c) { loadWhole(c, ""); }));
-  model.setHandler(cmd::loadToday, loading([](LoadingContext& c) { showToday(c, "", 0); }));
+  model.setHandler(cmd::fileLoad, loading([](LoadingContext& c) { loadWhole(c, FilePath()); }));
+  model.setHandler(cmd::loadToday, loading([](LoadingContext& c) { showToday(c, FilePath(), 0); }));
   model.setHandler(cmd::loadDate, loading(loadDate));
   model.setHandler(cmd::loadFrom, loading(loadFrom));
   model.setHandler(cmd::loadUntil, loading(loadUntil));
@@ -328,7 +328,7 @@ void AppointmentDesk::installCommands() {
   for (int id : {cmd::fileLoad, cmd::loadText, cmd::fileNew}) model.setEnabled(id, true);
 }
 
-void AppointmentDesk::openFile(const std::string& name) {
+void AppointmentDesk::openFile(const FilePath& name) {
   if (ready()) loadWhole(*loading_, name);
 }
 
@@ -388,7 +388,7 @@ AppointmentDesk* appointmentDeskOf(MainFrame& frame) {
   return frame.findChild<AppointmentDesk*>("appointmentDesk");
 }
 
-bool openAppointmentFileWindow(MainFrame& frame, const std::string& name) {
+bool openAppointmentFileWindow(MainFrame& frame, const FilePath& name) {
   AppointmentDesk* desk = appointmentDeskOf(frame);
   if (!desk) return false;
   desk->openFile(name);

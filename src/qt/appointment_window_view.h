@@ -79,7 +79,7 @@ class AppointmentDesk : public QObject {
 
   AppointmentStore& store() { return *store_; }
   // The whole file in a window, as "&Laden..." does after its file dialog.
-  void openFile(const std::string& name);
+  void openFile(const FilePath& name);
   AppointmentWindowView* activeView() const { return active_; }
   // A list made elsewhere (a restored desktop) in a window of its own; null without calendars.
   AppointmentWindowView* showList(std::unique_ptr<AppointmentList> list);
@@ -114,6 +114,6 @@ class AppointmentDesk : public QObject {
 
 AppointmentDesk* appointmentDeskOf(MainFrame& frame);
 // Single-file mode of the command line: the file in a window of its own.
-bool openAppointmentFileWindow(MainFrame& frame, const std::string& name);
+bool openAppointmentFileWindow(MainFrame& frame, const FilePath& name);
 
 }  // namespace q4

@@ -27,7 +27,7 @@ int showChooseCalendar(DialogData& data, QWidget* parent) {
   dialog.setObjectName("chooseCalendarDialog");
   dialog.setWindowTitle(toQt(kChooseCalendarTitle));
   auto* list = new QListWidget(&dialog);
-  for (const std::string& name : choose.fileNames) list->addItem(toQt(name));
+  for (const FilePath& name : choose.fileNames) list->addItem(toQt(name));
   list->setCurrentRow(choose.selected);
   list->setMinimumWidth(320);
   QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
@@ -46,7 +46,7 @@ int showMainAndSecondary(DialogData& data, QWidget* parent) {
   dialog.setWindowTitle(toQt(kMainAndSecondaryTitle));
   auto combo = [&](int index) {
     auto* c = new QComboBox(&dialog);
-    for (const std::string& name : choice.fileNames) c->addItem(toQt(name));
+    for (const FilePath& name : choice.fileNames) c->addItem(toQt(name));
     c->setCurrentIndex(index);
     return c;
   };

@@ -34,7 +34,7 @@ void fillList(QListWidget* box, QPushButton* remove, ConfigDialog& data) {
   // Emptying the box reports "no current row" back into the struct: keep the wanted one.
   const int wanted = data.selected;
   box->clear();
-  for (const std::string& entry : data.entries()) box->addItem(toQt(entry));
+  for (const FilePath& entry : data.entries()) box->addItem(toQt(entry));
   data.selected = wanted >= 0 && wanted < box->count() ? wanted : -1;
   box->setCurrentRow(data.selected);
   remove->setVisible(data.deleteVisible());

@@ -114,11 +114,11 @@ int showDayOverview(DialogData& data, QWidget* parent) {
   const std::pair<const char*, int> fields[] = {{"S&tartdatum:  >>", DayOverviewDialog::kStartDate},
                                                 {"Enddatu&m:  >>", DayOverviewDialog::kEndDate},
                                                 {"D&ateiname:", DayOverviewDialog::kFile}};
-  const std::string* values[] = {&d.startText, &d.endText, &d.fileName};
+  const QString values[] = {toQt(d.startText), toQt(d.endText), toQt(d.fileName)};
   const char* names[] = {"startDate", "endDate", "appointmentFileName"};
   for (int i = 0; i < 3; ++i) {
     dates->addWidget(resultButton(dialog, fields[i].first, fields[i].second, result), i, 0);
-    auto* value = new QLabel(toQt(*values[i]), &dialog);
+    auto* value = new QLabel(values[i], &dialog);
     value->setObjectName(QString::fromLatin1(names[i]));
     dates->addWidget(value, i, 1);
   }

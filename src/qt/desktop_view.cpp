@@ -135,8 +135,8 @@ bool DesktopDesk::close() {
 const FrameSetupRegistration registration([](MainFrame& frame) { new DesktopDesk(frame); });
 
 // Creates the per-user directory and the directories above it as far as they are missing.
-void makeDirectories(FileSystem& fs, const std::string& directory) {
-  const std::string native = FilePath::fromHeldName(directory).native();
+void makeDirectories(FileSystem& fs, const FilePath& directory) {
+  const std::string& native = directory.native();
   for (std::size_t at = native.find('/', 1); at != std::string::npos; at = native.find('/', at + 1)) {
     const FilePath above = FilePath::fromNative(native.substr(0, at));
     if (!fs.exists(above)) fs.makeDirectory(above);
@@ -155,7 +155,7 @@ void setDesktopProfile(MainFrame& frame, Profile& profile, const RunSettings* se
   if (DesktopDesk* desk = desktopDeskOf(frame)) desk->setProfile(profile, settings);
 }
 
-bool saveDesktop(MainFrame& frame, const std::string& path) {
+bool saveDesktop(MainFrame& frame, const FilePath& path) {
   MainWindowModel& model = frame.model();
   DesktopImage image;
   if (CalendarDesk* calendars = calendarDeskOf(frame)) putDesktopCalendars(calendars->calendars(), image);
@@ -176,12 +176,11 @@ bool saveDesktop(MainFrame& frame, const std::string& path) {
 
   PosixFileSystem fs;
   leaveOutUnwritten(FileContext{fs, model.ui()}, image);
-  const std::size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0) makeDirectories(fs, path.substr(0, slash + 1));
+  if (path.directory().native().size() > 1) makeDirectories(fs, path.directory());
   return writeDesktopFile(FileContext{fs, model.ui()}, path, image);
 }
 
-bool restoreDesktop(MainFrame& frame, const std::string& path, RunSettings& settings) {
+bool restoreDesktop(MainFrame& frame, const FilePath& path, RunSettings& settings) {
   MainWindowModel& model = frame.model();
   Ui& ui = model.ui();
   PosixFileSystem fs;

@@ -32,7 +32,7 @@ Profile& desktopProfileOf(MainFrame& frame);
 // Writes the desktop of the frame to `path` (a failure is reported as an I/O error naming the
 // file); the previous file stays when the writing fails. Calendars and windows whose file was
 // never written are left out.
-bool saveDesktop(MainFrame& frame, const std::string& path);
+bool saveDesktop(MainFrame& frame, const FilePath& path);
 inline void saveDesktop(MainFrame& frame) { saveDesktop(frame, desktopFilePath()); }
 
 // Brings back the desktop of `path` into a fresh frame (no calendars, no child windows): the
@@ -41,7 +41,7 @@ inline void saveDesktop(MainFrame& frame) { saveDesktop(frame, desktopFilePath()
 // whose file or calendar can be found, and printerSettingsName into `settings`. A calendar or
 // file that is gone is named and left out with its windows. False after the message when the
 // file is damaged: the frame then stays fresh, without calendars.
-bool restoreDesktop(MainFrame& frame, const std::string& path, RunSettings& settings);
+bool restoreDesktop(MainFrame& frame, const FilePath& path, RunSettings& settings);
 inline bool restoreDesktop(MainFrame& frame, RunSettings& settings) {
   return restoreDesktop(frame, desktopFilePath(), settings);
 }

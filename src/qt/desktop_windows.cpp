@@ -76,13 +76,21 @@ std::string fullNameAfter(DesktopReader& in, const std::string& fixed) {
   return in.ok() && !full.empty() ? full : fixed;
 }
 
+// The same for a calendar window: its definition's name is kept in Windows-1252, as in the
+// desktop's calendar list.
+FilePath calendarNameAfter(DesktopReader& in, const FilePath& fixed) {
+  if (in.atEnd()) return fixed;
+  std::string full = in.string8();
+  return in.ok() && !full.empty() ? FilePath::fromAnsi(full) : fixed;
+}
+
 // ---- Appointment windows. ----
 
 ObjectRecord appointmentRecord(AppointmentWindowView& view, WindowRecord window) {
   DesktopWriter out;
   ListSettings settings = settingsOf(view.model().list());
   out.i32(0);  // the window has no help context of its own
-  out.string8(settings.fileName);
+  out.string8(settings.fileName.heldName());
   out.i16(static_cast<std::int16_t>(view.statusArea()->height()));
   std::string list;
   writeListSettings(settings, list);
@@ -103,7 +111,7 @@ QWidget* restoreAppointmentWindow(MainFrame& frame, const ObjectRecord& record) 
   std::size_t pos = 0;
   ListSettings settings;
   if (!readListSettings(rest, pos, settings)) return nullptr;
-  if (!fileName.empty()) settings.fileName = fileName;
+  if (!fileName.empty()) settings.fileName = FilePath::fromHeldName(fileName);
   SystemClock clock;
   std::unique_ptr<AppointmentList> list = restoreList(desk->store(), settings, calendars->calendars(), clock);
   if (!list) return nullptr;
@@ -129,7 +137,7 @@ ObjectRecord calendarRecord(CalendarWindowView& view, CalendarWindowList& window
                  static_cast<std::int16_t>(paint.right() + 1), static_cast<std::int16_t>(paint.bottom() + 1)};
   DesktopWriter out;
   out.raw(encodeCalendarWindowRecord(model.kind(), r));
-  out.string8(model.definition().fileName());
+  out.string8(model.definition().fileName().toAnsi().value_or(std::string()));
   if (MonthGridWidget* grid = view.grid()) {
     MonthGridRecord g;
     g.fileName = r.fileName;
@@ -155,7 +163,7 @@ QWidget* restoreCalendarWindowView(MainFrame& frame, CalendarWindowKind kind, co
       decodeCalendarWindowRecord(kind, record.fields.data(), record.fields.size());
   if (!r) return nullptr;
   DesktopReader in(record.fields.data() + fixed, record.fields.size() - fixed);
-  r->fileName = fullNameAfter(in, r->fileName);
+  r->fileName = calendarNameAfter(in, r->fileName);
   // The desktop keeps every window's calendar in its list; one that did not come back was
   // named when the list was restored, and its windows are left out without a second message.
   if (!desk->calendars().findByFileName(r->fileName)) return nullptr;
@@ -182,11 +190,11 @@ ObjectRecord overviewRecord(OccupancyView& view, WindowRecord window) {
   out.i16(static_cast<std::int16_t>(marks.dayCount()));
   out.i16(static_cast<std::int16_t>(view.grid()->firstVisibleRow()));
   out.i16(static_cast<std::int16_t>(view.grid()->firstVisibleHour()));
-  out.raw(fixedName(marks.fileName()));
-  out.string8(marks.fileName());
+  out.raw(fixedName(marks.fileName().heldName()));
+  out.string8(marks.fileName().heldName());
 
   DesktopWriter grid;
-  grid.raw(fixedName(marks.fileName()));
+  grid.raw(fixedName(marks.fileName().heldName()));
   grid.i32(marks.firstDay());
   grid.i16(static_cast<std::int16_t>(marks.dayCount()));
   grid.i16(static_cast<std::int16_t>(view.rowHeight()));
@@ -207,7 +215,7 @@ QWidget* restoreOverviewWindow(MainFrame& frame, const ObjectRecord& record) {
   const int firstHour = in.i16();
   const std::string fileName = fullNameAfter(in, in.fixedString(kRecordFileNameSize));
   if (!in.ok() || dayCount <= 0 || dayCount > kOccupancyRows || fileName.empty()) return nullptr;
-  auto* view = new OccupancyView(desk->store(), calendars->calendars(), fileName, firstDay, dayCount);
+  auto* view = new OccupancyView(desk->store(), calendars->calendars(), FilePath::fromHeldName(fileName), firstDay, dayCount);
   QMdiSubWindow* sub = frame.addChildWindow(view);
   QObject::connect(view, &QWidget::windowTitleChanged, sub, &QMdiSubWindow::setWindowTitle);
   sub->setWindowTitle(view->windowTitle());

@@ -118,7 +118,7 @@ void OccupancyGridWidget::paintEvent(QPaintEvent* event) {
 // ---- The outer window. ----
 
 OccupancyView::OccupancyView(AppointmentStore& store, const CalendarList& calendars,
-                             const std::string& fileName, DayNumber firstDay, int dayCount, QWidget* parent)
+                             const FilePath& fileName, DayNumber firstDay, int dayCount, QWidget* parent)
     : QWidget(parent), calendars_(calendars) {
   setObjectName("occupancyView");
   setFocusPolicy(Qt::StrongFocus);
@@ -200,7 +200,7 @@ void OccupancyView::keyPressEvent(QKeyEvent* event) {
 }
 
 OccupancyView* showOccupancyOverview(MainFrame& frame, AppointmentStore& store, CalendarList& calendars,
-                                     const std::string& fileName) {
+                                     const FilePath& fileName) {
   DayNumber firstDay = 0;
   int dayCount = 0;
   if (!askOccupancyMonth(store.ui, calendars, firstDay, dayCount)) return nullptr;
@@ -256,7 +256,7 @@ const FrameSetupRegistration registration([](MainFrame& frame) {
     AppointmentDesk* desk = appointmentDeskOf(frame);
     CalendarDesk* calendars = calendarDeskOf(frame);
     if (!desk || !calendars || !desk->activeView()) return;
-    const std::string name = desk->activeView()->model().list().fileName();
+    const FilePath name = desk->activeView()->model().list().fileName();
     if (OccupancyView* view = showOccupancyOverview(frame, desk->store(), calendars->calendars(), name))
       desk->adoptWindow(view);
   });

@@ -53,7 +53,7 @@ class OccupancyGridWidget : public QAbstractScrollArea {
 class OccupancyView : public QWidget {
   Q_OBJECT
  public:
-  OccupancyView(AppointmentStore& store, const CalendarList& calendars, const std::string& fileName,
+  OccupancyView(AppointmentStore& store, const CalendarList& calendars, const FilePath& fileName,
                 DayNumber firstDay, int dayCount, QWidget* parent = nullptr);
   ~OccupancyView() override;
 
@@ -84,6 +84,6 @@ class OccupancyView : public QWidget {
 
 // Command 149: asks for the month and opens the overview of `fileName` as an MDI child.
 OccupancyView* showOccupancyOverview(MainFrame& frame, AppointmentStore& store, CalendarList& calendars,
-                                     const std::string& fileName);
+                                     const FilePath& fileName);
 
 }  // namespace q4

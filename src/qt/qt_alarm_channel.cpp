@@ -113,7 +113,7 @@ std::function<void(const AppointmentList& list)> makeAlarmHandOver(Ui& ui, Clock
                                                                    const CalendarList& calendars) {
   auto channel = std::make_shared<QtAlarmChannel>();
   return [&ui, &clock, &calendars, channel](const AppointmentList& list) {
-    AlarmContext ctx(ui, clock, calendars, *channel, programDirectory());
+    AlarmContext ctx(ui, clock, calendars, *channel, programDirectory().heldName());
     handOverAlarms(ctx, list);
   };
 }

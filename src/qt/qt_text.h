@@ -20,7 +20,5 @@ inline std::string fromQt(const QString& text, int* lost = nullptr) {
 // A path across the Qt boundary: Qt's names are the system's, read in its encoding.
 inline QString toQt(const FilePath& path) { return QString::fromStdString(path.display()); }
 inline FilePath pathFromQt(const QString& name) { return FilePath::fromNative(QFile::encodeName(name).toStdString()); }
-// A file name from a dialog or the command line, held as a text: every character kept.
-inline std::string nameFromQt(const QString& name) { return pathFromQt(name).heldName(); }
 
 }  // namespace q4

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QValidator>
 #include <QVBoxLayout>
 #include <QtGlobal>
@@ -179,6 +181,18 @@ std::string filterExtension(const std::string& pattern) {
   return pattern.substr(1);
 }
 
+// The detail list's size, kind and date columns take the width of their contents (Qt's fixed
+// widths cut "624 Bytes" and "146,2 KiB"); the name column takes what is left.
+void widenDetailColumns(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!view) return;
+  QHeaderView* header = view->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < header->count(); ++column)
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
 }  // namespace
 
 std::optional<FilePath> QtUi::fileName(const FileDialogSpec& request, bool save) {
@@ -203,6 +217,7 @@ std::optional<FilePath> QtUi::fileName(const FileDialogSpec& request, bool save)
   dialog.setProxyModel(new FileListProxy(request.accept, dialog.locale(), &dialog));
   const FilePath initialFile = request.initialName.fileName();
   if (!initialFile.empty()) dialog.selectFile(toQt(wholeProposal ? initialFile : request.initialName));
+  widenDetailColumns(dialog);
   // The proposal is marked when the dialog shows, so that a name typed at once takes its place.
   if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
     QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });

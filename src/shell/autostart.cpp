@@ -6,7 +6,6 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/codepage.h"
 
 namespace q4 {
 
@@ -40,7 +39,7 @@ std::string readText(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string autostartEntryPath() {
+FilePath autostartEntryPath() {
   std::string dir;
   if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/')
     dir = x;
@@ -48,27 +47,27 @@ std::string autostartEntryPath() {
     dir = std::string(home) + "/.config";
   else
     dir = "/tmp";
-  return utf8ToAnsi(dir + "/autostart/" + kAutostartEntryName);
+  return FilePath::fromNative(dir + "/autostart/" + kAutostartEntryName);
 }
 
-std::string autostartEntryText(const std::string& program, const std::string& configFile) {
+std::string autostartEntryText(const FilePath& program, const FilePath& configFile) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Q4 Termine f\xC3\xBCr heute\n"
          "Comment=Zeigt beim Anmelden die Termine f\xC3\xBCr heute\n"
          "Icon=q4\n"
-         "Exec=" + execArgument(ansiToUtf8(program)) + " " + execArgument(ansiToUtf8(configFile)) + "\n"
+         "Exec=" + execArgument(program.native()) + " " + execArgument(configFile.native()) + "\n"
          "Terminal=false\n"
          "X-GNOME-Autostart-enabled=true\n";
 }
 
-bool autostartStarts(const std::string& entryPath, const std::string& program, const std::string& configFile) {
-  const std::string text = readText(std::filesystem::path(ansiToUtf8(entryPath)));
+bool autostartStarts(const FilePath& entryPath, const FilePath& program, const FilePath& configFile) {
+  const std::string text = readText(std::filesystem::path(entryPath.native()));
   return !text.empty() && text == autostartEntryText(program, configFile);
 }
 
-bool setAutostart(const std::string& entryPath, bool on, const std::string& program, const std::string& configFile) {
-  const std::filesystem::path path(ansiToUtf8(entryPath));
+bool setAutostart(const FilePath& entryPath, bool on, const FilePath& program, const FilePath& configFile) {
+  const std::filesystem::path path(entryPath.native());
   std::error_code error;
   if (!on) {
     if (!autostartStarts(entryPath, program, configFile)) return true;

@@ -1,20 +1,19 @@
 #include "shell/command_line.h"
 
 #include "platform/codepage.h"
-#include "platform/dos_path.h"
 #include "shell/configuration.h"
 
 namespace q4 {
 
-CommandLine classifyCommandLine(const FileContext& ctx, const std::vector<std::string>& parameters,
+CommandLine classifyCommandLine(const FileContext& ctx, const std::vector<FilePath>& parameters,
                                 const SearchPlaces& places) {
   CommandLine result;
   if (parameters.empty() || parameters[0].empty()) return result;
-  const std::string& parameter = parameters[0];
-  std::string extension = splitPath(parameter).extension;
+  const FilePath& parameter = parameters[0];
+  const std::string_view extension = parameter.extension();
   if (extension.empty() || equalsIgnoreAsciiCase(extension, ".CFG")) {
-    std::string name = withDefaultExtension(parameter, ".CFG");
-    std::string found = searchFile(ctx, name, places);
+    FilePath name = parameter.withDefaultExtension(".CFG");
+    FilePath found = searchFile(ctx, name, places);
     result.mode = CommandLineMode::configuration;
     result.fileName = found.empty() ? name : found;
     return result;
@@ -29,7 +28,7 @@ CommandLine classifyCommandLine(const FileContext& ctx, const std::vector<std::s
   return result;
 }
 
-CommandLine classifyCommandLine(const FileContext& ctx, const std::vector<std::string>& parameters) {
+CommandLine classifyCommandLine(const FileContext& ctx, const std::vector<FilePath>& parameters) {
   return classifyCommandLine(ctx, parameters, SearchPlaces::fromEnvironment());
 }
 

@@ -22,7 +22,7 @@ struct CommandLine {
   // configuration: the located configuration file (when it cannot be located, the name as
   // completed, so that reading it reports which file is missing);
   // appointmentFile, calendarFile, invalid: the parameter as given, whole.
-  std::string fileName;
+  FilePath fileName;
 
   bool isSingleFile() const {
     return mode == CommandLineMode::appointmentFile || mode == CommandLineMode::calendarFile;
@@ -30,8 +30,8 @@ struct CommandLine {
 };
 
 // `parameters` are the program's arguments without the program name.
-CommandLine classifyCommandLine(const FileContext& ctx, const std::vector<std::string>& parameters,
+CommandLine classifyCommandLine(const FileContext& ctx, const std::vector<FilePath>& parameters,
                                 const SearchPlaces& places);
-CommandLine classifyCommandLine(const FileContext& ctx, const std::vector<std::string>& parameters);
+CommandLine classifyCommandLine(const FileContext& ctx, const std::vector<FilePath>& parameters);
 
 }  // namespace q4

@@ -14,14 +14,16 @@ namespace q4 {
 namespace {
 
 // `anyName` also takes a file that does not exist yet, which only the save-style dialog does.
-// The configuration keeps its names as texts.
-std::optional<std::string> chooseFile(Ui& ui, const char* filter, bool anyName = false) {
+std::optional<FilePath> chooseFile(Ui& ui, const char* filter, bool anyName = false) {
   FileDialogSpec request;
   request.filters = {{filter, filter}};
   std::optional<FilePath> name = anyName ? ui.saveFileName(request) : ui.openFileName(request);
   if (!name || name->empty()) return std::nullopt;
-  return name->heldName();
+  return name;
 }
+
+// A name in a label of the dialog, which shows texts of the program.
+std::string labelName(const FilePath& name) { return "(" + name.heldName() + ")"; }
 
 // The advance days as the field holds them: one or two decimal digits and nothing else.
 std::optional<int> parseAdvance(const std::string& text) {
@@ -38,8 +40,8 @@ std::optional<int> parseAdvance(const std::string& text) {
 
 ConfigDialog::ConfigDialog(Configuration& record)
     : config(record),
-      caption("(" + record.configFileName + ")"),
-      printerLabel(record.printerDefinition),
+      caption(labelName(record.configFileName)),
+      printerLabel(record.printerDefinition.heldName()),
       advanceText(std::to_string(static_cast<unsigned>(static_cast<std::uint16_t>(record.advanceDays)))),
       autoTransfer(record.autoTransfer),
       askPast(record.askPast),
@@ -47,7 +49,7 @@ ConfigDialog::ConfigDialog(Configuration& record)
   selectList(kConfigTodayRadio);
 }
 
-std::vector<std::string>& ConfigDialog::list(int radio) {
+std::vector<FilePath>& ConfigDialog::list(int radio) {
   switch (radio) {
     case kConfigWholeRadio: return config.wholeFiles;
     case kConfigShownRadio: return config.shownCalendars;
@@ -67,29 +69,29 @@ const char* ConfigDialog::addFilter() const {
 }
 
 void addConfigFile(Ui& ui, ConfigDialog& dialog) {
-  std::optional<std::string> name = chooseFile(ui, dialog.addFilter());
+  std::optional<FilePath> name = chooseFile(ui, dialog.addFilter());
   if (!name || !fitsStoredText(ui, *name)) return;
-  std::string entry = *name;
+  FilePath entry = *name;
   if (dialog.shownList == kConfigTodayRadio &&
       askQuestion(ui, kStartWithoutAppointments184) == MessageAnswer::yes)
-    entry += '+';
+    entry = FilePath::fromNative(entry.native() + '+');
   // No check for duplicates or existence: the names are resolved only at start-up.
   dialog.entries().push_back(std::move(entry));
 }
 
 void deleteConfigFile(ConfigDialog& dialog) {
-  std::vector<std::string>& entries = dialog.entries();
+  std::vector<FilePath>& entries = dialog.entries();
   if (dialog.selected < 0 || dialog.selected >= static_cast<int>(entries.size())) return;
   entries.erase(entries.begin() + dialog.selected);
   dialog.selected = -1;
 }
 
 void choosePrinterDefinition(Ui& ui, ConfigDialog& dialog) {
-  std::optional<std::string> name = chooseFile(ui, kPrinterFileFilter);
+  std::optional<FilePath> name = chooseFile(ui, kPrinterFileFilter);
   if (!name) return;
   if (!fitsNameField(ui, *name)) return;
   dialog.config.printerDefinition = *name;
-  dialog.printerLabel = "(" + dialog.config.printerDefinition + ")";
+  dialog.printerLabel = labelName(dialog.config.printerDefinition);
 }
 
 bool acceptConfigDialog(Ui& ui, ConfigDialog& dialog) {
@@ -127,14 +129,16 @@ bool runConfigDialog(Ui& ui, Configuration& config, bool& startAtLogin) {
   }
 }
 
-AutostartPlace AutostartPlace::fromEnvironment() { return {autostartEntryPath(), programDirectory() + "JQW"}; }
+AutostartPlace AutostartPlace::fromEnvironment() {
+  return {autostartEntryPath(), programDirectory() / FilePath::fromNative("JQW")};
+}
 
 bool editConfigurationFile(const FileContext& ctx) {
   return editConfigurationFile(ctx, AutostartPlace::fromEnvironment());
 }
 
 bool editConfigurationFile(const FileContext& ctx, const AutostartPlace& autostart) {
-  std::optional<std::string> name = chooseFile(ctx.ui, kConfigFilter, true);
+  std::optional<FilePath> name = chooseFile(ctx.ui, kConfigFilter, true);
   if (!name) return false;
   Configuration config;
   try {
@@ -145,27 +149,26 @@ bool editConfigurationFile(const FileContext& ctx, const AutostartPlace& autosta
     config.configFileName = *name;
     // A name typed without extension gets the one of the filter, as the file dialog always
     // completed it: start-up looks for "PRIVAT" as PRIVAT.CFG, never as a bare PRIVAT.
-    config.configFileName = withDefaultExtension(config.configFileName, ".CFG");
+    config.configFileName = config.configFileName.withDefaultExtension(".CFG");
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(ctx.ui);
     return false;
   }
-  if (fileExists(ctx, FilePath::fromHeldName(config.configFileName))) {
+  if (fileExists(ctx, config.configFileName)) {
     if (!readConfigurationAsWritten(ctx, config)) return false;
-  } else if (askQuestion(ctx.ui, insertName(kNewFileQuestion75, config.configFileName)) != MessageAnswer::yes) {
+  } else if (askQuestion(ctx.ui, kNewFileQuestion75, config.configFileName) != MessageAnswer::yes) {
     return false;
   }
   // The reminder starts the file wherever the session starts from.
-  const std::string started = isAbsolutePath(config.configFileName)
-                                  ? config.configFileName
-                                  : joinPath(ctx.fs.currentDirectory().heldName(), config.configFileName);
+  const FilePath started = config.configFileName.isAbsolute() ? config.configFileName
+                                                              : ctx.fs.currentDirectory() / config.configFileName;
   const bool wasOn = autostartStarts(autostart.entryPath, autostart.program, started);
   bool startAtLogin = wasOn;
   // A new file comes into being only when the dialog is confirmed.
   if (!runConfigDialog(ctx.ui, config, startAtLogin)) return false;
   if (!writeConfiguration(ctx, config)) return false;
   if (startAtLogin != wasOn && !setAutostart(autostart.entryPath, startAtLogin, autostart.program, started))
-    showError(ctx.ui, insertName(startAtLogin ? kAutostartWriteFailed : kAutostartRemoveFailed, autostart.entryPath));
+    showError(ctx.ui, startAtLogin ? kAutostartWriteFailed : kAutostartRemoveFailed, autostart.entryPath);
   return true;
 }
 

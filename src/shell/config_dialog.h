@@ -65,8 +65,8 @@ struct ConfigDialog : DialogData {
   bool startAtLogin = false;
 
   // The list of a radio button (101..104); `shownList` when none is named.
-  std::vector<std::string>& list(int radio);
-  std::vector<std::string>& entries() { return list(shownList); }
+  std::vector<FilePath>& list(int radio);
+  std::vector<FilePath>& entries() { return list(shownList); }
   // Shows the list of a radio button: its first entry selected, when it has one.
   void selectList(int radio);
   // Button 107 is visible only while the shown list has entries.
@@ -90,8 +90,8 @@ bool runConfigDialog(Ui& ui, Configuration& config);
 
 // Where the log-in reminder lives and the program it starts.
 struct AutostartPlace {
-  std::string entryPath;
-  std::string program;  // absolute
+  FilePath entryPath;
+  FilePath program;  // absolute
   // The user's autostart folder and the JQW beside the running program.
   static AutostartPlace fromEnvironment();
 };

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "platform/codepage.h"
-#include "platform/dos_path.h"
 #include "storage/io_error.h"
 #include "storage/replacement_file.h"
 
@@ -71,38 +70,39 @@ bool parseFlag(std::string_view s, bool& value) {
   return true;
 }
 
+bool hasStartMark(const FilePath& entry) { return !entry.empty() && entry.native().back() == '+'; }
+
 // The name of a list key as it is used: default extension, located, as a fullPath; empty when
 // it cannot be found. For TermineHeute a final "+" is a mark, not part of the name.
-std::string resolveListName(const FileContext& ctx, const SearchPlaces& places, std::string name,
-                            const char* defaultExtension, bool plusIsMark) {
-  bool plus = plusIsMark && !name.empty() && name.back() == '+';
-  if (plus) name.pop_back();
+FilePath resolveListName(const FileContext& ctx, const SearchPlaces& places, const FilePath& entry,
+                         const char* defaultExtension, bool plusIsMark) {
+  const bool plus = plusIsMark && hasStartMark(entry);
+  FilePath name = plus ? withoutStartMark(entry) : entry;
   // A name ending in '/' names a directory, never a file; given the default extension it
   // would become a hidden file's name and grow by the extension at every reading.
-  if (name.empty() || name.back() == '/') return {};
-  name = withDefaultExtension(name, defaultExtension);
+  if (name.empty() || name.native().back() == '/') return {};
+  name = name.withDefaultExtension(defaultExtension);
   // With a directory the name is taken whether it exists or not; without one it is searched.
-  const std::string given = hasDirectoryPart(name) ? name : searchFile(ctx, name, places);
-  std::string found = fullPath(ctx, FilePath::fromHeldName(given)).heldName();
+  const FilePath given = name.hasDirectory() ? name : searchFile(ctx, name, places);
+  const FilePath found = fullPath(ctx, given);
   if (found.empty()) return {};
-  return found + (plus ? "+" : "");
+  return plus ? FilePath::fromNative(found.native() + '+') : found;
 }
 
 // The whole file, through the retry loop; false when the person did not go on retrying.
-bool readWholeFile(const FileContext& ctx, const std::string& name, std::string& content) {
+bool readWholeFile(const FileContext& ctx, const FilePath& path, std::string& content) {
   FileSystem& fs = ctx.fs;
   FileHandle h = kNoHandle;
-  const FilePath path = FilePath::fromHeldName(name);
   if (!withRetry(ctx.ui, path, [&] { return fs.open(path, OpenMode::readOnly, h); }).succeeded()) return false;
   std::uint64_t size = 0;
-  bool ok = withRetry(ctx.ui, name, [&] { return fs.fileSize(h, size); }).succeeded();
+  bool ok = withRetry(ctx.ui, path, [&] { return fs.fileSize(h, size); }).succeeded();
   content.clear();
   constexpr std::size_t kPiece = 1 << 16;
   while (ok && content.size() < size) {
     std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - content.size()));
     std::string piece(want, '\0');
     std::size_t got = 0;
-    ok = withRetry(ctx.ui, name, [&] { return fs.read(h, content.size(), piece.data(), want, got); }).succeeded();
+    ok = withRetry(ctx.ui, path, [&] { return fs.read(h, content.size(), piece.data(), want, got); }).succeeded();
     if (!ok || got == 0) break;  // a file that got shorter ends here
     content.append(piece, 0, got);
   }
@@ -127,8 +127,9 @@ bool takeLine(const FileContext& ctx, const SearchPlaces* places, std::string_vi
   if (value.empty()) return true;
   Key k;
   if (!findKey(key, k)) return invalid(ctx.ui);
-  auto addTo = [&](std::vector<std::string>& list, const char* extension, bool plusIsMark) {
-    std::string name = places ? resolveListName(ctx, *places, value, extension, plusIsMark) : value;
+  auto addTo = [&](std::vector<FilePath>& list, const char* extension, bool plusIsMark) {
+    const FilePath written = FilePath::fromAnsi(value);
+    FilePath name = places ? resolveListName(ctx, *places, written, extension, plusIsMark) : written;
     if (!name.empty()) list.push_back(std::move(name));
     return true;
   };
@@ -142,7 +143,7 @@ bool takeLine(const FileContext& ctx, const SearchPlaces* places, std::string_vi
     case Key::desktop: return parseFlag(value, config.desktopAutoStore) || invalid(ctx.ui);
     case Key::past: return parseFlag(value, config.askPast) || invalid(ctx.ui);
     case Key::printer:
-      config.printerDefinition = value;
+      config.printerDefinition = FilePath::fromAnsi(value);
       return true;
   }
   return true;
@@ -153,9 +154,12 @@ void appendLine(std::string& out, std::string_view line) {
   out += "\r\n";
 }
 
-void appendList(std::string& out, const char* key, const std::vector<std::string>& list) {
+// A name as the file holds it (writeConfiguration refuses one without a Windows-1252 form).
+std::string storedName(const FilePath& name) { return name.toAnsi().value_or(std::string()); }
+
+void appendList(std::string& out, const char* key, const std::vector<FilePath>& list) {
   if (list.empty()) appendLine(out, key);
-  for (const auto& entry : list) appendLine(out, std::string(key) + entry);
+  for (const FilePath& entry : list) appendLine(out, std::string(key) + storedName(entry));
 }
 
 const char* flag(bool b) { return b ? "1" : "0"; }
@@ -184,6 +188,10 @@ bool readLines(const FileContext& ctx, Configuration& config, const SearchPlaces
 }
 
 }  // namespace
+
+FilePath withoutStartMark(const FilePath& entry) {
+  return hasStartMark(entry) ? FilePath::fromNative(entry.native().substr(0, entry.native().size() - 1)) : entry;
+}
 
 bool readConfiguration(const FileContext& ctx, Configuration& config, const SearchPlaces& places) {
   return readLines(ctx, config, &places);
@@ -221,7 +229,7 @@ std::string configurationText(const Configuration& config) {
   appendList(out, kKeyShow179, config.shownCalendars);
   appendLine(out, "");
   appendLine(out, kCommentPrinter171);
-  appendLine(out, std::string(kKeyPrinter180) + config.printerDefinition);
+  appendLine(out, std::string(kKeyPrinter180) + storedName(config.printerDefinition));
   appendLine(out, "");
   appendLine(out, kCommentDesktop172);
   appendLine(out, kCommentYesNo167);
@@ -234,11 +242,14 @@ std::string configurationText(const Configuration& config) {
 }
 
 bool writeConfiguration(const FileContext& ctx, const Configuration& config) {
-  const std::string& name = config.configFileName;
+  for (const auto* list : {&config.todayFiles, &config.wholeFiles, &config.loadedCalendars, &config.shownCalendars})
+    for (const FilePath& entry : *list)
+      if (!fitsStoredText(ctx.ui, entry)) return false;
+  if (!fitsStoredText(ctx.ui, config.printerDefinition)) return false;
+  const FilePath& target = config.configFileName;
   const std::string text = configurationText(config);
   // A retry writes the whole file again from the beginning.
-  const FilePath target = FilePath::fromHeldName(name);
-  return withRetry(ctx.ui, name, [&] { return replaceWholeFile(ctx.fs, target, text); }).succeeded();
+  return withRetry(ctx.ui, target, [&] { return replaceWholeFile(ctx.fs, target, text); }).succeeded();
 }
 
 }  // namespace q4

@@ -3,8 +3,9 @@
 // edited by the configuration dialog.
 //
 // Character set: the file holds the Windows character set (Windows-1252), byte for byte as the
-// texts are held in memory, because that is how the program has always written it; nothing is
-// converted on reading or writing. Lines end in CR LF when written; reading also takes LF
+// texts are held in memory, because that is how the program has always written it. The file
+// names of the record are paths as the system spells them, converted when the file is read and
+// written; a name without a Windows-1252 form is refused when the file is written. Lines end in CR LF when written; reading also takes LF
 // alone, and a Ctrl-Z ends the file as in DOS text files.
 //
 // Reading stops at the first bad line with message 183 and failure; what was read up to then
@@ -56,22 +57,25 @@ inline constexpr const char* kKeyPast182 = "FrageZurueckliegende=";
 inline constexpr const char* kInvalidConfiguration183 = "Ung\xFCltige Konfigurationsdatei!";
 
 // The content of one configuration file. A fresh record is all zero and empty; reading sets
-// only what the file names. File names are upper-case; an entry of todayFiles may end in "+"
-// ("start even when there are no appointments").
+// only what the file names. An entry of todayFiles may end in "+" ("start even when there are
+// no appointments"; see withoutStartMark).
 struct Configuration {
-  std::vector<std::string> todayFiles;       // TermineHeute
-  std::vector<std::string> wholeFiles;       // TermineGlobal
-  std::vector<std::string> shownCalendars;   // ZeigeKalender
-  std::vector<std::string> loadedCalendars;  // LadeKalender
-  std::string printerDefinition;             // Druckerdefinition, at most 79 characters
+  std::vector<FilePath> todayFiles;       // TermineHeute
+  std::vector<FilePath> wholeFiles;       // TermineGlobal
+  std::vector<FilePath> shownCalendars;   // ZeigeKalender
+  std::vector<FilePath> loadedCalendars;  // LadeKalender
+  FilePath printerDefinition;             // Druckerdefinition, at most 79 characters
   std::int16_t advanceDays = 0;              // Voranzeige
   bool autoTransfer = false;                 // AutomatischUebertragen
   bool askPast = false;                      // FrageZurueckliegende
   bool desktopAutoStore = false;             // DesktopAutoStore
-  std::string configFileName;                // the file read and written
+  FilePath configFileName;                // the file read and written
 
   bool operator==(const Configuration&) const = default;
 };
+
+// A TermineHeute entry without its final "+"; the entry itself when it has none.
+FilePath withoutStartMark(const FilePath& entry);
 
 // Reads the file named in configFileName into `config`. List entries are given their default
 // extension (".TQ4" or ".VR3") and located with searchFile; entries that are not found are
@@ -91,7 +95,8 @@ std::string configurationText(const Configuration& config);
 
 // Writes the record to configFileName, replacing the file. The text goes to a sibling file
 // first and takes the old file's place only once it is complete, so giving up on an I/O error
-// leaves the previous file as it was. Answers whether the file was written.
+// leaves the previous file as it was. A name of the record that has no Windows-1252 form is
+// reported (kTextNameNotStorable) and nothing is written. Answers whether the file was written.
 bool writeConfiguration(const FileContext& ctx, const Configuration& config);
 
 }  // namespace q4

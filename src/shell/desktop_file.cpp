@@ -20,7 +20,7 @@ constexpr int kMaxDepth = 16;
 constexpr IoCode kDesktopReadError = 100;
 
 struct CalendarPart {
-  std::vector<std::string> names;
+  std::vector<FilePath> names;
   std::vector<CalendarDesktopItem> items;
   std::int16_t capacity = 0;
   std::int16_t growth = 0;
@@ -29,24 +29,29 @@ struct CalendarPart {
 bool readCalendarPart(DesktopReader& in, CalendarPart& part) {
   const std::int16_t n = in.i16();
   if (!in.ok() || n < 0) return false;
-  for (int i = 0; i < n && in.ok(); ++i) part.names.push_back(in.fixedString(kDesktopNameFieldSize));
+  for (int i = 0; i < n && in.ok(); ++i) part.names.push_back(FilePath::fromAnsi(in.fixedString(kDesktopNameFieldSize)));
   const std::int16_t count = in.i16();
   part.capacity = in.i16();
   part.growth = in.i16();
   if (!in.ok() || count < 0) return false;
   for (int i = 0; i < count && in.ok(); ++i) {
     CalendarDesktopItem item;
-    item.fileName = in.string8();
+    item.fileName = FilePath::fromAnsi(in.string8());
     item.current = in.i32();
     part.items.push_back(std::move(item));
   }
   return in.ok();
 }
 
+// A calendar's name as the file keeps it: in Windows-1252 (the writer refuses a name without
+// that form before anything is written).
+std::string storedName(const FilePath& name) { return name.toAnsi().value_or(std::string()); }
+
 // The fixed name fields at the head hold at most 79 characters of each calendar's name.
-std::vector<std::string> nameFields(const std::vector<CalendarDesktopItem>& items) {
-  std::vector<std::string> names;
-  for (const CalendarDesktopItem& item : items) names.push_back(item.fileName.substr(0, kDesktopNameFieldSize - 1));
+std::vector<FilePath> nameFields(const std::vector<CalendarDesktopItem>& items) {
+  std::vector<FilePath> names;
+  for (const CalendarDesktopItem& item : items)
+    names.push_back(FilePath::fromAnsi(storedName(item.fileName).substr(0, kDesktopNameFieldSize - 1)));
   return names;
 }
 
@@ -215,7 +220,7 @@ std::vector<std::uint8_t> encodeDesktop(const DesktopImage& image) {
   out.i16(static_cast<std::int16_t>(n));
   for (std::size_t i = 0; i < n; ++i) {
     std::vector<std::uint8_t> field(kDesktopNameFieldSize, 0);
-    putPString(field.data(), kDesktopNameFieldSize, image.calendars[i].fileName);
+    putPString(field.data(), kDesktopNameFieldSize, storedName(image.calendars[i].fileName));
     out.raw(field);
   }
   out.i16(static_cast<std::int16_t>(n));
@@ -228,16 +233,16 @@ std::vector<std::uint8_t> encodeDesktop(const DesktopImage& image) {
   out.i16(image.windowMenuPosition);
   out.u8(image.saveDesktop ? 1 : 0);
   out.i16(image.showState);
-  out.string16(image.printerSettingsName);
+  out.string16(storedName(image.printerSettingsName));
   return out.take();
 }
 
-std::optional<std::vector<std::string>> decodeDesktopNames(const std::vector<std::uint8_t>& bytes) {
+std::optional<std::vector<FilePath>> decodeDesktopNames(const std::vector<std::uint8_t>& bytes) {
   DesktopReader in(bytes);
   const std::int16_t n = in.i16();
   if (!in.ok() || n < 0) return std::nullopt;
-  std::vector<std::string> names;
-  for (int i = 0; i < n && in.ok(); ++i) names.push_back(in.fixedString(kDesktopNameFieldSize));
+  std::vector<FilePath> names;
+  for (int i = 0; i < n && in.ok(); ++i) names.push_back(FilePath::fromAnsi(in.fixedString(kDesktopNameFieldSize)));
   if (!in.ok()) return std::nullopt;
   return names;
 }
@@ -256,28 +261,27 @@ std::optional<DesktopImage> decodeDesktop(const std::vector<std::uint8_t>& bytes
   image.windowMenuPosition = in.i16();
   image.saveDesktop = in.u8() != 0;
   image.showState = in.i16();
-  image.printerSettingsName = in.string16();
+  image.printerSettingsName = FilePath::fromAnsi(in.string16());
   if (!in.ok() || !in.atEnd() || image.client.kind != desktop_kind::client) return std::nullopt;
   return image;
 }
 
-std::string desktopFilePath() { return userDirectory() + "Q4.DSK"; }
+FilePath desktopFilePath() { return FilePath::fromHeldName(userDirectory()) / FilePath::fromNative("Q4.DSK"); }
 
 // ---- Writing and reading the file. ----
 
-bool writeDesktopFile(const FileContext& ctx, const std::string& path, const DesktopImage& image) {
+bool writeDesktopFile(const FileContext& ctx, const FilePath& path, const DesktopImage& image) {
   for (const CalendarDesktopItem& item : image.calendars) {
     if (!fitsStoredText(ctx.ui, item.fileName)) return false;
-    if (item.fileName.size() > kDesktopListNameLength) {
-      showError(ctx.ui, insertName(kTextNameTooLongForDesktop, item.fileName));
+    if (storedName(item.fileName).size() > kDesktopListNameLength) {
+      showError(ctx.ui, kTextNameTooLongForDesktop, item.fileName);
       return false;
     }
   }
   if (!fitsStoredText(ctx.ui, image.printerSettingsName)) return false;
   WaitCursor wait(ctx.ui);
   const std::vector<std::uint8_t> bytes = encodeDesktop(image);
-  const FilePath target = FilePath::fromHeldName(path);
-  const IoCode code = replaceWholeFile(ctx.fs, target, asChars(bytes), FilePath::fromNative(target.native() + ".NEU"));
+  const IoCode code = replaceWholeFile(ctx.fs, path, asChars(bytes), FilePath::fromNative(path.native() + ".NEU"));
   if (code != 0) {
     reportIoError(ctx.ui, code, path);
     return false;
@@ -287,9 +291,9 @@ bool writeDesktopFile(const FileContext& ctx, const std::string& path, const Des
 
 namespace {
 
-IoCode readWholeFile(FileSystem& fs, const std::string& path, std::vector<std::uint8_t>& bytes) {
+IoCode readWholeFile(FileSystem& fs, const FilePath& path, std::vector<std::uint8_t>& bytes) {
   FileHandle h = kNoHandle;
-  IoCode code = fs.open(FilePath::fromHeldName(path), OpenMode::readOnly, h);
+  IoCode code = fs.open(path, OpenMode::readOnly, h);
   if (code != 0) return code;
   std::uint64_t size = 0;
   code = fs.fileSize(h, size);
@@ -306,7 +310,7 @@ IoCode readWholeFile(FileSystem& fs, const std::string& path, std::vector<std::u
 
 }  // namespace
 
-DesktopRead readDesktopFile(const FileContext& ctx, const std::string& path) {
+DesktopRead readDesktopFile(const FileContext& ctx, const FilePath& path) {
   WaitCursor wait(ctx.ui);
   DesktopRead read;
   std::vector<std::uint8_t> bytes;
@@ -324,10 +328,10 @@ DesktopRead readDesktopFile(const FileContext& ctx, const std::string& path) {
   // find it missing from the list, and everything else comes back.
   std::vector<CalendarDesktopItem> kept;
   for (CalendarDesktopItem& item : image->calendars) {
-    if (fileExists(ctx, FilePath::fromHeldName(item.fileName))) {
+    if (fileExists(ctx, item.fileName)) {
       kept.push_back(std::move(item));
     } else {
-      showError(ctx.ui, insertName(kFileNotFoundText, item.fileName));
+      showError(ctx.ui, kFileNotFoundText, item.fileName);
       read.missingCalendars.push_back(item.fileName);
     }
   }
@@ -348,10 +352,10 @@ void putDesktopCalendars(const CalendarList& list, DesktopImage& image) {
 }
 
 void leaveOutUnwritten(const FileContext& ctx, DesktopImage& image) {
-  std::erase_if(image.calendars, [&](const CalendarDesktopItem& item) { return !fileExists(ctx, FilePath::fromHeldName(item.fileName)); });
+  std::erase_if(image.calendars, [&](const CalendarDesktopItem& item) { return !fileExists(ctx, item.fileName); });
   image.calendarNames = nameFields(image.calendars);
   std::erase_if(image.mainWindow.children, [&](const ObjectRecord& record) {
-    return !record.shownFile.empty() && !fileExists(ctx, FilePath::fromHeldName(record.shownFile));
+    return !record.shownFile.empty() && !fileExists(ctx, record.shownFile);
   });
 }
 

@@ -88,7 +88,7 @@ struct ObjectRecord {
   std::vector<std::uint8_t> fields;  // the kind's own fields
   // The file the window shows (an appointment file or a calendar definition), empty for none.
   // Kept in memory for the saving and not written: the kind's fields name it.
-  std::string shownFile = {};
+  FilePath shownFile = {};
 
   bool operator==(const ObjectRecord&) const;
 };
@@ -96,7 +96,7 @@ struct ObjectRecord {
 // Everything the desktop file holds.
 struct DesktopImage {
   // The name fields at the head, as read (writing takes them from `calendars`).
-  std::vector<std::string> calendarNames;
+  std::vector<FilePath> calendarNames;
   std::vector<CalendarDesktopItem> calendars;
   std::int16_t calendarCapacity = 10;
   std::int16_t calendarGrowth = 5;
@@ -105,7 +105,7 @@ struct DesktopImage {
   std::int16_t windowMenuPosition = kWindowMenuPosition;
   bool saveDesktop = true;
   std::int16_t showState = 0;  // 0 normal, 1 minimized, 2 maximized
-  std::string printerSettingsName;  // empty: none
+  FilePath printerSettingsName;  // empty: none; kept in Windows-1252
 };
 
 // Appends little-endian values to a byte buffer.
@@ -165,19 +165,19 @@ class DesktopReader {
 
 std::vector<std::uint8_t> encodeDesktop(const DesktopImage& image);
 // Just the head: the N name fields (none when the bytes end inside them or N is negative).
-std::optional<std::vector<std::string>> decodeDesktopNames(const std::vector<std::uint8_t>& bytes);
+std::optional<std::vector<FilePath>> decodeDesktopNames(const std::vector<std::uint8_t>& bytes);
 // The whole file; none when it is cut short, damaged or followed by stray bytes.
 std::optional<DesktopImage> decodeDesktop(const std::vector<std::uint8_t>& bytes);
 
 // Where the desktop file lives: Q4.DSK in the per-user directory.
-std::string desktopFilePath();
+FilePath desktopFilePath();
 
 // Writes the file through a sibling that then takes its place, so that a failed save leaves
 // the previous desktop as it was. A failure is reported as an I/O error naming the desktop
 // file, without a retry; the wait cursor is shown meanwhile. A calendar or printer-settings
 // name the file cannot hold (characters beyond Windows-1252, a calendar's longer than its
 // list's 255) is reported by its message and nothing is written.
-bool writeDesktopFile(const FileContext& ctx, const std::string& path, const DesktopImage& image);
+bool writeDesktopFile(const FileContext& ctx, const FilePath& path, const DesktopImage& image);
 
 enum class DesktopReadResult { read, unreadable };
 struct DesktopRead {
@@ -185,13 +185,13 @@ struct DesktopRead {
   DesktopImage image;
   // The calendar definitions named that are gone, each reported with "Datei %s nicht
   // gefunden!" and left out of the image.
-  std::vector<std::string> missingCalendars;
+  std::vector<FilePath> missingCalendars;
 };
 // The first steps of a restore: the file is read and decoded (a damaged file is reported as
 // an I/O error naming the desktop file, and nothing is taken), and every calendar definition it
 // names that no longer exists is named and left out, so that the rest still comes back. No
 // calendar is loaded here.
-DesktopRead readDesktopFile(const FileContext& ctx, const std::string& path);
+DesktopRead readDesktopFile(const FileContext& ctx, const FilePath& path);
 
 // The calendar part of a restore read by readDesktopFile: the definitions loaded (or found
 // loaded) with their dates, main and secondary calendar from the last two. Answers how many

@@ -31,13 +31,13 @@ bool isFrameCommandWithHelp(int id) {
 
 }  // namespace
 
-std::string helpFilePath(const std::string& dataDirectory) {
-  return dataDirectory + "help/index.html";
+FilePath helpFilePath(const FilePath& dataDirectory) {
+  return dataDirectory / FilePath::fromNative("help/index.html");
 }
 
-std::string helpFilePath() {
+FilePath helpFilePath() {
   PosixFileSystem fs;
-  const std::string shipped = findDataFile(fs, helpFilePath(""));
+  FilePath shipped = findDataFile(fs, helpFilePath(FilePath()));
   return shipped.empty() ? helpFilePath(programDirectory()) : shipped;
 }
 

@@ -20,10 +20,10 @@ class MainWindowModel;
 
 // Where the help set lives: the index page help/index.html of a data directory. The topics are
 // the files beside it.
-std::string helpFilePath(const std::string& dataDirectory);
+FilePath helpFilePath(const FilePath& dataDirectory);
 // The first data directory's that exists; else the one beside the program, which the viewer
 // then reports as missing.
-std::string helpFilePath();
+FilePath helpFilePath();
 
 // The parts of a window's frame a mouse button can hit outside the client area.
 enum class NonClientPart { caption, minimizeButton, maximizeButton, systemMenu, border, scrollBar, other };

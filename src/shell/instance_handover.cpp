@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "platform/bytes.h"
-#include "platform/dos_path.h"
 #include "shell/startup.h"
 
 namespace q4 {
 
-std::vector<std::uint8_t> encodeHandOver(const std::string& fileName) {
+std::vector<std::uint8_t> encodeHandOver(const FilePath& path) {
+  const std::string& fileName = path.native();
   const std::size_t n = std::min(fileName.size(), kHandOverNameMax);
   std::vector<std::uint8_t> bytes(kHandOverMagicSize + 2 + n);
   std::memcpy(bytes.data(), kHandOverMagic, kHandOverMagicSize);
@@ -36,27 +36,29 @@ HandOverMessage readHandOver(const std::vector<std::uint8_t>& bytes) {
   }
   if (bytes.size() < whole) return m;
   m.read = HandOverRead::complete;
-  m.fileName.assign(bytes.begin() + static_cast<std::ptrdiff_t>(kHandOverMagicSize + 2), bytes.end());
+  m.fileName = FilePath::fromNative(
+      std::string(bytes.begin() + static_cast<std::ptrdiff_t>(kHandOverMagicSize + 2), bytes.end()));
   return m;
 }
 
-std::optional<std::string> handOverName(const FileContext& ctx, const std::vector<std::string>& parameters,
-                                        const SearchPlaces& places) {
+std::optional<FilePath> handOverName(const FileContext& ctx, const std::vector<FilePath>& parameters,
+                                     const SearchPlaces& places) {
   const CommandLine commandLine = classifyCommandLine(ctx, parameters, places);
-  if (commandLine.mode == CommandLineMode::none) return std::string();
+  if (commandLine.mode == CommandLineMode::none) return FilePath();
   if (!commandLine.isSingleFile()) return std::nullopt;
   // One that is found nowhere goes over under its full name here; the running program then
   // says so, or offers to make the appointment file, in front of the person.
-  std::optional<std::string> found = locateSingleFile(ctx, commandLine.fileName, places);
-  return found ? *found : fullPath(ctx, FilePath::fromHeldName(commandLine.fileName)).heldName();
+  std::optional<FilePath> found = locateSingleFile(ctx, commandLine.fileName, places);
+  return found ? *found : fullPath(ctx, commandLine.fileName);
 }
 
-std::optional<CommandLine> acceptHandOver(const FileContext& ctx, const std::string& fileName) {
-  if (fileName.empty() || fileName.size() > kHandOverNameMax || !isAbsolutePath(fileName)) return std::nullopt;
+std::optional<CommandLine> acceptHandOver(const FileContext& ctx, const FilePath& path) {
+  const std::string& fileName = path.native();
+  if (fileName.empty() || fileName.size() > kHandOverNameMax || !path.isAbsolute()) return std::nullopt;
   if (std::any_of(fileName.begin(), fileName.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
     return std::nullopt;
   // Classified with no search places: a single file's name is taken as it stands.
-  CommandLine commandLine = classifyCommandLine(ctx, {fileName}, SearchPlaces{});
+  CommandLine commandLine = classifyCommandLine(ctx, {path}, SearchPlaces{});
   if (!commandLine.isSingleFile()) return std::nullopt;
   return commandLine;
 }

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/dos_path.h"
 #include "platform/file_path.h"
 #include "platform/profile.h"
 
@@ -18,70 +17,60 @@
 
 namespace q4 {
 
-std::string programDirectory() {
+FilePath programDirectory() {
   std::error_code error;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   std::string dir = error ? std::filesystem::current_path(error).string() : exe.parent_path().string();
-  if (dir.empty() || dir.back() != '/') dir += '/';
-  return FilePath::fromNative(dir).heldName();
+  return FilePath::fromNative(std::move(dir)).asDirectory();
 }
 
-namespace {
-
-std::string asDirectory(std::string dir) {
-  if (dir.empty() || dir.back() != '/') dir += '/';
-  return dir;
-}
-
-}  // namespace
-
-std::vector<std::string> dataDirectories(const std::string& userDirectory, const std::string& programDirectory) {
-  std::vector<std::string> dirs;
-  auto add = [&dirs](const std::string& dir) {
+std::vector<FilePath> dataDirectories(const FilePath& userDirectory, const FilePath& programDirectory) {
+  std::vector<FilePath> dirs;
+  auto add = [&dirs](const FilePath& dir) {
     if (dir.empty()) return;
-    const std::string normal = asDirectory(std::filesystem::path(dir).lexically_normal().string());
+    const FilePath normal =
+        FilePath::fromNative(std::filesystem::path(dir.native()).lexically_normal().string()).asDirectory();
     if (std::find(dirs.begin(), dirs.end(), normal) == dirs.end()) dirs.push_back(normal);
   };
   add(userDirectory);
   add(programDirectory);
-  if (!programDirectory.empty()) add(asDirectory(programDirectory) + Q4_RELATIVE_DATA_DIR);
-  add(FilePath::fromNative(Q4_INSTALL_DATA_DIR).heldName());
+  if (!programDirectory.empty()) add(programDirectory.asDirectory() / FilePath::fromNative(Q4_RELATIVE_DATA_DIR));
+  add(FilePath::fromNative(Q4_INSTALL_DATA_DIR));
   return dirs;
 }
 
-std::vector<std::string> dataDirectories() { return dataDirectories(userDirectory(), programDirectory()); }
+std::vector<FilePath> dataDirectories() {
+  return dataDirectories(FilePath::fromHeldName(userDirectory()), programDirectory());
+}
 
-std::string findDataFile(FileSystem& fs, const std::string& name, const std::vector<std::string>& directories) {
+FilePath findDataFile(FileSystem& fs, const FilePath& name, const std::vector<FilePath>& directories) {
   if (name.empty()) return {};
-  for (const auto& dir : directories) {
-    std::string candidate = joinPath(dir, name);
-    if (fs.exists(FilePath::fromHeldName(candidate))) return candidate;
+  for (const FilePath& dir : directories) {
+    FilePath candidate = dir / name;
+    if (fs.exists(candidate)) return candidate;
   }
   return {};
 }
 
-std::string findDataFile(FileSystem& fs, const std::string& name) {
-  return findDataFile(fs, name, dataDirectories());
-}
+FilePath findDataFile(FileSystem& fs, const FilePath& name) { return findDataFile(fs, name, dataDirectories()); }
 
 SearchPlaces SearchPlaces::fromEnvironment() { return {q4::programDirectory(), environmentPath()}; }
 
-std::string searchFile(const FileContext& ctx, const std::string& name, const SearchPlaces& places) {
+FilePath searchFile(const FileContext& ctx, const FilePath& name, const SearchPlaces& places) {
   if (name.empty()) return {};
-  const FilePath wanted = FilePath::fromHeldName(name);
-  if (fileExists(ctx, wanted)) return name;
-  if (wanted.isAbsolute()) return {};
+  if (fileExists(ctx, name)) return name;
+  if (name.isAbsolute()) return {};
   std::vector<FilePath> dirs;
-  if (!places.programDirectory.empty()) dirs.push_back(FilePath::fromHeldName(places.programDirectory));
+  if (!places.programDirectory.empty()) dirs.push_back(places.programDirectory);
   for (FilePath& dir : splitPathList(places.pathList)) dirs.push_back(std::move(dir));
   for (const FilePath& dir : dirs) {
-    const FilePath candidate = dir / wanted;
-    if (fileExists(ctx, candidate)) return candidate.heldName();
+    FilePath candidate = dir / name;
+    if (fileExists(ctx, candidate)) return candidate;
   }
   return {};
 }
 
-std::string searchFile(const FileContext& ctx, const std::string& name) {
+FilePath searchFile(const FileContext& ctx, const FilePath& name) {
   return searchFile(ctx, name, SearchPlaces::fromEnvironment());
 }
 

@@ -13,25 +13,25 @@ namespace q4 {
 
 // The directory of the running executable, always ending in '/'. Falls back to the current
 // directory where the system cannot tell.
-std::string programDirectory();
+FilePath programDirectory();
 
 // The folders the shipped data (V_Kal.VR3, help/) is looked for in, in this order: the user's
 // directory, the program's own folder, share/q4 of the installation the program runs from
 // (found from the program's folder, so that an unpacked or moved installation works) and
 // the data folder the build was configured for. Each ends in '/'; none is named twice.
-std::vector<std::string> dataDirectories(const std::string& userDirectory, const std::string& programDirectory);
+std::vector<FilePath> dataDirectories(const FilePath& userDirectory, const FilePath& programDirectory);
 // The same for the running program and the user's directory of the environment.
-std::vector<std::string> dataDirectories();
+std::vector<FilePath> dataDirectories();
 
 // The first of `directories` that holds `name` (a relative name such as "V_Kal.VR3" or
 // "help/index.html"), as directory plus name; empty when none does.
-std::string findDataFile(FileSystem& fs, const std::string& name, const std::vector<std::string>& directories);
+FilePath findDataFile(FileSystem& fs, const FilePath& name, const std::vector<FilePath>& directories);
 // The same in the data directories of the running program.
-std::string findDataFile(FileSystem& fs, const std::string& name);
+FilePath findDataFile(FileSystem& fs, const FilePath& name);
 
 // The places searchFile tries after the current directory.
 struct SearchPlaces {
-  std::string programDirectory;  // ends in '/', or empty
+  FilePath programDirectory;  // ends in '/', or empty
   std::string pathList;          // PATH: directories separated by ':' (';' on the old system)
 
   // The running program's directory and the environment variable PATH.
@@ -42,7 +42,7 @@ struct SearchPlaces {
 // current directory); otherwise the first of program directory and PATH directories that
 // holds it, as directory plus name; empty when none does. An absolute name is only tried as
 // written.
-std::string searchFile(const FileContext& ctx, const std::string& name, const SearchPlaces& places);
-std::string searchFile(const FileContext& ctx, const std::string& name);
+FilePath searchFile(const FileContext& ctx, const FilePath& name, const SearchPlaces& places);
+FilePath searchFile(const FileContext& ctx, const FilePath& name);
 
 }  // namespace q4

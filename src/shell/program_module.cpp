@@ -16,7 +16,7 @@
 namespace q4 {
 
 void* moduleEntry(const std::string& file, const char* entry, std::string& error) {
-  const std::string dir = ansiToUtf8(programDirectory());
+  const std::string dir = programDirectory().native();
   std::string path = dir + file;
   if (::access(path.c_str(), F_OK) != 0) {
     const std::string installed = dir + Q4_RELATIVE_MODULE_DIR + file;

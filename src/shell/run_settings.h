@@ -19,7 +19,7 @@ struct RunSettings {
   // because a fresh Configuration has it off.
   bool askPast = true;
   bool desktopAutoStore = false;
-  std::optional<std::string> printerSettingsName;
+  std::optional<FilePath> printerSettingsName;
 
   // After a configuration file was read successfully: all four values come from it, whether
   // its keys were present or not.

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "calendar/calendar_definition_file.h"
-#include "platform/dos_path.h"
 #include "platform/text_format.h"
 #include "shell/closing.h"
 #include "shell/configuration.h"
@@ -11,20 +10,20 @@
 
 namespace q4 {
 
-bool claimSingleInstance(SingleInstance& instance, Ui& ui, const std::optional<std::string>& handOver) {
+bool claimSingleInstance(SingleInstance& instance, Ui& ui, const std::optional<FilePath>& handOver) {
   if (instance.claim()) return true;
   if (handOver && instance.handOver(encodeHandOver(*handOver))) return false;
   ui.messageBox({kAlreadyRunning60, kAlreadyRunningCaption, MessageIcon::stop, MessageButtons::ok});
   return false;
 }
 
-StartupEnd runStartup(StartupServices& s, const std::vector<std::string>& parameters) {
+StartupEnd runStartup(StartupServices& s, const std::vector<FilePath>& parameters) {
   const CommandLine commandLine = classifyCommandLine(s.files, parameters, s.places);
   const bool configurationMode = commandLine.mode == CommandLineMode::configuration;
 
   DesktopRestore restored = DesktopRestore::none;
   const bool restoreWanted = !configurationMode && desktopRestoreWanted(s.profile);
-  if (restoreWanted && fileExists(s.files, FilePath::fromHeldName(s.desktopFileName))) restored = s.restoreDesktop();
+  if (restoreWanted && fileExists(s.files, s.desktopFileName)) restored = s.restoreDesktop();
   if (restored == DesktopRestore::none || restored == DesktopRestore::refused) {
     s.createFreshFrame();
     // A configuration names its own calendars; applyConfiguration falls back on this one. A
@@ -57,7 +56,7 @@ StartupEnd runStartup(StartupServices& s, const std::vector<std::string>& parame
   return StartupEnd::running;
 }
 
-bool applyConfiguration(StartupServices& s, const std::string& configFileName) {
+bool applyConfiguration(StartupServices& s, const FilePath& configFileName) {
   RunSettings& settings = s.settings;
   settings.advanceDays = 0;
   Configuration config;
@@ -66,21 +65,21 @@ bool applyConfiguration(StartupServices& s, const std::string& configFileName) {
   settings.takeFrom(config);
 
   bool stay = false;
-  for (std::string& name : config.todayFiles)
-    if (!name.empty() && name.back() == '+') {
-      name.pop_back();
+  for (FilePath& name : config.todayFiles)
+    if (FilePath plain = withoutStartMark(name); plain != name) {
+      name = std::move(plain);
       stay = true;
     }
   // Calendars first: the appointment windows take weekday names and holidays from the list.
   // A calendar both loaded and shown is loaded once; a shown calendar is something to see.
   bool calendarLoaded = false;
-  std::map<std::string, CalendarDefinition*> loaded;
-  for (const std::string& name : config.loadedCalendars)
+  std::map<FilePath, CalendarDefinition*> loaded;
+  for (const FilePath& name : config.loadedCalendars)
     if (CalendarDefinition* definition = s.loadCalendar(name)) {
       calendarLoaded = true;
       loaded.emplace(name, definition);
     }
-  for (const std::string& name : config.shownCalendars) {
+  for (const FilePath& name : config.shownCalendars) {
     auto known = loaded.find(name);
     CalendarDefinition* definition = known != loaded.end() ? known->second : s.loadCalendar(name);
     if (!definition) continue;
@@ -91,11 +90,11 @@ bool applyConfiguration(StartupServices& s, const std::string& configFileName) {
   // Without any calendar the windows could show dates only as day numbers and count no
   // holidays in the advance notice, so they get the default one.
   if (!calendarLoaded && (!config.wholeFiles.empty() || !config.todayFiles.empty())) s.loadDefaultCalendar();
-  for (const std::string& name : config.wholeFiles) {
+  for (const FilePath& name : config.wholeFiles) {
     stay = true;  // a window opens whatever the file holds
     s.loadWhole(name);
   }
-  for (const std::string& name : config.todayFiles)
+  for (const FilePath& name : config.todayFiles)
     if (s.showToday(name, settings.advanceDays)) stay = true;
   if (!config.printerDefinition.empty()) s.loadPrinterSettings(config.printerDefinition);
   // The automatic transfer belongs to the start-up's today lists only.
@@ -103,22 +102,22 @@ bool applyConfiguration(StartupServices& s, const std::string& configFileName) {
   return stay;
 }
 
-std::optional<std::string> locateSingleFile(const FileContext& ctx, const std::string& written,
-                                            const SearchPlaces& places) {
-  const std::string found = splitPath(written).directory.empty() ? searchFile(ctx, written, places) : written;
+std::optional<FilePath> locateSingleFile(const FileContext& ctx, const FilePath& written,
+                                         const SearchPlaces& places) {
+  const FilePath found = written.hasDirectory() ? written : searchFile(ctx, written, places);
   if (found.empty()) return std::nullopt;
   // A full name, like the names of the configuration lists: windows and the desktop keep it.
-  return fullPath(ctx, FilePath::fromHeldName(found)).heldName();
+  return fullPath(ctx, found);
 }
 
 void openSingleFile(StartupServices& s, const CommandLine& commandLine) {
-  const std::string& written = commandLine.fileName;
-  const std::optional<std::string> found = locateSingleFile(s.files, written, s.places);
+  const FilePath& written = commandLine.fileName;
+  const std::optional<FilePath> found = locateSingleFile(s.files, written, s.places);
   if (!found) {
-    showError(s.files.ui, insertName(kFileNotFoundText, written));
+    showError(s.files.ui, kFileNotFoundText, written);
     return;
   }
-  const std::string& name = *found;
+  const FilePath& name = *found;
   if (commandLine.mode == CommandLineMode::appointmentFile) {
     s.loadWhole(name);
   } else if (CalendarDefinition* definition = s.loadCalendar(name)) {

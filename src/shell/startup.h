@@ -35,7 +35,7 @@ enum class DesktopRestore { none, refused, restored, restoredMaximized };
 // The operations the start-up calls, in the order it calls them.
 struct StartupServices {
   StartupServices(FileContext files, SearchPlaces places, Profile& profile, RunSettings& settings,
-                  std::string desktopFileName)
+                  FilePath desktopFileName)
       : files(files), places(std::move(places)), profile(profile), settings(settings),
         desktopFileName(std::move(desktopFileName)) {}
 
@@ -44,7 +44,7 @@ struct StartupServices {
   Profile& profile;
   RunSettings& settings;
   // The desktop file; it is restored only when it exists.
-  std::string desktopFileName;
+  FilePath desktopFileName;
 
   // Brings back the calendar list, the main window's child windows and printerSettingsName;
   // `none` or `refused` when nothing could be restored, and a fresh main window follows.
@@ -57,14 +57,14 @@ struct StartupServices {
   std::function<void(bool)> setSaveDesktop;
   // A calendar definition loaded and added to the calendar list; null after the loader's
   // message.
-  std::function<CalendarDefinition*(const std::string& name)> loadCalendar;
+  std::function<CalendarDefinition*(const FilePath& name)> loadCalendar;
   std::function<void(CalendarDefinition&)> openCalendarWindow;
   // The whole appointment file in a window (a missing file is offered for creation).
-  std::function<void(const std::string& name)> loadWhole;
+  std::function<void(const FilePath& name)> loadWhole;
   // Today's appointments of the file with advance notice, taking autoTransfer and askPast
   // from the run settings; true when appointments were shown.
-  std::function<bool(const std::string& name, std::int16_t advanceDays)> showToday;
-  std::function<void(const std::string& name)> loadPrinterSettings;
+  std::function<bool(const FilePath& name, std::int16_t advanceDays)> showToday;
+  std::function<void(const FilePath& name)> loadPrinterSettings;
   // Ends the program once the message loop runs.
   std::function<void()> postQuit;
   std::function<void(bool maximized)> showFrame;
@@ -75,7 +75,7 @@ struct StartupServices {
 // the running instance, which opens it; only when that instance does not take it does message
 // 60 (caption "Q4", stop icon) say that the program runs already.
 bool claimSingleInstance(SingleInstance& instance, Ui& ui,
-                         const std::optional<std::string>& handOver = std::nullopt);
+                         const std::optional<FilePath>& handOver = std::nullopt);
 
 // How the start-up ended: with the main window shown, or with the quit posted (a start-up
 // configuration that showed nothing; the main window is then never shown).
@@ -84,19 +84,19 @@ enum class StartupEnd { running, quitPosted };
 // The start-up after the single-instance test: the command line (the program's parameters
 // without its name) is classified, the main window restored or made fresh, and the command
 // line acted on.
-StartupEnd runStartup(StartupServices& services, const std::vector<std::string>& parameters);
+StartupEnd runStartup(StartupServices& services, const std::vector<FilePath>& parameters);
 
 // The start-up processing of the configuration file of the command line (the located,
-// upper-cased name). True when it showed something (a calendar window counts) or asks to
+// name as located). True when it showed something (a calendar window counts) or asks to
 // stay. A calendar both loaded and shown is loaded once. A configuration that opens
 // appointment windows but loads no calendar gets the default calendar first.
-bool applyConfiguration(StartupServices& services, const std::string& configFileName);
+bool applyConfiguration(StartupServices& services, const FilePath& configFileName);
 
 // Where the start-up finds a single file's name as written: as it stands when it has a
 // directory, else searched in the current directory and the search places; the full name, or
 // none when it is found nowhere.
-std::optional<std::string> locateSingleFile(const FileContext& ctx, const std::string& written,
-                                            const SearchPlaces& places);
+std::optional<FilePath> locateSingleFile(const FileContext& ctx, const FilePath& written,
+                                         const SearchPlaces& places);
 
 // Single-file mode: the appointment file shown whole, or the calendar definition loaded and
 // shown; message 24 with the name as written when it is found nowhere.

@@ -57,9 +57,6 @@ bool fitsNameField(Ui& ui, const FilePath& name) {
   return false;
 }
 
-bool fitsStoredText(Ui& ui, const std::string& name) { return fitsStoredText(ui, FilePath::fromHeldName(name)); }
-bool fitsNameField(Ui& ui, const std::string& name) { return fitsNameField(ui, FilePath::fromHeldName(name)); }
-
 bool fileExists(const FileContext& ctx, const FilePath& name) {
   if (name.empty()) return false;
   const std::string file = name.fileName().native();

@@ -43,9 +43,6 @@ bool fitsStoredText(Ui& ui, const FilePath& name);
 // True when `name` fits a fixed name field (its characters and its width); otherwise false
 // after kTextNameNotStorable or kTextNameTooLong.
 bool fitsNameField(Ui& ui, const FilePath& name);
-// The same for a name held as a text of the program, for the parts that still hold names so.
-bool fitsStoredText(Ui& ui, const std::string& name);
-bool fitsNameField(Ui& ui, const std::string& name);
 
 // Pieces in which copyFile moves the data.
 inline constexpr std::size_t kCopyPieceSize = 65024;

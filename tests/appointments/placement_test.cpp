@@ -13,6 +13,8 @@
 #include "platform/clock.h"
 #include "store_fixture.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -63,7 +65,7 @@ class PlacementTest : public ::testing::Test {
   void SetUp() override {
     file = openAppointmentFile(rig.store, FilePath::fromNative("/T.TQ4"), false);
     ASSERT_NE(file, nullptr);
-    calendar = newDefinition("/K.VR3", 'G', clock);  // Saturday and Sunday off
+    calendar = newDefinition("/K.VR3"_path, 'G', clock);  // Saturday and Sunday off
   }
   void TearDown() override {
     releaseAppointmentFile(file);

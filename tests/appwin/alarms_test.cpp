@@ -7,6 +7,8 @@
 #include "appwin/loading.h"
 #include "appwin_fixture.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -187,7 +189,7 @@ TEST_F(AlarmsTest, TodayListsHandOverTodaysAlarmsButNotThoseOfTheAdvanceNotice) 
   clock.set(kFriday, {10, 0});
   ctx.askPast = false;
   ctx.handOverAlarms = [this](const AppointmentList& list) { handOverAlarms(alarms, list); };
-  ASSERT_TRUE(showToday(ctx, "/W.TQ4", 0));
+  ASSERT_TRUE(showToday(ctx, "/W.TQ4"_path, 0));
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(texts(*windows[0]), (Log{"heute", "morgen"}));
   EXPECT_EQ(channel.records(), (std::vector<AlarmRecord>{{kAlarmWakeUp, 11, 0, "heute"}}));

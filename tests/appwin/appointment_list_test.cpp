@@ -9,6 +9,8 @@
 #include "appwin/text_filter.h"
 #include "appwin_fixture.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -256,10 +258,10 @@ TEST_F(SelectionTest, AdvanceNoticeSkipsTheFilterAndPastAppointmentsComeLatestFi
 TEST_F(SelectionTest, TheWorkingDayCalendarIsAGregorianOne) {
   std::unique_ptr<CalendarSystem> holder;
   EXPECT_EQ(&advanceNoticeCalendar(calendars, holder), calendars.mainCalendar());
-  calendars.addCalendar(newDefinition("/J.VR3", 'J', clock));
+  calendars.addCalendar(newDefinition("/J.VR3"_path, 'J', clock));
   EXPECT_EQ(&advanceNoticeCalendar(calendars, holder), &calendars.at(0));
   CalendarList julianOnly;
-  julianOnly.addCalendar(newDefinition("/J.VR3", 'J', clock));
+  julianOnly.addCalendar(newDefinition("/J.VR3"_path, 'J', clock));
   const CalendarSystem& plain = advanceNoticeCalendar(julianOnly, holder);
   EXPECT_EQ(plain.typeLetter(), 'G');
   EXPECT_EQ(&plain, holder.get());

@@ -293,7 +293,7 @@ TEST_F(WindowTest, TextSearchAndStatus) {
     return kDialogOk;
   });
   w->command(cmd::entryStatus);
-  EXPECT_EQ(seen.fileName, "/A.TQ4");
+  EXPECT_EQ(seen.fileName, "/A.TQ4"_path);
   EXPECT_EQ(seen.records, "enth\xE4lt 5 Datens\xE4tze und 0 gel\xF6schte S\xE4tze");
   EXPECT_EQ(seen.sizes.substr(0, 25), "Termindatei: 1872 Bytes, ");
   EXPECT_EQ(seen.list, "Liste einth\xE4lt 1 Termine an 1 Tagen");

@@ -18,7 +18,7 @@ constexpr std::int32_t kFriday = 2451551;  // 7 January 2000
 class AppwinTest : public ::testing::Test {
  public:
   AppwinTest() {
-    calendars.addCalendar(newDefinition("/K.VR3", 'G', clock));
+    calendars.addCalendar(newDefinition(FilePath::fromNative("/K.VR3"), 'G', clock));
     ctx.openWindow = [this](std::unique_ptr<AppointmentList> list, const std::string& title) {
       titles.push_back(title);
       windows.push_back(std::move(list));

@@ -7,6 +7,8 @@
 #include "appwin_fixture.h"
 #include "recurrence/recurrence_rule.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -25,7 +27,7 @@ TEST_F(LoadingTest, TodayListWithAlarmsNoticeAndThePastQuestion) {
   for (MessageAnswer past : {MessageAnswer::no, MessageAnswer::yes}) {
     windows.clear();
     ui.answer(past);
-    EXPECT_TRUE(showToday(ctx, "/A.TQ4", 3));
+    EXPECT_TRUE(showToday(ctx, "/A.TQ4"_path, 3));
     ASSERT_EQ(windows.size(), 1u);
     const AppointmentList& list = *windows[0];
     EXPECT_EQ(alarmed, (std::vector<std::string>{"heute frueh", "heute"}));
@@ -45,20 +47,20 @@ TEST_F(LoadingTest, TodayListWithAlarmsNoticeAndThePastQuestion) {
 TEST_F(LoadingTest, AnEmptyTodayListOpensNothingAndSpeaksOnlyWhenAsked) {
   clock.set(kFriday + 1);
   ctx.askPast = false;
-  EXPECT_FALSE(showToday(ctx, "/A.TQ4", 0));
+  EXPECT_FALSE(showToday(ctx, "/A.TQ4"_path, 0));
   EXPECT_TRUE(ui.shown().empty() || ui.messages().empty());
   ui.answerFile("/A.TQ4").answer(MessageAnswer::ok);
-  EXPECT_FALSE(showToday(ctx, "", 0));
+  EXPECT_FALSE(showToday(ctx, FilePath(), 0));
   EXPECT_EQ(ui.messages(), (std::vector<std::string>{kTextNoAppointments117}));
   EXPECT_TRUE(windows.empty());
   EXPECT_TRUE(rig.store.openFiles.nodes().empty());  // the file was released
   ui.answerFile(std::nullopt);
-  EXPECT_TRUE(showToday(ctx, "", 0));  // cancelled
+  EXPECT_TRUE(showToday(ctx, FilePath(), 0));  // cancelled
 }
 
 TEST_F(LoadingTest, AMissingTodayFileIsOfferedForCreation) {
   ui.answer(MessageAnswer::no);
-  EXPECT_FALSE(showToday(ctx, "/NEU.TQ4", 0));
+  EXPECT_FALSE(showToday(ctx, "/NEU.TQ4"_path, 0));
   EXPECT_EQ(ui.messages(), (std::vector<std::string>{"Neue Datei /NEU.TQ4 anlegen?"}));
 }
 
@@ -73,7 +75,7 @@ TEST_F(LoadingTest, TheAutomaticTransferPlansUpToTodayFirst) {
   fill("/R.TQ4", {daily});
   ctx.autoTransfer = true;
   ui.answer(MessageAnswer::no);  // no past appointments
-  EXPECT_TRUE(showToday(ctx, "/R.TQ4", 0));
+  EXPECT_TRUE(showToday(ctx, "/R.TQ4"_path, 0));
   ASSERT_EQ(windows.size(), 1u);
   ASSERT_EQ(windows[0]->size(), 1u);
   const AppointmentRecord& r = windows[0]->at(0).record;
@@ -161,11 +163,11 @@ TEST_F(LoadingTest, PeriodAndTextLoading) {
 }
 
 TEST_F(LoadingTest, LoadWholeOpensAWindowEvenWhenEmpty) {
-  loadWhole(ctx, "/A.TQ4");
+  loadWhole(ctx, "/A.TQ4"_path);
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows[0]->size(), 5u);
   ui.answerFile("/LEER.TQ4").answer(MessageAnswer::yes);  // "Neue Datei anlegen?"
-  loadWhole(ctx, "");
+  loadWhole(ctx, FilePath());
   ASSERT_EQ(windows.size(), 2u);
   EXPECT_TRUE(windows[1]->empty());
   EXPECT_EQ(titles[1], "/LEER.TQ4");
@@ -212,7 +214,7 @@ TEST_F(LoadingTest, ListSettingsGoToTheDesktopAndComeBack) {
   s.isTodayList = true;
   s.advanceDays = -3;
   s.includesPast = true;
-  s.fileName = "/A.TQ4";
+  s.fileName = "/A.TQ4"_path;
   std::string bytes = "x";
   writeListSettings(s, bytes);
   EXPECT_EQ(bytes.size(), 1u + 2 + 2 + 1 + 7 + 4 + 4 + 1 + 1 + 2 + 1 + 7);
@@ -231,7 +233,7 @@ TEST_F(LoadingTest, ListSettingsGoToTheDesktopAndComeBack) {
   today.fromDate = today.toDate = kFriday;
   today.isTodayList = true;
   today.advanceDays = 3;
-  today.fileName = "/A.TQ4";
+  today.fileName = "/A.TQ4"_path;
   clock.set(kFriday + 17);
   auto list = restoreList(rig.store, today, calendars, clock);
   ASSERT_TRUE(list);
@@ -249,7 +251,7 @@ TEST_F(LoadingTest, ListSettingsGoToTheDesktopAndComeBack) {
   fs.clearFaults();
 
   // A file that is gone by now is named and not created anew.
-  today.fileName = "/WEG.TQ4";
+  today.fileName = "/WEG.TQ4"_path;
   ui.answer(MessageAnswer::ok);
   EXPECT_FALSE(restoreList(rig.store, today, calendars, clock));
   EXPECT_EQ(ui.messages().back(), "Datei /WEG.TQ4 nicht gefunden!");

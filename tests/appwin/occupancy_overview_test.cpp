@@ -4,6 +4,8 @@
 
 #include "appwin_fixture.h"
 
+using namespace q4::path_literals;
+
 namespace q4::testing {
 namespace {
 
@@ -34,7 +36,7 @@ TEST_F(OccupancyGridTest, MarksTimedAppointmentsOfTheMonthOnly) {
                   at(kJan1 + 5, "untimed"), lasting(kJan1 - 1, 10, 0, 60),
                   lasting(kJan1 + 31, 10, 0, 60), lasting(kJan1 + 7, 8, 0, 0),
                   lasting(kJan1 + 30, 23, 0, 120)});
-  OccupancyGrid g(rig.store, "/A.TQ4", kJan1, 31);
+  OccupancyGrid g(rig.store, "/A.TQ4"_path, kJan1, 31);
   ASSERT_NE(g.file(), nullptr);
   EXPECT_EQ(runs(g, 0), (Runs{{0, 29}}));
   // Past midnight the mark goes on in the next row.
@@ -52,7 +54,7 @@ TEST_F(OccupancyGridTest, MarksTimedAppointmentsOfTheMonthOnly) {
 
 TEST_F(OccupancyGridTest, TimeGridGivesEveryAppointmentItsStep) {
   fill("/A.TQ4", {lasting(kJan1 + 1, 9, 0, 120), lasting(kJan1 + 2, 9, 0, 5)});
-  OccupancyGrid g(rig.store, "/A.TQ4", kJan1, 31);
+  OccupancyGrid g(rig.store, "/A.TQ4"_path, kJan1, 31);
   ASSERT_NE(g.file(), nullptr);
   g.file()->settings.gridStep = 15;
   ASSERT_TRUE(g.compute());
@@ -62,14 +64,14 @@ TEST_F(OccupancyGridTest, TimeGridGivesEveryAppointmentItsStep) {
 
 TEST_F(OccupancyGridTest, NothingPastTheLastRow) {
   fill("/A.TQ4", {lasting(kJan1 + 35, 23, 0, 600)});
-  OccupancyGrid g(rig.store, "/A.TQ4", kJan1, 36);
+  OccupancyGrid g(rig.store, "/A.TQ4"_path, kJan1, 36);
   EXPECT_EQ(runs(g, 35), (Runs{{1380, 1439}}));
 }
 
 TEST_F(OccupancyGridTest, FollowsSavesOfItsFileAndMonthOnly) {
   fill("/A.TQ4", {});
   fill("/B.TQ4", {});
-  OccupancyGrid g(rig.store, "/A.TQ4", kJan1, 31);
+  OccupancyGrid g(rig.store, "/A.TQ4"_path, kJan1, 31);
   int redraws = 0;
   g.onMarksChanged = [&] { ++redraws; };
   AppointmentFile* a = openAppointmentFile(rig.store, FilePath::fromNative("/A.TQ4"), false);
@@ -108,22 +110,22 @@ TEST_F(OccupancyGridTest, FollowsSavesOfItsFileAndMonthOnly) {
 TEST_F(OccupancyGridTest, RenameOfItsFileRenamesTheWindow) {
   using namespace path_literals;
   fill("/A.TQ4", {});
-  OccupancyGrid g(rig.store, "/a.tq4", kJan1, 31);
+  OccupancyGrid g(rig.store, "/a.tq4"_path, kJan1, 31);
   EXPECT_EQ(g.title(), "/a.tq4");
-  EXPECT_EQ(g.fileName(), "/a.tq4");  // no file of another spelling to take the name of
+  EXPECT_EQ(g.fileName(), "/a.tq4"_path);  // no file of another spelling to take the name of
   int renamed = 0;
   g.onRenamed = [&] { ++renamed; };
   rig.store.events.send({StoreMessage::fileRenamed, nullptr, nullptr, "/B.TQ4"_path, "/C.TQ4"_path});
   EXPECT_EQ(renamed, 0);
   rig.store.events.send({StoreMessage::fileRenamed, nullptr, nullptr, "/a.tq4"_path, "/D.TQ4"_path});
   EXPECT_EQ(renamed, 1);
-  EXPECT_EQ(g.fileName(), "/D.TQ4");
+  EXPECT_EQ(g.fileName(), "/D.TQ4"_path);
   EXPECT_EQ(g.title(), "/D.TQ4");
 }
 
 TEST_F(OccupancyGridTest, AReadErrorIsRetriedOrEndsWithTheMarksMadeSoFar) {
   fill("/A.TQ4", {lasting(kJan1 + 1, 8, 0, 10), lasting(kJan1 + 2, 8, 0, 10)});
-  OccupancyGrid g(rig.store, "/A.TQ4", kJan1, 31);
+  OccupancyGrid g(rig.store, "/A.TQ4"_path, kJan1, 31);
   ASSERT_TRUE(ensureOpen(*g.file()));
   testing::Fault once = testing::failAt(1, testing::FsOp::read);
   once.pathContains = ".TQ4";

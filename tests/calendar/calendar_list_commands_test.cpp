@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "scripted_ui.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -23,11 +25,11 @@ struct CalendarCommandsTest : ::testing::Test {
   std::vector<std::string> closed;
   std::vector<std::string> renamed;
   CalendarCommandContext ctx{FileContext{fs, ui}, clock, list,
-                             [this](const CalendarDefinition& d) { closed.push_back(d.fileName()); },
-                             [this](const CalendarDefinition& d) { renamed.push_back(d.fileName()); }};
+                             [this](const CalendarDefinition& d) { closed.push_back(d.fileName().native()); },
+                             [this](const CalendarDefinition& d) { renamed.push_back(d.fileName().native()); }};
 
   CalendarDefinition& add(const std::string& name, bool modified = false) {
-    CalendarDefinition& d = list.addCalendar(newDefinition(name, 'G', clock));
+    CalendarDefinition& d = list.addCalendar(newDefinition(FilePath::fromNative(name), 'G', clock));
     d.setModified(modified);
     return d;
   }
@@ -39,7 +41,7 @@ TEST_F(CalendarCommandsTest, ChooseCalendarAsksOnlyWithTwoOrMore) {
   EXPECT_EQ(chooseCalendar(ui, list), &a);
   CalendarDefinition& b = add("/B.VR3");
   ui.answerDialogAs<ChooseCalendarDialog>([](ChooseCalendarDialog& d) {
-    EXPECT_EQ(d.fileNames, (std::vector<std::string>{"/A.VR3", "/B.VR3"}));
+    EXPECT_EQ(d.fileNames, (std::vector<FilePath>{"/A.VR3"_path, "/B.VR3"_path}));
     d.selected = 1;
     return kDialogOk;
   });
@@ -73,7 +75,7 @@ TEST_F(CalendarCommandsTest, MainAndSecondary) {
   EXPECT_EQ(list.secondaryCalendar(), &a);
   // Removing the main calendar C now: main B, secondary none.
   EXPECT_TRUE(removeCalendarWithSave(ctx, c));
-  EXPECT_EQ(list.mainCalendar()->fileName(), "/B.VR3");
+  EXPECT_EQ(list.mainCalendar()->fileName(), "/B.VR3"_path);
   EXPECT_EQ(list.secondaryCalendar(), nullptr);
   EXPECT_EQ(closed, (std::vector<std::string>{"/C.VR3"}));
   EXPECT_TRUE(ui.exhausted());
@@ -94,8 +96,8 @@ TEST_F(CalendarCommandsTest, NewDefinitionsGetTheNextFreeName) {
   ui.answerDialogAs<CalendarTypeDialog>([](CalendarTypeDialog&) { return kDialogOk; });
   ui.answer(MessageAnswer::ok);
   EXPECT_TRUE(newCalendarCommand(ctx));
-  EXPECT_EQ(list.mainCalendar()->fileName(), "/NEU0001.VR3");
-  EXPECT_EQ(list.secondaryCalendar()->fileName(), "/NEU0000.VR3");
+  EXPECT_EQ(list.mainCalendar()->fileName(), "/NEU0001.VR3"_path);
+  EXPECT_EQ(list.secondaryCalendar()->fileName(), "/NEU0000.VR3"_path);
   ui.answerDialogAs<CalendarTypeDialog>([](CalendarTypeDialog&) { return kDialogCancel; });
   EXPECT_FALSE(newCalendarCommand(ctx));
   EXPECT_EQ(list.count(), 2);
@@ -124,7 +126,7 @@ TEST_F(CalendarCommandsTest, ASaveAsThatFailsKeepsTheOldName) {
   CalendarDefinition& a = add("/A.VR3", true);
   ui.answerFile("/fehlt/b.vr3").answer(MessageAnswer::cancel);  // "Pfad nicht gefunden"
   EXPECT_FALSE(saveCalendarAsCommand(ctx));
-  EXPECT_EQ(a.fileName(), "/A.VR3");
+  EXPECT_EQ(a.fileName(), "/A.VR3"_path);
   EXPECT_TRUE(renamed.empty());
   EXPECT_TRUE(a.isModified());
   EXPECT_TRUE(ui.exhausted());
@@ -136,13 +138,13 @@ TEST_F(CalendarCommandsTest, SaveUnderAnotherNameAndLoadItBack) {
   // Onto an existing file answered No: neither name nor file change.
   ui.answerFile("/b.vr3").answer(MessageAnswer::no);
   EXPECT_FALSE(saveCalendarAsCommand(ctx));
-  EXPECT_EQ(a.fileName(), "/A.VR3");
+  EXPECT_EQ(a.fileName(), "/A.VR3"_path);
   EXPECT_EQ(fs.fileContent("/B.VR3"), "alt");
   EXPECT_TRUE(renamed.empty());
   // Answered Yes: the new name, the windows told, the file written.
   ui.answerFile("/b.vr3").answer(MessageAnswer::yes);
   EXPECT_TRUE(saveCalendarAsCommand(ctx));
-  EXPECT_EQ(a.fileName(), "/B.VR3");
+  EXPECT_EQ(a.fileName(), "/B.VR3"_path);
   EXPECT_EQ(renamed, (std::vector<std::string>{"/B.VR3"}));
   EXPECT_FALSE(a.isModified());
   EXPECT_EQ(fs.fileContent("/B.BAK"), "alt");
@@ -153,7 +155,7 @@ TEST_F(CalendarCommandsTest, SaveUnderAnotherNameAndLoadItBack) {
   list.removeCalendar(a);
   ui.answerFile("/b.vr3");
   EXPECT_TRUE(loadCalendarCommand(ctx));
-  EXPECT_EQ(list.mainCalendar()->fileName(), "/B.VR3");
+  EXPECT_EQ(list.mainCalendar()->fileName(), "/B.VR3"_path);
   EXPECT_TRUE(ui.exhausted());
 }
 

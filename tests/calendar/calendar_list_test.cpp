@@ -10,6 +10,8 @@
 #include "scripted_ui.h"
 #include "platform/clock.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -18,8 +20,8 @@ struct CalendarListTest : ::testing::Test {
   CalendarList list;
   std::vector<bool> commandStates;
 
-  CalendarDefinition* add(const std::string& name, char type = 'G') {
-    return &list.addCalendar(newDefinition(name, type, clock));
+  CalendarDefinition* add(const char* name, char type = 'G') {
+    return &list.addCalendar(newDefinition(FilePath::fromNative(name), type, clock));
   }
   void SetUp() override {
     list.onCommandsChanged = [this](bool any) { commandStates.push_back(any); };
@@ -35,7 +37,7 @@ TEST_F(CalendarListTest, AddingMakesTheNewestMainAndThePreviousMainSecondary) {
   CalendarDefinition* c = add("/C.VR3");
   EXPECT_EQ(list.mainCalendar(), c);
   EXPECT_EQ(list.secondaryCalendar(), b);
-  EXPECT_EQ(list.fileNames(), (std::vector<std::string>{"/A.VR3", "/B.VR3", "/C.VR3"}));
+  EXPECT_EQ(list.fileNames(), (std::vector<FilePath>{"/A.VR3"_path, "/B.VR3"_path, "/C.VR3"_path}));
   (void)a;
 }
 
@@ -60,12 +62,12 @@ TEST_F(CalendarListTest, RemovalSequences) {
   for (const Sequence& s : sequences) {
     CalendarList l;
     std::map<std::string, CalendarDefinition*> byName;
-    for (const char* n : {"A", "B", "C"}) byName[n] = &l.addCalendar(newDefinition(n, 'G', clock));
+    for (const char* n : {"A", "B", "C"}) byName[n] = &l.addCalendar(newDefinition(FilePath::fromNative(n), 'G', clock));
     if (*s.preset) l.setMainAndSecondary(byName[std::string(1, s.preset[0])], byName[std::string(1, s.preset[1])]);
     for (const Step& step : s.steps) {
       l.removeCalendar(*byName[step.remove]);
-      const std::string main = l.mainCalendar() ? l.mainCalendar()->fileName() : "";
-      const std::string secondary = l.secondaryCalendar() ? l.secondaryCalendar()->fileName() : "";
+      const std::string main = l.mainCalendar() ? l.mainCalendar()->fileName().native() : "";
+      const std::string secondary = l.secondaryCalendar() ? l.secondaryCalendar()->fileName().native() : "";
       EXPECT_EQ(main, step.main) << s.preset << " removing " << step.remove;
       EXPECT_EQ(secondary, step.secondary) << s.preset << " removing " << step.remove;
     }
@@ -76,14 +78,16 @@ TEST_F(CalendarListTest, LookUpsAndCommandEnabling) {
   add("/K/A.VR3", 'G');
   CalendarDefinition* j1 = add("/K/B.VR3", 'J');
   CalendarDefinition* j2 = add("/K/C.VR3", 'J');
-  EXPECT_EQ(list.findByFileName("/k/b.vr3"), j1);
-  EXPECT_EQ(list.findByFileName("/K/D.VR3"), nullptr);
+  // The spelling counts: "/k/b.vr3" may be another file beside "/K/B.VR3".
+  EXPECT_EQ(list.findByFileName("/K/B.VR3"_path), j1);
+  EXPECT_EQ(list.findByFileName("/k/b.vr3"_path), nullptr);
+  EXPECT_EQ(list.findByFileName("/K/D.VR3"_path), nullptr);
   EXPECT_EQ(list.findByType('J'), j2);
   EXPECT_EQ(list.findByType('H'), nullptr);
   list.removeCalendar(*j2);
   EXPECT_EQ(list.findByType('J'), j1);
   list.removeCalendar(*j1);
-  list.removeCalendar(*list.findByFileName("/K/A.VR3"));
+  list.removeCalendar(*list.findByFileName("/K/A.VR3"_path));
   EXPECT_EQ(commandStates, (std::vector<bool>{true, true, true, true, true, false}));
 }
 
@@ -94,7 +98,7 @@ namespace q4 {
 namespace {
 
 TEST(CalendarListDesktop, ItemsRoundTripAndRestoreMainAndSecondary) {
-  const CalendarDesktopItem item{"/K/A.VR3", 2451545};
+  const CalendarDesktopItem item{"/K/A.VR3"_path, 2451545};
   const auto bytes = encodeCalendarDesktopItem(item);
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{8, '/', 'K', '/', 'A', '.', 'V', 'R', '3', 0x59,
                                               0x68, 0x25, 0x00}));
@@ -110,25 +114,25 @@ TEST(CalendarListDesktop, ItemsRoundTripAndRestoreMainAndSecondary) {
   FileContext ctx{fs, ui};
   FixedClock clock(2451545);
   for (const char* name : {"/A.VR3", "/B.VR3", "/C.VR3"}) {
-    auto d = newDefinition(name, 'G', clock);
+    auto d = newDefinition(FilePath::fromNative(name), 'G', clock);
     ASSERT_TRUE(saveDefinition(ctx, *d, false));
   }
   CalendarList list;
   const std::vector<CalendarDesktopItem> items = {
-      {"/A.VR3", 2451000}, {"/MISSING.VR3", 2451000}, {"/C.VR3", 2452000}, {"/B.VR3", 2453000}};
+      {"/A.VR3"_path, 2451000}, {"/MISSING.VR3"_path, 2451000}, {"/C.VR3"_path, 2452000}, {"/B.VR3"_path, 2453000}};
   ui.answer(MessageAnswer::cancel);  // the I/O report on the missing file
   EXPECT_EQ(restoreCalendarList(ctx, clock, items, list), 3);
-  EXPECT_EQ(list.mainCalendar()->fileName(), "/B.VR3");
-  EXPECT_EQ(list.secondaryCalendar()->fileName(), "/C.VR3");
-  EXPECT_EQ(list.findByFileName("/A.VR3")->currentDayNumber(), 2451000);
-  EXPECT_EQ(calendarDesktopItems(list).back(), (CalendarDesktopItem{"/B.VR3", 2453000}));
+  EXPECT_EQ(list.mainCalendar()->fileName(), "/B.VR3"_path);
+  EXPECT_EQ(list.secondaryCalendar()->fileName(), "/C.VR3"_path);
+  EXPECT_EQ(list.findByFileName("/A.VR3"_path)->currentDayNumber(), 2451000);
+  EXPECT_EQ(calendarDesktopItems(list).back(), (CalendarDesktopItem{"/B.VR3"_path, 2453000}));
 
   CalendarList single;
-  EXPECT_EQ(restoreCalendarList(ctx, clock, {{"/A.VR3", 2451000}}, single), 1);
+  EXPECT_EQ(restoreCalendarList(ctx, clock, {{"/A.VR3"_path, 2451000}}, single), 1);
   EXPECT_EQ(single.mainCalendar(), single.secondaryCalendar());
 
   // Dropping the list: modified ones are asked about; Cancel stops.
-  list.findByFileName("/C.VR3")->setModified(true);
+  list.findByFileName("/C.VR3"_path)->setModified(true);
   ui.answer(MessageAnswer::cancel);
   EXPECT_FALSE(saveModifiedDefinitions(ctx, list));
   ui.answer(MessageAnswer::no);

@@ -2,12 +2,19 @@
 // the rejections before loading, new definitions and their file names.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "calendar/calendar_definition_file.h"
 #include "calendar/calendar_list.h"
 #include "fake_file_system.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/posix_file_system.h"
 #include "scripted_ui.h"
+#include "temp_directory.h"
+
+using namespace q4::path_literals;
 
 namespace q4 {
 namespace {
@@ -70,7 +77,7 @@ TEST_F(DefinitionFileTest, HeaderBytesAtTheirOffsets) {
 TEST_F(DefinitionFileTest, RoundTripIsByteIdenticalAndNamesAreAnsiInMemory) {
   const std::string original = sampleFile();
   fs.putFile("/K/TEST.VR3", original);
-  auto d = loadDefinition(ctx, clock, "/K/TEST.VR3");
+  auto d = loadDefinition(ctx, clock, "/K/TEST.VR3"_path);
   ASSERT_TRUE(d);
   EXPECT_EQ(d->monthNames()[1], "M\xE4rz");
   EXPECT_EQ(d->holidays()[1].name, "Bu\xDF- und Bettag");
@@ -78,7 +85,7 @@ TEST_F(DefinitionFileTest, RoundTripIsByteIdenticalAndNamesAreAnsiInMemory) {
   EXPECT_FALSE(d->isModified());
   EXPECT_TRUE(d->isLoaded());
   EXPECT_EQ(d->currentDayNumber(), 2451545);
-  EXPECT_EQ(d->fileName(), "/K/TEST.VR3");
+  EXPECT_EQ(d->fileName(), "/K/TEST.VR3"_path);
 
   d->setModified(true);
   EXPECT_TRUE(saveDefinition(ctx, *d, false));
@@ -91,7 +98,7 @@ TEST_F(DefinitionFileTest, NoHolidaysLoadsAndSaves) {
   const std::string original = sampleFile('J', kVr3Signature, 0);
   EXPECT_EQ(original.size(), kVr3HeaderSize + 60 + 35);  // header and the names only
   fs.putFile("/EMPTY.VR3", original);
-  auto d = loadDefinition(ctx, clock, "/EMPTY.VR3");
+  auto d = loadDefinition(ctx, clock, "/EMPTY.VR3"_path);
   ASSERT_TRUE(d);
   EXPECT_EQ(d->typeLetter(), 'J');
   EXPECT_TRUE(d->holidays().empty());
@@ -110,7 +117,7 @@ TEST_F(DefinitionFileTest, RejectionsShowTheirMessageAndLoadNothing) {
   fs.putFile("/A.VR3", sampleFile());
 
   CalendarList list;
-  list.addCalendar(loadDefinition(ctx, clock, "/A.VR3"));
+  list.addCalendar(loadDefinition(ctx, clock, "/A.VR3"_path));
   struct Case {
     std::string name;
     std::string message;
@@ -119,21 +126,21 @@ TEST_F(DefinitionFileTest, RejectionsShowTheirMessageAndLoadNothing) {
       {"/X.VR3", "Ung\xFCltige Kalender-Definitionsdatei (/X.VR3)!"},
       {"/SIG.VR3", "Ung\xFCltige Kalender-Definitionsdatei (/SIG.VR3)!"},
       {"", "Datei  nicht gefunden!"},
-      {"/a.vr3", "Kalendarium /a.vr3 ist bereits geladen!"},
+      {"/A.VR3", "Kalendarium /A.VR3 ist bereits geladen!"},
   };
   for (const Case& c : cases) {
     ui.answer(MessageAnswer::ok);
-    EXPECT_FALSE(loadDefinition(ctx, clock, c.name, &list)) << c.name;
+    EXPECT_FALSE(loadDefinition(ctx, clock, FilePath::fromNative(c.name), &list)) << c.name;
     ASSERT_NE(ui.lastMessage(), nullptr);
     EXPECT_EQ(ui.lastMessage()->text, c.message);
     EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::exclamation);
   }
   // A file that ends inside its rules is a short read, reported by the I/O dialog (Cancel).
   ui.answer(MessageAnswer::cancel);
-  EXPECT_FALSE(loadDefinition(ctx, clock, "/CUT.VR3", &list));
+  EXPECT_FALSE(loadDefinition(ctx, clock, "/CUT.VR3"_path, &list));
   // A missing file: error 2 through the I/O dialog.
   ui.answer(MessageAnswer::cancel);
-  EXPECT_FALSE(loadDefinition(ctx, clock, "/NONE.VR3", &list));
+  EXPECT_FALSE(loadDefinition(ctx, clock, "/NONE.VR3"_path, &list));
   EXPECT_EQ(ui.lastMessage()->text, "/NONE.VR3");
   EXPECT_EQ(list.count(), 1);
   EXPECT_TRUE(ui.exhausted());
@@ -141,7 +148,7 @@ TEST_F(DefinitionFileTest, RejectionsShowTheirMessageAndLoadNothing) {
 
 TEST_F(DefinitionFileTest, SaveWithQuestionAndAFailedWrite) {
   fs.putFile("/A.VR3", sampleFile());
-  auto d = loadDefinition(ctx, clock, "/A.VR3");
+  auto d = loadDefinition(ctx, clock, "/A.VR3"_path);
   ASSERT_TRUE(d);
   d->setModified(true);
   ui.answer(MessageAnswer::cancel);
@@ -171,7 +178,7 @@ TEST_F(DefinitionFileTest, SaveWithQuestionAndAFailedWrite) {
 }
 
 TEST_F(DefinitionFileTest, NewDefinitionDefaultsAndNames) {
-  auto f = newDefinition("/N.VR3", 'F', clock);
+  auto f = newDefinition("/N.VR3"_path, 'F', clock);
   ASSERT_TRUE(f);
   EXPECT_EQ(f->weekdayNames().size(), 10u);
   EXPECT_EQ(f->weekdayNames()[9], "10");
@@ -183,24 +190,65 @@ TEST_F(DefinitionFileTest, NewDefinitionDefaultsAndNames) {
   ASSERT_EQ(f->holidays().size(), 1u);
   EXPECT_EQ(f->holidays()[0], (Holiday{HolidayRule{}, "unbenutzt"}));
   EXPECT_TRUE(f->isModified());
-  EXPECT_EQ(newDefinition("/H.VR3", 'H', clock)->monthNames().size(), 13u);
-  EXPECT_FALSE(newDefinition("/Q.VR3", 'Q', clock));
+  EXPECT_EQ(newDefinition("/H.VR3"_path, 'H', clock)->monthNames().size(), 13u);
+  EXPECT_FALSE(newDefinition("/Q.VR3"_path, 'Q', clock));
 
   // NEU0000, NEU0001, ... in the current directory, skipping loaded names and files.
   CalendarList list;
-  EXPECT_EQ(nextNewDefinitionName(ctx, list), "/NEU0000.VR3");
-  list.addCalendar(newDefinition("/NEU0000.VR3", 'G', clock));
+  EXPECT_EQ(nextNewDefinitionName(ctx, list), "/NEU0000.VR3"_path);
+  list.addCalendar(newDefinition("/NEU0000.VR3"_path, 'G', clock));
   fs.putFile("/neu0001.vr3", "x");
-  EXPECT_EQ(nextNewDefinitionName(ctx, list), "/NEU0002.VR3");
+  EXPECT_EQ(nextNewDefinitionName(ctx, list), "/NEU0002.VR3"_path);
   // Past 9999 the count goes on without padding.
   for (int n = 2; n <= 9999; ++n) fs.putFile("/NEU" + std::string(n < 10 ? "000" : n < 100 ? "00" : n < 1000 ? "0" : "") + std::to_string(n) + ".VR3", "x");
-  EXPECT_EQ(nextNewDefinitionName(ctx, list), "/NEU10000.VR3");
+  EXPECT_EQ(nextNewDefinitionName(ctx, list), "/NEU10000.VR3"_path);
+}
+
+// A name is the system's: one beyond Windows-1252 is saved and read back under it.
+TEST_F(DefinitionFileTest, ADefinitionComesBackUnderTheNameItWasSavedAs) {
+  const FilePath lodz = FilePath::fromNative("/K/\xC5\x81\xC3\xB3" "d\xC5\xBA.VR3");
+  fs.makeDirectory(lodz.directory());
+  auto saved = newDefinition(lodz, 'J', clock);
+  ASSERT_TRUE(saveDefinition(ctx, *saved, false));
+  EXPECT_TRUE(fs.fileContent(lodz.heldName()));
+  EXPECT_EQ(prepareDefinitionFileName(ctx, FilePath::fromNative("/K/\xC5\x81\xC3\xB3" "d\xC5\xBA")), lodz);
+  auto loaded = loadDefinition(ctx, clock, lodz);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->fileName(), lodz);
+  EXPECT_EQ(loaded->typeLetter(), 'J');
+  EXPECT_TRUE(ui.shown().empty());
+}
+
+// On the real disk two spellings that differ in letter case are two files: the one given is
+// the one loaded, the other is not taken for it.
+struct DefinitionOnDiskTest : testing::TempDirectoryTest {};
+
+TEST_F(DefinitionOnDiskTest, OfTwoSpellingsTheOneGivenIsLoaded) {
+  PosixFileSystem fs;
+  ScriptedUi ui;
+  const FileContext ctx{fs, ui};
+  FixedClock clock{2451545};
+  for (const auto& [dirName, type] : {std::pair{"Daten", 'G'}, std::pair{"DATEN", 'H'}}) {
+    std::filesystem::create_directory(dir / dirName);
+    std::ofstream(dir / dirName / "P.VR3", std::ios::binary) << sampleFile(type);
+  }
+  CalendarList list;
+  for (const auto& [dirName, type] : {std::pair{"Daten", 'G'}, std::pair{"DATEN", 'H'}}) {
+    const FilePath given = FilePath::fromNative((dir / dirName / "P").string());
+    const FilePath prepared = prepareDefinitionFileName(ctx, given);
+    EXPECT_EQ(prepared.native(), (dir / dirName / "P.VR3").string());
+    auto d = loadDefinition(ctx, clock, prepared, &list);
+    ASSERT_TRUE(d) << dirName;
+    EXPECT_EQ(d->typeLetter(), type) << dirName;
+    list.addCalendar(std::move(d));  // both load: the first does not count as the second
+  }
+  EXPECT_TRUE(ui.shown().empty());
 }
 
 TEST_F(DefinitionFileTest, PreparingANameAddsTheExtensionInItsLetterCase) {
-  EXPECT_EQ(prepareDefinitionFileName(ctx, "/k/privat"), "/k/privat.vr3");
-  EXPECT_EQ(prepareDefinitionFileName(ctx, "/k/Privat"), "/k/Privat.VR3");
-  EXPECT_EQ(prepareDefinitionFileName(ctx, "/k/privat.vr2"), "/k/privat.vr2");
+  EXPECT_EQ(prepareDefinitionFileName(ctx, "/k/privat"_path), "/k/privat.vr3"_path);
+  EXPECT_EQ(prepareDefinitionFileName(ctx, "/k/Privat"_path), "/k/Privat.VR3"_path);
+  EXPECT_EQ(prepareDefinitionFileName(ctx, "/k/privat.vr2"_path), "/k/privat.vr2"_path);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "calendar_fixtures.h"
 #include "platform/clock.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -14,7 +16,7 @@ using testing::holidayRule;
 
 std::unique_ptr<CalendarDefinition> definition(char type, std::vector<Holiday> holidays = {}) {
   FixedClock clock(2451545);
-  auto d = newDefinition("/T.VR3", type, clock);
+  auto d = newDefinition("/T.VR3"_path, type, clock);
   d->setHolidays(std::move(holidays));
   return d;
 }

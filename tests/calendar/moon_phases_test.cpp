@@ -8,6 +8,8 @@
 #include "calendar/moon_tables.h"
 #include "platform/clock.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -62,7 +64,7 @@ TEST(MoonPhases, DefinitionsOfEverySystemAgreeOnTheMoment) {
   FixedClock clock(2451545);
   const DayNumber newMoon = gregorian::toDayNumber(6, 1, 2000);
   for (char type : std::string("GEJMNHF")) {
-    auto d = newDefinition("/X.VR3", type, clock);
+    auto d = newDefinition("/X.VR3"_path, type, clock);
     if (type == 'F') {
       // Phases before 1 Vendemiaire I are empty; the others are dates of the system.
       const MoonPhases phases = d->moonPhases(1, 1);

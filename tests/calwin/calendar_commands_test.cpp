@@ -11,6 +11,8 @@
 #include "fake_file_system.h"
 #include "shell/menu_table.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -28,8 +30,8 @@ struct CalendarCommandsTest : ::testing::Test {
   CalendarWindowList windows{ui};
   CalendarCommands commands{frame, fs, clock, list, windows};
 
-  CalendarDefinition& add(char type, const std::string& name) {
-    return list.addCalendar(plainDefinition(type, kJan1st2000, name));
+  CalendarDefinition& add(char type, const char* name) {
+    return list.addCalendar(plainDefinition(type, kJan1st2000, FilePath::fromNative(name)));
   }
 };
 
@@ -55,7 +57,7 @@ TEST_F(CalendarCommandsTest, OpeningWindowsNeedsACalendarAndAChoice) {
   add('G', "/A.VR3");
   CalendarDefinition& b = add('J', "/B.VR3");
   ui.answerDialogAs<ChooseCalendarDialog>([](ChooseCalendarDialog& d) {
-    EXPECT_EQ(d.fileNames, (std::vector<std::string>{"/A.VR3", "/B.VR3"}));
+    EXPECT_EQ(d.fileNames, (std::vector<FilePath>{"/A.VR3"_path, "/B.VR3"_path}));
     d.selected = 1;
     return kDialogOk;
   });
@@ -86,7 +88,7 @@ TEST_F(CalendarCommandsTest, SaveAsRenamesTheWindows) {
   w.onCaptionChanged = [&] { ++captions; };
   ui.answerFile("/b.vr3");
   frame.dispatch(cmd::calendarSaveAs);
-  EXPECT_EQ(a.fileName(), "/b.vr3");
+  EXPECT_EQ(a.fileName(), "/b.vr3"_path);
   EXPECT_EQ(captions, 1);
   EXPECT_EQ(w.caption(), "Kalender - /b.vr3");
   EXPECT_TRUE(fs.fileContent("/B.VR3").has_value());
@@ -95,7 +97,7 @@ TEST_F(CalendarCommandsTest, SaveAsRenamesTheWindows) {
   fs.putFile("/C.VR3", "old");
   ui.answerFile("/c.vr3").answer(MessageAnswer::no);
   frame.dispatch(cmd::calendarSaveAs);
-  EXPECT_EQ(a.fileName(), "/b.vr3");
+  EXPECT_EQ(a.fileName(), "/b.vr3"_path);
   EXPECT_EQ(fs.fileContent("/C.VR3"), "old");
   ASSERT_NE(ui.lastMessage(), nullptr);
   EXPECT_EQ(ui.lastMessage()->text, "Datei /C.VR3 \xFC" "berschreiben?");
@@ -104,7 +106,7 @@ TEST_F(CalendarCommandsTest, SaveAsRenamesTheWindows) {
   EXPECT_EQ(ui.lastMessage()->buttons, MessageButtons::yesNo);
   ui.answerFile("/c.vr3").answer(MessageAnswer::yes);
   frame.dispatch(cmd::calendarSaveAs);
-  EXPECT_EQ(a.fileName(), "/C.VR3");
+  EXPECT_EQ(a.fileName(), "/C.VR3"_path);
   EXPECT_NE(fs.fileContent("/C.VR3"), "old");
   EXPECT_EQ(captions, 2);
   EXPECT_TRUE(ui.exhausted());
@@ -130,7 +132,7 @@ TEST_F(CalendarCommandsTest, HolidaysThroughTheMenuAndTheCloseCheck) {
 TEST_F(CalendarCommandsTest, LoadsTheDefaultDefinitionFromTheSearchPath) {
   std::string image;
   {
-    auto d = plainDefinition('G', kJan1st2000, "/X.VR3");
+    auto d = plainDefinition('G', kJan1st2000, "/X.VR3"_path);
     const std::vector<std::uint8_t> bytes = encodeDefinitionFile(definitionImage(*d));
     image.assign(bytes.begin(), bytes.end());
   }

@@ -10,6 +10,8 @@
 #include "platform/bytes.h"
 #include "platform/profile.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -19,7 +21,7 @@ using testing::plainDefinition;
 TEST(CalendarWindowRecord, LayoutOfTheFields) {
   CalendarWindowRecord r;
   r.helpContext = 73;
-  r.fileName = "/D/V_KAL.VR3";
+  r.fileName = "/D/V_KAL.VR3"_path;
   r.current = kJan1st2000;
   r.paintRect = {1, 2, 300, -4};
   r.focusId = 313;
@@ -46,7 +48,7 @@ TEST(CalendarWindowRecord, LayoutOfTheFields) {
   EXPECT_EQ(encodeCalendarWindowRecord(CalendarWindowKind::month, r).size(), 100u);
   EXPECT_FALSE(decodeCalendarWindowRecord(CalendarWindowKind::calculations, bytes.data(), 100));
 
-  MonthGridRecord g{"/D/V_KAL.VR3", kJan1st2000, 20, 15, true};
+  MonthGridRecord g{"/D/V_KAL.VR3"_path, kJan1st2000, 20, 15, true};
   const auto grid = encodeMonthGridRecord(g);
   ASSERT_EQ(grid.size(), 89u);
   EXPECT_EQ(getI16(&grid[84]), 20);
@@ -63,10 +65,10 @@ TEST(CalendarWindowRecord, RestoreKeepsTheDateOnlyWithDatumMerken) {
   CalendarWindowList windows(ui);
   CalendarCommands commands(frame, fs, clock, list, windows);
   MemoryProfile profile;
-  CalendarDefinition& g = list.addCalendar(plainDefinition('G', kJan1st2000, "/A.VR3"));
+  CalendarDefinition& g = list.addCalendar(plainDefinition('G', kJan1st2000, "/A.VR3"_path));
 
   CalendarWindowRecord r;
-  r.fileName = "/a.vr3";
+  r.fileName = "/A.VR3"_path;
   r.current = kJan1st2000 + 100;
   r.startDate = kJan1st2000 - 5;
   r.minimized = true;
@@ -84,7 +86,7 @@ TEST(CalendarWindowRecord, RestoreKeepsTheDateOnlyWithDatumMerken) {
   EXPECT_EQ(g.currentDayNumber(), kJan1st2000 + 100);
 
   // A definition that cannot be loaded brings no window.
-  r.fileName = "/GONE.VR3";
+  r.fileName = "/GONE.VR3"_path;
   ui.answer(MessageAnswer::cancel);  // the I/O report of the missing file
   EXPECT_EQ(restoreCalendarWindow(CalendarWindowKind::info, r, commands, list, windows, profile, clock),
             nullptr);

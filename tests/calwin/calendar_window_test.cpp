@@ -7,6 +7,8 @@
 #include "calwin/parse_date.h"
 #include "calwin_fixture.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -23,7 +25,7 @@ struct CalendarWindowTest : ::testing::Test {
 
 TEST_F(CalendarWindowTest, CaptionsHelpContextsAndFocus) {
   ASSERT_TRUE(g);
-  g->setFileName("/DATA/V_KAL.VR3");
+  g->setFileName("/DATA/V_KAL.VR3"_path);
   CalendarWindow& month = windows.open(*g, CalendarWindowKind::month);
   CalendarWindow& info = windows.open(*g, CalendarWindowKind::info);
   CalendarWindow& calc = windows.open(*g, CalendarWindowKind::calculations);
@@ -44,7 +46,7 @@ TEST_F(CalendarWindowTest, CaptionsHelpContextsAndFocus) {
 
   int captions = 0;
   info.onCaptionChanged = [&] { ++captions; };
-  g->setFileName("/DATA/NEU.VR3");
+  g->setFileName("/DATA/NEU.VR3"_path);
   windows.broadcastRenamed(*g);
   EXPECT_EQ(captions, 1);
   EXPECT_EQ(info.caption(), "Informationen - /DATA/NEU.VR3");

@@ -20,12 +20,12 @@ inline std::unique_ptr<CalendarDefinition> loadDefaultDefinition(DayNumber today
   PosixFileSystem fs;
   ScriptedUi ui;
   FixedClock clock(today);
-  return loadDefinition(FileContext{fs, ui}, clock, std::string(Q4_BIN_DIR) + "/V_Kal.VR3");
+  return loadDefinition(FileContext{fs, ui}, clock, FilePath::fromNative(std::string(Q4_BIN_DIR) + "/V_Kal.VR3"));
 }
 
 // A new definition of a type (names "1".."7", one unused holiday) at `today`.
 inline std::unique_ptr<CalendarDefinition> plainDefinition(char type, DayNumber today = kJan1st2000,
-                                                           const std::string& name = "/T/NEU.VR3") {
+                                                           const FilePath& name = FilePath::fromNative("/T/NEU.VR3")) {
   FixedClock clock(today);
   auto definition = newDefinition(name, type, clock);
   definition->setModified(false);

@@ -33,7 +33,7 @@ TEST(MakeVr3FuzzRegression, AFileThatWouldGiveAnUnreadableDefinitionIsInvalid) {
     testing::FakeFileSystem fs;
     fs.putFile("/K.VR2", headerOnly(c.type, c.holidays));
     std::ostringstream out;
-    EXPECT_EQ(runMakeVr3({"/K.VR2"}, fs, out), kMakeVr3ExitInvalid);
+    EXPECT_EQ(runMakeVr3({FilePath::fromNative("/K.VR2")}, fs, out), kMakeVr3ExitInvalid);
     EXPECT_NE(out.str().find("Datei /K.VR2 ung\xC3\xBCltig!\n"), std::string::npos) << out.str();
     EXPECT_FALSE(fs.fileContent("/K.VR3"));
   }
@@ -41,7 +41,7 @@ TEST(MakeVr3FuzzRegression, AFileThatWouldGiveAnUnreadableDefinitionIsInvalid) {
   testing::FakeFileSystem fs;
   fs.putFile("/K.VR2", headerOnly('G', 0));
   std::ostringstream out;
-  EXPECT_EQ(runMakeVr3({"/K.VR2"}, fs, out), 0);
+  EXPECT_EQ(runMakeVr3({FilePath::fromNative("/K.VR2")}, fs, out), 0);
   ASSERT_TRUE(fs.fileContent("/K.VR3"));
   const std::string vr3 = *fs.fileContent("/K.VR3");
   DefinitionImage image;

@@ -11,6 +11,7 @@
 #include "calendar/calendar_definition_format.h"
 #include "convert/make_vr3.h"
 #include "fake_file_system.h"
+#include "path_lists.h"
 #include "platform/codepage.h"
 #include "run_program.h"
 
@@ -70,7 +71,7 @@ std::string expectedVr3(const std::vector<std::string>& names, int holidays,
 
 int run(FakeFileSystem& fs, const std::vector<std::string>& args, std::string& output) {
   std::ostringstream out;
-  const int code = runMakeVr3(args, fs, out);
+  const int code = runMakeVr3(testing::pathsOf(args), fs, out);
   output = out.str();
   return code;
 }
@@ -105,6 +106,9 @@ TEST(MakeVr3, UsageAndMessages) {
   }
   EXPECT_EQ(run(fs, {"/K/FEHLT"}, out), 3);  // its folder is missing too
   EXPECT_EQ(out, kTitle + "Datei /K/FEHLT.VR2 nicht gefunden!\n");
+  // A name beyond Windows-1252 is printed as the system spells it, in UTF-8.
+  EXPECT_EQ(run(fs, {"/K/\xC5\x81\xC3\xB3" "d\xC5\xBA"}, out), 3);
+  EXPECT_EQ(out, kTitle + "Datei /K/\xC5\x81\xC3\xB3" "d\xC5\xBA.vr2 nicht gefunden!\n");  // the extension follows its letters
 
   // The first nine characters of the signature are free; the tenth is not.
   std::string other(kVr2Signature);

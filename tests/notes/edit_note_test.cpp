@@ -49,7 +49,7 @@ struct EditNoteTest : ::testing::Test {
       TextEditField field;
       d.editor.attach(field);
       shownText = field.text();
-      caption = d.editor.caption();
+      caption = d.editor.caption().native();
       act(d.editor, field);
       if (button == kDialogOk) d.editor.accept();
       d.editor.detach();

@@ -75,7 +75,7 @@ struct NoteEditorTest : ::testing::Test {
 TEST_F(NoteEditorTest, AttachingShowsTheNoteUnmodified) {
   EXPECT_EQ(field.text(), "Anfang");
   EXPECT_FALSE(field.modified());
-  EXPECT_EQ(editor.caption(), "/A/TERMINE/00000003.NTZ");
+  EXPECT_EQ(editor.caption().native(), "/A/TERMINE/00000003.NTZ");
   editor.accept();
   EXPECT_TRUE(editor.accepted());
   EXPECT_FALSE(editor.textChanged());
@@ -276,7 +276,7 @@ TEST_F(NoteEditorTest, NewNoteTakesTheFirstFreeNumberAndClearsTheText) {
   field.type(" mehr");
   editor.command(note_cmd::newNote);
   EXPECT_EQ(editor.noteNumber(), 2);
-  EXPECT_EQ(editor.caption(), "/A/TERMINE/00000002.NTZ");
+  EXPECT_EQ(editor.caption().native(), "/A/TERMINE/00000002.NTZ");
   EXPECT_EQ(field.text(), "");
   EXPECT_FALSE(field.modified());
   EXPECT_EQ(fs.fileContent("/A/TERMINE/00000003.NTZ"), "drei");  // the previous note stays

@@ -5,6 +5,8 @@
 #include "../appwin/appwin_fixture.h"
 #include "print/day_overview.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -22,7 +24,7 @@ class DayAppointmentsTest : public AppwinTest {
 };
 
 TEST_F(DayAppointmentsTest, ThePeriodIsReadByDayWithTextsAndNotes) {
-  AppointmentFileDays days(rig.store, "/T.TQ4", kFriday, kFriday + 1, true, calendars, clock);
+  AppointmentFileDays days(rig.store, "/T.TQ4"_path, kFriday, kFriday + 1, true, calendars, clock);
   ASSERT_TRUE(days.ok());
   std::vector<DayAppointment> out;
   ASSERT_TRUE(days.appointmentsOf(kFriday, out));
@@ -41,14 +43,14 @@ TEST_F(DayAppointmentsTest, ThePeriodIsReadByDayWithTextsAndNotes) {
   ASSERT_TRUE(days.appointmentsOf(kFriday - 1, out));
   EXPECT_TRUE(out.empty()) << "outside the period";
 
-  AppointmentFileDays withoutNotes(rig.store, "/T.TQ4", kFriday, kFriday, false, calendars, clock);
+  AppointmentFileDays withoutNotes(rig.store, "/T.TQ4"_path, kFriday, kFriday, false, calendars, clock);
   ASSERT_TRUE(withoutNotes.appointmentsOf(kFriday, out));
   EXPECT_FALSE(out[0].note);
 }
 
 TEST_F(DayAppointmentsTest, AFileThatCannotBeOpenedIsNotOk) {
   ui.answer(MessageAnswer::ok);
-  AppointmentFileDays days(rig.store, "/FEHLT.TQ4", kFriday, kFriday, true, calendars, clock);
+  AppointmentFileDays days(rig.store, "/FEHLT.TQ4"_path, kFriday, kFriday, true, calendars, clock);
   EXPECT_FALSE(days.ok());
   EXPECT_EQ(ui.messages(), std::vector<std::string>{"Datei /FEHLT.TQ4 nicht gefunden!"});
   EXPECT_FALSE(fs.exists("/FEHLT.TQ4")) << "the overview creates no file";

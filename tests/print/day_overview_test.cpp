@@ -16,6 +16,8 @@
 #include "print/day_overview_dialogs.h"
 #include "scripted_ui.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -31,7 +33,7 @@ class DayOverviewTest : public ::testing::Test {
   DayOverviewTest() {
     printer.config.charWidth = 10;
     printer.config.lineHeight = 20;
-    auto def = newDefinition("/D/V_KAL.VR3", 'G', clock);
+    auto def = newDefinition("/D/V_KAL.VR3"_path, 'G', clock);
     testing::setGermanNames(*def);
     def->setHolidays({{holidayRule('D', 1), "Neujahr"}, {holidayRule('D', 359), "1. Weihnachtstag"},
                       {holidayRule('D', 358, 0), "Heiligabend"}});
@@ -187,7 +189,7 @@ TEST_F(DayOverviewTest, TheSecondaryCalendarAppearsOnlyWhenThereIsOne) {
 
   // A Julian calendar as the secondary one: 21 December is 8 December there, with the
   // letter; the main calendar stays first.
-  auto julian = newDefinition("/D/JULIAN.VR3", 'J', clock);
+  auto julian = newDefinition("/D/JULIAN.VR3"_path, 'J', clock);
   testing::setGermanNames(*julian);
   CalendarDefinition& j = calendars.addCalendar(std::move(julian));
   calendars.setMainAndSecondary(main, &j);
@@ -210,7 +212,7 @@ TEST_F(DayOverviewTest, TheJulianPeriodYearFollowsTheMainCalendar) {
   period(dn(5, 1, 2027), dn(5, 1, 2027));
   ASSERT_TRUE(print());
   EXPECT_NE(printer.findText("6740, "), nullptr);
-  auto julian = newDefinition("/D/JULIAN.VR3", 'J', clock);
+  auto julian = newDefinition("/D/JULIAN.VR3"_path, 'J', clock);
   testing::setGermanNames(*julian);
   CalendarDefinition& j = calendars.addCalendar(std::move(julian));
   calendars.setMainAndSecondary(&j, nullptr);
@@ -481,14 +483,14 @@ TEST_F(DayCommandTest, TheDialogChecksItsNumbersInOrder) {
     shownStart = d.startText;
     d.writingLines = "7";
     d.pageFeed = 1;
-    d.fileName = "/T/PRIVAT.TQ4";
+    d.fileName = FilePath::fromNative("/T/PRIVAT.TQ4");
     return kDialogOk;
   });
   run();
   EXPECT_EQ(shownStart, "20.12. 2026");
   EXPECT_EQ(settings.writingLines, 7);
   EXPECT_EQ(settings.pageFeed, 1);
-  EXPECT_EQ(settings.appointmentFile, "/T/PRIVAT.TQ4");
+  EXPECT_EQ(settings.appointmentFile.native(), "/T/PRIVAT.TQ4");
 }
 
 TEST_F(DayCommandTest, SubDialogsEditTheirSettingsAndCancelDiscardsThem) {
@@ -572,12 +574,12 @@ TEST_F(DayCommandTest, AChosenFileNameIsKeptWholeForTheRun) {
   ui.answerFile(name);
   std::string shown;
   ui.answerDialogAs<DayOverviewDialog>([&](DayOverviewDialog& d) {
-    shown = d.fileName;
+    shown = d.fileName.native();
     return kDialogOk;
   });
   run();
   EXPECT_EQ(shown, name);
-  EXPECT_EQ(settings.appointmentFile, name);
+  EXPECT_EQ(settings.appointmentFile.native(), name);
 }
 
 TEST_F(DayCommandTest, AFontChosenForHeaderOrDateDoesNotBecomeTheUnsetBaseFont) {

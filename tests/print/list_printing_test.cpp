@@ -9,6 +9,8 @@
 #include "fake_print_device.h"
 #include "scripted_ui.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -21,7 +23,7 @@ class ListPrintingTest : public ::testing::Test {
   ListPrintingTest() {
     printer.config.charWidth = 10;
     printer.config.lineHeight = 20;
-    calendars.addCalendar(newDefinition("/D/V_KAL.VR3", 'G', clock));
+    calendars.addCalendar(newDefinition("/D/V_KAL.VR3"_path, 'G', clock));
     add(gregorian::toDayNumber(3, 5, 1993), 9, 30, "Zahnarzt");
     add(gregorian::toDayNumber(4, 5, 1993), kNoTime, kNoTime, "Urlaub");
     add(gregorian::toDayNumber(5, 5, 1993), 14, 0, std::string(300, 'x').substr(0, 255));

@@ -14,6 +14,8 @@
 #include "fake_file_system.h"
 #include "scripted_ui.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -122,7 +124,7 @@ TEST(DayOverviewSettingsTest, EveryFieldRoundTrips) {
   s.ruleDistance = 97;
   s.dayRule = 4;
   s.insertAppointments = 0;
-  s.appointmentFile = "/HOME/Q4/PRIVAT.TQ4";
+  s.appointmentFile = "/HOME/Q4/PRIVAT.TQ4"_path;
   s.justified = 0;
   s.hyphenation = 0;
   s.leftIndent = 42;
@@ -160,16 +162,16 @@ class PrinterSettingsFileTest : public ::testing::Test {
 TEST_F(PrinterSettingsFileTest, TheCurrentGenerationHasItsHeaderAndRoundTrips) {
   settings.year.year = 2026;
   settings.year.marginLeft = 20;
-  settings.day.appointmentFile = "A.TQ4";
+  settings.day.appointmentFile = "A.TQ4"_path;
   const std::vector<std::uint8_t> bytes = encodePrinterSettingsFile(settings);
   ASSERT_EQ(bytes.size(), 516u);
   EXPECT_EQ(bytesAsString(bytes).substr(0, 32), std::string("Drucker-Einstellungen f\xFCr Q4 V2\x1A"));
   EXPECT_EQ(getI16(bytes.data() + 32 + 28), 2026);
 
-  ASSERT_TRUE(savePrinterSettings(ctx, "/P/A4.PDF", settings));
+  ASSERT_TRUE(savePrinterSettings(ctx, "/P/A4.PDF"_path, settings));
   EXPECT_EQ(fs.fileContent("/P/A4.PDF"), bytesAsString(bytes));
   PrinterSettings loaded;
-  EXPECT_EQ(loadPrinterSettings(ctx, "/P/A4.PDF", loaded), SettingsLoad::loaded);
+  EXPECT_EQ(loadPrinterSettings(ctx, "/P/A4.PDF"_path, loaded), SettingsLoad::loaded);
   EXPECT_EQ(loaded.year, settings.year);
   EXPECT_EQ(loaded.day, settings.day);
 }
@@ -185,7 +187,7 @@ TEST_F(PrinterSettingsFileTest, TheOlderGenerationLoadsWithNotesSwitchedOn) {
   ASSERT_EQ(old.size(), 512u);
   fs.putFile("/P/ALT.PDF", old);
 
-  EXPECT_EQ(loadPrinterSettings(ctx, "/P/ALT.PDF", settings), SettingsLoad::loaded);
+  EXPECT_EQ(loadPrinterSettings(ctx, "/P/ALT.PDF"_path, settings), SettingsLoad::loaded);
   EXPECT_EQ(settings.year.year, 1995);
   EXPECT_EQ(settings.day.leftIndent, 17);
   EXPECT_EQ(settings.day.insertNotes, 1);
@@ -196,7 +198,7 @@ TEST_F(PrinterSettingsFileTest, AFileOfAnotherKindIsRefusedWithItsNameAndChanges
     fs.putFile("/P/FREMD.PDF", content);
     settings.year.year = 1234;
     ui.answer(MessageAnswer::ok);
-    EXPECT_EQ(loadPrinterSettings(ctx, "/P/FREMD.PDF", settings), SettingsLoad::invalid);
+    EXPECT_EQ(loadPrinterSettings(ctx, "/P/FREMD.PDF"_path, settings), SettingsLoad::invalid);
     EXPECT_EQ(settings.year.year, 1234);
     ASSERT_NE(ui.lastMessage(), nullptr);
     EXPECT_EQ(ui.lastMessage()->text, "/P/FREMD.PDF");
@@ -215,7 +217,7 @@ TEST_F(PrinterSettingsFileTest, GivingUpOnTheDayBlockKeepsTheYearBlockRead) {
   fs.addFault(testing::failAt(3, testing::FsOp::read, 162));
   ui.answer(MessageAnswer::cancel);
 
-  EXPECT_EQ(loadPrinterSettings(ctx, "/P/A.PDF", settings), SettingsLoad::ioFailed);
+  EXPECT_EQ(loadPrinterSettings(ctx, "/P/A.PDF"_path, settings), SettingsLoad::ioFailed);
   EXPECT_EQ(settings.year.year, 2001);
   EXPECT_EQ(settings.day.leftIndent, 5);
   EXPECT_EQ(fs.openHandles(), 0);
@@ -224,7 +226,7 @@ TEST_F(PrinterSettingsFileTest, GivingUpOnTheDayBlockKeepsTheYearBlockRead) {
 TEST_F(PrinterSettingsFileTest, AFailedWriteIsRetriedOnYes) {
   fs.addFault(testing::failAt(1, testing::FsOp::write, 101));
   ui.answer(MessageAnswer::yes);
-  ASSERT_TRUE(savePrinterSettings(ctx, "/P/B.PDF", settings));
+  ASSERT_TRUE(savePrinterSettings(ctx, "/P/B.PDF"_path, settings));
   EXPECT_EQ(fs.fileContent("/P/B.PDF")->size(), 516u);
   EXPECT_TRUE(ui.exhausted());
 }
@@ -245,7 +247,7 @@ TEST_F(PrinterSettingsFileTest, AFailedSaveKeepsTheOldFile) {
     fs.setFreeSpace(c.freeSpace);
     if (c.fault) fs.addFault(*c.fault);
     ui.answer(MessageAnswer::cancel);
-    EXPECT_FALSE(savePrinterSettings(ctx, "/P/B.PDF", settings));
+    EXPECT_FALSE(savePrinterSettings(ctx, "/P/B.PDF"_path, settings));
     EXPECT_EQ(fs.fileContent("/P/B.PDF"), "bisher");
     EXPECT_EQ(fs.allFiles(), std::vector<std::string>{"/P/B.PDF"});
     EXPECT_TRUE(ui.exhausted());
@@ -270,10 +272,10 @@ TEST_F(PrinterSettingsFileTest, ThePrinterSetupTravelsInTheUnusedBytes) {
 
   PrinterSettings loaded;
   loaded.setup.printer = "buero";
-  ASSERT_EQ(loadPrinterSettings(ctx, "/P/MIT.PDF", loaded), SettingsLoad::loaded);
+  ASSERT_EQ(loadPrinterSettings(ctx, "/P/MIT.PDF"_path, loaded), SettingsLoad::loaded);
   EXPECT_EQ(loaded.setup, settings.setup);
   loaded.setup = {"buero", PaperSize::a5, PaperOrientation::portrait, 2};
-  ASSERT_EQ(loadPrinterSettings(ctx, "/P/OHNE.PDF", loaded), SettingsLoad::loaded);
+  ASSERT_EQ(loadPrinterSettings(ctx, "/P/OHNE.PDF"_path, loaded), SettingsLoad::loaded);
   EXPECT_EQ(loaded.setup, (PrinterSetup{"buero", PaperSize::a5, PaperOrientation::portrait, 2}));
   EXPECT_EQ(loaded.year, settings.year);
 }
@@ -285,7 +287,7 @@ TEST_F(PrinterSettingsFileTest, SettingsFilesAreNamedAndRecognisedAsSuch) {
   ui.answerFile("/P/A4");
   commands.save();
   EXPECT_TRUE(fs.fileContent("/P/A4.PDF").has_value());
-  EXPECT_EQ(commands.printerSettingsName(), "/P/A4.PDF");
+  EXPECT_EQ(commands.printerSettingsName(), "/P/A4.PDF"_path);
   ui.answerFile("/P/BRIEF.VOR");
   commands.save();
   EXPECT_TRUE(fs.fileContent("/P/BRIEF.VOR").has_value()) << "an extension of its own is kept";
@@ -304,9 +306,9 @@ TEST_F(PrinterSettingsFileTest, SettingsFilesAreNamedAndRecognisedAsSuch) {
 }
 
 TEST(PrinterSettingsMenuTest, TheMenuTextCarriesOnlyTheLastName) {
-  EXPECT_EQ(printerSettingsMenuText("Einstellungen l&aden...", "/P/A4.PDF"),
+  EXPECT_EQ(printerSettingsMenuText("Einstellungen l&aden...", "/P/A4.PDF"_path),
             "Einstellungen l&aden... (/P/A4.PDF)");
-  EXPECT_EQ(printerSettingsMenuText("Einstellungen l&aden... (/P/A4.PDF)", "/P/A5.PDF"),
+  EXPECT_EQ(printerSettingsMenuText("Einstellungen l&aden... (/P/A4.PDF)", "/P/A5.PDF"_path),
             "Einstellungen l&aden... (/P/A5.PDF)");
 }
 
@@ -319,7 +321,7 @@ TEST_F(PrinterSettingsFileTest, CommandsSaveAskBeforeOverwritingAndLoadRenamesTh
   settings.year.year = 1999;
   ui.answerFile("/P/EINS.PDF");
   commands.save();
-  EXPECT_EQ(commands.printerSettingsName(), "/P/EINS.PDF");
+  EXPECT_EQ(commands.printerSettingsName(), "/P/EINS.PDF"_path);
   ui.answerFile("/P/ZWEI.PDF");
   settings.year.year = 2000;
   commands.save();
@@ -342,7 +344,7 @@ TEST_F(PrinterSettingsFileTest, CommandsSaveAskBeforeOverwritingAndLoadRenamesTh
 
   ui.answerFile(std::nullopt);
   commands.load();
-  EXPECT_EQ(commands.printerSettingsName(), "/P/ZWEI.PDF");
+  EXPECT_EQ(commands.printerSettingsName(), "/P/ZWEI.PDF"_path);
   EXPECT_TRUE(ui.exhausted());
 }
 
@@ -350,9 +352,9 @@ TEST_F(PrinterSettingsFileTest, CommandsSaveAskBeforeOverwritingAndLoadRenamesTh
 // too long for it or with characters it cannot hold is refused with a message rather than
 // written cut or with '?', so nothing of the file is written.
 TEST_F(PrinterSettingsFileTest, SavingRefusesAnAppointmentFileNameItsFieldCannotHold) {
-  const std::pair<std::string, const char*> cases[] = {
-      {"/P/" + std::string(80, 't') + "/PRIVAT.TQ4", kTextNameTooLong},
-      {FilePath::fromNative("/tmp/\xC5\x81\xC3\xB3" "d\xC5\xBA/P.TQ4").heldName(), kTextNameNotStorable},
+  const std::pair<FilePath, const char*> cases[] = {
+      {FilePath::fromNative("/P/" + std::string(80, 't') + "/PRIVAT.TQ4"), kTextNameTooLong},
+      {FilePath::fromNative("/tmp/\xC5\x81\xC3\xB3" "d\xC5\xBA/P.TQ4"), kTextNameNotStorable},
   };
   for (const auto& [name, message] : cases) {
     ScriptedUi asked;
@@ -360,7 +362,7 @@ TEST_F(PrinterSettingsFileTest, SavingRefusesAnAppointmentFileNameItsFieldCannot
     settings.day.appointmentFile = name;
     asked.answer(MessageAnswer::ok);
     commands.save();  // refused before a name is asked for
-    EXPECT_EQ(asked.lastMessage()->text, insertName(message, name));
+    EXPECT_EQ(asked.lastMessage()->text, insertName(message, name.heldName()));
     EXPECT_EQ(asked.shown().size(), 1u);
     EXPECT_TRUE(commands.printerSettingsName().empty());
     EXPECT_TRUE(asked.exhausted());

@@ -15,6 +15,8 @@
 #include "print/year_overview_dialogs.h"
 #include "scripted_ui.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -25,7 +27,7 @@ using testing::ScriptedUi;
 using testing::setGermanNames;
 
 std::unique_ptr<CalendarDefinition> german(Clock& clock, char letter = 'G') {
-  auto def = newDefinition("/D/V_KAL.VR3", letter, clock);
+  auto def = newDefinition("/D/V_KAL.VR3"_path, letter, clock);
   if (letter == 'H') return def;
   setGermanNames(*def);
   def->setHolidays({{holidayRule('D', 1), "Neujahr"},
@@ -366,7 +368,7 @@ TEST_F(YearCommandTest, ChecksShowTheFirstBadFieldAndKeepTheDialogOpen) {
 }
 
 TEST_F(YearCommandTest, YearZeroIsRefusedWhereTheRangeHoldsIt) {
-  calendars.addCalendar(newDefinition("/D/JUL.VR3", 'J', clock));
+  calendars.addCalendar(newDefinition("/D/JUL.VR3"_path, 'J', clock));
   answer([](YearOverviewDialog& d) { d.year = "0"; }, kDialogOk);
   ui.answer(MessageAnswer::ok);
   answer([](YearOverviewDialog& d) { d.year = "-44"; }, kDialogOk);

@@ -51,7 +51,7 @@ struct AppointmentWindowViewTest : ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     CalendarDesk* calendars = calendarDeskOf(frame);
     ASSERT_NE(calendars, nullptr);
-    ASSERT_NE(calendars->commands().loadByName(std::string(Q4_BIN_DIR) + "/V_Kal.VR3"), nullptr);
+    ASSERT_NE(calendars->commands().loadByName(FilePath::fromNative(std::string(Q4_BIN_DIR) + "/V_Kal.VR3")), nullptr);
     frame.show();
     name = QDir(dir.path()).filePath("TEST.TQ4").toStdString();
     AppointmentDesk* desk = appointmentDeskOf(frame);
@@ -81,7 +81,7 @@ struct AppointmentWindowViewTest : ::testing::Test {
 TEST_F(AppointmentWindowViewTest, OpensShowsLinesAndDeletesThroughTheMenu) {
   EXPECT_TRUE(model.isEnabled(cmd::fileLoad));
   EXPECT_TRUE(model.isEnabled(cmd::loadToday));  // a calendar is loaded
-  ASSERT_TRUE(openAppointmentFileWindow(frame, name));
+  ASSERT_TRUE(openAppointmentFileWindow(frame, FilePath::fromNative(name)));
   QApplication::processEvents();
   AppointmentWindowView* view = appointmentDeskOf(frame)->activeView();
   ASSERT_NE(view, nullptr);
@@ -153,7 +153,7 @@ TEST_F(AppointmentWindowViewTest, AWindowOnAFileWithATimeGridShowsTheWholeStatus
   };
 
   // A grid set while the window is open: the window grows with its status.
-  ASSERT_TRUE(openAppointmentFileWindow(frame, name));
+  ASSERT_TRUE(openAppointmentFileWindow(frame, FilePath::fromNative(name)));
   QApplication::processEvents();
   AppointmentWindowView* before = desk->activeView();
   ASSERT_NE(before, nullptr);
@@ -164,7 +164,7 @@ TEST_F(AppointmentWindowViewTest, AWindowOnAFileWithATimeGridShowsTheWholeStatus
   EXPECT_GE(before->statusArea()->width(), statusEnd(*before));
 
   // A window opened on the file has room for it from the start.
-  ASSERT_TRUE(openAppointmentFileWindow(frame, name));
+  ASSERT_TRUE(openAppointmentFileWindow(frame, FilePath::fromNative(name)));
   releaseAppointmentFile(file);
   QApplication::processEvents();
   AppointmentWindowView* view = desk->activeView();
@@ -176,7 +176,7 @@ TEST_F(AppointmentWindowViewTest, AWindowOnAFileWithATimeGridShowsTheWholeStatus
 }
 
 TEST_F(AppointmentWindowViewTest, ADoubleClickEditsTheLineAsEnterDoes) {
-  ASSERT_TRUE(openAppointmentFileWindow(frame, name));
+  ASSERT_TRUE(openAppointmentFileWindow(frame, FilePath::fromNative(name)));
   QApplication::processEvents();
   QAbstractItemView* list = appointmentDeskOf(frame)->activeView()->listBox();
   auto doubleClickOpensADialog = [list] {
@@ -201,7 +201,7 @@ TEST_F(AppointmentWindowViewTest, ADoubleClickEditsTheLineAsEnterDoes) {
 }
 
 TEST_F(AppointmentWindowViewTest, RowsFollowTheLinesOneByOne) {
-  ASSERT_TRUE(openAppointmentFileWindow(frame, name));
+  ASSERT_TRUE(openAppointmentFileWindow(frame, FilePath::fromNative(name)));
   QApplication::processEvents();
   AppointmentWindowView* view = appointmentDeskOf(frame)->activeView();
   QAbstractItemView* list = view->listBox();

@@ -65,7 +65,7 @@ struct CalendarDialogViewsTest : ::testing::Test {
   CalendarDefinition* calendar = nullptr;
 
   void SetUp() override {
-    auto loaded = loadDefinition(FileContext{fs, ui}, clock, std::string(Q4_BIN_DIR) + "/V_Kal.VR3");
+    auto loaded = loadDefinition(FileContext{fs, ui}, clock, FilePath::fromNative(std::string(Q4_BIN_DIR) + "/V_Kal.VR3"));
     ASSERT_TRUE(loaded);
     calendar = &list.addCalendar(std::move(loaded));
   }
@@ -210,7 +210,7 @@ TEST_F(CalendarDialogViewsTest, RuleKindAndRuleDialogs) {
 
 TEST_F(CalendarDialogViewsTest, ChooseCalendarAndType) {
   ChooseCalendarDialog choose;
-  choose.fileNames = {"/A.VR3", "/B.VR3"};
+  choose.fileNames = {FilePath::fromNative("/A.VR3"), FilePath::fromNative("/B.VR3")};
   whenModalShown([](QWidget* modal) {
     EXPECT_EQ(modal->windowTitle(), QString::fromUtf8("Kalender wählen"));
     expectHelpButton(modal);

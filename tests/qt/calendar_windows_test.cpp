@@ -34,7 +34,7 @@ struct CalendarWindowsTest : ::testing::Test {
     ui.setParentWidget(&frame);
     desk = calendarDeskOf(frame);
     ASSERT_NE(desk, nullptr);
-    calendar = desk->commands().loadByName(std::string(Q4_BIN_DIR) + "/V_Kal.VR3");
+    calendar = desk->commands().loadByName(FilePath::fromNative(std::string(Q4_BIN_DIR) + "/V_Kal.VR3"));
     ASSERT_NE(calendar, nullptr);
     calendar->setCurrent(15, 2, 2010);
     frame.show();
@@ -56,7 +56,7 @@ TEST_F(CalendarWindowsTest, MonthGridPaintsTitleAndInvertedCurrentDay) {
   EXPECT_TRUE(frame.action(cmd::calendarShow)->isEnabled());
   CalendarWindowView* view = open(cmd::calendarShow);
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->windowTitle(), QString::fromStdString("Kalender - " + calendar->fileName()));
+  EXPECT_EQ(view->windowTitle(), QString::fromStdString("Kalender - " + calendar->fileName().native()));
   MonthGridWidget* grid = view->grid();
   ASSERT_NE(grid, nullptr);
 

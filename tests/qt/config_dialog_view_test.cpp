@@ -12,7 +12,10 @@
 
 #include "qt/main_frame.h"
 #include "qt/qt_ui.h"
+#include "path_lists.h"
 #include "shell/config_dialog.h"
+
+using namespace q4::path_literals;
 #include "shell/main_window_model.h"
 #include "shell/menu_table.h"
 #include "qt_test_app.h"
@@ -25,10 +28,10 @@ using testing::whenModalShown;
 TEST(ConfigDialogView, ShowsTheRecordSwitchesListsAndTakesTheFieldsOnOk) {
   QtUi ui;
   Configuration config;
-  config.configFileName = "/HOME/ANNA/PRIVAT.CFG";
-  config.printerDefinition = "/HOME/ANNA/LASER.PDF";
-  config.shownCalendars = {"/K/EINS.VR3", "/K/ZWEI.VR3"};
-  config.wholeFiles = {"/D/A.TQ4"};
+  config.configFileName = "/HOME/ANNA/PRIVAT.CFG"_path;
+  config.printerDefinition = "/HOME/ANNA/LASER.PDF"_path;
+  config.shownCalendars = testing::pathsOf({"/K/EINS.VR3", "/K/ZWEI.VR3"});
+  config.wholeFiles = testing::pathsOf({"/D/A.TQ4"});
   config.askPast = true;
   ConfigDialog dialog(config);
   whenModalShown([](QWidget* modal) {

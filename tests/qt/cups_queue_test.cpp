@@ -25,6 +25,8 @@
 #include "qt/qt_print_device.h"
 #include "scripted_ui.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -177,7 +179,7 @@ TEST(CupsQueueChild, PrintsAYearOverviewToTheQueue) {
   const QString queue = qEnvironmentVariable("Q4_CUPS_QUEUE");
   if (queue.isEmpty()) GTEST_SKIP() << "runs as the child of CupsQueueTest";
   FixedClock clock(2461395);
-  auto calendar = newDefinition("/D/V_KAL.VR3", 'G', clock);
+  auto calendar = newDefinition("/D/V_KAL.VR3"_path, 'G', clock);
   testing::ScriptedUi ui;
   PrinterSetup setup{queue.toStdString(), PaperSize::a4, PaperOrientation::landscape, 1};
   bool askedForFile = false;

@@ -23,6 +23,8 @@
 #include "shell/main_window_model.h"
 #include "shell/menu_table.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -41,7 +43,7 @@ TEST(DayOverviewViews, TheCommandOpensTheDialogOnTheRunsSettings) {
   CalendarDesk* desk = calendarDeskOf(frame);
   ASSERT_NE(desk, nullptr);
   FixedClock clock{2461396};
-  desk->calendars().addCalendar(newDefinition("/D/V_KAL.VR3", 'G', clock));
+  desk->calendars().addCalendar(newDefinition("/D/V_KAL.VR3"_path, 'G', clock));
   EXPECT_TRUE(model.isEnabled(cmd::printDayOverview));
   EXPECT_TRUE(frame.action(cmd::printDayOverview)->isEnabled());
   PrinterSettings* settings = printerSettingsOf(frame);
@@ -68,7 +70,7 @@ TEST(DayOverviewViews, OneHelpButtonDatesBesideTheirButtonsAndThePlaceKeptDuring
   ui.setParentWidget(&frame);
   frame.show();
   FixedClock clock{2461396};
-  calendarDeskOf(frame)->calendars().addCalendar(newDefinition("/D/V_KAL.VR3", 'G', clock));
+  calendarDeskOf(frame)->calendars().addCalendar(newDefinition("/D/V_KAL.VR3"_path, 'G', clock));
 
   QRect first;
   bool pictureBehindHeader = false;

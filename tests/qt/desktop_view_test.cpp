@@ -99,7 +99,7 @@ struct DesktopViewTest : ::testing::Test {
   void fill(Frame& f, bool everyKind = false) {
     CalendarDesk* calendars = calendarDeskOf(f.frame);
     ASSERT_NE(calendars, nullptr);
-    ASSERT_NE(calendars->commands().loadByName(std::string(Q4_BIN_DIR) + "/V_Kal.VR3"), nullptr);
+    ASSERT_NE(calendars->commands().loadByName(FilePath::fromNative(std::string(Q4_BIN_DIR) + "/V_Kal.VR3")), nullptr);
     f.frame.setGeometry(40, 30, 900, 700);
     f.frame.show();
     f.model.dispatch(cmd::calendarShow);
@@ -116,10 +116,10 @@ struct DesktopViewTest : ::testing::Test {
     file->modified = true;
     ASSERT_TRUE(closeAppointmentFile(*file, false));
     releaseAppointmentFile(file);
-    ASSERT_TRUE(openAppointmentFileWindow(f.frame, fileName));
+    ASSERT_TRUE(openAppointmentFileWindow(f.frame, FilePath::fromNative(fileName)));
     if (everyKind) {
       f.model.dispatch(cmd::calendarCalculations);
-      auto* overview = new OccupancyView(desk->store(), calendars->calendars(), upperAscii(fileName), 2451545, 31);
+      auto* overview = new OccupancyView(desk->store(), calendars->calendars(), FilePath::fromNative(upperAscii(fileName)), 2451545, 31);
       f.frame.addChildWindow(overview);
       desk->adoptWindow(overview);
     }
@@ -143,12 +143,12 @@ TEST_F(DesktopViewTest, ARestoredFrameHasTheSameWindowsInTheSamePlaces) {
     Frame first;
     fill(first, true);
     saved = shownWindows(first.frame);
-    ASSERT_TRUE(saveDesktop(first.frame, desktop));
+    ASSERT_TRUE(saveDesktop(first.frame, FilePath::fromNative(desktop)));
   }
   Frame second;
   RunSettings settings;
-  settings.printerSettingsName = "stale";
-  ASSERT_TRUE(restoreDesktop(second.frame, desktop, settings));
+  settings.printerSettingsName = FilePath::fromNative("stale");
+  ASSERT_TRUE(restoreDesktop(second.frame, FilePath::fromNative(desktop), settings));
   EXPECT_TRUE(second.model.isRestored());
   second.frame.show();
   QApplication::processEvents();
@@ -186,10 +186,10 @@ TEST_F(DesktopViewTest, ClosingTheFrameSavesTheDesktopAndWritesTheProfile) {
 
   // Without the save-desktop flag nothing is written, and the entry says so.
   second.model.setSaveDesktopFlag(false);
-  QFile::remove(QString::fromStdString(desktopFilePath()));
+  QFile::remove(QString::fromStdString(desktopFilePath().native()));
   EXPECT_TRUE(second.frame.close());
   EXPECT_EQ(second.profile.readString("Q4", "SaveDeskTop", ""), "0");
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(desktopFilePath())));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(desktopFilePath().native())));
 }
 
 TEST_F(DesktopViewTest, TheExitDialogCancelsOrDecidesAboutTheDesktop) {
@@ -211,13 +211,13 @@ TEST_F(DesktopViewTest, TheExitDialogCancelsOrDecidesAboutTheDesktop) {
   EXPECT_TRUE(preset);
   EXPECT_EQ(f.frame.mdiArea()->subWindowList().size(), 3);
   EXPECT_EQ(f.profile.readString("Q4", "SaveDeskTop", "missing"), "missing");
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(desktopFilePath())));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(desktopFilePath().native())));
 
   answer(true, "okButton", &preset);
   EXPECT_TRUE(f.frame.close());
   EXPECT_FALSE(f.model.saveDesktopFlag());
   EXPECT_EQ(f.profile.readString("Q4", "SaveDeskTop", ""), "0");
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(desktopFilePath())));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(desktopFilePath().native())));
 }
 
 TEST_F(DesktopViewTest, TheShowStateComesBackAndMinimizedWindowsAreArranged) {
@@ -235,11 +235,11 @@ TEST_F(DesktopViewTest, TheShowStateComesBackAndMinimizedWindowsAreArranged) {
     first.model.dispatch(cmd::windowArrangeIcons);
     EXPECT_EQ(calendar->x(), 0);
     EXPECT_EQ(calendar->geometry().bottom() + 1, first.frame.mdiArea()->viewport()->height());
-    ASSERT_TRUE(saveDesktop(first.frame, desktop));
+    ASSERT_TRUE(saveDesktop(first.frame, FilePath::fromNative(desktop)));
   }
   Frame second;
   RunSettings settings;
-  ASSERT_TRUE(restoreDesktop(second.frame, desktop, settings));
+  ASSERT_TRUE(restoreDesktop(second.frame, FilePath::fromNative(desktop), settings));
   EXPECT_EQ(second.model.showState(), 2);
   EXPECT_TRUE(second.frame.mdiArea()->subWindowList(QMdiArea::CreationOrder).first()->isMinimized());
 }
@@ -251,18 +251,18 @@ TEST_F(DesktopViewTest, WhatIsGoneIsNamedAndLeftOutAndTheRestComesBack) {
     Frame first;
     fill(first);  // the default calendar's month and info windows and a file's window
     CalendarDesk* desk = calendarDeskOf(first.frame);
-    CalendarDefinition* second = desk->commands().loadByName(copy);
+    CalendarDefinition* second = desk->commands().loadByName(FilePath::fromNative(copy));
     ASSERT_NE(second, nullptr);
     desk->windows().open(*second, CalendarWindowKind::month);
     ASSERT_EQ(first.frame.mdiArea()->subWindowList().size(), 4);
-    ASSERT_TRUE(saveDesktop(first.frame, desktop));
+    ASSERT_TRUE(saveDesktop(first.frame, FilePath::fromNative(desktop)));
   }
   ASSERT_TRUE(QFile::remove(QString::fromStdString(copy)));
   RunSettings settings;
   Frame second;
   {
     ModalCounter modals;
-    EXPECT_TRUE(restoreDesktop(second.frame, desktop, settings));
+    EXPECT_TRUE(restoreDesktop(second.frame, FilePath::fromNative(desktop), settings));
     // One message for the calendar, none for its window; the rest is there.
     EXPECT_EQ(modals.count(), 1);
   }
@@ -271,11 +271,11 @@ TEST_F(DesktopViewTest, WhatIsGoneIsNamedAndLeftOutAndTheRestComesBack) {
 
   // A window on a file that is gone before the next saving is not named at all.
   ASSERT_TRUE(QFile::remove(QString::fromStdString(fileName)));
-  ASSERT_TRUE(saveDesktop(second.frame, desktop));
+  ASSERT_TRUE(saveDesktop(second.frame, FilePath::fromNative(desktop)));
   Frame third;
   {
     ModalCounter modals;
-    EXPECT_TRUE(restoreDesktop(third.frame, desktop, settings));
+    EXPECT_TRUE(restoreDesktop(third.frame, FilePath::fromNative(desktop), settings));
     EXPECT_EQ(modals.count(), 0);
   }
   EXPECT_EQ(third.frame.mdiArea()->subWindowList().size(), 2);
@@ -288,7 +288,7 @@ TEST_F(DesktopViewTest, WhatIsGoneIsNamedAndLeftOutAndTheRestComesBack) {
   Frame fourth;
   {
     ModalCounter modals;
-    EXPECT_FALSE(restoreDesktop(fourth.frame, desktop, settings));
+    EXPECT_FALSE(restoreDesktop(fourth.frame, FilePath::fromNative(desktop), settings));
     EXPECT_EQ(modals.count(), 1);
   }
   EXPECT_EQ(calendarDeskOf(fourth.frame)->calendars().count(), 0);

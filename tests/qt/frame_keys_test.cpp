@@ -99,11 +99,11 @@ struct FrameKeysTest : ::testing::Test {
     }
     CalendarDesk* calendars = calendarDeskOf(frame);
     ASSERT_NE(calendars, nullptr);
-    ASSERT_NE(calendars->commands().loadByName(std::string(Q4_BIN_DIR) + "/V_Kal.VR3"), nullptr);
+    ASSERT_NE(calendars->commands().loadByName(FilePath::fromNative(std::string(Q4_BIN_DIR) + "/V_Kal.VR3")), nullptr);
     frame.show();
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    ASSERT_TRUE(openAppointmentFileWindow(frame, name));
+    ASSERT_TRUE(openAppointmentFileWindow(frame, FilePath::fromNative(name)));
     QApplication::processEvents();
     appointments = appointmentDeskOf(frame)->activeView();
     ASSERT_NE(appointments, nullptr);

@@ -66,7 +66,7 @@ struct HelpTest : ::testing::Test {
 TEST_F(HelpTest, F1ShowsTheTopicOfTheFocusedWindowOrTheIndex) {
   CalendarDesk* calendars = calendarDeskOf(frame);
   ASSERT_NE(calendars, nullptr);
-  ASSERT_NE(calendars->commands().loadByName(std::string(Q4_BIN_DIR) + "/V_Kal.VR3"), nullptr);
+  ASSERT_NE(calendars->commands().loadByName(FilePath::fromNative(std::string(Q4_BIN_DIR) + "/V_Kal.VR3")), nullptr);
   model.dispatch(cmd::calendarInfo);
   QApplication::processEvents();
   auto* info = qobject_cast<CalendarWindowView*>(frame.mdiArea()->subWindowList().last()->widget());

@@ -29,6 +29,8 @@
 #include "scripted_ui.h"
 #include "../appointments/store_fixture.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -41,7 +43,7 @@ TEST(OccupancyViewTest, Command149OpensTheMonthAndPaintsTheTakenMinutes) {
   ASSERT_TRUE(dir.isValid());
   CalendarDesk* calendars = calendarDeskOf(frame);
   ASSERT_NE(calendars, nullptr);
-  ASSERT_NE(calendars->commands().loadByName(std::string(Q4_BIN_DIR) + "/V_Kal.VR3"), nullptr);
+  ASSERT_NE(calendars->commands().loadByName(FilePath::fromNative(std::string(Q4_BIN_DIR) + "/V_Kal.VR3")), nullptr);
   frame.show();
   const std::string name = QDir(dir.path()).filePath("OCC.TQ4").toStdString();
   AppointmentDesk* desk = appointmentDeskOf(frame);
@@ -60,7 +62,7 @@ TEST(OccupancyViewTest, Command149OpensTheMonthAndPaintsTheTakenMinutes) {
     ASSERT_TRUE(closeAppointmentFile(*file, false));
     releaseAppointmentFile(file);
   }
-  ASSERT_TRUE(openAppointmentFileWindow(frame, name));
+  ASSERT_TRUE(openAppointmentFileWindow(frame, FilePath::fromNative(name)));
   QApplication::processEvents();
   testing::whenModalShown([](QWidget* modal) {
     modal->findChild<QLineEdit*>("edit101")->setText("5");
@@ -125,7 +127,7 @@ TEST(OccupancyViewTest, ScrollingKeepsTheStrokesUnderTheirLabels) {
   save(30, 23, 10);
   CalendarList calendars;
   {
-    OccupancyView view(rig.store, calendars, "/d/occ.tq4", first, 31);
+    OccupancyView view(rig.store, calendars, "/d/occ.tq4"_path, first, 31);
     view.resize(view.labelWidth() + 700, view.rowHeight() * 12);
     view.show();
     QApplication::processEvents();
@@ -174,7 +176,7 @@ TEST(OccupancyViewTest, ScrollingKeepsTheStrokesUnderTheirLabels) {
 TEST(OccupancyMonthTest, AnInvalidMonthIsRefusedAndAskedAgainAsLeft) {
   FixedClock clock{2451551};  // 7 January 2000
   CalendarList calendars;
-  calendars.addCalendar(newDefinition("/K.VR3", 'G', clock));
+  calendars.addCalendar(newDefinition("/K.VR3"_path, 'G', clock));
   CalendarDefinition& main = *calendars.mainCalendar();
   const DayNumber today = main.currentDayNumber();
   testing::ScriptedUi ui;

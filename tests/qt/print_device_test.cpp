@@ -22,6 +22,8 @@
 #include "scripted_ui.h"
 #include "shell/menu_table.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -29,7 +31,7 @@ TEST(QtPrintDeviceTest, AYearOverviewBecomesAOnePagePdf) {
   QTemporaryDir dir;
   const QString file = dir.filePath("jahr.pdf");
   FixedClock clock(2461395);  // 20 December 2026
-  auto calendar = newDefinition("/D/V_KAL.VR3", 'G', clock);
+  auto calendar = newDefinition("/D/V_KAL.VR3"_path, 'G', clock);
   calendar->setHolidays({{HolidayRule{1, 0, 0, 'D', 1, {}, 0}, "Neujahr"}});
 
   QtUi ui;
@@ -82,7 +84,7 @@ TEST(QtPrintDeviceTest, AThirteenMonthYearWithFourMonthsARowStillFitsOnePage) {
   QTemporaryDir dir;
   const QString file = qEnvironmentVariable("Q4_KEEP_PRINT", dir.filePath("hebr.pdf"));
   FixedClock clock(2461395);
-  auto calendar = newDefinition("/D/HEBR.VR3", 'H', clock);
+  auto calendar = newDefinition("/D/HEBR.VR3"_path, 'H', clock);
   testing::ScriptedUi ui;
   DrawingPrinter printer(ui, [&]() -> std::unique_ptr<PrintDevice> { return QtPrintDevice::pdfFile(file, nullptr); });
   YearOverviewSettings settings;
@@ -115,7 +117,7 @@ TEST(QtPrintDeviceTest, TheFrameWiresThePrintingCommands) {
   const std::vector<std::uint8_t> bytes = encodePrinterSettingsFile(PrinterSettings{});
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
   file.close();
-  ASSERT_TRUE(commands->loadByName(name));
+  ASSERT_TRUE(commands->loadByName(FilePath::fromNative(name)));
   EXPECT_TRUE(frame.action(cmd::printSettingsLoad)->text().endsWith(")"));
   EXPECT_TRUE(frame.action(cmd::printSettingsLoad)->text().contains("(/"));
 }
@@ -123,7 +125,7 @@ TEST(QtPrintDeviceTest, TheFrameWiresThePrintingCommands) {
 TEST(QtPrintDeviceTest, TheAbortButtonStopsTheJob) {
   QTemporaryDir dir;
   FixedClock clock(2461395);
-  auto calendar = newDefinition("/D/V_KAL.VR3", 'G', clock);
+  auto calendar = newDefinition("/D/V_KAL.VR3"_path, 'G', clock);
   testing::ScriptedUi ui;
   ui.answer(MessageAnswer::ok);
   QWidget owner;

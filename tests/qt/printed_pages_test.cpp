@@ -30,6 +30,8 @@
 #include "pdf_pages.h"
 #include "shell/menu_table.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -59,7 +61,7 @@ class PrintedPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!havePoppler()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    auto def = newDefinition("/D/V_KAL.VR3", 'G', clock);
+    auto def = newDefinition("/D/V_KAL.VR3"_path, 'G', clock);
     def->setHolidays({{HolidayRule{1, 0, 0, 'D', 1, {}, 0}, "Neujahr"},
                       {HolidayRule{1, 0, 0, 'D', 359, {}, 0}, "1. Weihnachtstag mit einem sehr langen Namen, der "
                                                                 "bis an den rechten Rand der Seite reicht und weiter"}});

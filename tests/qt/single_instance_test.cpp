@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QMessageBox>
@@ -150,7 +151,7 @@ TEST(QtSingleInstance, ALaterStartHandsItsMessageToTheHolderAndHearsTheAnswer) {
                                                         QFileDevice::ReadOther | QFileDevice::WriteOther),
             QFileDevice::Permissions());
 
-  const std::vector<std::uint8_t> message = encodeHandOver("/home/anna/PRIVAT.TQ4");
+  const std::vector<std::uint8_t> message = encodeHandOver(FilePath::fromNative("/home/anna/PRIVAT.TQ4"));
   EXPECT_TRUE(handOverFromLaterStart(dir.path(), message));
   takes = false;
   EXPECT_FALSE(handOverFromLaterStart(dir.path(), message));
@@ -180,16 +181,16 @@ TEST(SecondStarts, AHandedOverFileIsOpenedOnceNoDialogIsInTheWay) {
   testing::ScriptedUi ui;
   QWidget frame;
   std::vector<std::string> opened;
-  SecondStarts later(frame, FileContext{fs, ui}, [&](const CommandLine& c) { opened.push_back(c.fileName); });
-  EXPECT_FALSE(later.take(encodeHandOver("/home/anna/START.CFG")));
-  EXPECT_FALSE(later.take(encodeHandOver("PRIVAT.TQ4")));
+  SecondStarts later(frame, FileContext{fs, ui}, [&](const CommandLine& c) { opened.push_back(c.fileName.native()); });
+  EXPECT_FALSE(later.take(encodeHandOver(FilePath::fromNative("/home/anna/START.CFG"))));
+  EXPECT_FALSE(later.take(encodeHandOver(FilePath::fromNative("PRIVAT.TQ4"))));
   EXPECT_FALSE(later.take({'Q', '4'}));
-  EXPECT_TRUE(later.take(encodeHandOver("")));  // to the front only
+  EXPECT_TRUE(later.take(encodeHandOver(FilePath())));  // to the front only
 
   // A message box is open: the file waits until it is answered.
   QMessageBox box(QMessageBox::Information, QStringLiteral("Q4"), QStringLiteral("offen"), QMessageBox::Ok, &frame);
   QTimer::singleShot(0, [&] {
-    EXPECT_TRUE(later.take(encodeHandOver("/home/anna/PRIVAT.TQ4")));
+    EXPECT_TRUE(later.take(encodeHandOver(FilePath::fromNative("/home/anna/PRIVAT.TQ4"))));
     QTimer::singleShot(300, [&] {
       EXPECT_TRUE(opened.empty());
       box.accept();
@@ -207,7 +208,7 @@ TEST(SecondStarts, AHandedOverFileIsOpenedOnceNoDialogIsInTheWay) {
   QMessageBox busy(QMessageBox::Information, QStringLiteral("Q4"), QStringLiteral("offen"), QMessageBox::Ok, &frame);
   std::size_t taken = 0;
   QTimer::singleShot(0, [&] {
-    for (int i = 0; i < 20; ++i) taken += later.take(encodeHandOver("/home/anna/PRIVAT.TQ4")) ? 1 : 0;
+    for (int i = 0; i < 20; ++i) taken += later.take(encodeHandOver(FilePath::fromNative("/home/anna/PRIVAT.TQ4"))) ? 1 : 0;
     busy.accept();
   });
   busy.exec();
@@ -222,10 +223,16 @@ TEST(JqwStartup, AConfigurationThatShowsNothingEndsTheProgramAndFreesTheClaim) {
   testing::ProgramResult made =
       testing::runProgram("q4", {"neu", home + "/NEUJAHR.TQ4", "1.1.2027", "Neujahr"}, "", environment);
   ASSERT_EQ(made.exitCode, 0) << made.err;
+  // A name far beyond the old 79 characters, with characters outside Windows-1252, reaches the
+  // program whole and as the system spells it (a cut or re-spelled name would stop at a message).
+  const std::string deep = std::string(150, 'd') + "/" + std::string(150, 'e') + "/\xC5\x81\xC3\xB3" "d\xC5\xBA";
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromStdString(deep)));
+  const std::string deepName = deep + "/LEER.CFG";
   const std::pair<const char*, const char*> configurations[] = {
       {"KOMMENTAR.CFG", "[nur Kommentare]\r\n\r\n   [noch einer\r\n"},
       {"NICHTS.CFG", "TermineHeute=NEUJAHR\r\n"},  // no appointment today
       {"KOMMENTAR.CFG", ""},  // once more: the earlier runs gave the claim back
+      {deepName.c_str(), "[nichts]\r\n"},
   };
   for (const auto& [name, text] : configurations) {
     const std::string path = home + "/" + name;

@@ -4,6 +4,8 @@
 
 #include "rule_test_calendars.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -14,7 +16,7 @@ TEST(CalendarForRuleTest, TheLastLoadedDefinitionOfTheLetterElseATemporarySystem
   CalendarList calendars;
   CalendarDefinition& first = calendars.addCalendar(testing::germanDefinition(clock));
   CalendarDefinition& second = calendars.addCalendar(testing::germanDefinition(clock));
-  second.setFileName("/DATA/ZWEI.VR3");
+  second.setFileName("/DATA/ZWEI.VR3"_path);
   calendars.addCalendar(testing::germanDefinition(clock, 'J'));
 
   RuleCalendar g = calendarForRule(testing::testRule(1, 1, 0, 0, 0, -1, 'G'), calendars);

@@ -56,7 +56,7 @@ inline RecurrenceRule holidayKindRule(const HolidayRule& h, int shift, char lett
 // A German Gregorian definition: names, Saturday and Sunday off, a few holidays, current date
 // as the clock says.
 inline std::unique_ptr<CalendarDefinition> germanDefinition(Clock& clock, char letter = 'G') {
-  auto def = newDefinition("/DATA/V_KAL.VR3", letter, clock);
+  auto def = newDefinition(FilePath::fromNative("/DATA/V_KAL.VR3"), letter, clock);
   setGermanNames(*def);
   def->setHolidays({{holidayRule('D', 1), "Neujahr"},
                     {holidayRule('O', -2), "Karfreitag"},

@@ -32,12 +32,13 @@ TEST(AutostartEntry, ArgumentsAreQuotedForTheExecLine) {
   // string value doubled; a percent sign is doubled so that it is no field code.
   const Case cases[] = {
       {"/home/anna/PRIVAT.CFG", R"("/usr/bin/JQW" "/home/anna/PRIVAT.CFG")"},
-      {"/home/anna/Mein B\xFCro.CFG", "\"/usr/bin/JQW\" \"/home/anna/Mein B\xC3\xBCro.CFG\""},
+      {"/home/anna/Mein B\xC3\xBCro.CFG", "\"/usr/bin/JQW\" \"/home/anna/Mein B\xC3\xBCro.CFG\""},
+      {"/tmp/\xC5\x81\xC3\xB3" "d\xC5\xBA/P.CFG", "\"/usr/bin/JQW\" \"/tmp/\xC5\x81\xC3\xB3" "d\xC5\xBA/P.CFG\""},
       {"/a/\"x\" $HOME `id`.CFG", R"("/usr/bin/JQW" "/a/\\"x\\" \\$HOME \\`id\\`.CFG")"},
       {"/a/b\\c 100%.CFG", R"("/usr/bin/JQW" "/a/b\\\\c 100%%.CFG")"},
   };
   for (const auto& c : cases) {
-    const std::string text = autostartEntryText("/usr/bin/JQW", c.config);
+    const std::string text = autostartEntryText(FilePath::fromNative("/usr/bin/JQW"), FilePath::fromNative(c.config));
     EXPECT_EQ(lineOf(text, "Exec"), c.exec) << c.config;
     EXPECT_EQ(lineOf(text, "Type"), "Application");
   }
@@ -47,7 +48,7 @@ class AutostartSwitch : public testing::TempDirectoryTest {
  protected:
   void SetUp() override {
     TempDirectoryTest::SetUp();
-    place = {(dir / "autostart" / kAutostartEntryName).string(), "/opt/q4/bin/JQW"};
+    place = {FilePath::fromNative((dir / "autostart" / kAutostartEntryName).string()), FilePath::fromNative("/opt/q4/bin/JQW")};
     fs.putFile("/home/anna/.keep", "");
     ASSERT_EQ(fs.setCurrentDirectory("/home/anna"), 0);
   }
@@ -65,7 +66,7 @@ class AutostartSwitch : public testing::TempDirectoryTest {
   }
 
   std::string entry() const {
-    std::ifstream in(place.entryPath);
+    std::ifstream in(place.entryPath.native());
     std::ostringstream text;
     text << in.rdbuf();
     return in ? text.str() : "<none>";
@@ -80,16 +81,16 @@ TEST_F(AutostartSwitch, OnWritesTheEntryForTheFileOffRemovesItOnlyForThatFile) {
   bool found = true;
   ASSERT_TRUE(edit("/HOME/ANNA/PRIVAT.CFG", true, &found));
   EXPECT_FALSE(found);
-  EXPECT_EQ(entry(), autostartEntryText(place.program, "/HOME/ANNA/PRIVAT.CFG"));
+  EXPECT_EQ(entry(), autostartEntryText(place.program, FilePath::fromNative("/HOME/ANNA/PRIVAT.CFG")));
 
   // Shown as on for that file, as off for another; switching another on takes its place.
   ASSERT_TRUE(edit("/HOME/ANNA/PRIVAT.CFG", true, &found));
   EXPECT_TRUE(found);
   ASSERT_TRUE(edit("BUERO.CFG", false, &found));
   EXPECT_FALSE(found);
-  EXPECT_EQ(entry(), autostartEntryText(place.program, "/HOME/ANNA/PRIVAT.CFG"));
+  EXPECT_EQ(entry(), autostartEntryText(place.program, FilePath::fromNative("/HOME/ANNA/PRIVAT.CFG")));
   ASSERT_TRUE(edit("BUERO.CFG", true));
-  EXPECT_EQ(entry(), autostartEntryText(place.program, "/home/anna/BUERO.CFG"));
+  EXPECT_EQ(entry(), autostartEntryText(place.program, FilePath::fromNative("/home/anna/BUERO.CFG")));
 
   ASSERT_TRUE(edit("BUERO.CFG", false, &found));
   EXPECT_TRUE(found);

@@ -7,6 +7,8 @@
 #include "fake_file_system.h"
 #include "scripted_ui.h"
 
+using namespace q4::path_literals;
+
 namespace q4 {
 namespace {
 
@@ -27,7 +29,7 @@ class Startup : public ::testing::Test {
   FakeFileSystem fs;
   ScriptedUi ui;
   FileContext ctx{fs, ui};
-  SearchPlaces places{"/opt/q4/", "/usr/bin:/daten"};
+  SearchPlaces places{"/opt/q4/"_path, "/usr/bin:/daten"};
 };
 
 TEST_F(Startup, ClassifiesTheFirstParameter) {
@@ -58,28 +60,30 @@ TEST_F(Startup, ClassifiesTheFirstParameter) {
       {{longName}, M::appointmentFile, longName},
   };
   for (const auto& c : cases) {
-    CommandLine line = classifyCommandLine(ctx, c.parameters, places);
+    std::vector<FilePath> parameters;
+    for (const std::string& p : c.parameters) parameters.push_back(FilePath::fromNative(p));
+    CommandLine line = classifyCommandLine(ctx, parameters, places);
     std::string shown = c.parameters.empty() ? "(none)" : c.parameters[0];
     EXPECT_EQ(line.mode, c.mode) << shown;
-    EXPECT_EQ(line.fileName, c.fileName) << shown;
+    EXPECT_EQ(line.fileName.native(), c.fileName) << shown;
     EXPECT_EQ(line.isSingleFile(), c.mode == M::appointmentFile || c.mode == M::calendarFile) << shown;
   }
   EXPECT_TRUE(ui.shown().empty());
 }
 
 TEST_F(Startup, SearchFileTriesCurrentThenProgramDirectoryThenPath) {
-  EXPECT_EQ(searchFile(ctx, "PRIVAT.CFG", places), "PRIVAT.CFG");  // as written
-  EXPECT_EQ(searchFile(ctx, "v_kal.vr3", places), "/opt/q4/v_kal.vr3");
-  EXPECT_EQ(searchFile(ctx, "NUR.CFG", places), "/daten/NUR.CFG");
-  EXPECT_EQ(searchFile(ctx, "BUERO.CFG", {"", "/daten::/usr/bin"}), "/usr/bin/BUERO.CFG");
-  EXPECT_EQ(searchFile(ctx, "/woanders/NUR.CFG", places), "");  // absolute: only as written
-  EXPECT_EQ(searchFile(ctx, "/daten/NUR.CFG", places), "/daten/NUR.CFG");
-  EXPECT_EQ(searchFile(ctx, "FEHLT.CFG", places), "");
-  EXPECT_EQ(searchFile(ctx, "", places), "");
+  EXPECT_EQ(searchFile(ctx, "PRIVAT.CFG"_path, places), "PRIVAT.CFG"_path);  // as written
+  EXPECT_EQ(searchFile(ctx, "v_kal.vr3"_path, places), "/opt/q4/v_kal.vr3"_path);
+  EXPECT_EQ(searchFile(ctx, "NUR.CFG"_path, places), "/daten/NUR.CFG"_path);
+  EXPECT_EQ(searchFile(ctx, "BUERO.CFG"_path, {FilePath(), "/daten::/usr/bin"}), "/usr/bin/BUERO.CFG"_path);
+  EXPECT_EQ(searchFile(ctx, "/woanders/NUR.CFG"_path, places), ""_path);  // absolute: only as written
+  EXPECT_EQ(searchFile(ctx, "/daten/NUR.CFG"_path, places), "/daten/NUR.CFG"_path);
+  EXPECT_EQ(searchFile(ctx, "FEHLT.CFG"_path, places), ""_path);
+  EXPECT_EQ(searchFile(ctx, ""_path, places), ""_path);
 }
 
 TEST(ProgramDirectory, IsTheDirectoryOfTheRunningProgram) {
-  std::string dir = programDirectory();
+  const std::string dir = programDirectory().native();
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.front(), '/');
   EXPECT_EQ(dir.back(), '/');

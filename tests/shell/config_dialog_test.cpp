@@ -5,7 +5,10 @@
 #include "fake_file_system.h"
 #include "platform/file_path.h"
 #include "platform/text_format.h"
+#include "path_lists.h"
 #include "scripted_ui.h"
+
+using namespace q4::path_literals;
 
 namespace q4 {
 namespace {
@@ -81,7 +84,7 @@ TEST_F(ConfigDialogTest, UnchangedNewFileHoldsTheDefaultLines) {
 
 TEST_F(ConfigDialogTest, AddingToTodayAsksForThePlusMarkAndKeepsDuplicates) {
   Configuration config;
-  config.configFileName = kFile;
+  config.configFileName = FilePath::fromNative(kFile);
   onDialog([](ConfigDialog&) { return kConfigAddButton; });
   ui.answerFile("/daten/privat.tq4").answer(MessageAnswer::no);
   onDialog([](ConfigDialog& d) {
@@ -93,7 +96,7 @@ TEST_F(ConfigDialogTest, AddingToTodayAsksForThePlusMarkAndKeepsDuplicates) {
   ui.answerFile("/daten/termine").answer(MessageAnswer::no);  // no extension is added here
   onDialog([](ConfigDialog&) { return kDialogOk; });
   ASSERT_TRUE(runConfigDialog(ui, config));
-  EXPECT_EQ(config.todayFiles,
+  EXPECT_EQ(testing::natives(config.todayFiles),
             (std::vector<std::string>{"/daten/privat.tq4", "/daten/privat.tq4+", "/daten/termine"}));
   const Shown* question = ui.lastMessage();
   ASSERT_NE(question, nullptr);
@@ -114,7 +117,7 @@ TEST_F(ConfigDialogTest, AddingUsesTheFilterOfTheShownListAndAsksNothingOutsideT
     EXPECT_STREQ(dialog.addFilter(), c.filter);
     ui.answerFile("/k/a.x");
     addConfigFile(ui, dialog);
-    EXPECT_EQ(dialog.list(c.radio), std::vector<std::string>{"/k/a.x"}) << c.radio;
+    EXPECT_EQ(testing::natives(dialog.list(c.radio)), std::vector<std::string>{"/k/a.x"}) << c.radio;
     EXPECT_TRUE(config.todayFiles.empty());
   }
   EXPECT_TRUE(ui.messages().empty());
@@ -123,8 +126,8 @@ TEST_F(ConfigDialogTest, AddingUsesTheFilterOfTheShownListAndAsksNothingOutsideT
 
 TEST_F(ConfigDialogTest, DeletingEmptiesTheListAndSwitchingSelectsTheFirstEntry) {
   Configuration config;
-  config.todayFiles = {"/A.TQ4"};
-  config.shownCalendars = {"/K1.VR3", "/K2.VR3"};
+  config.todayFiles = testing::pathsOf({"/A.TQ4"});
+  config.shownCalendars = testing::pathsOf({"/K1.VR3", "/K2.VR3"});
   ConfigDialog dialog(config);
   EXPECT_EQ(dialog.selected, 0);
   EXPECT_TRUE(dialog.deleteVisible());
@@ -140,7 +143,7 @@ TEST_F(ConfigDialogTest, DeletingEmptiesTheListAndSwitchingSelectsTheFirstEntry)
   EXPECT_EQ(dialog.selected, 0);
   dialog.selected = 1;
   deleteConfigFile(dialog);
-  EXPECT_EQ(config.shownCalendars, std::vector<std::string>{"/K1.VR3"});
+  EXPECT_EQ(testing::natives(config.shownCalendars), std::vector<std::string>{"/K1.VR3"});
   EXPECT_EQ(dialog.selected, -1);
   deleteConfigFile(dialog);
   EXPECT_EQ(config.shownCalendars.size(), 1u);
@@ -240,11 +243,11 @@ TEST_F(ConfigDialogTest, NamesTheFileCannotHoldAreRefused) {
                                                            {lodz, kTextNameNotStorable}};
   for (const auto& [name, message] : printerNames) {
     Configuration config;
-    config.printerDefinition = "/home/anna/laser.pdf";
+    config.printerDefinition = "/home/anna/laser.pdf"_path;
     ConfigDialog dialog(config);
     ui.answerFile(name).answer(MessageAnswer::ok);
     choosePrinterDefinition(ui, dialog);
-    EXPECT_EQ(dialog.config.printerDefinition, "/home/anna/laser.pdf");
+    EXPECT_EQ(dialog.config.printerDefinition, "/home/anna/laser.pdf"_path);
     ASSERT_NE(ui.lastMessage(), nullptr);
     EXPECT_EQ(ui.lastMessage()->text, insertName(message, name.heldName()));
   }
@@ -256,7 +259,7 @@ TEST_F(ConfigDialogTest, NamesTheFileCannotHoldAreRefused) {
   addConfigFile(ui, dialog);
   EXPECT_EQ(ui.lastMessage()->text, insertName(kTextNameNotStorable, lodz.heldName()));
   addConfigFile(ui, dialog);
-  EXPECT_EQ(config.wholeFiles, std::vector<std::string>{longName});
+  EXPECT_EQ(testing::natives(config.wholeFiles), std::vector<std::string>{longName});
   EXPECT_TRUE(ui.exhausted());
 }
 
@@ -282,9 +285,9 @@ TEST_F(ConfigDialogTest, EditingKeepsTheNamesAsTheFileWritesThem) {
   fs.putFile(kFile, written);
   ui.answerFile(kFile);
   onDialog([](ConfigDialog& d) {
-    EXPECT_EQ(d.entries(), (std::vector<std::string>{"privat", "/netz/buero.tq4+"}));
-    EXPECT_EQ(d.config.wholeFiles, std::vector<std::string>{"fehlt.tq4"});
-    EXPECT_EQ(d.config.shownCalendars, std::vector<std::string>{"feiertage"});
+    EXPECT_EQ(testing::natives(d.entries()), (std::vector<std::string>{"privat", "/netz/buero.tq4+"}));
+    EXPECT_EQ(testing::natives(d.config.wholeFiles), std::vector<std::string>{"fehlt.tq4"});
+    EXPECT_EQ(testing::natives(d.config.shownCalendars), std::vector<std::string>{"feiertage"});
     return kDialogOk;
   });
   ASSERT_TRUE(editConfigurationFile(ctx));

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "fake_file_system.h"
+#include "path_lists.h"
 #include "scripted_ui.h"
+#include "platform/text_format.h"
+
+using namespace q4::path_literals;
 #include "shell/run_settings.h"
 
 namespace q4 {
@@ -28,14 +32,14 @@ class ConfigurationFile : public ::testing::Test {
   bool read(const std::string& text, Configuration& config) {
     fs.putFile("/home/anna/PRIVAT.CFG", text);
     config = Configuration{};
-    config.configFileName = "/HOME/ANNA/PRIVAT.CFG";
+    config.configFileName = "/HOME/ANNA/PRIVAT.CFG"_path;
     return readConfiguration(ctx, config, places);
   }
 
   FakeFileSystem fs;
   ScriptedUi ui;
   FileContext ctx{fs, ui};
-  SearchPlaces places{"/opt/q4/", "/usr/bin:/daten"};
+  SearchPlaces places{"/opt/q4/"_path, "/usr/bin:/daten"};
 };
 
 TEST_F(ConfigurationFile, AFreshRecordIsWrittenAsThe31Lines) {
@@ -74,7 +78,7 @@ TEST_F(ConfigurationFile, AFreshRecordIsWrittenAsThe31Lines) {
       "FrageZurueckliegende=0\r\n";
   EXPECT_EQ(configurationText(config), expected);
 
-  config.configFileName = "/HOME/ANNA/NEU.CFG";
+  config.configFileName = "/HOME/ANNA/NEU.CFG"_path;
   ASSERT_TRUE(writeConfiguration(ctx, config));
   EXPECT_EQ(fs.fileContent("/home/anna/NEU.CFG"), expected);
   EXPECT_EQ(fs.allFiles().size(), 5u);  // no sibling file left behind
@@ -90,12 +94,13 @@ TEST_F(ConfigurationFile, AFreshRecordIsWrittenAsThe31Lines) {
 TEST_F(ConfigurationFile, AFilledRecordReadsBackUnchanged) {
   // Names in the spelling of their folders, as a reading makes them.
   Configuration config;
-  config.configFileName = "/HOME/ANNA/VOLL.CFG";
-  config.todayFiles = {"/daten/PRIVAT.TQ4+", "/daten/B\xDCRO.TQ4", "/daten/PRIVAT.TQ4+"};
-  config.wholeFiles = {"/daten/ALLES.TQ4"};
-  config.loadedCalendars = {"/opt/q4/V_KAL.VR3", "/daten/JUED.VR3"};
-  config.shownCalendars = {"/opt/q4/V_KAL.VR3"};
-  config.printerDefinition = "/daten/A4.PDF";
+  config.configFileName = "/HOME/ANNA/VOLL.CFG"_path;
+  // "BÜRO" as the system spells it (UTF-8); the file holds it in Windows-1252.
+  config.todayFiles = testing::pathsOf({"/daten/PRIVAT.TQ4+", "/daten/B\xC3\x9CRO.TQ4", "/daten/PRIVAT.TQ4+"});
+  config.wholeFiles = testing::pathsOf({"/daten/ALLES.TQ4"});
+  config.loadedCalendars = testing::pathsOf({"/opt/q4/V_KAL.VR3", "/daten/JUED.VR3"});
+  config.shownCalendars = testing::pathsOf({"/opt/q4/V_KAL.VR3"});
+  config.printerDefinition = "/daten/A4.PDF"_path;
   config.advanceDays = -3;
   config.autoTransfer = true;
   config.askPast = true;
@@ -111,6 +116,29 @@ TEST_F(ConfigurationFile, AFilledRecordReadsBackUnchanged) {
   back.configFileName = config.configFileName;
   ASSERT_TRUE(readConfiguration(ctx, back, places));
   EXPECT_EQ(back, config);
+}
+
+// The file holds Windows-1252; the record holds paths as the system spells them. A name with a
+// character the file cannot hold is refused before anything is written.
+TEST_F(ConfigurationFile, NamesAreConvertedBetweenTheFileAndTheSystemsSpelling) {
+  Configuration config;
+  ASSERT_TRUE(read("TermineGlobal=/daten/M\xFCller.TQ4\r\nDruckerdefinition=/daten/Gr\xFC\xDF" "e.PDF\r\n", config));
+  EXPECT_EQ(testing::natives(config.wholeFiles), std::vector<std::string>{"/daten/M\xC3\xBCller.TQ4"});
+  EXPECT_EQ(config.printerDefinition.native(), "/daten/Gr\xC3\xBC\xC3\x9F" "e.PDF");
+
+  const FilePath lodz = FilePath::fromNative("/tmp/\xC5\x81\xC3\xB3" "d\xC5\xBA/P.TQ4");
+  for (std::vector<FilePath> Configuration::*list :
+       {&Configuration::todayFiles, &Configuration::wholeFiles, &Configuration::shownCalendars}) {
+    Configuration refused = config;
+    refused.configFileName = "/home/anna/NEU.CFG"_path;
+    (refused.*list).push_back(lodz);
+    ui.answer(MessageAnswer::ok);
+    EXPECT_FALSE(writeConfiguration(ctx, refused));
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text, insertName(kTextNameNotStorable, lodz.heldName()));
+    EXPECT_FALSE(fs.fileContent("/home/anna/NEU.CFG"));
+  }
+  EXPECT_TRUE(ui.exhausted());
 }
 
 TEST_F(ConfigurationFile, CommentsBlankLinesAndEmptyValues) {
@@ -208,12 +236,12 @@ TEST_F(ConfigurationFile, ListNamesGetTheirExtensionAndAreSearched) {
                    "Druckerdefinition=" + std::string(90, 'd') + "\n",
                    config));
   // Full names, in the spelling of the files found and as written where there is none.
-  EXPECT_EQ(config.todayFiles, (std::vector<std::string>{"/home/anna/HIER.TQ4", "/opt/q4/PRIVAT.TQ4",
+  EXPECT_EQ(testing::natives(config.todayFiles), (std::vector<std::string>{"/home/anna/HIER.TQ4", "/opt/q4/PRIVAT.TQ4",
                                                           "/opt/q4/PRIVAT.TQ4+", "/opt/q4/PRIVAT.TQ4+"}));
-  EXPECT_EQ(config.wholeFiles, (std::vector<std::string>{"/daten/X+.TQ4", "/woanders/nicht/da.tq4"}));
-  EXPECT_EQ(config.loadedCalendars, std::vector<std::string>{"/opt/q4/V_KAL.VR3"});
-  EXPECT_EQ(config.shownCalendars, (std::vector<std::string>{"/daten/JUED.VR3", "/home/anna/sub/kal.vr3"}));
-  EXPECT_EQ(config.printerDefinition, std::string(90, 'd'));  // whole, as written, not checked
+  EXPECT_EQ(testing::natives(config.wholeFiles), (std::vector<std::string>{"/daten/X+.TQ4", "/woanders/nicht/da.tq4"}));
+  EXPECT_EQ(testing::natives(config.loadedCalendars), std::vector<std::string>{"/opt/q4/V_KAL.VR3"});
+  EXPECT_EQ(testing::natives(config.shownCalendars), (std::vector<std::string>{"/daten/JUED.VR3", "/home/anna/sub/kal.vr3"}));
+  EXPECT_EQ(config.printerDefinition.native(), std::string(90, 'd'));  // whole, as written, not checked
   EXPECT_TRUE(ui.shown().empty());
 }
 
@@ -221,7 +249,7 @@ TEST_F(ConfigurationFile, ReadErrorsAreOfferedForRetry) {
   // A missing file: giving up fails.
   ui.answer(MessageAnswer::cancel);
   Configuration config;
-  config.configFileName = "/HOME/ANNA/FEHLT.CFG";
+  config.configFileName = "/HOME/ANNA/FEHLT.CFG"_path;
   EXPECT_FALSE(readConfiguration(ctx, config, places));
   ASSERT_EQ(ui.shown().size(), 1u);
   EXPECT_EQ(ui.shown()[0].caption, "Datei nicht gefunden - Wiederholen?");
@@ -244,7 +272,7 @@ TEST_F(ConfigurationFile, ReadErrorsAreOfferedForRetry) {
 TEST_F(ConfigurationFile, GivingUpOnAWriteErrorKeepsTheOldFile) {
   fs.putFile("/home/anna/PRIVAT.CFG", "Voranzeige=5\r\n");
   Configuration config;
-  config.configFileName = "/HOME/ANNA/PRIVAT.CFG";
+  config.configFileName = "/HOME/ANNA/PRIVAT.CFG"_path;
   config.advanceDays = 7;
   fs.addFault(failAt(1, FsOp::write, 101));
   ui.answer(MessageAnswer::cancel);
@@ -267,7 +295,7 @@ TEST_F(ConfigurationFile, GivingUpOnAWriteErrorKeepsTheOldFile) {
 // or replacement, given up, keeps the old file and leaves nothing beside it.
 TEST_F(ConfigurationFile, AFailedFlushCloseOrReplacementKeepsTheOldFile) {
   Configuration config;
-  config.configFileName = "/HOME/ANNA/PRIVAT.CFG";
+  config.configFileName = "/HOME/ANNA/PRIVAT.CFG"_path;
   config.advanceDays = 7;
   for (FsOp op : {FsOp::flush, FsOp::close, FsOp::replace}) {
     SCOPED_TRACE(static_cast<int>(op));

@@ -7,8 +7,11 @@
 #include "platform/clock.h"
 #include "platform/file_path.h"
 #include "platform/text_format.h"
+#include "path_lists.h"
 #include "scripted_ui.h"
 #include "storage/io_error.h"
+
+using namespace q4::path_literals;
 
 namespace q4 {
 namespace {
@@ -26,7 +29,7 @@ void appendText(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s
 // plain object without a window record, and a scroller.
 DesktopImage sampleImage() {
   DesktopImage image;
-  image.calendars = {{"/K/A.VR3", 2451545}, {"/K/B.VR3", 2460000}};
+  image.calendars = {{"/K/A.VR3"_path, 2451545}, {"/K/B.VR3"_path, 2460000}};
   image.mainWindow.title = "Q4 f\xfcr Windows";
   image.mainWindow.x = 10;
   image.mainWindow.y = -20;
@@ -42,13 +45,13 @@ DesktopImage sampleImage() {
   image.mainWindow.children.push_back(ObjectRecord{desktop_kind::appointmentFile, std::nullopt, {}});
   image.saveDesktop = false;
   image.showState = 2;
-  image.printerSettingsName = "/P/DRUCK.PDF";
+  image.printerSettingsName = "/P/DRUCK.PDF"_path;
   return image;
 }
 
 TEST(DesktopFileTest, FixedPartsAreLaidOutByteByByte) {
   DesktopImage image;
-  image.calendars = {{"/K/A.VR3", 0x01020304}};
+  image.calendars = {{"/K/A.VR3"_path, 0x01020304}};
   image.calendarCapacity = 10;
   image.calendarGrowth = 5;
   image.mainWindow.status = 0x0102;
@@ -65,7 +68,7 @@ TEST(DesktopFileTest, FixedPartsAreLaidOutByteByByte) {
   image.client.fields = {0xC1, 0xC2, 0xC3, 0xC4};
   image.saveDesktop = true;
   image.showState = 1;
-  image.printerSettingsName = "P";
+  image.printerSettingsName = "P"_path;
 
   Bytes want;
   appendLE(want, 1, 2);                       // calendar count
@@ -124,14 +127,14 @@ TEST(DesktopFileTest, EverythingComesBackAsItWasWritten) {
   std::optional<DesktopImage> back = decodeDesktop(encodeDesktop(image));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->calendars, image.calendars);
-  EXPECT_EQ(back->calendarNames, (std::vector<std::string>{"/K/A.VR3", "/K/B.VR3"}));
+  EXPECT_EQ(testing::natives(back->calendarNames), (std::vector<std::string>{"/K/A.VR3", "/K/B.VR3"}));
   EXPECT_EQ(back->mainWindow, image.mainWindow);
   EXPECT_TRUE(back->mainWindow.children[0].window->minimized());
   EXPECT_EQ(back->client, image.client);
   EXPECT_EQ(back->windowMenuPosition, 5);
   EXPECT_FALSE(back->saveDesktop);
   EXPECT_EQ(back->showState, 2);
-  EXPECT_EQ(back->printerSettingsName, "/P/DRUCK.PDF");
+  EXPECT_EQ(back->printerSettingsName, "/P/DRUCK.PDF"_path);
 }
 
 TEST(DesktopFileTest, AFileCutShortOrDamagedIsRefusedWhole) {
@@ -172,7 +175,7 @@ struct DesktopFilesTest : ::testing::Test {
   ScriptedUi ui;
   FileContext ctx{fs, ui};
   FixedClock clock{2451545};
-  const std::string path = "/HOME/Q4.DSK";
+  const FilePath path = "/HOME/Q4.DSK"_path;
 
   void SetUp() override {
     fs.makeDirectory("/K");
@@ -181,13 +184,13 @@ struct DesktopFilesTest : ::testing::Test {
 
   // A calendar definition file on the fake disk.
   void putDefinition(const std::string& name) {
-    auto definition = newDefinition(name, 'G', clock);
+    auto definition = newDefinition(FilePath::fromNative(name), 'G', clock);
     ASSERT_TRUE(definition);
     ASSERT_TRUE(saveDefinition(ctx, *definition, false));
   }
   void putDesktop(const DesktopImage& image) {
     Bytes b = encodeDesktop(image);
-    fs.putFile(path, std::string(b.begin(), b.end()));
+    fs.putFile(path.native(), std::string(b.begin(), b.end()));
   }
 };
 
@@ -196,7 +199,7 @@ TEST_F(DesktopFilesTest, AFailedSaveKeepsThePreviousDesktop) {
   putDefinition("/K/B.VR3");
   DesktopImage first = sampleImage();
   ASSERT_TRUE(writeDesktopFile(ctx, path, first));
-  const std::optional<std::string> before = fs.fileContent(path);
+  const std::optional<std::string> before = fs.fileContent(path.native());
   ASSERT_TRUE(before);
   EXPECT_EQ(ui.hourglassCount(), 1);
 
@@ -208,11 +211,11 @@ TEST_F(DesktopFilesTest, AFailedSaveKeepsThePreviousDesktop) {
     fs.resetCounts();
     ui.answer(MessageAnswer::cancel);
     EXPECT_FALSE(writeDesktopFile(ctx, path, second));
-    EXPECT_EQ(fs.fileContent(path), before);
+    EXPECT_EQ(fs.fileContent(path.native()), before);
     // Reported once, naming the desktop file; no file is left beside it.
     ASSERT_NE(ui.lastMessage(), nullptr);
-    EXPECT_EQ(ui.lastMessage()->text, path);
-    EXPECT_EQ(fs.allFiles(), (std::vector<std::string>{path, "/K/A.VR3", "/K/B.VR3"}));
+    EXPECT_EQ(ui.lastMessage()->text, path.native());
+    EXPECT_EQ(fs.allFiles(), (std::vector<std::string>{path.native(), "/K/A.VR3", "/K/B.VR3"}));
   }
   fs.clearFaults();
   ASSERT_TRUE(writeDesktopFile(ctx, path, second));
@@ -227,16 +230,17 @@ TEST_F(DesktopFilesTest, ANameTheFileCannotHoldKeepsThePreviousDesktop) {
   putDefinition("/K/A.VR3");
   putDefinition("/K/B.VR3");
   ASSERT_TRUE(writeDesktopFile(ctx, path, sampleImage()));
-  const std::optional<std::string> before = fs.fileContent(path);
-  const std::string lodz = FilePath::fromNative("/K/\xC5\x81\xC3\xB3" "d\xC5\xBA.VR3").heldName();
-  const std::string deep = "/K/" + std::string(260, 'k') + ".VR3";
+  const std::optional<std::string> before = fs.fileContent(path.native());
+  const FilePath lodz = FilePath::fromNative("/K/\xC5\x81\xC3\xB3" "d\xC5\xBA.VR3");
+  const FilePath deep = FilePath::fromNative("/K/" + std::string(260, 'k') + ".VR3");
   struct Case {
-    std::string calendar, printer, message;
+    FilePath calendar, printer;
+    std::string message;
   };
   const Case cases[] = {
-      {lodz, "/P/DRUCK.PDF", insertName(kTextNameNotStorable, lodz)},
-      {"/K/A.VR3", lodz, insertName(kTextNameNotStorable, lodz)},
-      {deep, "/P/DRUCK.PDF", insertName(kTextNameTooLongForDesktop, deep)},
+      {lodz, "/P/DRUCK.PDF"_path, insertName(kTextNameNotStorable, lodz.heldName())},
+      {"/K/A.VR3"_path, lodz, insertName(kTextNameNotStorable, lodz.heldName())},
+      {deep, "/P/DRUCK.PDF"_path, insertName(kTextNameTooLongForDesktop, deep.native())},
   };
   for (const Case& c : cases) {
     DesktopImage image = sampleImage();
@@ -246,7 +250,7 @@ TEST_F(DesktopFilesTest, ANameTheFileCannotHoldKeepsThePreviousDesktop) {
     EXPECT_FALSE(writeDesktopFile(ctx, path, image));
     ASSERT_NE(ui.lastMessage(), nullptr);
     EXPECT_EQ(ui.lastMessage()->text, c.message);
-    EXPECT_EQ(fs.fileContent(path), before);
+    EXPECT_EQ(fs.fileContent(path.native()), before);
   }
   EXPECT_TRUE(ui.exhausted());
 }
@@ -260,16 +264,16 @@ TEST_F(DesktopFilesTest, AMissingCalendarIsNamedAndLeftOutAndTheRestComesBack) {
   EXPECT_EQ(read.result, DesktopReadResult::read);
   EXPECT_EQ(ui.messages(), std::vector<std::string>{"Datei /K/B.VR3 nicht gefunden!"});
   EXPECT_EQ(ui.lastMessage()->icon, MessageIcon::exclamation);
-  EXPECT_EQ(read.missingCalendars, std::vector<std::string>{"/K/B.VR3"});
-  EXPECT_EQ(read.image.calendars, (std::vector<CalendarDesktopItem>{{"/K/A.VR3", 2451545}}));
-  EXPECT_EQ(read.image.calendarNames, std::vector<std::string>{"/K/A.VR3"});
+  EXPECT_EQ(read.missingCalendars, std::vector<FilePath>{"/K/B.VR3"_path});
+  EXPECT_EQ(read.image.calendars, (std::vector<CalendarDesktopItem>{{"/K/A.VR3"_path, 2451545}}));
+  EXPECT_EQ(read.image.calendarNames, std::vector<FilePath>{"/K/A.VR3"_path});
   EXPECT_EQ(read.image.mainWindow.children, image.mainWindow.children);
   EXPECT_EQ(read.image.printerSettingsName, image.printerSettingsName);
 
   CalendarList list;
   EXPECT_EQ(restoreDesktopCalendars(ctx, clock, read.image, list), 1);
   ASSERT_NE(list.mainCalendar(), nullptr);
-  EXPECT_EQ(list.mainCalendar()->fileName(), "/K/A.VR3");
+  EXPECT_EQ(list.mainCalendar()->fileName(), "/K/A.VR3"_path);
   EXPECT_EQ(list.secondaryCalendar(), list.mainCalendar());
   EXPECT_EQ(ui.messages().size(), 1u);
 }
@@ -278,9 +282,9 @@ TEST_F(DesktopFilesTest, WhatWasNeverWrittenIsLeftOutOfTheSavedDesktop) {
   putDefinition("/K/A.VR3");
   fs.putFile("/T/PRIVAT.TQ4", "x");
   DesktopImage image;
-  image.calendars = {{"/K/NEU0000.VR3", 1}, {"/K/A.VR3", 2}};  // the new calendar was closed unsaved
+  image.calendars = {{"/K/NEU0000.VR3"_path, 1}, {"/K/A.VR3"_path, 2}};  // the new calendar was closed unsaved
   auto child = [](std::int16_t kind, const std::string& shown) {
-    return ObjectRecord{kind, WindowRecord{}, {static_cast<std::uint8_t>(shown.size())}, shown};
+    return ObjectRecord{kind, WindowRecord{}, {static_cast<std::uint8_t>(shown.size())}, FilePath::fromNative(shown)};
   };
   image.mainWindow.children = {child(desktop_kind::monthWindow, "/K/NEU0000.VR3"),
                                child(desktop_kind::monthWindow, "/K/A.VR3"),
@@ -293,8 +297,8 @@ TEST_F(DesktopFilesTest, WhatWasNeverWrittenIsLeftOutOfTheSavedDesktop) {
   DesktopRead read = readDesktopFile(ctx, path);
   ASSERT_EQ(read.result, DesktopReadResult::read);
   EXPECT_TRUE(ui.messages().empty());
-  EXPECT_EQ(read.image.calendarNames, std::vector<std::string>{"/K/A.VR3"});
-  EXPECT_EQ(read.image.calendars, (std::vector<CalendarDesktopItem>{{"/K/A.VR3", 2}}));
+  EXPECT_EQ(read.image.calendarNames, std::vector<FilePath>{"/K/A.VR3"_path});
+  EXPECT_EQ(read.image.calendars, (std::vector<CalendarDesktopItem>{{"/K/A.VR3"_path, 2}}));
   std::vector<std::int16_t> kinds;
   for (const ObjectRecord& r : read.image.mainWindow.children) kinds.push_back(r.kind);
   EXPECT_EQ(kinds, (std::vector<std::int16_t>{desktop_kind::monthWindow, desktop_kind::overviewWindow,
@@ -306,11 +310,11 @@ TEST_F(DesktopFilesTest, ADamagedFileIsReportedAndNotRestored) {
   putDefinition("/K/B.VR3");
   Bytes b = encodeDesktop(sampleImage());
   b.resize(b.size() - 3);
-  fs.putFile(path, std::string(b.begin(), b.end()));
+  fs.putFile(path.native(), std::string(b.begin(), b.end()));
   ui.answer(MessageAnswer::cancel);
   EXPECT_EQ(readDesktopFile(ctx, path).result, DesktopReadResult::unreadable);
-  EXPECT_EQ(ui.messages(), std::vector<std::string>{path});
-  fs.putFile(path, "\x01");
+  EXPECT_EQ(ui.messages(), std::vector<std::string>{path.native()});
+  fs.putFile(path.native(), "\x01");
   ui.answer(MessageAnswer::cancel);
   EXPECT_EQ(readDesktopFile(ctx, path).result, DesktopReadResult::unreadable);
 }
@@ -320,8 +324,8 @@ TEST_F(DesktopFilesTest, CalendarsComeBackWithTheLastAsMainAndALongNameIsNotTake
   putDefinition("/K/A.VR3");
   putDefinition(longName);
   CalendarList saved;
-  saved.addCalendar(newDefinition("/K/A.VR3", 'G', clock)).setCurrentDayNumber(2451600);
-  saved.addCalendar(newDefinition(longName, 'G', clock));
+  saved.addCalendar(newDefinition("/K/A.VR3"_path, 'G', clock)).setCurrentDayNumber(2451600);
+  saved.addCalendar(newDefinition(FilePath::fromNative(longName), 'G', clock));
   DesktopImage image;
   putDesktopCalendars(saved, image);
   ASSERT_TRUE(writeDesktopFile(ctx, path, image));
@@ -331,9 +335,9 @@ TEST_F(DesktopFilesTest, CalendarsComeBackWithTheLastAsMainAndALongNameIsNotTake
   CalendarList list;
   EXPECT_EQ(restoreDesktopCalendars(ctx, clock, read.image, list), 2);
   ASSERT_EQ(list.count(), 2);
-  EXPECT_EQ(list.mainCalendar()->fileName(), longName);
-  EXPECT_EQ(list.secondaryCalendar()->fileName(), "/K/A.VR3");
-  EXPECT_EQ(list.findByFileName("/K/A.VR3")->currentDayNumber(), 2451600);
+  EXPECT_EQ(list.mainCalendar()->fileName().native(), longName);
+  EXPECT_EQ(list.secondaryCalendar()->fileName(), "/K/A.VR3"_path);
+  EXPECT_EQ(list.findByFileName("/K/A.VR3"_path)->currentDayNumber(), 2451600);
   EXPECT_TRUE(ui.shown().empty());
 }
 

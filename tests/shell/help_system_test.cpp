@@ -159,7 +159,7 @@ TEST_F(HelpSystemTest, HelpAwareWindowAnswersInHelpModeOnly) {
 }
 
 TEST(HelpFilePath, IsTheIndexBesideThePrograms) {
-  EXPECT_EQ(helpFilePath("/opt/q4/"), "/opt/q4/help/index.html");
+  EXPECT_EQ(helpFilePath(FilePath::fromNative("/opt/q4/")).native(), "/opt/q4/help/index.html");
 }
 
 }  // namespace

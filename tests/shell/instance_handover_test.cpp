@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "fake_file_system.h"
+#include "path_lists.h"
 #include "scripted_ui.h"
+
+using namespace q4::path_literals;
 #include "shell/startup.h"
 
 namespace q4 {
@@ -18,14 +21,14 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 TEST(HandOverMessage, IsReadOnlyWhenWholeAndExact) {
-  const Bytes whole = encodeHandOver("/home/anna/PRIVAT.TQ4");
+  const Bytes whole = encodeHandOver("/home/anna/PRIVAT.TQ4"_path);
   EXPECT_EQ(whole, bytesOf(std::string("Q4JQW1\x15\x00", 8) + "/home/anna/PRIVAT.TQ4"));
   HandOverMessage m = readHandOver(whole);
   EXPECT_EQ(m.read, HandOverRead::complete);
-  EXPECT_EQ(m.fileName, "/home/anna/PRIVAT.TQ4");
-  m = readHandOver(encodeHandOver(""));
+  EXPECT_EQ(m.fileName, "/home/anna/PRIVAT.TQ4"_path);
+  m = readHandOver(encodeHandOver(FilePath()));
   EXPECT_EQ(m.read, HandOverRead::complete);
-  EXPECT_EQ(m.fileName, "");
+  EXPECT_TRUE(m.fileName.empty());
 
   struct Case {
     Bytes bytes;
@@ -54,13 +57,15 @@ class HandOverNames : public ::testing::Test {
     fs.putFile("/opt/q4/FEST.VR3", "");
     ASSERT_EQ(fs.setCurrentDirectory("/home/anna"), 0);
   }
-  std::optional<std::string> sent(std::vector<std::string> parameters) {
-    return handOverName(ctx, parameters, places);
+  std::optional<std::string> sent(const std::vector<std::string>& parameters) {
+    std::optional<FilePath> name = handOverName(ctx, testing::pathsOf(parameters), places);
+    if (!name) return std::nullopt;
+    return name->native();
   }
   FakeFileSystem fs;
   ScriptedUi ui;
   FileContext ctx{fs, ui};
-  SearchPlaces places{"/opt/q4/", ""};
+  SearchPlaces places{"/opt/q4/"_path, ""};
 };
 
 TEST_F(HandOverNames, ASingleFileGoesOverUnderItsFullNameAndNothingElseGoesOver) {
@@ -83,14 +88,14 @@ TEST_F(HandOverNames, TheRunningProgramTakesOnlyFullNamesOfSingleFiles) {
       {"/opt/q4/FEST.VR3", CommandLineMode::calendarFile},
   };
   for (const auto& [name, mode] : taken) {
-    std::optional<CommandLine> c = acceptHandOver(ctx, name);
+    std::optional<CommandLine> c = acceptHandOver(ctx, FilePath::fromNative(name));
     ASSERT_TRUE(c) << name;
     EXPECT_EQ(c->mode, mode);
-    EXPECT_EQ(c->fileName, name);
+    EXPECT_EQ(c->fileName.native(), name);
   }
   for (const std::string& name : std::vector<std::string>{"", "PRIVAT.TQ4", "/home/anna/START.CFG", "/home/anna/START", "/home/anna/X.TXT",
                                  "/home/anna/A\nB.TQ4", std::string("/home/anna/A\0.TQ4", 17)})
-    EXPECT_FALSE(acceptHandOver(ctx, name)) << name;
+    EXPECT_FALSE(acceptHandOver(ctx, FilePath::fromNative(name))) << name;
   EXPECT_TRUE(ui.shown().empty());
 }
 
@@ -107,11 +112,11 @@ TEST(SingleInstanceClaim, ASecondStartHandsOverAndOnlyWhenRefusedSeesMessage60) 
   };
   ScriptedUi ui;
   Held taking(true);
-  EXPECT_FALSE(claimSingleInstance(taking, ui, std::string("/home/anna/PRIVAT.TQ4")));
-  EXPECT_EQ(taking.got, std::vector<Bytes>{encodeHandOver("/home/anna/PRIVAT.TQ4")});
+  EXPECT_FALSE(claimSingleInstance(taking, ui, "/home/anna/PRIVAT.TQ4"_path));
+  EXPECT_EQ(taking.got, std::vector<Bytes>{encodeHandOver("/home/anna/PRIVAT.TQ4"_path)});
   EXPECT_TRUE(ui.shown().empty());
 
-  for (const std::optional<std::string>& handOver : {std::optional<std::string>("/X.TQ4"), std::optional<std::string>()}) {
+  for (const std::optional<FilePath>& handOver : {std::optional<FilePath>("/X.TQ4"_path), std::optional<FilePath>()}) {
     Held refusing(false);
     ui.answer(MessageAnswer::ok);
     EXPECT_FALSE(claimSingleInstance(refusing, ui, handOver));

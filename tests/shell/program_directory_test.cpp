@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "fake_file_system.h"
+#include "path_lists.h"
+
+using namespace q4::path_literals;
 
 namespace q4 {
 namespace {
@@ -10,14 +13,15 @@ namespace {
 using testing::FakeFileSystem;
 
 TEST(DataDirectories, UserThenProgramThenTheInstallationBesideThenTheConfiguredOne) {
-  const auto dirs = dataDirectories("/home/anna/.config/q4", "/opt/q4/bin/");
+  const auto dirs = testing::natives(dataDirectories("/home/anna/.config/q4"_path, "/opt/q4/bin/"_path));
   ASSERT_EQ(dirs.size(), 4u);
   EXPECT_EQ(dirs[0], "/home/anna/.config/q4/");
   EXPECT_EQ(dirs[1], "/opt/q4/bin/");
   EXPECT_EQ(dirs[2], "/opt/q4/share/q4/");
   EXPECT_EQ(dirs[3].back(), '/');
   // Run from the configured prefix, the folder found beside the program is named once.
-  const auto installed = dataDirectories("/home/anna/.config/q4/", dirs[3] + "../../bin/");
+  const auto installed =
+      testing::natives(dataDirectories("/home/anna/.config/q4/"_path, FilePath::fromNative(dirs[3] + "../../bin/")));
   EXPECT_EQ(installed.size(), 3u);
   EXPECT_EQ(installed.back(), dirs[3]);
 }
@@ -41,7 +45,7 @@ TEST(DataDirectories, TheFirstFolderThatHoldsTheFileWins) {
   for (const auto& c : cases) {
     FakeFileSystem fs;
     for (const auto& file : c.present) fs.putFile(file, "");
-    EXPECT_EQ(findDataFile(fs, c.name, dirs), c.found) << c.name << " with " << c.present.front();
+    EXPECT_EQ(findDataFile(fs, FilePath::fromNative(c.name), testing::pathsOf(dirs)).native(), c.found) << c.name << " with " << c.present.front();
   }
 }
 

@@ -8,7 +8,10 @@
 
 #include "fake_file_system.h"
 #include "platform/clock.h"
+#include "path_lists.h"
 #include "scripted_ui.h"
+
+using namespace q4::path_literals;
 #include "shell/configuration.h"
 
 namespace q4 {
@@ -33,39 +36,40 @@ class StartupSequence : public ::testing::Test {
     s.restoreDesktop = [this] {
       log.push_back("restore desktop");
       if (restoreAnswer == DesktopRestore::restored || restoreAnswer == DesktopRestore::restoredMaximized)
-        settings.printerSettingsName = "/HOME/ANNA/DESK.PDF";
+        settings.printerSettingsName = "/HOME/ANNA/DESK.PDF"_path;
       return restoreAnswer;
     };
     s.createFreshFrame = [this] { log.push_back("fresh frame"); };
     s.loadDefaultCalendar = [this] { log.push_back("default calendar"); };
     s.setSaveDesktop = [this](bool on) { saveDesktop = on; };
-    s.loadCalendar = [this](const std::string& name) -> CalendarDefinition* {
-      log.push_back("calendar " + name);
-      if (name.find("KAPUTT") != std::string::npos) return nullptr;
+    s.loadCalendar = [this](const FilePath& name) -> CalendarDefinition* {
+      log.push_back("calendar " + name.native());
+      if (name.native().find("KAPUTT") != std::string::npos) return nullptr;
       calendars.push_back(newDefinition(name, 'G', clock));
       return calendars.back().get();
     };
-    s.openCalendarWindow = [this](CalendarDefinition& d) { log.push_back("calendar window " + d.fileName()); };
-    s.loadWhole = [this](const std::string& name) { log.push_back("whole " + name); };
-    s.showToday = [this](const std::string& name, std::int16_t days) {
-      log.push_back("today " + name + " " + std::to_string(days) + (settings.autoTransfer ? " transfer" : "") +
+    s.openCalendarWindow = [this](CalendarDefinition& d) { log.push_back("calendar window " + d.fileName().native()); };
+    s.loadWhole = [this](const FilePath& name) { log.push_back("whole " + name.native()); };
+    s.showToday = [this](const FilePath& name, std::int16_t days) {
+      log.push_back("today " + name.native() + " " + std::to_string(days) + (settings.autoTransfer ? " transfer" : "") +
                     (settings.askPast ? " past" : ""));
-      return withToday.count(name) > 0;
+      return withToday.count(name.native()) > 0;
     };
-    s.loadPrinterSettings = [this](const std::string& name) { log.push_back("printer " + name); };
+    s.loadPrinterSettings = [this](const FilePath& name) { log.push_back("printer " + name.native()); };
     s.postQuit = [this] { log.push_back("quit"); };
     s.showFrame = [this](bool maximized) { log.push_back(maximized ? "show maximized" : "show"); };
   }
 
   void writeConfig(const std::string& text) { fs.putFile("/home/anna/START.CFG", text); }
-  StartupEnd start(std::vector<std::string> parameters) { return runStartup(s, parameters); }
+  StartupEnd start(const std::vector<std::string>& parameters) { return runStartup(s, testing::pathsOf(parameters)); }
 
   FakeFileSystem fs;
   ScriptedUi ui;
   MemoryProfile profile;
   RunSettings settings;
   FixedClock clock{2451545};
-  StartupServices s{FileContext{fs, ui}, SearchPlaces{"/opt/q4/", ""}, profile, settings, "/home/u/.q4/Q4.DSK"};
+  StartupServices s{FileContext{fs, ui}, SearchPlaces{"/opt/q4/"_path, ""}, profile, settings,
+                    "/home/u/.q4/Q4.DSK"_path};
   std::vector<std::string> log;
   DesktopRestore restoreAnswer = DesktopRestore::restored;
   std::set<std::string> withToday;  // the files that have appointments today
@@ -194,7 +198,7 @@ TEST_F(StartupSequence, AppointmentWindowsWithoutAnyCalendarGetTheDefaultOne) {
   for (const Case& c : cases) {
     writeConfig(c.text);
     log.clear();
-    applyConfiguration(s, "/HOME/ANNA/START.CFG");
+    applyConfiguration(s, "/HOME/ANNA/START.CFG"_path);
     EXPECT_EQ(log, c.expected) << c.text;
   }
 }

@@ -3,11 +3,11 @@
 #include "appointments/identities.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <stdexcept>
 #include <ctime>
 #include <random>
-#include <sstream>
 
 #include "appointments/exchange_run.h"
 #include "platform/dos_path.h"
@@ -39,13 +39,15 @@ std::uint64_t recordHash(std::int32_t record) {
   return h ^ (h >> 29);
 }
 
-std::vector<std::string> split(const std::string& line) {
-  std::vector<std::string> out(1);
-  for (char c : line) {
-    if (c == '\t') out.emplace_back();
-    else out.back() += c;
-  }
-  return out;
+// The number at the start of `field` (after blanks, with its sign), as the side file holds
+// them; false when there is none or it lies outside [low, high].
+bool numberOf(std::string_view field, long long low, long long high, long long& value) {
+  std::size_t at = field.find_first_not_of(" \t\v\f");
+  if (at == std::string_view::npos) return false;
+  if (field[at] == '+') ++at;
+  const char* end = field.data() + field.size();
+  auto [ptr, ec] = std::from_chars(field.data() + at, end, value);
+  return ec == std::errc() && value >= low && value <= high;
 }
 
 }  // namespace
@@ -70,9 +72,14 @@ std::string newUid() {
   }
   b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
   b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
-  char s[40];
-  std::snprintf(s, sizeof s, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1], b[2],
-                b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+  static const char digits[] = "0123456789abcdef";
+  std::string s;
+  s.reserve(36);
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
+    s += digits[b[i] >> 4];
+    s += digits[b[i] & 15];
+  }
   return s;
 }
 
@@ -93,27 +100,43 @@ bool IdentityTable::load(const FileContext& ctx, const std::string& dataName) {
   if (!ctx.fs.exists(FilePath::fromHeldName(name))) return true;
   std::string content;
   if (!readWholeFile(ctx, name, content)) return false;
-  std::istringstream in(content);
-  std::string line;
-  if (!std::getline(in, line) || line.rfind(kHeader, 0) != 0) return true;  // not ours: no identities
+  std::string_view rest(content);
+  std::string_view line;
+  auto nextLine = [&] {
+    if (rest.empty()) return false;
+    const std::size_t end = rest.find('\n');
+    line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    return true;
+  };
+  if (!nextLine() || line.substr(0, sizeof kHeader - 1) != kHeader) return true;  // not ours: no identities
   Identity id;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> f = split(line);
-    if (f.size() != 10) continue;
-    try {
-      id.record = std::stoi(f[0]);
-      id.key = {std::stoi(f[1]), static_cast<std::uint8_t>(std::stoi(f[2])), static_cast<std::uint8_t>(std::stoi(f[3])),
-                kAppointmentKeyLength};
-      id.textHash = static_cast<std::uint32_t>(std::stoul(f[4]));
-      id.sequence = std::stoi(f[8]);
-      id.alarmLead = std::stoi(f[9]);
-    } catch (const std::exception&) {
-      continue;
+  constexpr long long kInt = 0x7FFFFFFF;
+  std::string_view f[10];
+  while (nextLine()) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::size_t fields = 0;
+    for (std::size_t from = 0;; ++fields) {
+      const std::size_t tab = line.find('\t', from);
+      if (fields < 10) f[fields] = line.substr(from, tab == std::string_view::npos ? tab : tab - from);
+      if (tab == std::string_view::npos) break;
+      from = tab + 1;
     }
-    id.uid = std::move(f[5]);
-    id.recurrenceId = std::move(f[6]);
-    id.lastModified = std::move(f[7]);
+    long long n[7];
+    if (fields + 1 != 10 || !numberOf(f[0], -kInt - 1, kInt, n[0]) || !numberOf(f[1], -kInt - 1, kInt, n[1]) ||
+        !numberOf(f[2], -kInt - 1, kInt, n[2]) || !numberOf(f[3], -kInt - 1, kInt, n[3]) ||
+        !numberOf(f[4], -0xFFFFFFFFll, 0xFFFFFFFFll, n[4]) || !numberOf(f[8], -kInt - 1, kInt, n[5]) ||
+        !numberOf(f[9], -kInt - 1, kInt, n[6]))
+      continue;
+    id.record = static_cast<std::int32_t>(n[0]);
+    id.key = {static_cast<std::int32_t>(n[1]), static_cast<std::uint8_t>(n[2]), static_cast<std::uint8_t>(n[3]),
+              kAppointmentKeyLength};
+    id.textHash = static_cast<std::uint32_t>(n[4]);
+    id.sequence = static_cast<int>(n[5]);
+    id.alarmLead = static_cast<int>(n[6]);
+    id.uid.assign(f[5]);
+    id.recurrenceId.assign(f[6]);
+    id.lastModified.assign(f[7]);
     if (id.record <= 0 || id.uid.empty()) continue;
     Entry& e = entries_.emplace_back();
     store(e, id);
@@ -171,8 +194,7 @@ bool IdentityTable::save(const FileContext& ctx, const std::string& dataName) co
   return (block.empty() || out.append(block)) && out.close();
 }
 
-Identity IdentityTable::identityOf(const Entry& e) const {
-  Identity id;
+void IdentityTable::fill(const Entry& e, Identity& id) const {
   id.record = e.record;
   id.key = {e.day, e.hour, e.minute, e.keyLength};
   id.textHash = e.textHash;
@@ -181,7 +203,6 @@ Identity IdentityTable::identityOf(const Entry& e) const {
   id.lastModified = modifiedOf(e);
   id.sequence = e.sequence;
   id.alarmLead = e.alarmLead;
-  return id;
 }
 
 std::uint32_t IdentityTable::entryOf(std::int32_t record) const {
@@ -195,7 +216,7 @@ const Identity* IdentityTable::ofRecord(std::int32_t record, const AppointmentRe
   const AppointmentKey key = r.key.normalized();
   const bool sameKey = e.day == key.day && e.hour == key.hour && e.minute == key.minute;
   if (!sameKey && e.textHash != identityTextHash(r.text)) return nullptr;
-  shown_ = identityOf(e);
+  fill(e, shown_);
   return &shown_;
 }
 

@@ -88,7 +88,8 @@ class IdentityTable {
     return {arena_.data() + e.uidAt + e.uidLength, e.instanceLength};
   }
   std::string_view modifiedOf(const Entry& e) const { return {arena_.data() + e.modifiedAt, e.modifiedLength}; }
-  Identity identityOf(const Entry& e) const;
+  // The entry as an Identity, into `id` (whose strings keep their room).
+  void fill(const Entry& e, Identity& id) const;
   std::uint32_t entryOf(std::int32_t record) const;
   // Whether `name` is the UID the entry (of an occurrence) goes out under, and that UID's hash.
   bool isExported(std::uint32_t entry, std::string_view name) const;

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "appointments/exchange_run.h"
 #include "appointments/icalendar_format.h"
@@ -51,6 +53,36 @@ const char* xValue(icalcomponent* ev, const char* name) {
     if (n && upperAscii(n) == name) return icalproperty_get_x(p);
   }
   return nullptr;
+}
+
+// Our own X- properties of an event, taken from its lines before libical parses them: libical
+// looks up the name of every X- property through all the names it knows. Each is the value of
+// its first line, unset when the event has none.
+struct OwnProperties {
+  std::optional<std::string> rule, priority, fields;
+
+  // Takes the line when it is one of ours (the value after the parameters); false otherwise.
+  bool take(std::string_view line) {
+    if (line.size() < 5 || upperAscii(line.substr(0, 5)) != "X-Q4-") return false;
+    std::size_t colon = std::string_view::npos;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size() && colon == std::string_view::npos; ++i) {
+      if (line[i] == '"') quoted = !quoted;
+      else if (line[i] == ':' && !quoted) colon = i;
+    }
+    if (colon == std::string_view::npos) return false;
+    const std::string name = upperAscii(line.substr(0, line.find_first_of(";:")));
+    std::optional<std::string>* slot = name == kIcalRuleProperty       ? &rule
+                                       : name == kIcalPriorityProperty ? &priority
+                                       : name == kIcalFieldsProperty   ? &fields
+                                                                       : nullptr;
+    if (slot && !*slot) *slot = std::string(line.substr(colon + 1));
+    return true;  // other X-Q4- properties are neither carried nor counted
+  }
+};
+
+const char* ownValue(const std::optional<std::string>& own, icalcomponent* ev, const char* name) {
+  return own ? own->c_str() : xValue(ev, name);
 }
 
 bool ruleFromHexText(const char* hex, std::array<std::uint8_t, 17>& rule) {
@@ -159,7 +191,8 @@ void countNotCarried(icalcomponent* ev, ImportStats& stats) {
     if (icalcomponent_isa(c) != ICAL_VALARM_COMPONENT) ++stats.notCarried[componentName(c)];
 }
 
-Prepared prepare(icalcomponent* ev, struct icaltimetype dtstart, struct icaltimetype dtend, ImportStats& stats) {
+Prepared prepare(icalcomponent* ev, const OwnProperties& own, struct icaltimetype dtstart, struct icaltimetype dtend,
+                 ImportStats& stats) {
   Prepared out;
   AppointmentRecord& r = out.record;
   r.duration = 1;
@@ -190,9 +223,9 @@ Prepared prepare(icalcomponent* ev, struct icaltimetype dtstart, struct icaltime
   countNotCarried(ev, stats);
 
   // Our own X- properties give back what iCalendar has no place for.
-  out.ownRule = ruleFromHexText(xValue(ev, kIcalRuleProperty), r.recurrence);
-  if (const char* p = xValue(ev, kIcalPriorityProperty)) r.priority = static_cast<std::uint16_t>(std::atol(p));
-  if (const char* f = xValue(ev, kIcalFieldsProperty)) {
+  out.ownRule = ruleFromHexText(ownValue(own.rule, ev, kIcalRuleProperty), r.recurrence);
+  if (const char* p = ownValue(own.priority, ev, kIcalPriorityProperty)) r.priority = static_cast<std::uint16_t>(std::atol(p));
+  if (const char* f = ownValue(own.fields, ev, kIcalFieldsProperty)) {
     int notice = 0, working = 0, move = 0, alarm = 0, duration = 1;
     if (std::sscanf(f, "%d/%d/%d/%d/%d", &notice, &working, &move, &alarm, &duration) == 5) {
       r.advanceNotice = static_cast<std::int16_t>(notice);
@@ -237,9 +270,9 @@ class CalendarImport {
   }
 
   // One component of the calendar in file order; false when the run must end.
-  bool take(icalcomponent* c) {
+  bool take(icalcomponent* c, const OwnProperties& own) {
     icalcomponent_kind kind = icalcomponent_isa(c);
-    if (kind == ICAL_VEVENT_COMPONENT) return importEvent(c);
+    if (kind == ICAL_VEVENT_COMPONENT) return importEvent(c, own);
     if (kind != ICAL_VTIMEZONE_COMPONENT) ++stats_.notCarried[componentName(c)];
     return true;
   }
@@ -249,7 +282,7 @@ class CalendarImport {
     return zonedTime(t, p, calendar_, stats_.unknownZones);
   }
 
-  bool importEvent(icalcomponent* ev) {
+  bool importEvent(icalcomponent* ev, const OwnProperties& own) {
     icalproperty* startProperty = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
     struct icaltimetype dtstart =
         startProperty ? zoned(icalproperty_get_dtstart(startProperty), startProperty) : icaltime_null_time();
@@ -266,7 +299,7 @@ class CalendarImport {
     } else if (icalproperty* d = icalcomponent_get_first_property(ev, ICAL_DURATION_PROPERTY)) {
       dtend = icaltime_add(dtstart, icalproperty_get_duration(d));
     }
-    Prepared prepared = prepare(ev, dtstart, dtend, stats_);
+    Prepared prepared = prepare(ev, own, dtstart, dtend, stats_);
     const bool recurs = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY) ||
                         icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY);
     if (isOverride) {
@@ -336,18 +369,29 @@ struct CalendarSurvey {
   icalcomponent* zones = nullptr;   // a VCALENDAR holding only its VTIMEZONEs
 };
 
+// DTSTAMP says when the file was made: the import has no use for it, and libical's parsing of
+// it would cost as much as that of a start.
+bool isStamp(std::string_view line) {
+  return line.size() > 8 && (line[0] == 'D' || line[0] == 'd') && upperAscii(line.substr(0, 8)) == "DTSTAMP:";
+}
+
 // One component from its lines, by libical's line-by-line parser; one the file ended in before
-// its END is closed as the parser closes it.
-icalcomponent* parseComponent(const std::string& text, bool utf8) {
+// its END is closed as the parser closes it. With `own`, our own properties of the component
+// itself go there instead, and its DTSTAMP is passed over.
+icalcomponent* parseComponent(const std::string& text, bool utf8, OwnProperties* own = nullptr) {
   icalparser* parser = icalparser_new();
   icalcomponent* done = nullptr;
   std::string line;
+  int depth = 0;
   for (std::size_t at = 0; at < text.size() && !done;) {
     std::size_t end = text.find('\n', at);
     line.assign(text, at, end - at);
+    at = end + 1;
+    if (line.size() > 4 && (line[0] == 'B' || line[0] == 'b') && upperAscii(line.substr(0, 6)) == "BEGIN:") ++depth;
+    else if (line.size() > 3 && (line[0] == 'E' || line[0] == 'e') && upperAscii(line.substr(0, 4)) == "END:") --depth;
+    else if (own && depth == 1 && (own->take(line) || isStamp(line))) continue;
     if (!utf8) line = ansiToUtf8(line);
     done = icalparser_add_line(parser, line.data());
-    at = end + 1;
   }
   if (!done) {
     // The parser keeps what it closes, and frees it with itself.
@@ -415,9 +459,10 @@ bool importLines(ImportRun& run, IcalendarLines& lines) {
       run.stats.stopped = true;  // the file changed since its first reading
       break;
     }
-    icalcomponent* component = parseComponent(walk.text(), utf8);
+    OwnProperties own;
+    icalcomponent* component = parseComponent(walk.text(), utf8, &own);
     if (!component) continue;
-    going = imports[static_cast<std::size_t>(calendar)].take(component);
+    going = imports[static_cast<std::size_t>(calendar)].take(component, own);
     icalcomponent_free(component);
   }
   for (CalendarSurvey& c : calendars) icalcomponent_free(c.zones);

@@ -45,6 +45,8 @@ bool IcalendarLines::open() {
 }
 
 void IcalendarLines::rewind() {
+  // The bytes read again are those read before: whether they are UTF-8 is known.
+  if (!failed_ && (inMemory_ || offset_ >= size_)) readOnce_ = true;
   hasPending_ = false;
   if (inMemory_) {
     // The whole text is the one block; the reads of a file never come.
@@ -99,7 +101,7 @@ bool IcalendarLines::physical(std::string& line) {
     if (nl) break;
   }
   if (!any || failed_) return false;
-  if (utf8_ && !isUtf8(line)) utf8_ = false;
+  if (utf8_ && !readOnce_ && !isUtf8(line)) utf8_ = false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }

@@ -3,8 +3,10 @@
 #include "appointments/identities.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <ctime>
 #include <random>
@@ -19,19 +21,58 @@ namespace {
 
 constexpr char kHeader[] = "Q4-UID 1";
 
-// FNV-1a over the pieces of a key as if they were one string, mixed for the slot range.
-std::uint64_t keyHash(std::string_view a, char separator, std::string_view b) {
-  std::uint64_t h = 14695981039346656037ull;
-  auto add = [&](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
-  for (unsigned char c : a) add(c);
-  if (!b.empty() || separator == '\n') {
-    add(static_cast<unsigned char>(separator));
-    for (unsigned char c : b) add(c);
+// A hash over the pieces of a key as if they were one string (so that a UID joined to its
+// instance by '-' hashes as the whole name), eight bytes a step, mixed for the slot range. It
+// lives only in memory, so its form may change.
+class KeyHasher {
+ public:
+  void add(std::string_view s) {
+    std::size_t i = 0;
+    for (; i < s.size() && filled_ != 0; ++i) addByte(static_cast<unsigned char>(s[i]));
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        mix(w);
+      }
+    }
+    for (; i < s.size(); ++i) addByte(static_cast<unsigned char>(s[i]));
   }
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  return h;
+  void addByte(unsigned char c) {
+    word_ |= static_cast<std::uint64_t>(c) << (8 * filled_);
+    if (++filled_ == 8) {
+      mix(word_);
+      word_ = 0;
+      filled_ = 0;
+    }
+  }
+  std::uint64_t done() {
+    if (filled_ != 0) mix(word_ ^ (static_cast<std::uint64_t>(filled_) << 59));
+    std::uint64_t h = h_;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+  }
+
+ private:
+  void mix(std::uint64_t w) {
+    h_ = (h_ ^ w) * 0x9E3779B97F4A7C15ull;
+    h_ ^= h_ >> 29;
+  }
+  std::uint64_t h_ = 14695981039346656037ull;
+  std::uint64_t word_ = 0;
+  int filled_ = 0;
+};
+
+std::uint64_t keyHash(std::string_view a, char separator, std::string_view b) {
+  KeyHasher h;
+  h.add(a);
+  if (!b.empty() || separator == '\n') {
+    h.addByte(static_cast<unsigned char>(separator));
+    h.add(b);
+  }
+  return h.done();
 }
 
 std::uint64_t recordHash(std::int32_t record) {

@@ -247,7 +247,12 @@ void IdentityTable::fill(const Entry& e, Identity& id) const {
 }
 
 std::uint32_t IdentityTable::entryOf(std::int32_t record) const {
-  return byRecord_.find(recordHash(record), [&](std::uint32_t i) { return entries_[i].record == record; });
+  if (!sorted_) return byRecord_.find(recordHash(record), [&](std::uint32_t i) { return entries_[i].record == record; });
+  if (entries_.empty() || entries_.back().record < record) return SlotIndex::kNone;  // an import's next record
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), record,
+                             [](const Entry& e, std::int32_t r) { return e.record < r; });
+  return at != entries_.end() && at->record == record ? static_cast<std::uint32_t>(at - entries_.begin())
+                                                       : SlotIndex::kNone;
 }
 
 const Identity* IdentityTable::ofRecord(std::int32_t record, const AppointmentRecord& r) const {
@@ -292,23 +297,19 @@ void IdentityTable::store(Entry& e, const Identity& id) {
   const bool sameTexts = e.uidLength != 0 && uidOf(e) == id.uid && instanceOf(e) == instance;
   if (!sameTexts) {
     garbage_ += e.uidLength + e.instanceLength;
-    e.uidAt = static_cast<std::uint32_t>(arena_.size());
+    e.uidAt = arena_.append(id.uid, instance);
     e.uidLength = static_cast<std::uint32_t>(id.uid.size());
     e.instanceLength = static_cast<std::uint16_t>(instance.size());
-    arena_ += id.uid;
-    arena_ += instance;
   }
   if (modifiedOf(e) != modified) {
     garbage_ += e.modifiedLength;
-    if (std::string_view(arena_.data() + lastModifiedAt_, lastModifiedLength_) != modified) {
-      lastModifiedAt_ = static_cast<std::uint32_t>(arena_.size());
+    if (arena_.view(lastModifiedAt_, lastModifiedLength_) != modified) {
+      lastModifiedAt_ = arena_.append(modified);
       lastModifiedLength_ = static_cast<std::uint32_t>(modified.size());
-      arena_ += modified;
     }
     e.modifiedAt = lastModifiedAt_;
     e.modifiedLength = static_cast<std::uint16_t>(modified.size());
   }
-  if (arena_.size() > 0xFFFFFFFFu) throw std::length_error("identity table too large");
   e.record = id.record;
   e.day = id.key.day;
   e.hour = id.key.hour;
@@ -343,7 +344,9 @@ void IdentityTable::unindex(std::uint32_t entry) {
 }
 
 void IdentityTable::rebuild() {
-  std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.record < b.record; });
+  auto byRecord = [](const Entry& a, const Entry& b) { return a.record < b.record; };
+  // A table read in order is not sorted again (the sort would want room for half of it).
+  if (!std::is_sorted(entries_.begin(), entries_.end(), byRecord)) std::stable_sort(entries_.begin(), entries_.end(), byRecord);
   // Of entries for one record the last one stands, as when they were entered one after another.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -353,19 +356,17 @@ void IdentityTable::rebuild() {
   entries_.resize(kept);
   entries_.shrink_to_fit();
   // The texts packed anew, in the order of the entries.
-  std::string packed;
-  packed.reserve(arena_.size() - std::min(garbage_, arena_.size()));
+  TextArena packed;
   std::string_view lastModified;
   std::uint32_t lastModifiedAt = 0;
+  bool first = true;
   for (Entry& e : entries_) {
     const std::string_view modified = modifiedOf(e);
-    const auto uidAt = static_cast<std::uint32_t>(packed.size());
-    packed.append(arena_, e.uidAt, e.uidLength + e.instanceLength);
-    e.uidAt = uidAt;
-    if (modified != lastModified || lastModified.data() == nullptr) {
-      lastModifiedAt = static_cast<std::uint32_t>(packed.size());
-      packed += modified;
-      lastModified = modified;
+    e.uidAt = packed.append(arena_.view(e.uidAt, e.uidLength + e.instanceLength));
+    if (modified != lastModified || first) {
+      lastModifiedAt = packed.append(modified);
+      lastModified = packed.view(lastModifiedAt, modified.size());
+      first = false;
     }
     e.modifiedAt = lastModifiedAt;
   }
@@ -376,13 +377,13 @@ void IdentityTable::rebuild() {
   byRecord_.clear();
   byUid_.clear();
   byExported_.clear();
-  byRecord_.reserve(entries_.size());
   byUid_.reserve(entries_.size());
-  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-    byRecord_.assign(recordHash(entries_[i].record), i, [](std::uint32_t) { return false; },
-                     [&](std::uint32_t k) { return recordHash(entries_[k].record); });
-    index(i);
-  }
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) index(i);
+}
+
+void IdentityTable::indexRecord(std::uint32_t entry) {
+  byRecord_.assign(recordHash(entries_[entry].record), entry, [](std::uint32_t) { return false; },
+                   [&](std::uint32_t k) { return recordHash(entries_[k].record); });
 }
 
 void IdentityTable::set(std::int32_t record, const AppointmentRecord& r, Identity identity) {
@@ -394,10 +395,14 @@ void IdentityTable::set(std::int32_t record, const AppointmentRecord& r, Identit
     unindex(i);
   } else {
     i = static_cast<std::uint32_t>(entries_.size());
-    if (!entries_.empty() && entries_.back().record > record) sorted_ = false;
-    entries_.emplace_back();
-    byRecord_.assign(recordHash(record), i, [](std::uint32_t) { return false; },
-                     [&](std::uint32_t k) { return recordHash(entries_[k].record); });
+    if (sorted_ && !entries_.empty() && entries_.back().record > record) {
+      // From now on the records are found by their index.
+      sorted_ = false;
+      byRecord_.reserve(entries_.size() + 1);
+      for (std::uint32_t k = 0; k < i; ++k) indexRecord(k);
+    }
+    entries_.emplace_back().record = record;
+    if (!sorted_) indexRecord(i);
   }
   store(entries_[i], identity);
   index(i);
@@ -416,8 +421,7 @@ bool IdentityTable::noteChange(std::int32_t record, const AppointmentRecord& bef
 }
 
 void IdentityTable::renumber(const std::vector<std::pair<std::int32_t, std::int32_t>>& oldToNew) {
-  std::vector<Entry> moved;
-  moved.reserve(std::min(oldToNew.size(), entries_.size()));
+  std::deque<Entry> moved;
   for (const auto& [from, to] : oldToNew) {
     const std::uint32_t i = entryOf(from);
     if (i == SlotIndex::kNone) continue;

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "appointments/exchange_run.h"
+#include "appointments/icalendar_event_lines.h"
 #include "appointments/icalendar_format.h"
 #include "appointments/icalendar_lines.h"
 #include "appointments/icalendar_rules.h"
@@ -54,32 +55,6 @@ const char* xValue(icalcomponent* ev, const char* name) {
   }
   return nullptr;
 }
-
-// Our own X- properties of an event, taken from its lines before libical parses them: libical
-// looks up the name of every X- property through all the names it knows. Each is the value of
-// its first line, unset when the event has none.
-struct OwnProperties {
-  std::optional<std::string> rule, priority, fields;
-
-  // Takes the line when it is one of ours (the value after the parameters); false otherwise.
-  bool take(std::string_view line) {
-    if (line.size() < 5 || upperAscii(line.substr(0, 5)) != "X-Q4-") return false;
-    std::size_t colon = std::string_view::npos;
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size() && colon == std::string_view::npos; ++i) {
-      if (line[i] == '"') quoted = !quoted;
-      else if (line[i] == ':' && !quoted) colon = i;
-    }
-    if (colon == std::string_view::npos) return false;
-    const std::string name = upperAscii(line.substr(0, line.find_first_of(";:")));
-    std::optional<std::string>* slot = name == kIcalRuleProperty       ? &rule
-                                       : name == kIcalPriorityProperty ? &priority
-                                       : name == kIcalFieldsProperty   ? &fields
-                                                                       : nullptr;
-    if (slot && !*slot) *slot = std::string(line.substr(colon + 1));
-    return true;  // other X-Q4- properties are neither carried nor counted
-  }
-};
 
 const char* ownValue(const std::optional<std::string>& own, icalcomponent* ev, const char* name) {
   return own ? own->c_str() : xValue(ev, name);
@@ -369,12 +344,6 @@ struct CalendarSurvey {
   icalcomponent* zones = nullptr;   // a VCALENDAR holding only its VTIMEZONEs
 };
 
-// DTSTAMP says when the file was made: the import has no use for it, and libical's parsing of
-// it would cost as much as that of a start.
-bool isStamp(std::string_view line) {
-  return line.size() > 8 && (line[0] == 'D' || line[0] == 'd') && upperAscii(line.substr(0, 8)) == "DTSTAMP:";
-}
-
 // One component from its lines, by libical's line-by-line parser; one the file ended in before
 // its END is closed as the parser closes it. With `own`, our own properties of the component
 // itself go there instead, and its DTSTAMP is passed over.
@@ -382,6 +351,7 @@ icalcomponent* parseComponent(const std::string& text, bool utf8, OwnProperties*
   icalparser* parser = icalparser_new();
   icalcomponent* done = nullptr;
   std::string line;
+  std::vector<icalproperty*> quick;
   int depth = 0;
   for (std::size_t at = 0; at < text.size() && !done;) {
     std::size_t end = text.find('\n', at);
@@ -391,6 +361,12 @@ icalcomponent* parseComponent(const std::string& text, bool utf8, OwnProperties*
     else if (line.size() > 3 && (line[0] == 'E' || line[0] == 'e') && upperAscii(line.substr(0, 4)) == "END:") --depth;
     else if (own && depth == 1 && (own->take(line) || isStamp(line))) continue;
     if (!utf8) line = ansiToUtf8(line);
+    if (own && depth == 1) {
+      if (icalproperty* p = quickProperty(line)) {
+        quick.push_back(p);
+        continue;
+      }
+    }
     done = icalparser_add_line(parser, line.data());
   }
   if (!done) {
@@ -399,6 +375,12 @@ icalcomponent* parseComponent(const std::string& text, bool utf8, OwnProperties*
     done = closed ? icalcomponent_new_clone(closed) : nullptr;
   }
   icalparser_free(parser);
+  // The lines taken without the parser join the component (their order among those of one
+  // name kept).
+  for (icalproperty* p : quick) {
+    if (done) icalcomponent_add_property(done, p);
+    else icalproperty_free(p);
+  }
   return done;
 }
 

@@ -1,19 +1,19 @@
 #include "appointments/icalendar_event_lines.h"
 
-#include <cctype>
-
 #include "appointments/icalendar_format.h"
-#include "platform/codepage.h"
 
 namespace q4 {
 
 namespace {
 
+// ASCII letters in upper case (names are ASCII; the locale's toupper is a call per byte).
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // Whether the line begins with `name` (upper case) followed by ':', letter case aside.
 bool named(std::string_view line, std::string_view name) {
   if (line.size() <= name.size() || line[name.size()] != ':') return false;
   for (std::size_t i = 0; i < name.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(line[i])) != name[i]) return false;
+    if (upper(line[i]) != name[i]) return false;
   return true;
 }
 
@@ -49,10 +49,24 @@ bool plainDuration(std::string_view v) {
   return any && at == v.size();
 }
 
+// Whether `s` is `name` (upper case), letter case aside.
+bool sameName(std::string_view s, std::string_view name) {
+  if (s.size() != name.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (upper(s[i]) != name[i]) return false;
+  return true;
+}
+
+int digitsValue(std::string_view v, std::size_t from, std::size_t count) {
+  int n = 0;
+  for (std::size_t i = from; i < from + count; ++i) n = n * 10 + (v[i] - '0');
+  return n;
+}
+
 }  // namespace
 
 bool OwnProperties::take(std::string_view line) {
-  if (line.size() < 5 || upperAscii(line.substr(0, 5)) != "X-Q4-") return false;
+  if (line.size() < 5 || !sameName(line.substr(0, 5), "X-Q4-")) return false;
   std::size_t colon = std::string_view::npos;
   bool quoted = false;
   for (std::size_t i = 0; i < line.size() && colon == std::string_view::npos; ++i) {
@@ -60,11 +74,11 @@ bool OwnProperties::take(std::string_view line) {
     else if (line[i] == ':' && !quoted) colon = i;
   }
   if (colon == std::string_view::npos) return false;
-  const std::string name = upperAscii(line.substr(0, line.find_first_of(";:")));
-  std::optional<std::string>* slot = name == kIcalRuleProperty       ? &rule
-                                     : name == kIcalPriorityProperty ? &priority
-                                     : name == kIcalFieldsProperty   ? &fields
-                                                                     : nullptr;
+  const std::string_view name = line.substr(0, line.find_first_of(";:"));
+  std::optional<std::string>* slot = sameName(name, kIcalRuleProperty)       ? &rule
+                                     : sameName(name, kIcalPriorityProperty) ? &priority
+                                     : sameName(name, kIcalFieldsProperty)   ? &fields
+                                                                             : nullptr;
   if (slot && !*slot) *slot = std::string(line.substr(colon + 1));
   return true;  // other X-Q4- properties are neither carried nor counted
 }
@@ -73,7 +87,7 @@ bool isStamp(std::string_view line) { return named(line, "DTSTAMP"); }
 
 icalproperty* quickProperty(std::string_view line) {
   if (line.empty()) return nullptr;
-  const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+  const char first = upper(line[0]);
   if (first == 'U' && named(line, "UID")) {
     const std::string value(line.substr(4));
     return plainText(value) ? icalproperty_new_uid(value.c_str()) : nullptr;
@@ -86,7 +100,16 @@ icalproperty* quickProperty(std::string_view line) {
     const std::string value(line.substr(14));
     if (value.size() != 16 || !digits(value, 0, 8) || value[8] != 'T' || !digits(value, 9, 6) || value[15] != 'Z')
       return nullptr;
-    return icalproperty_new_lastmodified(icaltime_from_string(value.c_str()));
+    // The time as icaltime_from_string reads it, without its scanning.
+    struct icaltimetype t = icaltime_null_time();
+    t.year = digitsValue(value, 0, 4);
+    t.month = digitsValue(value, 4, 2);
+    t.day = digitsValue(value, 6, 2);
+    t.hour = digitsValue(value, 9, 2);
+    t.minute = digitsValue(value, 11, 2);
+    t.second = digitsValue(value, 13, 2);
+    t.zone = icaltimezone_get_utc_timezone();
+    return icalproperty_new_lastmodified(t);
   }
   if (first == 'D' && named(line, "DURATION")) {
     const std::string value(line.substr(9));

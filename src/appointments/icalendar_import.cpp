@@ -12,6 +12,7 @@
 #include <libical/ical.h>
 
 #include <cctype>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +61,24 @@ const char* ownValue(const std::optional<std::string>& own, icalcomponent* ev, c
   return own ? own->c_str() : xValue(ev, name);
 }
 
+// The numbers of X-Q4-FIELDS, separated by '/' (as sscanf's "%d/%d/%d/%d/%d" reads them: blanks
+// before a number, a sign, and anything after the last one).
+bool fieldsOf(const char* text, std::initializer_list<int*> fields) {
+  const char* p = text;
+  bool first = true;
+  for (int* field : fields) {
+    if (!first && *p++ != '/') return false;
+    first = false;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
+    char* end = nullptr;
+    const long v = std::strtol(p, &end, 10);
+    if (end == p) return false;
+    *field = static_cast<int>(v);
+    p = end;
+  }
+  return true;
+}
+
 bool ruleFromHexText(const char* hex, std::array<std::uint8_t, 17>& rule) {
   if (!hex) return false;
   std::string h(hex);
@@ -95,6 +114,7 @@ std::string textOf(const char* utf8, ImportStats& stats) {
 // An appointment's text is one line: a line break in a title ("Thanksgiving\n(fed holiday)")
 // becomes a space.
 std::string oneLine(const std::string& text) {
+  if (text.find_first_of("\r\n") == std::string::npos) return text;
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
@@ -202,7 +222,7 @@ Prepared prepare(icalcomponent* ev, const OwnProperties& own, struct icaltimetyp
   if (const char* p = ownValue(own.priority, ev, kIcalPriorityProperty)) r.priority = static_cast<std::uint16_t>(std::atol(p));
   if (const char* f = ownValue(own.fields, ev, kIcalFieldsProperty)) {
     int notice = 0, working = 0, move = 0, alarm = 0, duration = 1;
-    if (std::sscanf(f, "%d/%d/%d/%d/%d", &notice, &working, &move, &alarm, &duration) == 5) {
+    if (fieldsOf(f, {&notice, &working, &move, &alarm, &duration})) {
       r.advanceNotice = static_cast<std::int16_t>(notice);
       r.advanceInWorkingDays = static_cast<std::uint8_t>(working);
       r.moveAllowed = static_cast<std::uint8_t>(move);
@@ -357,8 +377,8 @@ icalcomponent* parseComponent(const std::string& text, bool utf8, OwnProperties*
     std::size_t end = text.find('\n', at);
     line.assign(text, at, end - at);
     at = end + 1;
-    if (line.size() > 4 && (line[0] == 'B' || line[0] == 'b') && upperAscii(line.substr(0, 6)) == "BEGIN:") ++depth;
-    else if (line.size() > 3 && (line[0] == 'E' || line[0] == 'e') && upperAscii(line.substr(0, 4)) == "END:") --depth;
+    if (line.size() >= 6 && (line[0] == 'B' || line[0] == 'b') && upperAscii(line.substr(0, 6)) == "BEGIN:") ++depth;
+    else if (line.size() >= 4 && (line[0] == 'E' || line[0] == 'e') && upperAscii(line.substr(0, 4)) == "END:") --depth;
     else if (own && depth == 1 && (own->take(line) || isStamp(line))) continue;
     if (!utf8) line = ansiToUtf8(line);
     if (own && depth == 1) {

@@ -122,17 +122,20 @@ bool IcalendarLines::next(std::string& line) {
 
 namespace {
 
+// ASCII letters in upper case (names are ASCII; the locale's toupper is a call per byte).
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // Whether the line begins with the property name `name` (letter case aside).
 bool hasName(const std::string& line, std::string_view name) {
   if (line.size() <= name.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(line[i])) != name[i]) return false;
+    if (upper(line[i]) != name[i]) return false;
   return line[name.size()] == ':' || line[name.size()] == ';';
 }
 
 std::string upperValue(const std::string& line) {
   std::string v = line.substr(line.find(':') + 1);
-  for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : v) c = upper(c);
   while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.pop_back();
   return v;
 }

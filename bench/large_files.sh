@@ -8,6 +8,8 @@
 #   - q4 datum (a command without printing) against /bin/true;
 #   - q4 export and q4 import of the whole file as iCalendar against calcurse importing the same
 #     .ics, and against the ASCII export and import of the same appointments;
+#   - (part icsall) q4 import of an .ics of as many events whose every one is stored (each at a
+#     time of its own, none overlapping), its resident memory against the budget of 100 MB;
 #   - q4 packe of the file with every tenth record deleted against copying the pair and SQLite's
 #     VACUUM of a table as large with as many deleted;
 #   - q4 pruefe against reading the pair (cat) and SQLite's PRAGMA integrity_check;
@@ -17,7 +19,7 @@
 # (default /tmp/q4-bench-engine); the others are made beside them on the first run.
 #
 #   bench/large_files.sh [BUILD_DIR]      (default: build)
-#   Q4_BENCH_PARTS="jqw datum ics packe pruefe termine"   the parts to run (default all)
+#   Q4_BENCH_PARTS="jqw datum ics icsall packe pruefe termine"   the parts to run (default all)
 #   Q4_BENCH_COUNTS="100000 1000000"                      the file sizes
 #   Q4_BENCH_PEER_LIMIT=120                               seconds a peer may take
 set -euo pipefail
@@ -27,7 +29,7 @@ cmake --build "$build" --target benches q4 JQW >/dev/null
 dir=${Q4_BENCH_DIR:-/tmp/q4-bench-engine}
 export QT_QPA_PLATFORM=offscreen Q4_HOME=${Q4_HOME:-$(mktemp -d)}
 runs=${Q4_BENCH_RUNS:-5}
-parts=${Q4_BENCH_PARTS:-jqw datum ics packe pruefe termine}
+parts=${Q4_BENCH_PARTS:-jqw datum ics icsall packe pruefe termine}
 counts=${Q4_BENCH_COUNTS:-100000 1000000}
 peer_limit=${Q4_BENCH_PEER_LIMIT:-120}
 work=$(mktemp -d)
@@ -172,6 +174,32 @@ for count in $counts; do
         "$(ratio "$(second "$ics_import")" "$(second "$calcurse")")"
     row "  against q4 import of the .txt (ms)" "$(first "$ics_import")" "q4 import .txt (ms)" \
         "$(first "$txt_import")" "$(ratio "$(first "$ics_import")" "$(first "$txt_import")")"
+  fi
+
+  if part icsall; then
+    all="$dir/ALL${count}.ics"
+    # Half-hour events, 48 a day from 1 January 1990 on, each under a UID of 36 characters.
+    [[ -f $all ]] || awk -v n="$count" 'BEGIN {
+      printf "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Q4 bench//DE\r\n";
+      y = 1990; m = 1; d = 1; split("31 28 31 30 31 30 31 31 30 31 30 31", ml, " ");
+      for (i = 0; i < n; i++) {
+        slot = i % 48;
+        if (i > 0 && slot == 0) {
+          last = m == 2 && y % 4 == 0 && (y % 100 != 0 || y % 400 == 0) ? 29 : ml[m];
+          if (++d > last) { d = 1; if (++m > 12) { m = 1; y++ } }
+        }
+        printf "BEGIN:VEVENT\r\nUID:%08x-5e1f-4c2a-9b7d-%012d\r\nDTSTAMP:20240101T000000Z\r\n", i * 2654435761 % 4294967296, i;
+        printf "DTSTART:%04d%02d%02dT%02d%02d00\r\nDURATION:PT30M\r\n", y, m, d, int(slot / 2), (slot % 2) * 30;
+        printf "SUMMARY:Termin %d mit einem Text mittlerer L\303\244nge\r\nEND:VEVENT\r\n", i;
+      }
+      printf "END:VCALENDAR\r\n";
+    }' >"$all"
+    prepare() { rm -rf "$work/in" && mkdir "$work/in"; }
+    stored=$(timed "$q4" import "$work/in/IN.TQ4" "$all")
+    prepare() { :; }
+    kept=$(( $(stat -c %s "$work/in/IN.TQ4") / 312 - 1 ))  # records of 312 bytes after a head as long
+    row "q4 import of $count events, all stored (ms)" "$(first "$stored")" "events stored" "$kept" ""
+    row "  peak resident memory (MB)" "$(second "$stored")" "budget (MB)" "100" "$(ratio "$(second "$stored")" 100)"
   fi
 
   if part packe; then

@@ -12,12 +12,16 @@
 #include <libical/ical.h>
 
 #include <cctype>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "appointments/exchange_run.h"
+#include "appointments/icalendar_event_lines.h"
 #include "appointments/icalendar_format.h"
 #include "appointments/icalendar_lines.h"
 #include "appointments/icalendar_rules.h"
@@ -51,6 +55,28 @@ const char* xValue(icalcomponent* ev, const char* name) {
     if (n && upperAscii(n) == name) return icalproperty_get_x(p);
   }
   return nullptr;
+}
+
+const char* ownValue(const std::optional<std::string>& own, icalcomponent* ev, const char* name) {
+  return own ? own->c_str() : xValue(ev, name);
+}
+
+// The numbers of X-Q4-FIELDS, separated by '/' (as sscanf's "%d/%d/%d/%d/%d" reads them: blanks
+// before a number, a sign, and anything after the last one).
+bool fieldsOf(const char* text, std::initializer_list<int*> fields) {
+  const char* p = text;
+  bool first = true;
+  for (int* field : fields) {
+    if (!first && *p++ != '/') return false;
+    first = false;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
+    char* end = nullptr;
+    const long v = std::strtol(p, &end, 10);
+    if (end == p) return false;
+    *field = static_cast<int>(v);
+    p = end;
+  }
+  return true;
 }
 
 bool ruleFromHexText(const char* hex, std::array<std::uint8_t, 17>& rule) {
@@ -88,6 +114,7 @@ std::string textOf(const char* utf8, ImportStats& stats) {
 // An appointment's text is one line: a line break in a title ("Thanksgiving\n(fed holiday)")
 // becomes a space.
 std::string oneLine(const std::string& text) {
+  if (text.find_first_of("\r\n") == std::string::npos) return text;
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
@@ -159,7 +186,8 @@ void countNotCarried(icalcomponent* ev, ImportStats& stats) {
     if (icalcomponent_isa(c) != ICAL_VALARM_COMPONENT) ++stats.notCarried[componentName(c)];
 }
 
-Prepared prepare(icalcomponent* ev, struct icaltimetype dtstart, struct icaltimetype dtend, ImportStats& stats) {
+Prepared prepare(icalcomponent* ev, const OwnProperties& own, struct icaltimetype dtstart, struct icaltimetype dtend,
+                 ImportStats& stats) {
   Prepared out;
   AppointmentRecord& r = out.record;
   r.duration = 1;
@@ -190,11 +218,11 @@ Prepared prepare(icalcomponent* ev, struct icaltimetype dtstart, struct icaltime
   countNotCarried(ev, stats);
 
   // Our own X- properties give back what iCalendar has no place for.
-  out.ownRule = ruleFromHexText(xValue(ev, kIcalRuleProperty), r.recurrence);
-  if (const char* p = xValue(ev, kIcalPriorityProperty)) r.priority = static_cast<std::uint16_t>(std::atol(p));
-  if (const char* f = xValue(ev, kIcalFieldsProperty)) {
+  out.ownRule = ruleFromHexText(ownValue(own.rule, ev, kIcalRuleProperty), r.recurrence);
+  if (const char* p = ownValue(own.priority, ev, kIcalPriorityProperty)) r.priority = static_cast<std::uint16_t>(std::atol(p));
+  if (const char* f = ownValue(own.fields, ev, kIcalFieldsProperty)) {
     int notice = 0, working = 0, move = 0, alarm = 0, duration = 1;
-    if (std::sscanf(f, "%d/%d/%d/%d/%d", &notice, &working, &move, &alarm, &duration) == 5) {
+    if (fieldsOf(f, {&notice, &working, &move, &alarm, &duration})) {
       r.advanceNotice = static_cast<std::int16_t>(notice);
       r.advanceInWorkingDays = static_cast<std::uint8_t>(working);
       r.moveAllowed = static_cast<std::uint8_t>(move);
@@ -237,9 +265,9 @@ class CalendarImport {
   }
 
   // One component of the calendar in file order; false when the run must end.
-  bool take(icalcomponent* c) {
+  bool take(icalcomponent* c, const OwnProperties& own) {
     icalcomponent_kind kind = icalcomponent_isa(c);
-    if (kind == ICAL_VEVENT_COMPONENT) return importEvent(c);
+    if (kind == ICAL_VEVENT_COMPONENT) return importEvent(c, own);
     if (kind != ICAL_VTIMEZONE_COMPONENT) ++stats_.notCarried[componentName(c)];
     return true;
   }
@@ -249,7 +277,7 @@ class CalendarImport {
     return zonedTime(t, p, calendar_, stats_.unknownZones);
   }
 
-  bool importEvent(icalcomponent* ev) {
+  bool importEvent(icalcomponent* ev, const OwnProperties& own) {
     icalproperty* startProperty = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
     struct icaltimetype dtstart =
         startProperty ? zoned(icalproperty_get_dtstart(startProperty), startProperty) : icaltime_null_time();
@@ -266,7 +294,7 @@ class CalendarImport {
     } else if (icalproperty* d = icalcomponent_get_first_property(ev, ICAL_DURATION_PROPERTY)) {
       dtend = icaltime_add(dtstart, icalproperty_get_duration(d));
     }
-    Prepared prepared = prepare(ev, dtstart, dtend, stats_);
+    Prepared prepared = prepare(ev, own, dtstart, dtend, stats_);
     const bool recurs = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY) ||
                         icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY);
     if (isOverride) {
@@ -337,17 +365,29 @@ struct CalendarSurvey {
 };
 
 // One component from its lines, by libical's line-by-line parser; one the file ended in before
-// its END is closed as the parser closes it.
-icalcomponent* parseComponent(const std::string& text, bool utf8) {
+// its END is closed as the parser closes it. With `own`, our own properties of the component
+// itself go there instead, and its DTSTAMP is passed over.
+icalcomponent* parseComponent(const std::string& text, bool utf8, OwnProperties* own = nullptr) {
   icalparser* parser = icalparser_new();
   icalcomponent* done = nullptr;
   std::string line;
+  std::vector<icalproperty*> quick;
+  int depth = 0;
   for (std::size_t at = 0; at < text.size() && !done;) {
     std::size_t end = text.find('\n', at);
     line.assign(text, at, end - at);
-    if (!utf8) line = ansiToUtf8(line);
-    done = icalparser_add_line(parser, line.data());
     at = end + 1;
+    if (line.size() >= 6 && (line[0] == 'B' || line[0] == 'b') && upperAscii(line.substr(0, 6)) == "BEGIN:") ++depth;
+    else if (line.size() >= 4 && (line[0] == 'E' || line[0] == 'e') && upperAscii(line.substr(0, 4)) == "END:") --depth;
+    else if (own && depth == 1 && (own->take(line) || isStamp(line))) continue;
+    if (!utf8) line = ansiToUtf8(line);
+    if (own && depth == 1) {
+      if (icalproperty* p = quickProperty(line)) {
+        quick.push_back(p);
+        continue;
+      }
+    }
+    done = icalparser_add_line(parser, line.data());
   }
   if (!done) {
     // The parser keeps what it closes, and frees it with itself.
@@ -355,6 +395,12 @@ icalcomponent* parseComponent(const std::string& text, bool utf8) {
     done = closed ? icalcomponent_new_clone(closed) : nullptr;
   }
   icalparser_free(parser);
+  // The lines taken without the parser join the component (their order among those of one
+  // name kept).
+  for (icalproperty* p : quick) {
+    if (done) icalcomponent_add_property(done, p);
+    else icalproperty_free(p);
+  }
   return done;
 }
 
@@ -415,9 +461,10 @@ bool importLines(ImportRun& run, IcalendarLines& lines) {
       run.stats.stopped = true;  // the file changed since its first reading
       break;
     }
-    icalcomponent* component = parseComponent(walk.text(), utf8);
+    OwnProperties own;
+    icalcomponent* component = parseComponent(walk.text(), utf8, &own);
     if (!component) continue;
-    going = imports[static_cast<std::size_t>(calendar)].take(component);
+    going = imports[static_cast<std::size_t>(calendar)].take(component, own);
     icalcomponent_free(component);
   }
   for (CalendarSurvey& c : calendars) icalcomponent_free(c.zones);

@@ -45,6 +45,8 @@ bool IcalendarLines::open() {
 }
 
 void IcalendarLines::rewind() {
+  // The bytes read again are those read before: whether they are UTF-8 is known.
+  if (!failed_ && (inMemory_ || offset_ >= size_)) readOnce_ = true;
   hasPending_ = false;
   if (inMemory_) {
     // The whole text is the one block; the reads of a file never come.
@@ -99,7 +101,7 @@ bool IcalendarLines::physical(std::string& line) {
     if (nl) break;
   }
   if (!any || failed_) return false;
-  if (utf8_ && !isUtf8(line)) utf8_ = false;
+  if (utf8_ && !readOnce_ && !isUtf8(line)) utf8_ = false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
@@ -120,17 +122,20 @@ bool IcalendarLines::next(std::string& line) {
 
 namespace {
 
+// ASCII letters in upper case (names are ASCII; the locale's toupper is a call per byte).
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // Whether the line begins with the property name `name` (letter case aside).
 bool hasName(const std::string& line, std::string_view name) {
   if (line.size() <= name.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(line[i])) != name[i]) return false;
+    if (upper(line[i]) != name[i]) return false;
   return line[name.size()] == ':' || line[name.size()] == ';';
 }
 
 std::string upperValue(const std::string& line) {
   std::string v = line.substr(line.find(':') + 1);
-  for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : v) c = upper(c);
   while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.pop_back();
   return v;
 }

@@ -55,6 +55,7 @@ class IcalendarLines {
   bool utf8_ = true;
   bool atStart_ = true;
   bool inMemory_ = false;
+  bool readOnce_ = false;         // the whole file was read before the last rewind
 };
 
 // The structure of the lines: each VCALENDAR at the top, and each component directly inside

@@ -3,11 +3,13 @@
 #include "appointments/identities.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <ctime>
 #include <random>
-#include <sstream>
 
 #include "appointments/exchange_run.h"
 #include "storage/file_utils.h"
@@ -18,19 +20,58 @@ namespace {
 
 constexpr char kHeader[] = "Q4-UID 1";
 
-// FNV-1a over the pieces of a key as if they were one string, mixed for the slot range.
-std::uint64_t keyHash(std::string_view a, char separator, std::string_view b) {
-  std::uint64_t h = 14695981039346656037ull;
-  auto add = [&](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
-  for (unsigned char c : a) add(c);
-  if (!b.empty() || separator == '\n') {
-    add(static_cast<unsigned char>(separator));
-    for (unsigned char c : b) add(c);
+// A hash over the pieces of a key as if they were one string (so that a UID joined to its
+// instance by '-' hashes as the whole name), eight bytes a step, mixed for the slot range. It
+// lives only in memory, so its form may change.
+class KeyHasher {
+ public:
+  void add(std::string_view s) {
+    std::size_t i = 0;
+    for (; i < s.size() && filled_ != 0; ++i) addByte(static_cast<unsigned char>(s[i]));
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        mix(w);
+      }
+    }
+    for (; i < s.size(); ++i) addByte(static_cast<unsigned char>(s[i]));
   }
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  return h;
+  void addByte(unsigned char c) {
+    word_ |= static_cast<std::uint64_t>(c) << (8 * filled_);
+    if (++filled_ == 8) {
+      mix(word_);
+      word_ = 0;
+      filled_ = 0;
+    }
+  }
+  std::uint64_t done() {
+    if (filled_ != 0) mix(word_ ^ (static_cast<std::uint64_t>(filled_) << 59));
+    std::uint64_t h = h_;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+  }
+
+ private:
+  void mix(std::uint64_t w) {
+    h_ = (h_ ^ w) * 0x9E3779B97F4A7C15ull;
+    h_ ^= h_ >> 29;
+  }
+  std::uint64_t h_ = 14695981039346656037ull;
+  std::uint64_t word_ = 0;
+  int filled_ = 0;
+};
+
+std::uint64_t keyHash(std::string_view a, char separator, std::string_view b) {
+  KeyHasher h;
+  h.add(a);
+  if (!b.empty() || separator == '\n') {
+    h.addByte(static_cast<unsigned char>(separator));
+    h.add(b);
+  }
+  return h.done();
 }
 
 std::uint64_t recordHash(std::int32_t record) {
@@ -38,13 +79,15 @@ std::uint64_t recordHash(std::int32_t record) {
   return h ^ (h >> 29);
 }
 
-std::vector<std::string> split(const std::string& line) {
-  std::vector<std::string> out(1);
-  for (char c : line) {
-    if (c == '\t') out.emplace_back();
-    else out.back() += c;
-  }
-  return out;
+// The number at the start of `field` (after blanks, with its sign), as the side file holds
+// them; false when there is none or it lies outside [low, high].
+bool numberOf(std::string_view field, long long low, long long high, long long& value) {
+  std::size_t at = field.find_first_not_of(" \t\v\f");
+  if (at == std::string_view::npos) return false;
+  if (field[at] == '+') ++at;
+  const char* end = field.data() + field.size();
+  auto [ptr, ec] = std::from_chars(field.data() + at, end, value);
+  return ec == std::errc() && value >= low && value <= high;
 }
 
 }  // namespace
@@ -69,9 +112,14 @@ std::string newUid() {
   }
   b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
   b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
-  char s[40];
-  std::snprintf(s, sizeof s, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1], b[2],
-                b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+  static const char digits[] = "0123456789abcdef";
+  std::string s;
+  s.reserve(36);
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
+    s += digits[b[i] >> 4];
+    s += digits[b[i] & 15];
+  }
   return s;
 }
 
@@ -89,27 +137,43 @@ bool IdentityTable::load(const FileContext& ctx, const FilePath& dataName) {
   if (!ctx.fs.exists(name)) return true;
   std::string content;
   if (!readWholeFile(ctx, name, content)) return false;
-  std::istringstream in(content);
-  std::string line;
-  if (!std::getline(in, line) || line.rfind(kHeader, 0) != 0) return true;  // not ours: no identities
+  std::string_view rest(content);
+  std::string_view line;
+  auto nextLine = [&] {
+    if (rest.empty()) return false;
+    const std::size_t end = rest.find('\n');
+    line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    return true;
+  };
+  if (!nextLine() || line.substr(0, sizeof kHeader - 1) != kHeader) return true;  // not ours: no identities
   Identity id;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> f = split(line);
-    if (f.size() != 10) continue;
-    try {
-      id.record = std::stoi(f[0]);
-      id.key = {std::stoi(f[1]), static_cast<std::uint8_t>(std::stoi(f[2])), static_cast<std::uint8_t>(std::stoi(f[3])),
-                kAppointmentKeyLength};
-      id.textHash = static_cast<std::uint32_t>(std::stoul(f[4]));
-      id.sequence = std::stoi(f[8]);
-      id.alarmLead = std::stoi(f[9]);
-    } catch (const std::exception&) {
-      continue;
+  constexpr long long kInt = 0x7FFFFFFF;
+  std::string_view f[10];
+  while (nextLine()) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::size_t fields = 0;
+    for (std::size_t from = 0;; ++fields) {
+      const std::size_t tab = line.find('\t', from);
+      if (fields < 10) f[fields] = line.substr(from, tab == std::string_view::npos ? tab : tab - from);
+      if (tab == std::string_view::npos) break;
+      from = tab + 1;
     }
-    id.uid = std::move(f[5]);
-    id.recurrenceId = std::move(f[6]);
-    id.lastModified = std::move(f[7]);
+    long long n[7];
+    if (fields + 1 != 10 || !numberOf(f[0], -kInt - 1, kInt, n[0]) || !numberOf(f[1], -kInt - 1, kInt, n[1]) ||
+        !numberOf(f[2], -kInt - 1, kInt, n[2]) || !numberOf(f[3], -kInt - 1, kInt, n[3]) ||
+        !numberOf(f[4], -0xFFFFFFFFll, 0xFFFFFFFFll, n[4]) || !numberOf(f[8], -kInt - 1, kInt, n[5]) ||
+        !numberOf(f[9], -kInt - 1, kInt, n[6]))
+      continue;
+    id.record = static_cast<std::int32_t>(n[0]);
+    id.key = {static_cast<std::int32_t>(n[1]), static_cast<std::uint8_t>(n[2]), static_cast<std::uint8_t>(n[3]),
+              kAppointmentKeyLength};
+    id.textHash = static_cast<std::uint32_t>(n[4]);
+    id.sequence = static_cast<int>(n[5]);
+    id.alarmLead = static_cast<int>(n[6]);
+    id.uid.assign(f[5]);
+    id.recurrenceId.assign(f[6]);
+    id.lastModified.assign(f[7]);
     if (id.record <= 0 || id.uid.empty()) continue;
     Entry& e = entries_.emplace_back();
     store(e, id);
@@ -166,8 +230,7 @@ bool IdentityTable::save(const FileContext& ctx, const FilePath& dataName) const
   return (block.empty() || out.append(block)) && out.close();
 }
 
-Identity IdentityTable::identityOf(const Entry& e) const {
-  Identity id;
+void IdentityTable::fill(const Entry& e, Identity& id) const {
   id.record = e.record;
   id.key = {e.day, e.hour, e.minute, e.keyLength};
   id.textHash = e.textHash;
@@ -176,11 +239,15 @@ Identity IdentityTable::identityOf(const Entry& e) const {
   id.lastModified = modifiedOf(e);
   id.sequence = e.sequence;
   id.alarmLead = e.alarmLead;
-  return id;
 }
 
 std::uint32_t IdentityTable::entryOf(std::int32_t record) const {
-  return byRecord_.find(recordHash(record), [&](std::uint32_t i) { return entries_[i].record == record; });
+  if (!sorted_) return byRecord_.find(recordHash(record), [&](std::uint32_t i) { return entries_[i].record == record; });
+  if (entries_.empty() || entries_.back().record < record) return SlotIndex::kNone;  // an import's next record
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), record,
+                             [](const Entry& e, std::int32_t r) { return e.record < r; });
+  return at != entries_.end() && at->record == record ? static_cast<std::uint32_t>(at - entries_.begin())
+                                                       : SlotIndex::kNone;
 }
 
 const Identity* IdentityTable::ofRecord(std::int32_t record, const AppointmentRecord& r) const {
@@ -190,7 +257,7 @@ const Identity* IdentityTable::ofRecord(std::int32_t record, const AppointmentRe
   const AppointmentKey key = r.key.normalized();
   const bool sameKey = e.day == key.day && e.hour == key.hour && e.minute == key.minute;
   if (!sameKey && e.textHash != identityTextHash(r.text)) return nullptr;
-  shown_ = identityOf(e);
+  fill(e, shown_);
   return &shown_;
 }
 
@@ -225,23 +292,19 @@ void IdentityTable::store(Entry& e, const Identity& id) {
   const bool sameTexts = e.uidLength != 0 && uidOf(e) == id.uid && instanceOf(e) == instance;
   if (!sameTexts) {
     garbage_ += e.uidLength + e.instanceLength;
-    e.uidAt = static_cast<std::uint32_t>(arena_.size());
+    e.uidAt = arena_.append(id.uid, instance);
     e.uidLength = static_cast<std::uint32_t>(id.uid.size());
     e.instanceLength = static_cast<std::uint16_t>(instance.size());
-    arena_ += id.uid;
-    arena_ += instance;
   }
   if (modifiedOf(e) != modified) {
     garbage_ += e.modifiedLength;
-    if (std::string_view(arena_.data() + lastModifiedAt_, lastModifiedLength_) != modified) {
-      lastModifiedAt_ = static_cast<std::uint32_t>(arena_.size());
+    if (arena_.view(lastModifiedAt_, lastModifiedLength_) != modified) {
+      lastModifiedAt_ = arena_.append(modified);
       lastModifiedLength_ = static_cast<std::uint32_t>(modified.size());
-      arena_ += modified;
     }
     e.modifiedAt = lastModifiedAt_;
     e.modifiedLength = static_cast<std::uint16_t>(modified.size());
   }
-  if (arena_.size() > 0xFFFFFFFFu) throw std::length_error("identity table too large");
   e.record = id.record;
   e.day = id.key.day;
   e.hour = id.key.hour;
@@ -276,7 +339,9 @@ void IdentityTable::unindex(std::uint32_t entry) {
 }
 
 void IdentityTable::rebuild() {
-  std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.record < b.record; });
+  auto byRecord = [](const Entry& a, const Entry& b) { return a.record < b.record; };
+  // A table read in order is not sorted again (the sort would want room for half of it).
+  if (!std::is_sorted(entries_.begin(), entries_.end(), byRecord)) std::stable_sort(entries_.begin(), entries_.end(), byRecord);
   // Of entries for one record the last one stands, as when they were entered one after another.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -286,19 +351,17 @@ void IdentityTable::rebuild() {
   entries_.resize(kept);
   entries_.shrink_to_fit();
   // The texts packed anew, in the order of the entries.
-  std::string packed;
-  packed.reserve(arena_.size() - std::min(garbage_, arena_.size()));
+  TextArena packed;
   std::string_view lastModified;
   std::uint32_t lastModifiedAt = 0;
+  bool first = true;
   for (Entry& e : entries_) {
     const std::string_view modified = modifiedOf(e);
-    const auto uidAt = static_cast<std::uint32_t>(packed.size());
-    packed.append(arena_, e.uidAt, e.uidLength + e.instanceLength);
-    e.uidAt = uidAt;
-    if (modified != lastModified || lastModified.data() == nullptr) {
-      lastModifiedAt = static_cast<std::uint32_t>(packed.size());
-      packed += modified;
-      lastModified = modified;
+    e.uidAt = packed.append(arena_.view(e.uidAt, e.uidLength + e.instanceLength));
+    if (modified != lastModified || first) {
+      lastModifiedAt = packed.append(modified);
+      lastModified = packed.view(lastModifiedAt, modified.size());
+      first = false;
     }
     e.modifiedAt = lastModifiedAt;
   }
@@ -309,13 +372,13 @@ void IdentityTable::rebuild() {
   byRecord_.clear();
   byUid_.clear();
   byExported_.clear();
-  byRecord_.reserve(entries_.size());
   byUid_.reserve(entries_.size());
-  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-    byRecord_.assign(recordHash(entries_[i].record), i, [](std::uint32_t) { return false; },
-                     [&](std::uint32_t k) { return recordHash(entries_[k].record); });
-    index(i);
-  }
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) index(i);
+}
+
+void IdentityTable::indexRecord(std::uint32_t entry) {
+  byRecord_.assign(recordHash(entries_[entry].record), entry, [](std::uint32_t) { return false; },
+                   [&](std::uint32_t k) { return recordHash(entries_[k].record); });
 }
 
 void IdentityTable::set(std::int32_t record, const AppointmentRecord& r, Identity identity) {
@@ -327,10 +390,14 @@ void IdentityTable::set(std::int32_t record, const AppointmentRecord& r, Identit
     unindex(i);
   } else {
     i = static_cast<std::uint32_t>(entries_.size());
-    if (!entries_.empty() && entries_.back().record > record) sorted_ = false;
-    entries_.emplace_back();
-    byRecord_.assign(recordHash(record), i, [](std::uint32_t) { return false; },
-                     [&](std::uint32_t k) { return recordHash(entries_[k].record); });
+    if (sorted_ && !entries_.empty() && entries_.back().record > record) {
+      // From now on the records are found by their index.
+      sorted_ = false;
+      byRecord_.reserve(entries_.size() + 1);
+      for (std::uint32_t k = 0; k < i; ++k) indexRecord(k);
+    }
+    entries_.emplace_back().record = record;
+    if (!sorted_) indexRecord(i);
   }
   store(entries_[i], identity);
   index(i);
@@ -349,8 +416,7 @@ bool IdentityTable::noteChange(std::int32_t record, const AppointmentRecord& bef
 }
 
 void IdentityTable::renumber(const std::vector<std::pair<std::int32_t, std::int32_t>>& oldToNew) {
-  std::vector<Entry> moved;
-  moved.reserve(std::min(oldToNew.size(), entries_.size()));
+  std::deque<Entry> moved;
   for (const auto& [from, to] : oldToNew) {
     const std::uint32_t i = entryOf(from);
     if (i == SlotIndex::kNone) continue;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "appointments/appointment_file.h"
 #include "appointments/appointment_record.h"
 #include "appointments/identity_slots.h"
+#include "appointments/text_arena.h"
 #include "storage/file_utils.h"
 
 namespace q4 {
@@ -84,28 +86,31 @@ class IdentityTable {
     std::uint16_t instanceLength = 0, modifiedLength = 0;
   };
 
-  std::string_view uidOf(const Entry& e) const { return {arena_.data() + e.uidAt, e.uidLength}; }
+  std::string_view uidOf(const Entry& e) const { return arena_.view(e.uidAt, e.uidLength); }
   std::string_view instanceOf(const Entry& e) const {
-    return {arena_.data() + e.uidAt + e.uidLength, e.instanceLength};
+    return arena_.view(e.uidAt, e.uidLength + e.instanceLength).substr(e.uidLength);
   }
-  std::string_view modifiedOf(const Entry& e) const { return {arena_.data() + e.modifiedAt, e.modifiedLength}; }
-  Identity identityOf(const Entry& e) const;
+  std::string_view modifiedOf(const Entry& e) const { return arena_.view(e.modifiedAt, e.modifiedLength); }
+  // The entry as an Identity, into `id` (whose strings keep their room).
+  void fill(const Entry& e, Identity& id) const;
   std::uint32_t entryOf(std::int32_t record) const;
   // Whether `name` is the UID the entry (of an occurrence) goes out under, and that UID's hash.
   bool isExported(std::uint32_t entry, std::string_view name) const;
   std::uint64_t exportedHash(std::uint32_t entry) const;
   void store(Entry& e, const Identity& id);
   void index(std::uint32_t entry);
+  void indexRecord(std::uint32_t entry);
   void unindex(std::uint32_t entry);
   // Sorts the entries by record (the last of one record wins), packs the arena and indexes anew.
   void rebuild();
 
-  std::vector<Entry> entries_;
-  std::string arena_;
+  // In blocks, as the texts: a table of a million entries grows without a copy of itself.
+  std::deque<Entry> entries_;
+  TextArena arena_;
   std::size_t garbage_ = 0;        // bytes of arena_ no entry uses any more (at most)
   std::uint32_t lastModifiedAt_ = 0, lastModifiedLength_ = 0;  // the LAST-MODIFIED stored last
-  bool sorted_ = true;             // entries_ in order of records
-  SlotIndex byRecord_;             // record -> entry
+  bool sorted_ = true;             // entries_ in order of records, found by bisection
+  SlotIndex byRecord_;             // record -> entry, while they are not sorted
   SlotIndex byUid_;                // UID and instance -> entry
   SlotIndex byExported_;           // exported UID of an occurrence -> entry
   mutable Identity shown_;         // what ofRecord gave last

@@ -1,6 +1,7 @@
 // An open-addressing hash index over the entries of a table held elsewhere: each slot holds an
-// entry's position (plus one; zero is a free slot), so that the index costs a few bytes per entry
-// whatever its keys are. The caller gives the hash of a key and tells whether an entry matches;
+// entry's position (plus one; zero is a free slot) and eight bits of its key's hash, so that the
+// index costs a few bytes per entry whatever its keys are, and a probe looks at an entry only
+// when those bits agree. The caller gives the hash of a key and tells whether an entry matches;
 // the index never sees the keys themselves. Linear probing, at most three quarters full, and
 // deletion by moving the following slots back (no tombstones).
 #pragma once
@@ -17,6 +18,7 @@ class SlotIndex {
 
   void clear() {
     slots_.clear();
+    tags_.clear();
     used_ = 0;
   }
   std::size_t size() const { return used_; }
@@ -25,10 +27,11 @@ class SlotIndex {
   template <class Matches>
   std::uint32_t find(std::uint64_t h, Matches&& matches) const {
     if (slots_.empty()) return kNone;
+    const std::uint8_t t = tag(h);
     for (std::size_t at = home(h);; at = next(at)) {
       const std::uint32_t s = slots_[at];
       if (s == 0) return kNone;
-      if (matches(s - 1)) return s - 1;
+      if (tags_[at] == t && matches(s - 1)) return s - 1;
     }
   }
 
@@ -37,14 +40,16 @@ class SlotIndex {
   template <class Matches, class HashOf>
   void assign(std::uint64_t h, std::uint32_t entry, Matches&& matches, HashOf&& hashOf) {
     if (4 * (used_ + 1) > 3 * slots_.size()) grow(hashOf);
+    const std::uint8_t t = tag(h);
     for (std::size_t at = home(h);; at = next(at)) {
       std::uint32_t& s = slots_[at];
       if (s == 0) {
         s = entry + 1;
+        tags_[at] = t;
         ++used_;
         return;
       }
-      if (matches(s - 1)) {
+      if (tags_[at] == t && matches(s - 1)) {
         s = entry + 1;
         return;
       }
@@ -71,6 +76,7 @@ class SlotIndex {
       const bool stays = hole <= probe ? (hole < want && want <= probe) : (hole < want || want <= probe);
       if (!stays) {
         slots_[hole] = s;
+        tags_[hole] = tags_[probe];
         hole = probe;
       }
     }
@@ -79,7 +85,10 @@ class SlotIndex {
 
   // Room for `count` entries without growing; only for an empty index.
   void reserve(std::size_t count) {
-    if (used_ == 0 && 4 * count > 3 * slots_.size()) slots_.assign(count + count / 3 + 16, 0);
+    if (used_ == 0 && 4 * count > 3 * slots_.size()) {
+      slots_.assign(count + count / 3 + 16, 0);
+      tags_.assign(slots_.size(), 0);
+    }
   }
 
  private:
@@ -88,20 +97,26 @@ class SlotIndex {
     return static_cast<std::size_t>((static_cast<unsigned __int128>(h) * slots_.size()) >> 64);
   }
   std::size_t next(std::size_t at) const { return at + 1 == slots_.size() ? 0 : at + 1; }
+  // Bits of the hash that home() does not use.
+  static std::uint8_t tag(std::uint64_t h) { return static_cast<std::uint8_t>(h); }
 
   template <class HashOf>
   void grow(HashOf&& hashOf) {
     std::vector<std::uint32_t> old = std::move(slots_);
     slots_.assign(old.size() + old.size() / 2 + 16, 0);
+    tags_.assign(slots_.size(), 0);
     for (std::uint32_t s : old) {
       if (s == 0) continue;
-      std::size_t at = home(hashOf(s - 1));
+      const std::uint64_t h = hashOf(s - 1);
+      std::size_t at = home(h);
       while (slots_[at] != 0) at = next(at);
       slots_[at] = s;
+      tags_[at] = tag(h);
     }
   }
 
   std::vector<std::uint32_t> slots_;
+  std::vector<std::uint8_t> tags_;  // beside each slot
   std::size_t used_ = 0;
 };
 

@@ -214,6 +214,53 @@ TEST_F(ExchangeTest, IcalendarFromOtherPrograms) {
   EXPECT_NE(fs.fileContent("/d/wieder.ics")->find("TRIGGER:-PT15M"), std::string::npos);
 }
 
+// The plain lines the import takes without libical's parser read as the parser reads them: each
+// event once as it stands and once with a parameter on every line, which sends it to the parser.
+TEST_F(ExchangeTest, PlainLinesReadAsTheParserReadsThem) {
+  LocalZone zone("UTC0");
+  struct Event {
+    const char* uid;
+    const char* summary;
+    const char* duration;
+    const char* modified;
+  };
+  const Event events[] = {
+      {"plain-1@host", "Besprechung mit Frau M\xC3\xBCller", "PT30M", "20240301T101500Z"},
+      {"a:b/c=d", "Zeit: 10:00 (oder sp\xC3\xA4ter)!", "PT1H", "20231231T235959Z"},
+      {"x", "Komma, Semikolon; Schr\xC3\xA4gstrich \\\\ und \\n", "PT2H15M", "20240301T1015Z"},
+      {"leer-am-ende ", " Leerzeichen vorn", "P1D", "20240301"},
+      {"\"quoted\"", "\"Zitat\"", "PT90M", "20240301T101500"},
+  };
+  std::string plain, parsed;
+  int day = 11;
+  for (const Event& e : events) {
+    const std::string start = "DTSTART:202403" + std::to_string(day) + "T100000";  // two days apart
+    day += 2;
+    for (bool param : {false, true}) {
+      const std::string p = param ? ";X-P=1" : "";
+      (param ? parsed : plain) += std::string("BEGIN:VEVENT\r\nUID") + p + ":" + e.uid + "\r\nDTSTAMP" + p +
+                                  ":20240301T000000Z\r\n" + start + "\r\nDURATION" + p + ":" + e.duration +
+                                  "\r\nSUMMARY" + p + ":" + e.summary + "\r\nLAST-MODIFIED" + p + ":" + e.modified +
+                                  "\r\nEND:VEVENT\r\n";
+    }
+  }
+  fs.putFile("/d/plain.ics", calendar(plain));
+  fs.putFile("/d/parsed.ics", calendar(parsed));
+  auto a = otherFile("/d/a.tq4");
+  auto b = otherFile("/d/b.tq4");
+  ImportResult ra = importFromFile(*a.window, "/d/plain.ics"_path);
+  ImportResult rb = importFromFile(*b.window, "/d/parsed.ics"_path);
+  EXPECT_EQ(importCountMessage(ra.stats), importCountMessage(rb.stats));
+  EXPECT_EQ(recordsOf(*a.file), recordsOf(*b.file));
+  releaseAppointmentFile(a.file);
+  releaseAppointmentFile(b.file);
+  // The identities (UID, LAST-MODIFIED) alike, apart from the files' names.
+  auto ida = fs.fileContent("/D/A.UID"), idb = fs.fileContent("/D/B.UID");
+  ASSERT_TRUE(ida && idb);
+  EXPECT_EQ(*ida, *idb);
+  EXPECT_NE(ida->find("plain-1@host\t\t20240301T101500Z"), std::string::npos);
+}
+
 TEST_F(ExchangeTest, IcalendarUtcTimeBecomesLocalTime) {
   LocalZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
   fs.putFile("/d/utc.ics", calendar("BEGIN:VEVENT\r\nUID:1\r\nDTSTAMP:20240301T000000Z\r\n"

@@ -294,6 +294,16 @@ TEST_F(ExchangeTest, TheTableGivesASharedUidToTheEntryEnteredLast) {
     table.set(n, r, id);
   }
   EXPECT_EQ(table.find("doppelt", ""), 2);
+  // Records entered in order are found without an index of their own; one entered before them
+  // brings the index, and every record stays found.
+  for (std::int32_t n : {60, 55, 51}) {
+    id.uid = "u" + std::to_string(n);
+    table.set(n, r, id);
+  }
+  for (std::int32_t n = 3; n <= 60; ++n) {
+    const Identity* of = table.ofRecord(n, r);
+    EXPECT_EQ(of ? of->uid : "", n <= 51 || n == 55 || n == 60 ? "u" + std::to_string(n) : "") << n;
+  }
   id.uid = "eigen";
   table.set(2, r, id);
   EXPECT_EQ(table.find("doppelt", ""), 0);

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   q4::MainFrame frame(model);
   ui.setParentWidget(&frame);
 
-  q4::IniProfile profile(q4::userDirectory() + "q4.ini");
+  q4::IniProfile profile(q4::userProfileName());
   q4::RunSettings settings;
   q4::StartupServices services(q4::FileContext{fs, ui}, q4::SearchPlaces::fromEnvironment(), profile, settings,
                                q4::desktopFilePath());

@@ -35,6 +35,13 @@ std::optional<std::string> CliArgs::value(const std::string& name) const {
   return v;
 }
 
+std::optional<FilePath> CliArgs::pathValue(const std::string& name) const {
+  std::optional<FilePath> v;
+  for (const auto& o : optionPaths)
+    if (o.first == name) v = o.second;
+  return v;
+}
+
 CliCommand::CliCommand(CommandSpec request) { registry()[request.name] = std::move(request); }
 
 const std::map<std::string, CommandSpec>& commands() { return registry(); }
@@ -138,6 +145,7 @@ int runCli(int argc, char** argv, CliIo& io) {
     } else if (std::find(request.valueOptions.begin(), request.valueOptions.end(), a) != request.valueOptions.end()) {
       if (!next(v)) return usageError(io, name, a + " erwartet einen Wert");
       args.options.emplace_back(a, v);
+      args.optionPaths.emplace_back(a, FilePath::fromNative(argv[i]));
     } else if (std::find(request.flags.begin(), request.flags.end(), a) != request.flags.end()) {
       args.options.emplace_back(a, std::nullopt);
     } else {

@@ -37,9 +37,12 @@ struct CliArgs {
   std::optional<std::string> password;   // --passwort TEXT
   // Options of the command itself, in order of appearance: (name, value). Flags have no value.
   std::vector<std::pair<std::string, std::optional<std::string>>> options;
+  // The values of those options as the system gave them, for the options that name files.
+  std::vector<std::pair<std::string, FilePath>> optionPaths;
 
   bool has(const std::string& name) const;
   std::optional<std::string> value(const std::string& name) const;
+  std::optional<FilePath> pathValue(const std::string& name) const;
 };
 
 using CommandFn = int (*)(const CliArgs& args, CliIo& io);

@@ -14,7 +14,7 @@ namespace {
 
 int runJahr(const CliArgs& args, CliIo& io) {
   const std::optional<std::string> yearText = args.value("--jahr");
-  const std::optional<std::string> pdf = args.value("--pdf");
+  const std::optional<FilePath> pdf = args.pathValue("--pdf");
   if (!yearText) return usageError(io, "jahr", "--jahr erwartet ein Jahr");
   if (!pdf || pdf->empty()) return usageError(io, "jahr", "--pdf erwartet eine Ausgabedatei");
   if (!args.positional.empty()) return usageError(io, "jahr", "unerwartetes Argument: " + args.positional[0]);
@@ -30,9 +30,9 @@ int runJahr(const CliArgs& args, CliIo& io) {
   }
 
   PrinterSettings settings;
-  if (const std::optional<std::string> file = args.value("--einstellungen")) {
+  if (const std::optional<FilePath> file = args.pathValue("--einstellungen")) {
     const FileContext ctx = session.files();
-    const FilePath name = fullPath(ctx, FilePath::fromHeldName(*file));
+    const FilePath name = fullPath(ctx, *file);
     if (loadPrinterSettings(ctx, name, settings) != SettingsLoad::loaded)
       return kExitEmpty;
   }

@@ -15,7 +15,7 @@ namespace {
 int runTage(const CliArgs& args, CliIo& io) {
   const std::optional<std::string> from = args.value("--von");
   const std::optional<std::string> to = args.value("--bis");
-  const std::optional<std::string> pdf = args.value("--pdf");
+  const std::optional<FilePath> pdf = args.pathValue("--pdf");
   if (!from) return usageError(io, "tage", "--von erwartet ein Datum");
   if (!to) return usageError(io, "tage", "--bis erwartet ein Datum");
   if (!pdf || pdf->empty()) return usageError(io, "tage", "--pdf erwartet eine Ausgabedatei");
@@ -25,9 +25,9 @@ int runTage(const CliArgs& args, CliIo& io) {
   if (!loadCalendars(session, args, io)) return kExitEmpty;
   const CalendarDefinition& main = session.main();
   PrinterSettings settings;
-  if (const std::optional<std::string> file = args.value("--einstellungen")) {
+  if (const std::optional<FilePath> file = args.pathValue("--einstellungen")) {
     const FileContext ctx = session.files();
-    const FilePath name = fullPath(ctx, FilePath::fromHeldName(*file));
+    const FilePath name = fullPath(ctx, *file);
     if (loadPrinterSettings(ctx, name, settings) != SettingsLoad::loaded)
       return kExitEmpty;
   }
@@ -46,8 +46,8 @@ int runTage(const CliArgs& args, CliIo& io) {
   // half-written PDF behind. Without --termine the settings' own file is used, as the desktop
   // program's "&Druck" would.
   FilePath name;
-  if (const std::optional<std::string> file = args.value("--termine")) {
-    name = FilePath::fromHeldName(*file);
+  if (const std::optional<FilePath> file = args.pathValue("--termine")) {
+    name = *file;
   } else if (day.insertAppointments) {
     name = day.appointmentFile;
   }

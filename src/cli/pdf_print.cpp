@@ -20,7 +20,7 @@ std::unique_ptr<PdfSession> openPdfSession(std::string& error) {
 
 }  // namespace
 
-int printToPdf(CliIo& io, Ui& ui, const std::string& pdf, const std::function<bool(DrawingPrinter&)>& print) {
+int printToPdf(CliIo& io, Ui& ui, const FilePath& pdf, const std::function<bool(DrawingPrinter&)>& print) {
   std::string error;
   const std::unique_ptr<PdfSession> session = openPdfSession(error);
   if (!session) {
@@ -30,7 +30,7 @@ int printToPdf(CliIo& io, Ui& ui, const std::string& pdf, const std::function<bo
   DrawingPrinter printer(ui, [&session, &pdf] { return session->pdfFile(pdf); });
   if (!printer.hasDeviceContext()) return kExitEmpty;
   if (!print(printer)) {
-    printError(io, "Druck fehlgeschlagen: " + pdf);
+    printError(io, "Druck fehlgeschlagen: %s", pdf);
     return kExitEmpty;
   }
   return kExitOk;

@@ -14,6 +14,6 @@ namespace q4::cli {
 
 // Runs `print` on a printer into the file `pdf` (UTF-8 name). kExitOk when it answered true;
 // otherwise "Druck fehlgeschlagen: <pdf>" and kExitEmpty.
-int printToPdf(CliIo& io, Ui& ui, const std::string& pdf, const std::function<bool(DrawingPrinter&)>& print);
+int printToPdf(CliIo& io, Ui& ui, const FilePath& pdf, const std::function<bool(DrawingPrinter&)>& print);
 
 }  // namespace q4::cli

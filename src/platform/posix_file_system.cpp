@@ -432,7 +432,7 @@ void removeAbandonedScratch(const std::string& dir) {
 }  // namespace
 
 std::string privateTemporaryDirectory() {
-  std::string dir = FilePath::fromHeldName(userDirectory()).native() + "tmp";
+  std::string dir = userDirectory().native() + "tmp";
   std::string parent = splitPath(dir).directory;
   if (!parent.empty()) {
     // The user's own directory may not be there yet; it is made as private as its scratch.

@@ -23,11 +23,10 @@ void Profile::writeInt(const std::string& section, const std::string& key, int v
   writeString(section, key, std::to_string(value));
 }
 
-// The name comes in the program's character set; the file is opened under its UTF-8 form.
-IniProfile::IniProfile(std::string path) : path_(ansiToUtf8(path)) { load(); }
+IniProfile::IniProfile(FilePath path) : path_(std::move(path)) { load(); }
 
 void IniProfile::load() {
-  std::ifstream in(path_, std::ios::binary);
+  std::ifstream in(path_.native(), std::ios::binary);
   std::string line, section;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -46,7 +45,7 @@ void IniProfile::load() {
 }
 
 void IniProfile::save() {
-  std::string tmp = path_ + ".neu";
+  std::string tmp = path_.native() + ".neu";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return;
@@ -89,7 +88,7 @@ void MemoryProfile::writeString(const std::string& section, const std::string& k
   values_[upperAscii(section) + "\n" + upperAscii(key)] = value;
 }
 
-std::string userDirectory() {
+FilePath userDirectory() {
   std::string dir;
   if (const char* h = std::getenv("Q4_HOME"); h && *h) {
     dir = h;
@@ -101,7 +100,9 @@ std::string userDirectory() {
     dir = "/tmp/q4";
   }
   if (dir.back() != '/') dir += '/';
-  return FilePath::fromNative(dir).heldName();
+  return FilePath::fromNative(dir);
 }
+
+FilePath userProfileName() { return userDirectory() / FilePath::fromNative("q4.ini"); }
 
 }  // namespace q4

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "platform/file_path.h"
+
 namespace q4 {
 
 class Profile {
@@ -22,7 +24,7 @@ class Profile {
 // written back whole, through a temporary file, on every change.
 class IniProfile : public Profile {
  public:
-  explicit IniProfile(std::string path);
+  explicit IniProfile(FilePath path);
   std::string readString(const std::string& section, const std::string& key,
                          const std::string& fallback) override;
   void writeString(const std::string& section, const std::string& key,
@@ -31,7 +33,7 @@ class IniProfile : public Profile {
  private:
   void load();
   void save();
-  std::string path_;
+  FilePath path_;
   // section (upper-cased) → key (upper-cased) → (key as written, value)
   std::map<std::string, std::map<std::string, std::pair<std::string, std::string>>> data_;
   std::map<std::string, std::string> sectionNames_;
@@ -50,8 +52,9 @@ class MemoryProfile : public Profile {
 };
 
 // The per-user directory for the files the program writes for the user itself:
-// $Q4_HOME, else $XDG_CONFIG_HOME/q4, else ~/.config/q4; always ends in '/'. Like every name
-// the program holds, it is in the program's character set (Windows-1252).
-std::string userDirectory();
+// $Q4_HOME, else $XDG_CONFIG_HOME/q4, else ~/.config/q4; always ends in '/'.
+FilePath userDirectory();
+// The profile's file in it, q4.ini.
+FilePath userProfileName();
 
 }  // namespace q4

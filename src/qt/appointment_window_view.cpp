@@ -288,10 +288,10 @@ bool AppointmentDesk::ready() {
       [this](const std::string& caption, DayNumber preset) { return askDate(caption, preset); },
       [this, &list](ListEntry& entry) { return editNote(NoteEditorServices{store_->files(), list, clock_}, entry); }});
   // "LoeschenFragen=0" in q4.ini deletes several lines without asking.
-  IniProfile profile(userDirectory() + "q4.ini");
+  IniProfile profile(userProfileName());
   services_->confirmMultipleDeletes = profile.readInt("Q4", "LoeschenFragen", 1) != 0;
   services_->synchronize = [this](ExchangeWindow& window) {
-    IniProfile settings(userDirectory() + "q4.ini");
+    IniProfile settings(userProfileName());
     synchronizeWithProgress(window, settings, &frame_);
   };
   return true;

@@ -2,6 +2,7 @@
 #include "qt/pdf_module.h"
 
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,8 +15,8 @@ class QtPdfSession : public PdfSession {
  public:
   QtPdfSession() : app_(argc_, argv_) {}
 
-  std::unique_ptr<PrintDevice> pdfFile(const std::string& fileName) override {
-    auto device = QtPrintDevice::pdfFile(QString::fromStdString(fileName), nullptr);
+  std::unique_ptr<PrintDevice> pdfFile(const FilePath& fileName) override {
+    auto device = QtPrintDevice::pdfFile(QFile::decodeName(QByteArray::fromStdString(fileName.native())), nullptr);
     device->setShowAbortDialog(false);
     return device;
   }

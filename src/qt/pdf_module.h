@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_path.h"
 #include "print/print_device.h"
 
 namespace q4 {
@@ -15,8 +16,8 @@ namespace q4 {
 class PdfSession {
  public:
   virtual ~PdfSession() = default;
-  // A device writing the PDF file `fileName` (UTF-8), without an abort dialog.
-  virtual std::unique_ptr<PrintDevice> pdfFile(const std::string& fileName) = 0;
+  // A device writing the PDF file `fileName`, without an abort dialog.
+  virtual std::unique_ptr<PrintDevice> pdfFile(const FilePath& fileName) = 0;
 };
 
 // The module's one entry point, looked up by kPdfModuleEntry: a new session (the caller owns

@@ -24,7 +24,7 @@ namespace {
 constexpr int kHandOverWaitMs = 3000;
 
 QString lockFileName() {
-  const std::string home = userDirectory();
+  const std::string home = userDirectory().native();
   const QByteArray hash =
       QCryptographicHash::hash(QByteArray(home.data(), static_cast<qsizetype>(home.size())), QCryptographicHash::Sha1);
   return QStringLiteral("q4-jqw-%1.lock").arg(QString::fromLatin1(hash.toHex().left(16)));

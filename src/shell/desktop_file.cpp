@@ -266,7 +266,7 @@ std::optional<DesktopImage> decodeDesktop(const std::vector<std::uint8_t>& bytes
   return image;
 }
 
-FilePath desktopFilePath() { return FilePath::fromHeldName(userDirectory()) / FilePath::fromNative("Q4.DSK"); }
+FilePath desktopFilePath() { return userDirectory() / FilePath::fromNative("Q4.DSK"); }
 
 // ---- Writing and reading the file. ----
 

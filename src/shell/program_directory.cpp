@@ -40,7 +40,7 @@ std::vector<FilePath> dataDirectories(const FilePath& userDirectory, const FileP
 }
 
 std::vector<FilePath> dataDirectories() {
-  return dataDirectories(FilePath::fromHeldName(userDirectory()), programDirectory());
+  return dataDirectories(userDirectory(), programDirectory());
 }
 
 FilePath findDataFile(FileSystem& fs, const FilePath& name, const std::vector<FilePath>& directories) {

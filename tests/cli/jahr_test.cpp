@@ -31,7 +31,8 @@ int pageCount(const std::string& pdf) {
 
 TEST(Jahr, TheYearOverviewIsAOnePagePdf) {
   REQUIRE_PDF_PRINTS();
-  const std::string out = ::testing::TempDir() + "q4_jahr_2026.pdf";
+  // Written under the name as given, whatever its characters.
+  const std::string out = ::testing::TempDir() + "q4_jahr_\xC3\x9C" "bersicht_\xC5\x81\xC3\xB3" "d\xC5\xBA.pdf";
   std::remove(out.c_str());
   auto r = runProgram("q4", {"jahr", "--jahr", "2026", "--pdf", out});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -52,7 +53,7 @@ TEST(Jahr, SettingsComeFromAPrinterSettingsFile) {
   year[9] = 1;   // one column
   for (int offset : {13, 15, 17, 19}) year[static_cast<std::size_t>(offset)] = 20;
   settings += year + std::string(354, '\0');
-  const std::string file = ::testing::TempDir() + "q4_jahr_vier.pdf";
+  const std::string file = ::testing::TempDir() + "q4_jahr_vier_Gr\xC3\xB6\xC3\x9F" "e.pdf";
   std::ofstream(file, std::ios::binary) << settings;
   const std::string out = ::testing::TempDir() + "q4_jahr_vier_aus.pdf";
   auto r = runProgram("q4", {"jahr", "--einstellungen", file, "--jahr", "1999", "--pdf", out});

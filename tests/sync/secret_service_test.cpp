@@ -63,7 +63,7 @@ class SecretServiceTest : public testing::RadicaleSyncTest {
       if (!f) _exit(2);
       SystemClock clock;
       ExchangeWindow window{PlacementTarget{*f, nullptr, {}}, clock};
-      IniProfile profile(path("home/q4.ini"));
+      IniProfile profile(FilePath::fromNative(path("home/q4.ini")));
       ui.answerDialogAs<SyncDialog>([&](SyncDialog& d) {
           d.collection = url;
           d.user = "q4";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "appointments/appointment_file.h"
@@ -12,6 +13,7 @@
 #include "platform/text_format.h"
 #include "storage/index_check.h"
 #include "storage/index_page.h"
+#include "storage/read_ahead.h"
 
 namespace q4 {
 
@@ -37,18 +39,29 @@ AppointmentKey indexedKeyOf(const std::uint8_t* stored, const std::string& passw
   return storedKey(b);
 }
 
+// The bytes of a key as AppointmentKey::bytes gives them, without making a string of them.
+void putKeyBytes(const AppointmentKey& key, std::array<char, kAppointmentKeyLength>& out) {
+  if (key.length < kAppointmentKeyLength) {
+    const std::string bytes = key.bytes();
+    std::copy_n(bytes.begin(), std::min(bytes.size(), out.size()), out.begin());
+    return;
+  }
+  putU32BE(reinterpret_cast<std::uint8_t*>(out.data()), static_cast<std::uint32_t>(key.day));
+  out[4] = static_cast<char>(key.hour);
+  out[5] = static_cast<char>(key.minute);
+}
+
 // Whether an index entry's key (a length byte, then the bytes) is the record's key once
 // normalised as reading normalises it.
 bool sameKey(const std::uint8_t* item, const std::array<char, kAppointmentKeyLength>& recordKey) {
   const std::size_t n = std::min<std::size_t>(item[0], kMaxKeyLength);
-  if (n == recordKey.size() && std::memcmp(item + 1, recordKey.data(), n) == 0) return true;
+  if (n == recordKey.size() && std::memcmp(item + 1, recordKey.data(), recordKey.size()) == 0) return true;
   const std::string normalised =
       AppointmentKey::fromBytes(std::string(reinterpret_cast<const char*>(item + 1), n)).normalized().bytes();
   return normalised.size() == recordKey.size() && std::memcmp(normalised.data(), recordKey.data(), recordKey.size()) == 0;
 }
 
-void checkOpenPair(AppointmentFile& file, AppointmentCheck& out) {
-  Storage& s = file.store.storage;
+void checkOpenPair(Storage& s, AppointmentFile& file, AppointmentCheck& out) {
   StorageCheck data = checkRecordFile(s, file.data);
   for (const auto& f : data.findings) out.findings.push_back("Termindatei: " + f);
 
@@ -81,8 +94,7 @@ void checkOpenPair(AppointmentFile& file, AppointmentCheck& out) {
         continue;
       }
       keys[first + i].live = true;
-      const std::string key = indexedKeyOf(rec, file.settings.password).bytes();
-      std::copy_n(key.begin(), std::min(key.size(), keys[first + i].key.size()), keys[first + i].key.begin());
+      putKeyBytes(indexedKeyOf(rec, file.settings.password), keys[first + i].key);
       ++out.liveRecords;
     }
   }
@@ -131,7 +143,7 @@ AppointmentCheck checkAppointmentFile(AppointmentFile& file) {
     out.findings.push_back("Datei kann nicht ge\xF6" "ffnet werden");
     return out;
   }
-  checkOpenPair(file, out);
+  checkOpenPair(file.store.storage, file, out);
   return out;
 }
 
@@ -140,7 +152,11 @@ AppointmentCheck checkAppointmentPair(AppointmentStore& store, const std::string
   AppointmentFile file(store);
   appointmentFileNames(store.files(), FilePath::fromHeldName(name), file.dataName, file.indexName);
   FileSystem& fs = store.fs;
-  Storage& s = store.storage;
+  // The files are checked through a storage of their own whose reads of single pages come out
+  // of large blocks: the check and both cursor walks go through every page of the index.
+  ReadAheadFileSystem readAhead(fs);
+  std::unique_ptr<Storage> own = initStorage(readAhead);
+  Storage& s = own->cache ? *own : store.storage;
 
   RecordBuffer header{};
   FileHandle h = kNoHandle;
@@ -185,7 +201,7 @@ AppointmentCheck checkAppointmentPair(AppointmentStore& store, const std::string
     abandonRecordFile(s, file.data);
     return out;
   }
-  checkOpenPair(file, out);
+  checkOpenPair(s, file, out);
   abandonIndex(s, file.index);
   abandonRecordFile(s, file.data);
   return out;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
-#include <string_view>
 #include <vector>
 
 #include "storage/index_page.h"
@@ -91,45 +90,50 @@ class TreeCheck {
       std::memcpy(wide.data(), s_.cache->slot(slot).page.data(), kPageBytes);
       return true;
     }
-    std::vector<std::uint8_t> narrow(ix_.file.recordSize);
-    if (!readRaw(s_, ix_.file, page, narrow.data(), narrow.size(), check_)) return false;
-    unpackPage(narrow.data(), wide.data(), ix_.keyLength);
+    narrow_.resize(ix_.file.recordSize);
+    if (!readRaw(s_, ix_.file, page, narrow_.data(), narrow_.size(), check_)) return false;
+    unpackPage(narrow_.data(), wide.data(), ix_.keyLength);
     return true;
   }
 
   // `lower`/`upper` are item images bounding the subtree (when the flags are set).
   void walk(std::int32_t page, int depth, const std::uint8_t* lower, bool hasLower,
             const std::uint8_t* upper, bool hasUpper) {
-    std::string name = "Indexseite " + str(page);
+    auto name = [page] { return "Indexseite " + str(page); };
     if (depth > kMaxTreeHeight) {
       if (!tooDeep_) check_.findings.push_back("Baum tiefer als 4 Ebenen");
       tooDeep_ = true;
       return;
     }
     if (page < 1 || page >= ix_.file.recordCount || page > kMaxPageNumber) {
-      check_.findings.push_back(name + " liegt au\xDF" "erhalb der Datei");
+      check_.findings.push_back(name() + " liegt au\xDF" "erhalb der Datei");
       return;
     }
-    if (!seen_.insert(page).second) {
-      check_.findings.push_back(name + " kommt im Baum mehrfach vor");
+    if (seen_.size() <= static_cast<std::size_t>(page)) seen_.resize(static_cast<std::size_t>(page) + 1);
+    if (seen_[static_cast<std::size_t>(page)]) {
+      check_.findings.push_back(name() + " kommt im Baum mehrfach vor");
       return;
     }
-    if (free_.count(page)) check_.findings.push_back(name + " ist zugleich in der Freiliste");
+    seen_[static_cast<std::size_t>(page)] = true;
+    if (!free_.empty() && free_.count(page)) check_.findings.push_back(name() + " ist zugleich in der Freiliste");
     ++check_.pages;
-    std::vector<std::uint8_t> bytes;
+    // A leaf's page is read into the one buffer kept for them; an inner page's into its own,
+    // as its children are walked while it is still needed.
+    std::vector<std::uint8_t> inner;
+    std::vector<std::uint8_t>& bytes = depth < leafDepth_ || leafDepth_ == 0 ? inner : leafPage_;
     if (!fetch(page, bytes)) return;
     PageView v(bytes.data());
     int n = bytes[0];
     int least = depth == 1 ? 1 : kOrder;
     if (n < least || n > kPageCapacity) {
-      check_.findings.push_back(name + ": " + str(n) + " Eintr\xE4ge (erlaubt " + str(least) + " bis 92)");
+      check_.findings.push_back(name() + ": " + str(n) + " Eintr\xE4ge (erlaubt " + str(least) + " bis 92)");
       if (n > kPageCapacity || n == 0) return;
     }
     check_.entries += n;
     bool leaf = v.leftChild() == 0;
     for (int i = 1; i <= n; ++i) {
       if ((v.rightChild(i) == 0) != leaf) {
-        check_.findings.push_back(name + ": Blatt und Zweig vermischt");
+        check_.findings.push_back(name() + ": Blatt und Zweig vermischt");
         break;
       }
     }
@@ -144,7 +148,7 @@ class TreeCheck {
       if (hasLower && !before(lower, it)) ordered = false;
       if (hasUpper && !before(it, upper)) ordered = false;
     }
-    if (!ordered) check_.findings.push_back(name + ": Schl\xFCssel nicht in aufsteigender Folge");
+    if (!ordered) check_.findings.push_back(name() + ": Schl\xFCssel nicht in aufsteigender Folge");
     if (leaf) {
       if (leafDepth_ == 0) leafDepth_ = depth;
       if (leafDepth_ != depth && !unevenReported_) {
@@ -153,9 +157,10 @@ class TreeCheck {
       }
       return;
     }
-    // Copies: the page buffer is reused by the recursion's own fetches.
-    std::vector<std::uint8_t> items(bytes);
-    PageView w(items.data());
+    // A copy where the buffer is the leaves' one (a tree whose leaves lie at several depths).
+    std::vector<std::uint8_t> items;
+    if (&bytes == &leafPage_) items = bytes;
+    PageView w(&bytes == &leafPage_ ? items.data() : bytes.data());
     for (int i = 0; i <= n; ++i) {
       const std::uint8_t* lo = i == 0 ? lower : w.item(i);
       bool hasLo = i == 0 ? hasLower : true;
@@ -169,7 +174,8 @@ class TreeCheck {
   BTreeIndex& ix_;
   StorageCheck& check_;
   const std::set<std::int32_t>& free_;
-  std::set<std::int32_t> seen_;
+  std::vector<bool> seen_;  // by page number
+  std::vector<std::uint8_t> narrow_, leafPage_;
   int leafDepth_ = 0;
   bool tooDeep_ = false;
   bool unevenReported_ = false;
@@ -185,20 +191,19 @@ void checkWalks(Storage& s, BTreeIndex& index, StorageCheck& check, const EntryV
     index.pathDepth = 0;
     std::int32_t seen = 0;
     bool ordered = true;
-    char prevBytes[kMaxKeyLength] = {};  // the key before, kept without allocating
-    std::string_view prevKey;
+    std::uint8_t prevKey[1 + kMaxKeyLength] = {};  // the key before: its length, then its bytes
     std::int32_t prevRec = 0;
     std::int32_t limit = check.entries + 1;
     const EntryVisitor visit = [&](std::int32_t rec, const std::uint8_t* item) {
-      std::string_view key(reinterpret_cast<const char*>(item + 1), std::min<std::size_t>(item[0], kMaxKeyLength));
+      const std::size_t length = std::min<std::size_t>(item[0], kMaxKeyLength);
       if (seen > 0) {
-        int c = key.compare(prevKey);
+        int c = compareKeys(item, prevKey);
         if (c == 0 && index.allowDuplicates) c = rec < prevRec ? -1 : (rec > prevRec ? 1 : 0);
         if (direction == 1) c = -c;
         if (c <= 0) ordered = false;
       }
-      std::copy_n(key.data(), key.size(), prevBytes);
-      prevKey = std::string_view(prevBytes, key.size());
+      std::memcpy(prevKey, item, sizeof prevKey);  // an item's key field has room for the longest
+      prevKey[0] = static_cast<std::uint8_t>(length);
       prevRec = rec;
       const bool more = direction != 0 || !alsoForward || alsoForward(rec, item);
       return ++seen <= limit && more;

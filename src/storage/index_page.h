@@ -84,10 +84,14 @@ inline void makeItem(std::uint8_t* out, const std::string& key, std::int32_t rec
 // Byte-string order: unsigned bytes, a prefix before the longer key. `a` and `b` point at
 // length bytes.
 inline int compareKeys(const std::uint8_t* a, const std::uint8_t* b) {
-  if (a[0] == kMaxKeyLength && b[0] == kMaxKeyLength) {  // the usual case: full keys
-    for (int i = 1; i <= kMaxKeyLength; ++i)
-      if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-    return 0;
+  if (a[0] == kMaxKeyLength && b[0] == kMaxKeyLength) {  // the usual case: full keys, as numbers
+    auto value = [](const std::uint8_t* k) {
+      std::uint64_t v = 0;
+      for (int i = 1; i <= kMaxKeyLength; ++i) v = v << 8 | k[i];
+      return v;
+    };
+    const std::uint64_t x = value(a), y = value(b);
+    return x == y ? 0 : (x < y ? -1 : 1);
   }
   std::size_t na = a[0] > kMaxKeyLength ? kMaxKeyLength : a[0];
   std::size_t nb = b[0] > kMaxKeyLength ? kMaxKeyLength : b[0];
@@ -115,6 +119,10 @@ inline void packPage(const std::uint8_t* wide, std::uint8_t* out, int keyLength)
 
 // Wide form of a narrow disk page; the key bytes the disk form lacks become 0.
 inline void unpackPage(const std::uint8_t* narrow, std::uint8_t* wide, int keyLength) {
+  if (keyLength == kMaxKeyLength) {  // the same layout
+    std::memmove(wide, narrow, kPageBytes);
+    return;
+  }
   std::size_t itemSize = static_cast<std::size_t>(keyLength) + 9;
   std::memcpy(wide, narrow, 5);
   for (int i = kPageCapacity - 1; i >= 0; --i) {

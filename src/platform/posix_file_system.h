@@ -29,6 +29,8 @@ class PosixFileSystem : public FileSystem {
   IoCode fileSize(FileHandle handle, std::uint64_t& size) override;
   IoCode truncate(FileHandle handle, std::uint64_t size) override;
   IoCode flush(FileHandle handle) override;
+  void startFlush(FileHandle handle, std::uint64_t offset, std::uint64_t size) override;
+  void reserveSpace(FileHandle handle, std::uint64_t size) override;
   IoCode copyRange(FileHandle source, std::uint64_t sourceOffset, FileHandle target,
                    std::uint64_t targetOffset, std::size_t size, std::size_t& done) override;
   IoCode modificationTime(const FilePath& path, FileTime& time) override;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "appointments/appointment_file.h"
@@ -61,29 +62,26 @@ bool sameKey(const std::uint8_t* item, const std::array<char, kAppointmentKeyLen
   return normalised.size() == recordKey.size() && std::memcmp(normalised.data(), recordKey.data(), recordKey.size()) == 0;
 }
 
-void checkOpenPair(Storage& s, AppointmentFile& file, AppointmentCheck& out) {
-  StorageCheck data = checkRecordFile(s, file.data);
-  for (const auto& f : data.findings) out.findings.push_back("Termindatei: " + f);
-
-  // The keys of the live records as stored, read front to back in large blocks; one record
-  // per read only where a block could not be read, to name the records that cannot. Their
-  // findings follow those of the index.
-  std::vector<std::string> later;
-  const std::size_t count = file.data.recordCount > 0 ? static_cast<std::size_t>(file.data.recordCount) : 0;
-  std::vector<LiveKey> keys(count);
+// The keys of the live records as stored, read front to back in large blocks; one record per
+// read only where a block could not be read, to name the records that cannot (in `later`).
+// Only the file system is used, not the storage: this may run beside the index's check.
+void readLiveKeys(FileSystem& fs, const AppointmentFile& file, std::vector<LiveKey>& keys, AppointmentCheck& out,
+                  std::vector<std::string>& later) {
+  const std::size_t count = keys.size();
   std::vector<std::uint8_t> chunk(kRecordsPerRead * kAppointmentRecordSize);
   for (std::size_t first = 1; first < count; first += kRecordsPerRead) {
     const std::size_t n = std::min(kRecordsPerRead, count - first);
     std::size_t done = 0;
-    const bool whole = s.fs.read(file.data.handle, first * kAppointmentRecordSize, chunk.data(),
-                                 n * kAppointmentRecordSize, done) == 0 &&
+    const bool whole = fs.read(file.data.handle, first * kAppointmentRecordSize, chunk.data(),
+                               n * kAppointmentRecordSize, done) == 0 &&
                        done == n * kAppointmentRecordSize;
     for (std::size_t i = 0; i < n; ++i) {
       RecordBuffer b{};
       std::uint8_t* rec = chunk.data() + i * kAppointmentRecordSize;
       if (!whole) {
-        loadRecord(s, file.data, static_cast<std::int32_t>(first + i), b.data());
-        if (!s.status.noError) {
+        std::size_t got = 0;
+        if (fs.read(file.data.handle, (first + i) * kAppointmentRecordSize, b.data(), b.size(), got) != 0 ||
+            got < b.size()) {
           later.push_back("Satz " + str(static_cast<long>(first + i)) + " nicht lesbar");
           continue;
         }
@@ -98,11 +96,33 @@ void checkOpenPair(Storage& s, AppointmentFile& file, AppointmentCheck& out) {
       ++out.liveRecords;
     }
   }
+}
+
+// `sideBySide`: the data file is read by a thread of its own while the index's tree is
+// checked, which needs none of its keys (for a file system that several threads may read).
+void checkOpenPair(Storage& s, AppointmentFile& file, AppointmentCheck& out, bool sideBySide = false) {
+  StorageCheck data = checkRecordFile(s, file.data);
+  for (const auto& f : data.findings) out.findings.push_back("Termindatei: " + f);
+
+  // The findings of the records follow those of the index.
+  std::vector<std::string> later;
+  const std::size_t count = file.data.recordCount > 0 ? static_cast<std::size_t>(file.data.recordCount) : 0;
+  std::vector<LiveKey> keys(count);
+  std::jthread reader;
+  if (sideBySide && count > kRecordsPerRead * 4)
+    reader = std::jthread([&] { readLiveKeys(file.store.fs, file, keys, out, later); });
+  else
+    readLiveKeys(s.fs, file, keys, out, later);
+  // Nothing below looks at the keys, the counts or `later` before this.
+  auto awaitKeys = [&] {
+    if (reader.joinable()) reader.join();
+  };
 
   // Every index entry against the record it names: seen by the index check's own forward walk,
   // or by a walk of ours where the tree was too damaged for that one.
   std::int32_t limit = 0;
   const EntryVisitor visit = [&](std::int32_t n, const std::uint8_t* item) {
+    awaitKeys();
     ++out.indexEntries;
     LiveKey* entry = n > 0 && static_cast<std::size_t>(n) < count ? &keys[static_cast<std::size_t>(n)] : nullptr;
     if (!entry || !entry->live) {
@@ -116,6 +136,7 @@ void checkOpenPair(Storage& s, AppointmentFile& file, AppointmentCheck& out) {
   };
   limit = file.data.recordCount + static_cast<std::int32_t>(file.index.file.recordCount) * kPageCapacity;
   StorageCheck index = checkIndexFile(s, file.index, visit);
+  awaitKeys();
   for (const auto& f : index.findings) out.findings.push_back("Indexdatei: " + f);
   out.indexPages = index.pages;
   if (!index.forwardWalked) {
@@ -201,7 +222,7 @@ AppointmentCheck checkAppointmentPair(AppointmentStore& store, const std::string
     abandonRecordFile(s, file.data);
     return out;
   }
-  checkOpenPair(s, file, out);
+  checkOpenPair(s, file, out, fs.readsFromSeveralThreads());
   abandonIndex(s, file.index);
   abandonRecordFile(s, file.data);
   return out;

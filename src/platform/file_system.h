@@ -77,6 +77,8 @@ class FileSystem {
   // Says that readScattered will soon be asked for at least `pieces` pieces, so that what it
   // reads them with can be made ready meanwhile.
   virtual void expectScatteredReads(std::size_t pieces) { (void)pieces; }
+  // Whether read() may be called from several threads at once.
+  virtual bool readsFromSeveralThreads() const { return false; }
   virtual IoCode fileSize(FileHandle handle, std::uint64_t& size) = 0;
   virtual IoCode truncate(FileHandle handle, std::uint64_t size) = 0;
   // Forces written data to the device.

@@ -26,6 +26,7 @@ class PosixFileSystem : public FileSystem {
   // overlaps across threads. Few pieces are read here alone.
   void readScattered(FileHandle handle, std::span<ReadPiece> pieces) override;
   void expectScatteredReads(std::size_t pieces) override;
+  bool readsFromSeveralThreads() const override { return true; }
   IoCode fileSize(FileHandle handle, std::uint64_t& size) override;
   IoCode truncate(FileHandle handle, std::uint64_t size) override;
   IoCode flush(FileHandle handle) override;

@@ -191,19 +191,26 @@ void checkWalks(Storage& s, BTreeIndex& index, StorageCheck& check, const EntryV
     index.pathDepth = 0;
     std::int32_t seen = 0;
     bool ordered = true;
-    std::uint8_t prevKey[1 + kMaxKeyLength] = {};  // the key before: its length, then its bytes
+    // The key before: its length, then its bytes, and as a number when it is a full key (read
+    // back whole, as it was stored: the bytes just stored are not read back piecemeal).
+    std::uint8_t prevKey[1 + kMaxKeyLength] = {};
+    std::uint64_t prevNumber = 0;
     std::int32_t prevRec = 0;
     std::int32_t limit = check.entries + 1;
     const EntryVisitor visit = [&](std::int32_t rec, const std::uint8_t* item) {
       const std::size_t length = std::min<std::size_t>(item[0], kMaxKeyLength);
+      const std::uint64_t number = length == kMaxKeyLength ? fullKeyNumber(item) : 0;
       if (seen > 0) {
-        int c = compareKeys(item, prevKey);
+        int c = length == kMaxKeyLength && prevKey[0] == kMaxKeyLength
+                    ? (number == prevNumber ? 0 : (number < prevNumber ? -1 : 1))
+                    : compareKeys(item, prevKey);
         if (c == 0 && index.allowDuplicates) c = rec < prevRec ? -1 : (rec > prevRec ? 1 : 0);
         if (direction == 1) c = -c;
         if (c <= 0) ordered = false;
       }
       std::memcpy(prevKey, item, sizeof prevKey);  // an item's key field has room for the longest
       prevKey[0] = static_cast<std::uint8_t>(length);
+      prevNumber = number;
       prevRec = rec;
       const bool more = direction != 0 || !alsoForward || alsoForward(rec, item);
       return ++seen <= limit && more;

@@ -135,7 +135,14 @@ void checkOpenPair(Storage& s, AppointmentFile& file, AppointmentCheck& out, boo
     return out.indexEntries <= limit;  // a damaged index that loops
   };
   limit = file.data.recordCount + static_cast<std::int32_t>(file.index.file.recordCount) * kPageCapacity;
-  StorageCheck index = checkIndexFile(s, file.index, visit);
+  // The backward walk of the index, too, on a storage of its own.
+  std::unique_ptr<ReadAheadFileSystem> besideFs;
+  std::unique_ptr<Storage> beside;
+  if (sideBySide && count > kRecordsPerRead * 4) {
+    besideFs = std::make_unique<ReadAheadFileSystem>(file.store.fs);
+    beside = initStorage(*besideFs);
+  }
+  StorageCheck index = checkIndexFile(s, file.index, visit, beside.get());
   awaitKeys();
   for (const auto& f : index.findings) out.findings.push_back("Indexdatei: " + f);
   out.indexPages = index.pages;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "storage/index_page.h"
@@ -181,51 +182,78 @@ class TreeCheck {
   bool unevenReported_ = false;
 };
 
-// Both cursor walks must see exactly the entries of the tree, in order.
-void checkWalks(Storage& s, BTreeIndex& index, StorageCheck& check, const EntryVisitor& alsoForward) {
+// One cursor walk over every entry, in order, with its findings; true when it ran forwards.
+void walkOnce(Storage& s, BTreeIndex& index, int direction, const StorageCheck& check, const EntryVisitor& alsoForward,
+              std::vector<std::string>& findings) {
+  const char* name = direction == 0 ? "Vorw\xE4rtslauf" : "R\xFC" "ckw\xE4rtslauf";
+  index.pathDepth = 0;
+  std::int32_t seen = 0;
+  bool ordered = true;
+  // The key before: its length, then its bytes, and as a number when it is a full key (read
+  // back whole, as it was stored: the bytes just stored are not read back piecemeal).
+  std::uint8_t prevKey[1 + kMaxKeyLength] = {};
+  std::uint64_t prevNumber = 0;
+  std::int32_t prevRec = 0;
+  std::int32_t limit = check.entries + 1;
+  const EntryVisitor visit = [&](std::int32_t rec, const std::uint8_t* item) {
+    const std::size_t length = std::min<std::size_t>(item[0], kMaxKeyLength);
+    const std::uint64_t number = length == kMaxKeyLength ? fullKeyNumber(item) : 0;
+    if (seen > 0) {
+      int c = length == kMaxKeyLength && prevKey[0] == kMaxKeyLength
+                  ? (number == prevNumber ? 0 : (number < prevNumber ? -1 : 1))
+                  : compareKeys(item, prevKey);
+      if (c == 0 && index.allowDuplicates) c = rec < prevRec ? -1 : (rec > prevRec ? 1 : 0);
+      if (direction == 1) c = -c;
+      if (c <= 0) ordered = false;
+    }
+    std::memcpy(prevKey, item, sizeof prevKey);  // an item's key field has room for the longest
+    prevKey[0] = static_cast<std::uint8_t>(length);
+    prevNumber = number;
+    prevRec = rec;
+    const bool more = direction != 0 || !alsoForward || alsoForward(rec, item);
+    return ++seen <= limit && more;
+  };
+  if (direction == 0)
+    stepForwardWhile(s, index, visit);
+  else
+    stepBackwardWhile(s, index, visit);
+  if (!s.status.noError) findings.push_back(std::string(name) + ": E/A-Fehler " + str(s.status.code));
+  if (!ordered) findings.push_back(std::string(name) + ": Reihenfolge verletzt");
+  if (seen != check.entries)
+    findings.push_back(std::string(name) + ": " + str(seen) + " Eintr\xE4ge statt " + str(check.entries));
+}
+
+// Both cursor walks must see exactly the entries of the tree, in order. With `beside`, the
+// backward walk runs there, in a thread of its own, over the same file.
+void checkWalks(Storage& s, BTreeIndex& index, StorageCheck& check, const EntryVisitor& alsoForward,
+                Storage* beside) {
   std::int32_t savedDepth = index.pathDepth;
   auto savedPath = index.path;
   StorageStatus savedStatus = s.status;
-  for (int direction = 0; direction < 2; ++direction) {
-    const char* name = direction == 0 ? "Vorw\xE4rtslauf" : "R\xFC" "ckw\xE4rtslauf";
-    index.pathDepth = 0;
-    std::int32_t seen = 0;
-    bool ordered = true;
-    // The key before: its length, then its bytes, and as a number when it is a full key (read
-    // back whole, as it was stored: the bytes just stored are not read back piecemeal).
-    std::uint8_t prevKey[1 + kMaxKeyLength] = {};
-    std::uint64_t prevNumber = 0;
-    std::int32_t prevRec = 0;
-    std::int32_t limit = check.entries + 1;
-    const EntryVisitor visit = [&](std::int32_t rec, const std::uint8_t* item) {
-      const std::size_t length = std::min<std::size_t>(item[0], kMaxKeyLength);
-      const std::uint64_t number = length == kMaxKeyLength ? fullKeyNumber(item) : 0;
-      if (seen > 0) {
-        int c = length == kMaxKeyLength && prevKey[0] == kMaxKeyLength
-                    ? (number == prevNumber ? 0 : (number < prevNumber ? -1 : 1))
-                    : compareKeys(item, prevKey);
-        if (c == 0 && index.allowDuplicates) c = rec < prevRec ? -1 : (rec > prevRec ? 1 : 0);
-        if (direction == 1) c = -c;
-        if (c <= 0) ordered = false;
-      }
-      std::memcpy(prevKey, item, sizeof prevKey);  // an item's key field has room for the longest
-      prevKey[0] = static_cast<std::uint8_t>(length);
-      prevNumber = number;
-      prevRec = rec;
-      const bool more = direction != 0 || !alsoForward || alsoForward(rec, item);
-      return ++seen <= limit && more;
-    };
-    if (direction == 0) {
-      stepForwardWhile(s, index, visit);
+  std::vector<std::string> backwardFindings;
+  if (beside && beside->cache) {
+    // The same tree as read from the file, under an identity of the other storage's cache.
+    BTreeIndex twin;
+    twin.file = index.file;
+    twin.allowDuplicates = index.allowDuplicates;
+    twin.keyLength = index.keyLength;
+    twin.root = index.root;
+    twin.cacheId = beside->nextIndexId++;
+    beside->cache->attach(twin);
+    {
+      std::jthread backward([&] { walkOnce(*beside, twin, 1, check, nullptr, backwardFindings); });
+      walkOnce(s, index, 0, check, alsoForward, check.findings);
       check.forwardWalked = true;
     }
-    else stepBackwardWhile(s, index, visit);
-    if (!s.status.noError) check.findings.push_back(std::string(name) + ": E/A-Fehler " + str(s.status.code));
-    if (!ordered) check.findings.push_back(std::string(name) + ": Reihenfolge verletzt");
-    if (seen != check.entries)
-      check.findings.push_back(std::string(name) + ": " + str(seen) + " Eintr\xE4ge statt " +
-                               str(check.entries));
+    page_cache::dropIndex(*beside, twin);
+    beside->cache->detach(twin);
+  } else {
+    walkOnce(s, index, 0, check, alsoForward, check.findings);
+    check.forwardWalked = true;
+    s.status = savedStatus;
+    walkOnce(s, index, 1, check, nullptr, backwardFindings);
   }
+  check.findings.insert(check.findings.end(), backwardFindings.begin(), backwardFindings.end());
   index.pathDepth = savedDepth;
   index.path = savedPath;
   s.status = savedStatus;
@@ -250,14 +278,14 @@ StorageCheck checkRecordFile(Storage& s, RecordFile& file) {
   return check;
 }
 
-StorageCheck checkIndexFile(Storage& s, BTreeIndex& index, const EntryVisitor& alsoForward) {
+StorageCheck checkIndexFile(Storage& s, BTreeIndex& index, const EntryVisitor& alsoForward, Storage* beside) {
   StorageCheck check;
   std::set<std::int32_t> freeSet;
   if (!checkFile(s, index.file, check, freeSet)) return check;
   std::size_t before = check.findings.size();
   TreeCheck(s, index, check, freeSet).run();
   // The walks are only meaningful on a tree whose pages all hang together.
-  if (check.findings.size() == before) checkWalks(s, index, check, alsoForward);
+  if (check.findings.size() == before) checkWalks(s, index, check, alsoForward, beside);
   return check;
 }
 

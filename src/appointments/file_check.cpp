@@ -108,8 +108,10 @@ void checkOpenPair(Storage& s, AppointmentFile& file, AppointmentCheck& out, boo
   std::vector<std::string> later;
   const std::size_t count = file.data.recordCount > 0 ? static_cast<std::size_t>(file.data.recordCount) : 0;
   std::vector<LiveKey> keys(count);
+  // Below a few blocks, starting threads costs more than it saves.
+  const bool threads = sideBySide && count > kRecordsPerRead * 4;
   std::jthread reader;
-  if (sideBySide && count > kRecordsPerRead * 4)
+  if (threads)
     reader = std::jthread([&] { readLiveKeys(file.store.fs, file, keys, out, later); });
   else
     readLiveKeys(s.fs, file, keys, out, later);
@@ -138,7 +140,7 @@ void checkOpenPair(Storage& s, AppointmentFile& file, AppointmentCheck& out, boo
   // The backward walk of the index, too, on a storage of its own.
   std::unique_ptr<ReadAheadFileSystem> besideFs;
   std::unique_ptr<Storage> beside;
-  if (sideBySide && count > kRecordsPerRead * 4) {
+  if (threads) {
     besideFs = std::make_unique<ReadAheadFileSystem>(file.store.fs);
     beside = initStorage(*besideFs);
   }

@@ -65,11 +65,12 @@ bool sameKey(const std::uint8_t* item, const std::array<char, kAppointmentKeyLen
 // The keys of the live records as stored, read front to back in large blocks; one record per
 // read only where a block could not be read, to name the records that cannot (in `later`).
 // Only the file system is used, not the storage: this may run beside the index's check.
-void readLiveKeys(FileSystem& fs, const AppointmentFile& file, std::vector<LiveKey>& keys, AppointmentCheck& out,
-                  std::vector<std::string>& later) {
-  const std::size_t count = keys.size();
+// The records from `from` to before `to`.
+void readLiveKeys(FileSystem& fs, const AppointmentFile& file, std::size_t from, std::size_t to,
+                  std::vector<LiveKey>& keys, AppointmentCheck& out, std::vector<std::string>& later) {
+  const std::size_t count = std::min(to, keys.size());
   std::vector<std::uint8_t> chunk(kRecordsPerRead * kAppointmentRecordSize);
-  for (std::size_t first = 1; first < count; first += kRecordsPerRead) {
+  for (std::size_t first = from; first < count; first += kRecordsPerRead) {
     const std::size_t n = std::min(kRecordsPerRead, count - first);
     std::size_t done = 0;
     const bool whole = fs.read(file.data.handle, first * kAppointmentRecordSize, chunk.data(),
@@ -110,14 +111,25 @@ void checkOpenPair(Storage& s, AppointmentFile& file, AppointmentCheck& out, boo
   std::vector<LiveKey> keys(count);
   // Below a few blocks, starting threads costs more than it saves.
   const bool threads = sideBySide && count > kRecordsPerRead * 4;
-  std::jthread reader;
-  if (threads)
-    reader = std::jthread([&] { readLiveKeys(file.store.fs, file, keys, out, later); });
-  else
-    readLiveKeys(s.fs, file, keys, out, later);
+  // With threads, two read a half of the data file each (copying out of the page cache goes
+  // faster so), with counts and findings of their own.
+  AppointmentCheck secondHalf;
+  std::vector<std::string> secondLater;
+  std::jthread readers[2];
+  if (threads) {
+    const std::size_t middle = 1 + (count / 2 / kRecordsPerRead) * kRecordsPerRead;
+    readers[0] = std::jthread([&] { readLiveKeys(file.store.fs, file, 1, middle, keys, out, later); });
+    readers[1] = std::jthread([&] { readLiveKeys(file.store.fs, file, middle, count, keys, secondHalf, secondLater); });
+  } else {
+    readLiveKeys(s.fs, file, 1, count, keys, out, later);
+  }
   // Nothing below looks at the keys, the counts or `later` before this.
   auto awaitKeys = [&] {
-    if (reader.joinable()) reader.join();
+    if (!readers[0].joinable()) return;
+    for (std::jthread& r : readers) r.join();
+    out.liveRecords += secondHalf.liveRecords;
+    out.freeRecords += secondHalf.freeRecords;
+    later.insert(later.end(), secondLater.begin(), secondLater.end());
   };
 
   // Every index entry against the record it names: seen by the index check's own forward walk,

@@ -533,11 +533,12 @@ bool rebuildWith(AppointmentFile& file, std::vector<KnownKey>* known) {
   }
   sortKnownKeys(entries);
   StepResult built = runStep(s, st.ui, file.indexName, [&] {
-    std::string key(kAppointmentKeyLength, '\0');
+    // The item straight from the key's number (the item comes zero-filled).
     buildIndex(s, file.index, entries.size(), [&](std::size_t i, std::uint8_t* item) {
-      for (std::size_t k = 0; k < key.size(); ++k)
-        key[k] = static_cast<char>(entries[i].key >> (8 * (key.size() - 1 - k)));
-      makeItem(item, key, entries[i].record, 0);
+      putI32(item, entries[i].record);
+      item[8] = static_cast<std::uint8_t>(kAppointmentKeyLength);
+      for (std::size_t k = 0; k < kAppointmentKeyLength; ++k)
+        item[9 + k] = static_cast<std::uint8_t>(entries[i].key >> (8 * (kAppointmentKeyLength - 1 - k)));
     });
   });
   if (built == StepResult::failed) return fail();

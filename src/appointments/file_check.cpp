@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "appointments/appointment_file.h"
@@ -11,6 +13,7 @@
 #include "platform/bytes.h"
 #include "storage/index_check.h"
 #include "storage/index_page.h"
+#include "storage/read_ahead.h"
 
 namespace q4 {
 
@@ -36,40 +39,49 @@ AppointmentKey indexedKeyOf(const std::uint8_t* stored, const std::string& passw
   return storedKey(b);
 }
 
+// The bytes of a key as AppointmentKey::bytes gives them, without making a string of them.
+void putKeyBytes(const AppointmentKey& key, std::array<char, kAppointmentKeyLength>& out) {
+  if (key.length < kAppointmentKeyLength) {
+    const std::string bytes = key.bytes();
+    std::copy_n(bytes.begin(), std::min(bytes.size(), out.size()), out.begin());
+    return;
+  }
+  putU32BE(reinterpret_cast<std::uint8_t*>(out.data()), static_cast<std::uint32_t>(key.day));
+  out[4] = static_cast<char>(key.hour);
+  out[5] = static_cast<char>(key.minute);
+}
+
 // Whether an index entry's key (a length byte, then the bytes) is the record's key once
 // normalised as reading normalises it.
 bool sameKey(const std::uint8_t* item, const std::array<char, kAppointmentKeyLength>& recordKey) {
   const std::size_t n = std::min<std::size_t>(item[0], kMaxKeyLength);
-  if (n == recordKey.size() && std::memcmp(item + 1, recordKey.data(), n) == 0) return true;
+  if (n == recordKey.size() && std::memcmp(item + 1, recordKey.data(), recordKey.size()) == 0) return true;
   const std::string normalised =
       AppointmentKey::fromBytes(std::string(reinterpret_cast<const char*>(item + 1), n)).normalized().bytes();
   return normalised.size() == recordKey.size() && std::memcmp(normalised.data(), recordKey.data(), recordKey.size()) == 0;
 }
 
-void checkOpenPair(AppointmentFile& file, AppointmentCheck& out) {
-  Storage& s = file.store.storage;
-  StorageCheck data = checkRecordFile(s, file.data);
-  for (const auto& f : data.findings) out.findings.push_back("Termindatei: " + f);
-
-  // The keys of the live records as stored, read front to back in large blocks; one record
-  // per read only where a block could not be read, to name the records that cannot. Their
-  // findings follow those of the index.
-  std::vector<std::string> later;
-  const std::size_t count = file.data.recordCount > 0 ? static_cast<std::size_t>(file.data.recordCount) : 0;
-  std::vector<LiveKey> keys(count);
+// The keys of the live records as stored, read front to back in large blocks; one record per
+// read only where a block could not be read, to name the records that cannot (in `later`).
+// Only the file system is used, not the storage: this may run beside the index's check.
+// The records from `from` to before `to`.
+void readLiveKeys(FileSystem& fs, const AppointmentFile& file, std::size_t from, std::size_t to,
+                  std::vector<LiveKey>& keys, AppointmentCheck& out, std::vector<std::string>& later) {
+  const std::size_t count = std::min(to, keys.size());
   std::vector<std::uint8_t> chunk(kRecordsPerRead * kAppointmentRecordSize);
-  for (std::size_t first = 1; first < count; first += kRecordsPerRead) {
+  for (std::size_t first = from; first < count; first += kRecordsPerRead) {
     const std::size_t n = std::min(kRecordsPerRead, count - first);
     std::size_t done = 0;
-    const bool whole = s.fs.read(file.data.handle, first * kAppointmentRecordSize, chunk.data(),
-                                 n * kAppointmentRecordSize, done) == 0 &&
+    const bool whole = fs.read(file.data.handle, first * kAppointmentRecordSize, chunk.data(),
+                               n * kAppointmentRecordSize, done) == 0 &&
                        done == n * kAppointmentRecordSize;
     for (std::size_t i = 0; i < n; ++i) {
       RecordBuffer b{};
       std::uint8_t* rec = chunk.data() + i * kAppointmentRecordSize;
       if (!whole) {
-        loadRecord(s, file.data, static_cast<std::int32_t>(first + i), b.data());
-        if (!s.status.noError) {
+        std::size_t got = 0;
+        if (fs.read(file.data.handle, (first + i) * kAppointmentRecordSize, b.data(), b.size(), got) != 0 ||
+            got < b.size()) {
           later.push_back("Satz " + str(static_cast<long>(first + i)) + " nicht lesbar");
           continue;
         }
@@ -80,16 +92,50 @@ void checkOpenPair(AppointmentFile& file, AppointmentCheck& out) {
         continue;
       }
       keys[first + i].live = true;
-      const std::string key = indexedKeyOf(rec, file.settings.password).bytes();
-      std::copy_n(key.begin(), std::min(key.size(), keys[first + i].key.size()), keys[first + i].key.begin());
+      putKeyBytes(indexedKeyOf(rec, file.settings.password), keys[first + i].key);
       ++out.liveRecords;
     }
   }
+}
+
+// `sideBySide`: the data file is read by a thread of its own while the index's tree is
+// checked, which needs none of its keys (for a file system that several threads may read).
+void checkOpenPair(Storage& s, AppointmentFile& file, AppointmentCheck& out, bool sideBySide = false) {
+  StorageCheck data = checkRecordFile(s, file.data);
+  for (const auto& f : data.findings) out.findings.push_back("Termindatei: " + f);
+
+  // The findings of the records follow those of the index.
+  std::vector<std::string> later;
+  const std::size_t count = file.data.recordCount > 0 ? static_cast<std::size_t>(file.data.recordCount) : 0;
+  std::vector<LiveKey> keys(count);
+  // Below a few blocks, starting threads costs more than it saves.
+  const bool threads = sideBySide && count > kRecordsPerRead * 4;
+  // With threads, two read a half of the data file each (copying out of the page cache goes
+  // faster so), with counts and findings of their own.
+  AppointmentCheck secondHalf;
+  std::vector<std::string> secondLater;
+  std::jthread readers[2];
+  if (threads) {
+    const std::size_t middle = 1 + (count / 2 / kRecordsPerRead) * kRecordsPerRead;
+    readers[0] = std::jthread([&] { readLiveKeys(file.store.fs, file, 1, middle, keys, out, later); });
+    readers[1] = std::jthread([&] { readLiveKeys(file.store.fs, file, middle, count, keys, secondHalf, secondLater); });
+  } else {
+    readLiveKeys(s.fs, file, 1, count, keys, out, later);
+  }
+  // Nothing below looks at the keys, the counts or `later` before this.
+  auto awaitKeys = [&] {
+    if (!readers[0].joinable()) return;
+    for (std::jthread& r : readers) r.join();
+    out.liveRecords += secondHalf.liveRecords;
+    out.freeRecords += secondHalf.freeRecords;
+    later.insert(later.end(), secondLater.begin(), secondLater.end());
+  };
 
   // Every index entry against the record it names: seen by the index check's own forward walk,
   // or by a walk of ours where the tree was too damaged for that one.
   std::int32_t limit = 0;
   const EntryVisitor visit = [&](std::int32_t n, const std::uint8_t* item) {
+    awaitKeys();
     ++out.indexEntries;
     LiveKey* entry = n > 0 && static_cast<std::size_t>(n) < count ? &keys[static_cast<std::size_t>(n)] : nullptr;
     if (!entry || !entry->live) {
@@ -102,7 +148,15 @@ void checkOpenPair(AppointmentFile& file, AppointmentCheck& out) {
     return out.indexEntries <= limit;  // a damaged index that loops
   };
   limit = file.data.recordCount + static_cast<std::int32_t>(file.index.file.recordCount) * kPageCapacity;
-  StorageCheck index = checkIndexFile(s, file.index, visit);
+  // The backward walk of the index, too, on a storage of its own.
+  std::unique_ptr<ReadAheadFileSystem> besideFs;
+  std::unique_ptr<Storage> beside;
+  if (threads) {
+    besideFs = std::make_unique<ReadAheadFileSystem>(file.store.fs);
+    beside = initStorage(*besideFs);
+  }
+  StorageCheck index = checkIndexFile(s, file.index, visit, beside.get());
+  awaitKeys();
   for (const auto& f : index.findings) out.findings.push_back("Indexdatei: " + f);
   out.indexPages = index.pages;
   if (!index.forwardWalked) {
@@ -130,7 +184,7 @@ AppointmentCheck checkAppointmentFile(AppointmentFile& file) {
     out.findings.push_back("Datei kann nicht ge\xF6" "ffnet werden");
     return out;
   }
-  checkOpenPair(file, out);
+  checkOpenPair(file.store.storage, file, out);
   return out;
 }
 
@@ -139,7 +193,11 @@ AppointmentCheck checkAppointmentPair(AppointmentStore& store, const FilePath& n
   AppointmentFile file(store);
   appointmentFileNames(store.files(), name, file.dataName, file.indexName);
   FileSystem& fs = store.fs;
-  Storage& s = store.storage;
+  // The files are checked through a storage of their own whose reads of single pages come out
+  // of large blocks: the check and both cursor walks go through every page of the index.
+  ReadAheadFileSystem readAhead(fs);
+  std::unique_ptr<Storage> own = initStorage(readAhead);
+  Storage& s = own->cache ? *own : store.storage;
 
   RecordBuffer header{};
   FileHandle h = kNoHandle;
@@ -185,7 +243,7 @@ AppointmentCheck checkAppointmentPair(AppointmentStore& store, const FilePath& n
     abandonRecordFile(s, file.data);
     return out;
   }
-  checkOpenPair(file, out);
+  checkOpenPair(s, file, out, fs.readsFromSeveralThreads());
   abandonIndex(s, file.index);
   abandonRecordFile(s, file.data);
   return out;

@@ -1,6 +1,7 @@
 #include "appointments/packing.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "appointments/identities.h"
@@ -17,6 +18,9 @@ namespace {
 
 constexpr int kDataRecordSize = static_cast<int>(kAppointmentRecordSize);
 constexpr std::size_t kRecordsPerRead = 3360;  // about 1 MB a read and a write
+// The packed file is sent on to the device in pieces of about 8 MB while packing goes on, so
+// that forcing it there at the end waits for little more than the last piece.
+constexpr std::uint64_t kBytesPerWriteback = 8 * kRecordsPerRead * kAppointmentRecordSize;
 
 // The name beside `path` with `extension` in place of its own, as written.
 FilePath withExtension(const FilePath& path, const std::string& extension) {
@@ -36,6 +40,7 @@ bool packAppointmentFile(AppointmentFile& file) {
     return false;
   }
   const std::int32_t total = totalRecords(file.data);
+  const auto live = static_cast<std::size_t>(std::max(liveRecords(file.data), 0));
   closeFiles(file);
   if (!lockForChanging(file)) return false;
   WaitCursor wait(ui);
@@ -64,9 +69,12 @@ bool packAppointmentFile(AppointmentFile& file) {
   std::vector<std::int32_t> noteNumbers;
   std::vector<std::pair<std::int32_t, std::int32_t>> renumbered;  // old and new record numbers
   std::vector<KnownKey> keys;  // of the packed file, for its index
+  // As many as the header counts: the vectors then take no more room than their contents.
+  renumbered.reserve(live);
+  keys.reserve(live);
   std::vector<std::uint8_t> chunk(kRecordsPerRead * kAppointmentRecordSize);
-  std::vector<std::uint8_t> live;  // the chunk's live records, written in one piece
-  live.reserve(chunk.size());
+  std::uint64_t sentOn = 0;  // bytes of the packed file already on their way to the device
+  fs.reserveSpace(packed.handle, static_cast<std::uint64_t>(live + 1) * kAppointmentRecordSize);
   for (std::int32_t first = 1; first < total; first += static_cast<std::int32_t>(kRecordsPerRead)) {
     const std::size_t count = std::min<std::size_t>(kRecordsPerRead, static_cast<std::size_t>(total - first));
     const std::size_t want = count * kAppointmentRecordSize;
@@ -76,11 +84,14 @@ bool packAppointmentFile(AppointmentFile& file) {
           return c ? c : (done < want ? IoCode{100} : IoCode{0});
         }) != StepResult::ok)
       return giveUp();
-    live.clear();
+    // The live records are moved together at the front of the chunk, which is then written in
+    // one piece.
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      const std::uint8_t* rec = chunk.data() + i * kAppointmentRecordSize;
+      std::uint8_t* rec = chunk.data() + i * kAppointmentRecordSize;
       if (getI32(rec) != 0) continue;  // in the free chain
-      live.insert(live.end(), rec, rec + kAppointmentRecordSize);
+      if (kept != i) std::memcpy(chunk.data() + kept * kAppointmentRecordSize, rec, kAppointmentRecordSize);
+      rec = chunk.data() + kept++ * kAppointmentRecordSize;
       renumbered.emplace_back(first + static_cast<std::int32_t>(i), static_cast<std::int32_t>(renumbered.size()) + 1);
       StoredRecord plain(rec, kAppointmentRecordSize);
       RecordBuffer unscrambled;
@@ -92,10 +103,15 @@ bool packAppointmentFile(AppointmentFile& file) {
       keys.push_back(knownKeyOf(plain, renumbered.back().second));
       if (std::int32_t note = storedNoteNumber(plain)) noteNumbers.push_back(note);
     }
-    const auto records = static_cast<std::int32_t>(live.size() / kAppointmentRecordSize);
+    const auto records = static_cast<std::int32_t>(kept);
     if (records > 0 &&
-        runStep(s, ui, tempName, [&] { appendRecords(s, packed, live.data(), records); }) != StepResult::ok)
+        runStep(s, ui, tempName, [&] { appendRecords(s, packed, chunk.data(), records); }) != StepResult::ok)
       return giveUp();
+    const std::uint64_t written = static_cast<std::uint64_t>(packed.recordCount) * kAppointmentRecordSize;
+    if (written - sentOn >= kBytesPerWriteback) {
+      fs.startFlush(packed.handle, sentOn, written - sentOn);
+      sentOn = written;
+    }
   }
   installSettingsBlock(s, settings.data(), settings.size());
   packed.durable = true;  // on the device before it takes the data file's place
@@ -104,14 +120,21 @@ bool packAppointmentFile(AppointmentFile& file) {
   in = kNoHandle;
 
   // The packed file takes the old one's place in one step: there is no moment at which the
-  // appointments exist under neither name. The old index no longer fits it: it is marked
-  // unfinished first, so that an interruption before the rebuild cannot leave it trusted.
-  if (!markIndexUnfinished(file)) return giveUp();
+  // appointments exist under neither name. The old index no longer fits it: it goes first, and
+  // its removal is on the device before the replacing, so that neither a kill nor a crash
+  // before the rebuild can leave it beside the packed file (a missing index is built on
+  // opening).
+  if (runFileStep(ui, file.indexName, [&] {
+        IoCode c = fs.remove(file.indexName);
+        if (c == 2) c = 0;
+        return c ? c : fs.flushDirectory(file.indexName.directory());
+      }) != StepResult::ok)
+    return giveUp();
   if (runFileStep(ui, file.dataName, [&] { return fs.replace(tempName, file.dataName); }) != StepResult::ok)
     return giveUp();
   renumberIdentities(st.files(), file.dataName, renumbered);
+  std::vector<std::pair<std::int32_t, std::int32_t>>().swap(renumbered);  // room for the index's sorting
   file.modified = true;
-  deleteFile(st.files(), file.indexName);
   const bool indexed = rebuildIndexFrom(file, std::move(keys));
   st.events.send({StoreMessage::filePacked, &file, nullptr, {}, {}});
 

@@ -77,10 +77,20 @@ class FileSystem {
   // Says that readScattered will soon be asked for at least `pieces` pieces, so that what it
   // reads them with can be made ready meanwhile.
   virtual void expectScatteredReads(std::size_t pieces) { (void)pieces; }
+  // Whether read() may be called from several threads at once.
+  virtual bool readsFromSeveralThreads() const { return false; }
   virtual IoCode fileSize(FileHandle handle, std::uint64_t& size) = 0;
   virtual IoCode truncate(FileHandle handle, std::uint64_t size) = 0;
   // Forces written data to the device.
   virtual IoCode flush(FileHandle handle) = 0;
+  // Starts sending `size` bytes written at `offset` on to the device without waiting for them,
+  // so that a later flush has less left to wait for. Only a hint: it promises nothing.
+  virtual void startFlush(FileHandle handle, std::uint64_t offset, std::uint64_t size) {
+    (void)handle, (void)offset, (void)size;
+  }
+  // Sets aside room on the device for the file to grow to `size` bytes, its size unchanged, so
+  // that writing it later need not look for room piece by piece. Only a hint as well.
+  virtual void reserveSpace(FileHandle handle, std::uint64_t size) { (void)handle, (void)size; }
   // Copies `size` bytes from `source` at `sourceOffset` to `target` at `targetOffset` inside
   // the kernel where it can; `done` is what was copied.
   virtual IoCode copyRange(FileHandle source, std::uint64_t sourceOffset, FileHandle target,

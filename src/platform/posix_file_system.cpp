@@ -216,6 +216,14 @@ IoCode PosixFileSystem::flush(FileHandle handle) {
   return 0;
 }
 
+void PosixFileSystem::startFlush(FileHandle handle, std::uint64_t offset, std::uint64_t size) {
+  ::sync_file_range(handle, static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+}
+
+void PosixFileSystem::reserveSpace(FileHandle handle, std::uint64_t size) {
+  ::fallocate(handle, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+}
+
 IoCode PosixFileSystem::copyRange(FileHandle source, std::uint64_t sourceOffset, FileHandle target,
                                   std::uint64_t targetOffset, std::size_t size, std::size_t& done) {
   done = 0;

@@ -26,9 +26,12 @@ class PosixFileSystem : public FileSystem {
   // overlaps across threads. Few pieces are read here alone.
   void readScattered(FileHandle handle, std::span<ReadPiece> pieces) override;
   void expectScatteredReads(std::size_t pieces) override;
+  bool readsFromSeveralThreads() const override { return true; }
   IoCode fileSize(FileHandle handle, std::uint64_t& size) override;
   IoCode truncate(FileHandle handle, std::uint64_t size) override;
   IoCode flush(FileHandle handle) override;
+  void startFlush(FileHandle handle, std::uint64_t offset, std::uint64_t size) override;
+  void reserveSpace(FileHandle handle, std::uint64_t size) override;
   IoCode copyRange(FileHandle source, std::uint64_t sourceOffset, FileHandle target,
                    std::uint64_t targetOffset, std::size_t size, std::size_t& done) override;
   IoCode modificationTime(const FilePath& path, FileTime& time) override;

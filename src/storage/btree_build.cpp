@@ -63,6 +63,8 @@ void buildIndex(Storage& s, BTreeIndex& index, std::size_t count, const BuildSou
   auto flush = [&] {
     const auto n = static_cast<std::int32_t>(pending.size() / pageSize);
     if (n > 0 && !record_io::writeRecords(s, index.file, pendingFirst, pending.data(), n)) return false;
+    // On to the device while the rest is built: closing a durable index then waits for less.
+    if (n > 0) s.fs.startFlush(index.file.handle, static_cast<std::uint64_t>(pendingFirst) * pageSize, pending.size());
     pending.clear();
     return true;
   };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
-#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "storage/index_page.h"
@@ -91,45 +91,50 @@ class TreeCheck {
       std::memcpy(wide.data(), s_.cache->slot(slot).page.data(), kPageBytes);
       return true;
     }
-    std::vector<std::uint8_t> narrow(ix_.file.recordSize);
-    if (!readRaw(s_, ix_.file, page, narrow.data(), narrow.size(), check_)) return false;
-    unpackPage(narrow.data(), wide.data(), ix_.keyLength);
+    narrow_.resize(ix_.file.recordSize);
+    if (!readRaw(s_, ix_.file, page, narrow_.data(), narrow_.size(), check_)) return false;
+    unpackPage(narrow_.data(), wide.data(), ix_.keyLength);
     return true;
   }
 
   // `lower`/`upper` are item images bounding the subtree (when the flags are set).
   void walk(std::int32_t page, int depth, const std::uint8_t* lower, bool hasLower,
             const std::uint8_t* upper, bool hasUpper) {
-    std::string name = "Indexseite " + str(page);
+    auto name = [page] { return "Indexseite " + str(page); };
     if (depth > kMaxTreeHeight) {
       if (!tooDeep_) check_.findings.push_back("Baum tiefer als 4 Ebenen");
       tooDeep_ = true;
       return;
     }
     if (page < 1 || page >= ix_.file.recordCount || page > kMaxPageNumber) {
-      check_.findings.push_back(name + " liegt au\xDF" "erhalb der Datei");
+      check_.findings.push_back(name() + " liegt au\xDF" "erhalb der Datei");
       return;
     }
-    if (!seen_.insert(page).second) {
-      check_.findings.push_back(name + " kommt im Baum mehrfach vor");
+    if (seen_.size() <= static_cast<std::size_t>(page)) seen_.resize(static_cast<std::size_t>(page) + 1);
+    if (seen_[static_cast<std::size_t>(page)]) {
+      check_.findings.push_back(name() + " kommt im Baum mehrfach vor");
       return;
     }
-    if (free_.count(page)) check_.findings.push_back(name + " ist zugleich in der Freiliste");
+    seen_[static_cast<std::size_t>(page)] = true;
+    if (!free_.empty() && free_.count(page)) check_.findings.push_back(name() + " ist zugleich in der Freiliste");
     ++check_.pages;
-    std::vector<std::uint8_t> bytes;
+    // A leaf's page is read into the one buffer kept for them; an inner page's into its own,
+    // as its children are walked while it is still needed.
+    std::vector<std::uint8_t> inner;
+    std::vector<std::uint8_t>& bytes = depth < leafDepth_ || leafDepth_ == 0 ? inner : leafPage_;
     if (!fetch(page, bytes)) return;
     PageView v(bytes.data());
     int n = bytes[0];
     int least = depth == 1 ? 1 : kOrder;
     if (n < least || n > kPageCapacity) {
-      check_.findings.push_back(name + ": " + str(n) + " Eintr\xE4ge (erlaubt " + str(least) + " bis 92)");
+      check_.findings.push_back(name() + ": " + str(n) + " Eintr\xE4ge (erlaubt " + str(least) + " bis 92)");
       if (n > kPageCapacity || n == 0) return;
     }
     check_.entries += n;
     bool leaf = v.leftChild() == 0;
     for (int i = 1; i <= n; ++i) {
       if ((v.rightChild(i) == 0) != leaf) {
-        check_.findings.push_back(name + ": Blatt und Zweig vermischt");
+        check_.findings.push_back(name() + ": Blatt und Zweig vermischt");
         break;
       }
     }
@@ -144,7 +149,7 @@ class TreeCheck {
       if (hasLower && !before(lower, it)) ordered = false;
       if (hasUpper && !before(it, upper)) ordered = false;
     }
-    if (!ordered) check_.findings.push_back(name + ": Schl\xFCssel nicht in aufsteigender Folge");
+    if (!ordered) check_.findings.push_back(name() + ": Schl\xFCssel nicht in aufsteigender Folge");
     if (leaf) {
       if (leafDepth_ == 0) leafDepth_ = depth;
       if (leafDepth_ != depth && !unevenReported_) {
@@ -153,9 +158,10 @@ class TreeCheck {
       }
       return;
     }
-    // Copies: the page buffer is reused by the recursion's own fetches.
-    std::vector<std::uint8_t> items(bytes);
-    PageView w(items.data());
+    // A copy where the buffer is the leaves' one (a tree whose leaves lie at several depths).
+    std::vector<std::uint8_t> items;
+    if (&bytes == &leafPage_) items = bytes;
+    PageView w(&bytes == &leafPage_ ? items.data() : bytes.data());
     for (int i = 0; i <= n; ++i) {
       const std::uint8_t* lo = i == 0 ? lower : w.item(i);
       bool hasLo = i == 0 ? hasLower : true;
@@ -169,51 +175,85 @@ class TreeCheck {
   BTreeIndex& ix_;
   StorageCheck& check_;
   const std::set<std::int32_t>& free_;
-  std::set<std::int32_t> seen_;
+  std::vector<bool> seen_;  // by page number
+  std::vector<std::uint8_t> narrow_, leafPage_;
   int leafDepth_ = 0;
   bool tooDeep_ = false;
   bool unevenReported_ = false;
 };
 
-// Both cursor walks must see exactly the entries of the tree, in order.
-void checkWalks(Storage& s, BTreeIndex& index, StorageCheck& check, const EntryVisitor& alsoForward) {
+// One cursor walk over every entry, in order, with its findings; true when it ran forwards.
+void walkOnce(Storage& s, BTreeIndex& index, int direction, const StorageCheck& check, const EntryVisitor& alsoForward,
+              std::vector<std::string>& findings) {
+  const char* name = direction == 0 ? "Vorw\xE4rtslauf" : "R\xFC" "ckw\xE4rtslauf";
+  index.pathDepth = 0;
+  std::int32_t seen = 0;
+  bool ordered = true;
+  // The key before: its length, then its bytes, and as a number when it is a full key (read
+  // back whole, as it was stored: the bytes just stored are not read back piecemeal).
+  std::uint8_t prevKey[1 + kMaxKeyLength] = {};
+  std::uint64_t prevNumber = 0;
+  std::int32_t prevRec = 0;
+  std::int32_t limit = check.entries + 1;
+  const EntryVisitor visit = [&](std::int32_t rec, const std::uint8_t* item) {
+    const std::size_t length = std::min<std::size_t>(item[0], kMaxKeyLength);
+    const std::uint64_t number = length == kMaxKeyLength ? fullKeyNumber(item) : 0;
+    if (seen > 0) {
+      int c = length == kMaxKeyLength && prevKey[0] == kMaxKeyLength
+                  ? (number == prevNumber ? 0 : (number < prevNumber ? -1 : 1))
+                  : compareKeys(item, prevKey);
+      if (c == 0 && index.allowDuplicates) c = rec < prevRec ? -1 : (rec > prevRec ? 1 : 0);
+      if (direction == 1) c = -c;
+      if (c <= 0) ordered = false;
+    }
+    std::memcpy(prevKey, item, sizeof prevKey);  // an item's key field has room for the longest
+    prevKey[0] = static_cast<std::uint8_t>(length);
+    prevNumber = number;
+    prevRec = rec;
+    const bool more = direction != 0 || !alsoForward || alsoForward(rec, item);
+    return ++seen <= limit && more;
+  };
+  if (direction == 0)
+    stepForwardWhile(s, index, visit);
+  else
+    stepBackwardWhile(s, index, visit);
+  if (!s.status.noError) findings.push_back(std::string(name) + ": E/A-Fehler " + str(s.status.code));
+  if (!ordered) findings.push_back(std::string(name) + ": Reihenfolge verletzt");
+  if (seen != check.entries)
+    findings.push_back(std::string(name) + ": " + str(seen) + " Eintr\xE4ge statt " + str(check.entries));
+}
+
+// Both cursor walks must see exactly the entries of the tree, in order. With `beside`, the
+// backward walk runs there, in a thread of its own, over the same file.
+void checkWalks(Storage& s, BTreeIndex& index, StorageCheck& check, const EntryVisitor& alsoForward,
+                Storage* beside) {
   std::int32_t savedDepth = index.pathDepth;
   auto savedPath = index.path;
   StorageStatus savedStatus = s.status;
-  for (int direction = 0; direction < 2; ++direction) {
-    const char* name = direction == 0 ? "Vorw\xE4rtslauf" : "R\xFC" "ckw\xE4rtslauf";
-    index.pathDepth = 0;
-    std::int32_t seen = 0;
-    bool ordered = true;
-    char prevBytes[kMaxKeyLength] = {};  // the key before, kept without allocating
-    std::string_view prevKey;
-    std::int32_t prevRec = 0;
-    std::int32_t limit = check.entries + 1;
-    const EntryVisitor visit = [&](std::int32_t rec, const std::uint8_t* item) {
-      std::string_view key(reinterpret_cast<const char*>(item + 1), std::min<std::size_t>(item[0], kMaxKeyLength));
-      if (seen > 0) {
-        int c = key.compare(prevKey);
-        if (c == 0 && index.allowDuplicates) c = rec < prevRec ? -1 : (rec > prevRec ? 1 : 0);
-        if (direction == 1) c = -c;
-        if (c <= 0) ordered = false;
-      }
-      std::copy_n(key.data(), key.size(), prevBytes);
-      prevKey = std::string_view(prevBytes, key.size());
-      prevRec = rec;
-      const bool more = direction != 0 || !alsoForward || alsoForward(rec, item);
-      return ++seen <= limit && more;
-    };
-    if (direction == 0) {
-      stepForwardWhile(s, index, visit);
+  std::vector<std::string> backwardFindings;
+  if (beside && beside->cache) {
+    // The same tree as read from the file, under an identity of the other storage's cache.
+    BTreeIndex twin;
+    twin.file = index.file;
+    twin.allowDuplicates = index.allowDuplicates;
+    twin.keyLength = index.keyLength;
+    twin.root = index.root;
+    twin.cacheId = beside->nextIndexId++;
+    beside->cache->attach(twin);
+    {
+      std::jthread backward([&] { walkOnce(*beside, twin, 1, check, nullptr, backwardFindings); });
+      walkOnce(s, index, 0, check, alsoForward, check.findings);
       check.forwardWalked = true;
     }
-    else stepBackwardWhile(s, index, visit);
-    if (!s.status.noError) check.findings.push_back(std::string(name) + ": E/A-Fehler " + str(s.status.code));
-    if (!ordered) check.findings.push_back(std::string(name) + ": Reihenfolge verletzt");
-    if (seen != check.entries)
-      check.findings.push_back(std::string(name) + ": " + str(seen) + " Eintr\xE4ge statt " +
-                               str(check.entries));
+    page_cache::dropIndex(*beside, twin);
+    beside->cache->detach(twin);
+  } else {
+    walkOnce(s, index, 0, check, alsoForward, check.findings);
+    check.forwardWalked = true;
+    s.status = savedStatus;
+    walkOnce(s, index, 1, check, nullptr, backwardFindings);
   }
+  check.findings.insert(check.findings.end(), backwardFindings.begin(), backwardFindings.end());
   index.pathDepth = savedDepth;
   index.path = savedPath;
   s.status = savedStatus;
@@ -238,14 +278,14 @@ StorageCheck checkRecordFile(Storage& s, RecordFile& file) {
   return check;
 }
 
-StorageCheck checkIndexFile(Storage& s, BTreeIndex& index, const EntryVisitor& alsoForward) {
+StorageCheck checkIndexFile(Storage& s, BTreeIndex& index, const EntryVisitor& alsoForward, Storage* beside) {
   StorageCheck check;
   std::set<std::int32_t> freeSet;
   if (!checkFile(s, index.file, check, freeSet)) return check;
   std::size_t before = check.findings.size();
   TreeCheck(s, index, check, freeSet).run();
   // The walks are only meaningful on a tree whose pages all hang together.
-  if (check.findings.size() == before) checkWalks(s, index, check, alsoForward);
+  if (check.findings.size() == before) checkWalks(s, index, check, alsoForward, beside);
   return check;
 }
 

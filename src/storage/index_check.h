@@ -35,7 +35,10 @@ struct StorageCheck {
 StorageCheck checkRecordFile(Storage& s, RecordFile& file);
 // Header, free chain and tree of an open index. `alsoForward` (when given) sees every entry of
 // the forward walk, so that a caller checking the entries needs no walk of its own; that walk
-// runs only on a sound tree (forwardWalked says whether it ran).
-StorageCheck checkIndexFile(Storage& s, BTreeIndex& index, const EntryVisitor& alsoForward = nullptr);
+// runs only on a sound tree (forwardWalked says whether it ran). Given `beside` (a storage of
+// its own over a file system that several threads may read, for an index none of whose pages
+// are changed in the cache), the backward walk runs there beside the forward one.
+StorageCheck checkIndexFile(Storage& s, BTreeIndex& index, const EntryVisitor& alsoForward = nullptr,
+                            Storage* beside = nullptr);
 
 }  // namespace q4

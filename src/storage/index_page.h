@@ -83,11 +83,15 @@ inline void makeItem(std::uint8_t* out, const std::string& key, std::int32_t rec
 
 // Byte-string order: unsigned bytes, a prefix before the longer key. `a` and `b` point at
 // length bytes.
+// A full key (`key` at its length byte) as a number in the same order.
+inline std::uint64_t fullKeyNumber(const std::uint8_t* key) {
+  return std::uint64_t{getU32BE(key + 1)} << 16 | std::uint64_t{key[5]} << 8 | key[6];
+}
+
 inline int compareKeys(const std::uint8_t* a, const std::uint8_t* b) {
-  if (a[0] == kMaxKeyLength && b[0] == kMaxKeyLength) {  // the usual case: full keys
-    for (int i = 1; i <= kMaxKeyLength; ++i)
-      if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-    return 0;
+  if (a[0] == kMaxKeyLength && b[0] == kMaxKeyLength) {  // the usual case: full keys, as numbers
+    const std::uint64_t x = fullKeyNumber(a), y = fullKeyNumber(b);
+    return x == y ? 0 : (x < y ? -1 : 1);
   }
   std::size_t na = a[0] > kMaxKeyLength ? kMaxKeyLength : a[0];
   std::size_t nb = b[0] > kMaxKeyLength ? kMaxKeyLength : b[0];
@@ -107,6 +111,10 @@ inline int compareEntries(const std::uint8_t* keyA, std::int32_t recA, const std
 
 // Narrow disk form of a wide page; `out` holds pageSizeFor(keyLength) bytes.
 inline void packPage(const std::uint8_t* wide, std::uint8_t* out, int keyLength) {
+  if (keyLength == kMaxKeyLength) {  // the same layout
+    std::memmove(out, wide, kPageBytes);
+    return;
+  }
   std::size_t itemSize = static_cast<std::size_t>(keyLength) + 9;
   std::memcpy(out, wide, 5);
   for (int i = 0; i < kPageCapacity; ++i)
@@ -115,6 +123,10 @@ inline void packPage(const std::uint8_t* wide, std::uint8_t* out, int keyLength)
 
 // Wide form of a narrow disk page; the key bytes the disk form lacks become 0.
 inline void unpackPage(const std::uint8_t* narrow, std::uint8_t* wide, int keyLength) {
+  if (keyLength == kMaxKeyLength) {  // the same layout
+    std::memmove(wide, narrow, kPageBytes);
+    return;
+  }
   std::size_t itemSize = static_cast<std::size_t>(keyLength) + 9;
   std::memcpy(wide, narrow, 5);
   for (int i = kPageCapacity - 1; i >= 0; --i) {

@@ -70,7 +70,7 @@ void BM_Export(benchmark::State& state) {
   AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(name("quelle.tq4")), false);
   ExchangeWindow window{PlacementTarget{*f, nullptr, {}}, rig.clock};
   long count = 0;
-  for (auto _ : state) count = exportToFile(window, name(kNames[k]), kFormats[k]).count;
+  for (auto _ : state) count = exportToFile(window, FilePath::fromNative(name(kNames[k])), kFormats[k]).count;
   releaseAppointmentFile(f);
   state.SetLabel(kNames[k]);
   state.counters["appointments"] = static_cast<double>(count);
@@ -84,7 +84,7 @@ void BM_Import(benchmark::State& state) {
   {
     AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(name("quelle.tq4")), false);
     ExchangeWindow window{PlacementTarget{*f, nullptr, {}}, rig.clock};
-    if (!fsys::exists(name(kNames[k]))) exportToFile(window, name(kNames[k]), kFormats[k]);
+    if (!fsys::exists(name(kNames[k]))) exportToFile(window, FilePath::fromNative(name(kNames[k])), kFormats[k]);
     releaseAppointmentFile(f);
   }
   long count = 0;
@@ -96,7 +96,7 @@ void BM_Import(benchmark::State& state) {
     AppointmentFile* f = openAppointmentFile(rig.store, FilePath::fromNative(target), false);
     ExchangeWindow window{PlacementTarget{*f, nullptr, {}}, rig.clock};
     state.ResumeTiming();
-    count = importFromFile(window, name(kNames[k])).stats.read;
+    count = importFromFile(window, FilePath::fromNative(name(kNames[k]))).stats.read;
     closeFiles(*f);
     state.PauseTiming();
     releaseAppointmentFile(f);

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   EventBus events;
   AppointmentStore store(fs, ui, *storage, events);
 
-  (void)checkAppointmentPair(store, "/A.TQ4");
+  (void)checkAppointmentPair(store, FilePath::fromNative("/A.TQ4"));
 
   AppointmentFile* file = openAppointmentFile(store, FilePath::fromNative("/A.TQ4"), false);
   if (!file) return 0;

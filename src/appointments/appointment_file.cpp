@@ -662,20 +662,6 @@ void finishAccess(AppointmentStore& store) {
   for (const auto& node : store.openFiles.nodes()) node->file->lock.releaseAccess();
 }
 
-bool markIndexUnfinished(AppointmentFile& file) {
-  closeFiles(file);
-  FileSystem& fs = file.store.fs;
-  return runFileStep(file.store.ui, file.indexName, [&] {
-           FileHandle h = kNoHandle;
-           IoCode c = fs.open(file.indexName, OpenMode::readWrite, h);
-           if (c == 2) return IoCode{0};  // no index: it is built anyway
-           if (c) return c;
-           c = writeUnfinishedMark(fs, h, true);
-           fs.close(h);
-           return c;
-         }) == StepResult::ok;
-}
-
 bool repairIndex(AppointmentFile& file) {
   AppointmentStore& st = file.store;
   st.ui.messageBox({kTextIndexDamaged, "", MessageIcon::exclamation, MessageButtons::ok, 0, file.dataName});

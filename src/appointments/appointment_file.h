@@ -137,9 +137,6 @@ bool lockForChanging(AppointmentFile& file);
 // Ends the program's access to every file: their files closed and the access locks let go.
 // The windowed program calls it whenever it waits for the person.
 void finishAccess(AppointmentStore& store);
-// Sets the unfinished mark in the index of a closed pair (before the data file is replaced);
-// false when it could not be written.
-bool markIndexUnfinished(AppointmentFile& file);
 // Builds the index anew after a damage was found (with a message); false when that failed.
 bool repairIndex(AppointmentFile& file);
 // The index header's unfinished mark: set while a writer works, so that the next opening after

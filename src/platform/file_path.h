@@ -24,8 +24,10 @@ class FilePath {
   // A name as a stored format keeps it: in Windows-1252 or in code page 437.
   static FilePath fromAnsi(std::string_view windows1252);
   static FilePath fromOem(std::string_view cp437);
-  // A name held as a text of the program (Windows-1252, characters beyond it carried by the
-  // name escape of codepage.h); for the parts that still hold names so.
+  // A name as a text of the program: Windows-1252, characters beyond it carried by the name
+  // escape of codepage.h (a byte Windows-1252 leaves undefined). The desktop keeps the full
+  // names of appointment and overview windows so, since a desktop must not lose a window
+  // because of the letters of its file's name.
   static FilePath fromHeldName(std::string_view held);
 
   const std::string& native() const { return bytes_; }
@@ -38,7 +40,9 @@ class FilePath {
   std::optional<std::string> toOem() const;
   // The name to show: UTF-8, bytes that are not UTF-8 as U+FFFD.
   std::string display() const;
-  // The name held as a text of the program (see fromHeldName).
+  // The name as a text of the program (see fromHeldName): for a name shown inside the
+  // program's own texts (window titles, labels), which are Windows-1252, and for the desktop.
+  // It is never opened: a path is opened by its native() bytes.
   std::string heldName() const;
 
   bool isAbsolute() const { return !bytes_.empty() && bytes_[0] == '/'; }

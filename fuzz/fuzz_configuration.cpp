@@ -64,14 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   config.configFileName = FilePath::fromNative("/Q4.CFG");
   if (!readConfiguration(ctx, config, places)) return 0;
   (void)configurationText(config);
+  // A name that a line cut short on reading, with the extension the reading added, is too long
+  // to be written again: the writing refuses it.
+  if (overlongName(config)) return 0;
 
   // One writing may still change what is read: a value cut to its length can end in a blank
-  // that the next reading trims, and an overlong name is cut with its line. From then on the
-  // file must stay as it is, or every save would change it further.
+  // that the next reading trims. From then on the file must stay as it is, or every save would
+  // change it further.
   for (int round = 0; round < 2; ++round) {
     Configuration before = config;
     config.configFileName = FilePath::fromNative("/COPY.CFG");
-    if (!writeConfiguration(ctx, config)) fuzz::fail("a configuration read could not be written");
+    if (!writeConfiguration(ctx, config)) fuzz::fail("a configuration read could not be written: " + ui.lastText);
     config = Configuration{};
     config.configFileName = FilePath::fromNative("/COPY.CFG");
     if (!readConfiguration(ctx, config, places)) fuzz::fail("a written configuration could not be read back");

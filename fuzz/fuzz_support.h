@@ -18,6 +18,7 @@ class AnsweringUi : public Ui {
  public:
   MessageAnswer messageBox(const MessageBoxSpec& request) override {
     ++messages;
+    lastText = request.text + (request.name ? " [" + request.name->display() + "]" : std::string());
     switch (request.buttons) {
       case MessageButtons::ok: return MessageAnswer::ok;
       case MessageButtons::okCancel: return MessageAnswer::cancel;
@@ -44,6 +45,7 @@ class AnsweringUi : public Ui {
   Pointer setPointer(Pointer p) override { return p; }
 
   long messages = 0;
+  std::string lastText;  // of the last message, for the reports of broken invariants
   int dialogOks = 0;
 };
 

@@ -101,6 +101,7 @@ std::string ansiToUtf8(std::string_view s) {
   return out;
 }
 std::string oemToUtf8(std::string_view s) { return toUtf8(s, kOemToUnicode); }
+std::string windows1252ToUtf8(std::string_view s) { return toUtf8(s, kAnsiToUnicode); }
 
 namespace {
 
@@ -157,7 +158,8 @@ std::string fromUtf8(std::string_view s, int* lost, bool keepNames) {
           break;
         }
     }
-    if (found >= 0) {
+    // In a name, U+0081 itself goes escaped: its byte is the escape.
+    if (found >= 0 && !(keepNames && found == static_cast<std::uint8_t>(kNameEscape))) {
       out += static_cast<char>(found);
     } else if (keepNames && u != 0xFFFD && len > 1) {
       out += kNameEscape;

@@ -17,6 +17,9 @@ std::string oemToAnsi(std::string_view s);
 
 std::string ansiToUtf8(std::string_view s);
 std::string oemToUtf8(std::string_view s);
+// Every byte as Windows-1252 has it, kNameEscape included: a field of a stored format, which
+// never carries the name escape below.
+std::string windows1252ToUtf8(std::string_view s);
 // Characters without a Windows-1252 form become '?'; `lost` (if given) counts them.
 std::string utf8ToAnsi(std::string_view s, int* lost = nullptr);
 // A name from the system (a path, a file name typed or picked): like utf8ToAnsi, but a

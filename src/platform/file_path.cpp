@@ -23,7 +23,7 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
 }  // namespace
 
 FilePath FilePath::fromNative(std::string bytes) { return FilePath(std::move(bytes)); }
-FilePath FilePath::fromAnsi(std::string_view windows1252) { return FilePath(ansiToUtf8(windows1252)); }
+FilePath FilePath::fromAnsi(std::string_view windows1252) { return FilePath(windows1252ToUtf8(windows1252)); }
 FilePath FilePath::fromOem(std::string_view cp437) { return FilePath(oemToUtf8(cp437)); }
 FilePath FilePath::fromHeldName(std::string_view held) { return FilePath(ansiToUtf8(held)); }
 

@@ -241,11 +241,30 @@ std::string configurationText(const Configuration& config) {
   return out;
 }
 
+std::optional<FilePath> overlongName(const Configuration& config) {
+  const std::pair<const char*, const std::vector<FilePath>*> lists[] = {{kKeyToday174, &config.todayFiles},
+                                                                        {kKeyWhole177, &config.wholeFiles},
+                                                                        {kKeyLoad178, &config.loadedCalendars},
+                                                                        {kKeyShow179, &config.shownCalendars}};
+  auto tooLong = [](const char* key, const FilePath& name) {
+    return std::string_view(key).size() + storedName(name).size() > kMaxConfigurationLine;
+  };
+  for (const auto& [key, list] : lists)
+    for (const FilePath& entry : *list)
+      if (tooLong(key, entry)) return entry;
+  if (tooLong(kKeyPrinter180, config.printerDefinition)) return config.printerDefinition;
+  return std::nullopt;
+}
+
 bool writeConfiguration(const FileContext& ctx, const Configuration& config) {
   for (const auto* list : {&config.todayFiles, &config.wholeFiles, &config.loadedCalendars, &config.shownCalendars})
     for (const FilePath& entry : *list)
       if (!fitsStoredText(ctx.ui, entry)) return false;
   if (!fitsStoredText(ctx.ui, config.printerDefinition)) return false;
+  if (const std::optional<FilePath> name = overlongName(config)) {
+    showError(ctx.ui, kTextNameTooLongForLine, *name);
+    return false;
+  }
   const FilePath& target = config.configFileName;
   const std::string text = configurationText(config);
   // A retry writes the whole file again from the beginning.

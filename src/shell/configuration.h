@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,15 @@ std::string configurationText(const Configuration& config);
 // Writes the record to configFileName, replacing the file. The text goes to a sibling file
 // first and takes the old file's place only once it is complete, so giving up on an I/O error
 // leaves the previous file as it was. A name of the record that has no Windows-1252 form is
-// reported (kTextNameNotStorable) and nothing is written. Answers whether the file was written.
+// reported (kTextNameNotStorable) and nothing is written, as is a name whose line would be
+// longer than kMaxConfigurationLine (kTextNameTooLongForLine): reading would cut it. Answers
+// whether the file was written.
 bool writeConfiguration(const FileContext& ctx, const Configuration& config);
+
+inline constexpr const char* kTextNameTooLongForLine =
+    "%s\n\nDieser Name ist zu lang f\xFCr eine Zeile der Konfigurationsdatei (h\xF6" "chstens 255 Zeichen mit dem "
+    "Schl\xFCssel) und kann nicht gespeichert werden.";
+// The first name of `config` whose line would be longer than kMaxConfigurationLine, if any.
+std::optional<FilePath> overlongName(const Configuration& config);
 
 }  // namespace q4

@@ -21,6 +21,9 @@ TEST(FilePath, StoredFormsKeepEveryCharacterOrRefuse) {
       {"/tmp/\xE2\x82\xAC.tq4", "/tmp/\x80.tq4", std::nullopt},  // the euro sign: 1252 only
       {kLodz, std::nullopt, std::nullopt},
       {"/tmp/kaputt\xC5.tq4", std::nullopt, std::nullopt},  // bytes that are no character
+      // 0x81, unassigned in Windows-1252, is a character of its own in a field, even before
+      // bytes that look like UTF-8 (it is the program's name escape only in its own texts).
+      {"/tmp/\xC2\x81\xC3\x91\xC2\xBE.tq4", "/tmp/\x81\xD1\xBE.tq4", std::nullopt},
   };
   for (const Case& c : cases) {
     const FilePath path = FilePath::fromNative(c.native);
@@ -40,6 +43,9 @@ TEST(FilePath, IsShownAsUtf8AndKeepsItsBytes) {
   EXPECT_EQ(lodz.native(), kLodz);
   EXPECT_EQ(lodz.display(), kLodz);
   EXPECT_EQ(FilePath::fromHeldName(lodz.heldName()), lodz);
+  // U+0081 before letters that make UTF-8 in Windows-1252 comes back as itself.
+  const FilePath c1 = FilePath::fromNative("/tmp/\xC2\x81\xC3\xAC\xC5\xA1\xE2\x80\x9D");
+  EXPECT_EQ(FilePath::fromHeldName(c1.heldName()), c1);
   // A name that is not UTF-8 still reaches its file; only the shown text marks the stray byte.
   const FilePath latin1 = FilePath::fromNative("/tmp/M\xFCller");
   EXPECT_EQ(latin1.native(), "/tmp/M\xFCller");

@@ -119,7 +119,8 @@ TEST_F(ConfigurationFile, AFilledRecordReadsBackUnchanged) {
 }
 
 // The file holds Windows-1252; the record holds paths as the system spells them. A name with a
-// character the file cannot hold is refused before anything is written.
+// character the file cannot hold, or too long for a line that reading would not cut, is refused
+// before anything is written.
 TEST_F(ConfigurationFile, NamesAreConvertedBetweenTheFileAndTheSystemsSpelling) {
   Configuration config;
   ASSERT_TRUE(read("TermineGlobal=/daten/M\xFCller.TQ4\r\nDruckerdefinition=/daten/Gr\xFC\xDF" "e.PDF\r\n", config));
@@ -137,6 +138,28 @@ TEST_F(ConfigurationFile, NamesAreConvertedBetweenTheFileAndTheSystemsSpelling) 
     ASSERT_NE(ui.lastMessage(), nullptr);
     EXPECT_EQ(ui.lastMessage()->text, insertName(kTextNameNotStorable, lodz.heldName()));
     EXPECT_FALSE(fs.fileContent("/home/anna/NEU.CFG"));
+  }
+  // "TermineGlobal=" and a name of 241 characters make a line of 255, which is kept whole; one
+  // character more is refused.
+  for (std::size_t length : {241u, 242u}) {
+    Configuration longer = config;
+    longer.configFileName = "/home/anna/LANG.CFG"_path;
+    const FilePath name = FilePath::fromNative("/" + std::string(length - 5, 'X') + ".TQ4");
+    longer.wholeFiles = {name};
+    if (length == 241) {
+      ASSERT_TRUE(writeConfiguration(ctx, longer));
+      Configuration back;
+      back.configFileName = longer.configFileName;
+      ASSERT_TRUE(readConfigurationAsWritten(ctx, back));
+      EXPECT_EQ(back.wholeFiles, longer.wholeFiles);
+      continue;
+    }
+    ui.answer(MessageAnswer::ok);
+    fs.remove("/home/anna/LANG.CFG");
+    EXPECT_FALSE(writeConfiguration(ctx, longer));
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text, insertName(kTextNameTooLongForLine, name.heldName()));
+    EXPECT_FALSE(fs.fileContent("/home/anna/LANG.CFG"));
   }
   EXPECT_TRUE(ui.exhausted());
 }

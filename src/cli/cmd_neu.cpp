@@ -4,6 +4,7 @@
 // the answer on the terminal (-i) decides it; then nothing is written and the exit code is 1.
 // Creates the file when it does not exist.
 #include "appointments/placement.h"
+#include "platform/codepage.h"
 #include "appwin/list_line.h"
 #include "cli/list_session.h"
 
@@ -21,6 +22,9 @@ bool parseTime(const std::string& text, int& hour, int& minute) {
   minute = static_cast<int>(m);
   return true;
 }
+
+constexpr char kTextNeuReplaced[] =
+    "Hinweis: Zeichen, die der Zeichensatz der Datei nicht kennt, wurden ersetzt. Gespeichert: ";
 
 int runNeu(const CliArgs& args, CliIo& io) {
   const auto& p = args.positional;
@@ -49,7 +53,13 @@ int runNeu(const CliArgs& args, CliIo& io) {
   Clock& clock = session.calendar.clock;
   PlacementTarget target{file, calendars.mainCalendar(), displayTextOf(calendars, clock), true};
   PlacementResult r = placeAppointment(entry, entry.record.key, true, target);
-  if (r == kPlaced) return kExitOk;
+  if (r == kPlaced) {
+    // The file keeps its texts in the DOS character set: what it lacks ("\x80", "\x96", "\x84")
+    // is stored as its nearest letter or as "?", and the person is told what was stored.
+    const std::string stored = oemToAnsi(ansiToOem(text));
+    if (stored != text) printError(io, std::string(kTextNeuReplaced) + stored);
+    return kExitOk;
+  }
   // A refusal has said why already.
   if (session.files.ui.placement().refusals() == 0 && r != kPlacementFailed)
     printError(io, "Termin nicht eingetragen");

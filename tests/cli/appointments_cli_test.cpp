@@ -149,6 +149,33 @@ TEST_F(AppointmentsCliTest, TermineListsInKeyOrder) {
   EXPECT_EQ(q4({"pruefe", path("t.tq4")}).exitCode, 0);
 }
 
+// The file keeps texts in the DOS character set: umlauts go in as they are; what it lacks is
+// replaced, and q4 neu says what it stored (the appointment is written all the same).
+TEST_F(AppointmentsCliTest, NeuSaysWhatItStoredInPlaceOfCharactersTheFileLacks) {
+  struct Case {
+    std::string text;
+    std::string stored;  // empty: stored as given, nothing said
+  };
+  const Case cases[] = {
+      {"Br\xC3\xBC" "cke \xC3\x9F" "en", ""},
+      {"Silvester \xE2\x80\x93 Feuerwerk \xE2\x82\xAC", "Silvester - Feuerwerk E"},
+      {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "?\xC3\xB3" "d?"},
+  };
+  int day = 1;
+  for (const Case& c : cases) {
+    const std::string date = std::to_string(day++) + ".1.2000";
+    auto r = q4({"neu", path("zeichen.tq4"), date, c.text});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    if (c.stored.empty()) {
+      EXPECT_EQ(r.err, "") << c.text;
+    } else {
+      EXPECT_NE(r.err.find("ersetzt. Gespeichert: " + c.stored + "\n"), std::string::npos) << r.err;
+    }
+    auto listed = q4({"termine", path("zeichen.tq4"), "--von", date, "--bis", date});
+    EXPECT_NE(listed.out.find(c.stored.empty() ? c.text : c.stored), std::string::npos) << listed.out;
+  }
+}
+
 TEST_F(AppointmentsCliTest, TermineOfAnEmptyOrMissingFile) {
   buildFile(dir, "LEER", {});
   EXPECT_EQ(q4({"termine", path("leer")}).exitCode, 1);

@@ -40,7 +40,7 @@ AlarmHandOverResult handOverAlarms(AlarmContext& ctx, const AppointmentList& lis
     AlarmChannel& channel = ctx.channel;
     if (!channel.findListener()) {
       // A failed start leaves nothing to look for.
-      if (!channel.startProgram(ctx.programDirectory + kAlarmProgramFile) || !channel.findListener()) {
+      if (!channel.startProgram(ctx.programDirectory / FilePath::fromNative(kAlarmProgramFile)) || !channel.findListener()) {
         channel.yieldToOthers();
         showError(ctx.ui, kTextAlarmProgramNotStarted188);
         return AlarmHandOverResult::notStarted;

@@ -32,7 +32,7 @@ inline constexpr char kAlarmProgramFile[] = "buzo";
 // What the hand-over runs on.
 struct AlarmContext {
   AlarmContext(Ui& ui, Clock& clock, const CalendarList& calendars, AlarmChannel& channel,
-               std::string programDirectory)
+               FilePath programDirectory)
       : ui(ui), clock(clock), calendars(calendars), channel(channel),
         programDirectory(std::move(programDirectory)) {}
 
@@ -40,7 +40,7 @@ struct AlarmContext {
   Clock& clock;                  // now, and today for the macros
   const CalendarList& calendars;  // for the macros
   AlarmChannel& channel;
-  std::string programDirectory;  // ends in '/'
+  FilePath programDirectory;  // ends in '/'
 };
 
 enum class AlarmHandOverResult {

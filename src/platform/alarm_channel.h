@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/bytes.h"
+#include "platform/file_path.h"
 
 namespace q4 {
 
@@ -35,7 +36,7 @@ class AlarmChannel {
   virtual bool findListener() = 0;
   // Starts the program file at `path` without a window of its own in front (the minimized
   // start); false when it cannot be started.
-  virtual bool startProgram(const std::string& path) = 0;
+  virtual bool startProgram(const FilePath& path) = 0;
   // Lets other programs run once (a freshly started one gets the processor).
   virtual void yieldToOthers() = 0;
   // Asks the listener found whether it is ready; its answer, or none when it is gone.

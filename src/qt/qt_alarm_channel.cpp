@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 
@@ -47,9 +48,10 @@ bool QtAlarmChannel::findListener() {
   return connectOnce(1000);
 }
 
-bool QtAlarmChannel::startProgram(const std::string& path) {
+bool QtAlarmChannel::startProgram(const FilePath& path) {
   drop();
-  if (serverName_.isEmpty() || !QProcess::startDetached(toQt(path), {QStringLiteral("--server"), serverName_}))
+  const QString program = QFile::decodeName(QByteArray::fromStdString(path.native()));
+  if (serverName_.isEmpty() || !QProcess::startDetached(program, {QStringLiteral("--server"), serverName_}))
     return false;
   // The new program needs a moment before it listens.
   QDeadlineTimer deadline(startMs_);
@@ -113,7 +115,7 @@ std::function<void(const AppointmentList& list)> makeAlarmHandOver(Ui& ui, Clock
                                                                    const CalendarList& calendars) {
   auto channel = std::make_shared<QtAlarmChannel>();
   return [&ui, &clock, &calendars, channel](const AppointmentList& list) {
-    AlarmContext ctx(ui, clock, calendars, *channel, programDirectory().heldName());
+    AlarmContext ctx(ui, clock, calendars, *channel, programDirectory());
     handOverAlarms(ctx, list);
   };
 }

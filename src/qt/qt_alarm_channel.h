@@ -32,7 +32,7 @@ class QtAlarmChannel : public AlarmChannel {
   ~QtAlarmChannel() override;
 
   bool findListener() override;
-  bool startProgram(const std::string& path) override;
+  bool startProgram(const FilePath& path) override;
   void yieldToOthers() override;
   std::optional<std::uint32_t> askReady() override;
   void sendRecords(const std::vector<std::uint8_t>& block) override;

@@ -31,9 +31,9 @@ class ScriptedChannel : public AlarmChannel {
     log.push_back("find");
     return running;
   }
-  bool startProgram(const std::string& path) override {
+  bool startProgram(const FilePath& path) override {
     log.push_back("start");
-    startedPath = path;
+    startedPath = path.native();
     if (startWorks && startBringsIt) running = true;
     return startWorks;
   }
@@ -68,7 +68,7 @@ class AlarmsTest : public AppwinTest {
   }
 
   ScriptedChannel channel;
-  AlarmContext alarms{ui, clock, calendars, channel, "/opt/q4/"};
+  AlarmContext alarms{ui, clock, calendars, channel, FilePath::fromNative("/opt/q4/")};
 };
 
 TEST(AlarmRecordTest, LayoutByteByByteAndBack) {

@@ -145,7 +145,7 @@ TEST_F(AlarmChannelTest, NotReadySilentOrAbsentListenersAreToldApart) {
   QtAlarmChannel channel(server);
   EXPECT_FALSE(channel.findListener());
   EXPECT_EQ(channel.askReady(), std::nullopt);
-  EXPECT_FALSE(channel.startProgram((dir.path() + QStringLiteral("/no-buzo")).toStdString()));
+  EXPECT_FALSE(channel.startProgram(FilePath::fromNative((dir.path() + QStringLiteral("/no-buzo")).toStdString())));
 }
 
 TEST_F(AlarmChannelTest, BuzosServerCopiesTheRecordsAndSurvivesGarbage) {
@@ -214,7 +214,7 @@ TEST_F(AlarmChannelTest, NeitherEndTalksToAnotherUser) {
   // Without a private place for the socket there is no channel at all.
   QtAlarmChannel none{QString()};
   EXPECT_FALSE(none.findListener());
-  EXPECT_FALSE(none.startProgram(testing::binDirectory() + "/buzo"));
+  EXPECT_FALSE(none.startProgram(FilePath::fromNative(testing::binDirectory() + "/buzo")));
 }
 
 TEST_F(AlarmChannelTest, OnlyOneBuzoHoldsTheLock) {
@@ -410,7 +410,7 @@ TEST_F(AlarmChannelTest, TheHandOverStartsBuzoWhichAsksBeforeTheCommand) {
   testing::ScriptedUi ui;
   CalendarList calendars;
   QtAlarmChannel channel(server);
-  AlarmContext ctx(ui, clock, calendars, channel, testing::binDirectory() + "/");
+  AlarmContext ctx(ui, clock, calendars, channel, FilePath::fromNative(testing::binDirectory() + "/"));
   AppointmentList list(nullptr);
   auto e = std::make_unique<ListEntry>();
   e->record.key = {kDay, 10, 0, 6};

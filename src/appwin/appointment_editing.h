@@ -24,6 +24,9 @@ inline constexpr char kTextPriorityInvalid142[] = "Priorit\xE4t: ung\xFCltige An
 inline constexpr char kTextNoticeInvalid143[] = "Voranzeige: ung\xFCltige Angabe (0..99)";
 inline constexpr char kTextStepInvalid146[] = "Abstand: ung\xFCltige Angabe!";
 inline constexpr char kTextNoteNumberInvalid202[] = "Ung\xFCltige Angabe (0 - 99999999)";
+// Asked when the file's DOS character set lacks a character of the text; the stored text follows.
+inline constexpr char kTextCharactersReplaced[] =
+    "Der Zeichensatz der Datei kennt nicht alle Zeichen des Textes. So eintragen?\n\n";
 inline constexpr char kTextNoteNumberCaption[] = "Notiz-Nummer \xE4ndern";
 inline constexpr char kTextNoteNumberPrompt[] = "&Neue Nummer:";
 inline constexpr char kTextPriorityCaption[] = "Priorit\xE4t eingeben";

@@ -118,6 +118,26 @@ TEST_F(EditingTest, EditChecksStayOpenAndUnchangedWritesNothing) {
   EXPECT_EQ(stored("/A.TQ4").back(), "10 14:0 Montag");
 }
 
+// The file keeps texts in the DOS character set: a text with characters it lacks is shown as it
+// would be stored and written only on "Ja"; "Nein" goes back to the dialog.
+TEST_F(EditingTest, ATextTheFileCannotHoldIsShownAsStoredBeforeItIsWritten) {
+  auto w = open("/A.TQ4");
+  w->selectOnly(0);  // Zahnarzt at 15:00
+  for (MessageAnswer answer : {MessageAnswer::no, MessageAnswer::yes}) {
+    ui.answerDialogAs<AppointmentDialog>([](AppointmentDialog& d) {
+      d.text = "Zahnarzt \x96 10 \x80";
+      return kDialogOk;
+    });
+    ui.answer(answer);
+  }
+  w->command(cmd::entryEdit);
+  const std::string asked = std::string(kTextCharactersReplaced) + "Zahnarzt - 10 E";
+  EXPECT_EQ(ui.messages(), (std::vector<std::string>{asked, asked}));
+  const std::vector<std::string> records = stored("/A.TQ4");
+  EXPECT_NE(std::find(records.begin(), records.end(), "0 15:0 Zahnarzt - 10 E"), records.end())
+      << ::testing::PrintToString(records);
+}
+
 TEST_F(EditingTest, MoveCopyAndPriorityOfSelected) {
   auto w = open("/A.TQ4");
   for (std::size_t i = 0; i < 3; ++i) w->setSelected(i, true);

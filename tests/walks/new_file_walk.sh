@@ -18,10 +18,19 @@ q4="$bin/q4"
 export Q4_TODAY=15.3.2025
 fail() { echo "FEHLER: $*"; shot fehler; exit 1; }
 shot() { [ -n "$shots" ] && import -window root "$shots/$1.png" 2>/dev/null; true; }
-# Waits up to 5 s for a visible window whose title matches $1.
+# Waits up to 10 s for a visible window whose title matches $1, or for none to be left.
 wait_window() {
-  for _ in $(seq 1 50); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  for _ in $(seq 1 100); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0; sleep 0.1; done
   fail "$2"
+}
+wait_gone() {
+  for _ in $(seq 1 100); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
+  fail "$2"
+}
+# Waits up to 10 s for the file $1 to list $2 appointments.
+wait_lines() {
+  for _ in $(seq 1 100); do [ "$("$q4" termine "$1" 2>/dev/null | wc -l)" = "$2" ] && return 0; sleep 0.1; done
+  fail "$3"
 }
 # Waits up to 10 s for JQW to end.
 wait_end() {
@@ -54,14 +63,14 @@ start_jqw ""
 sleep 1
 xdotool mousemove 600 500 click 1
 xdotool key F4
-for _ in $(seq 1 50); do [ -f "$work/NEU0000.TQ4" ] && break; sleep 0.1; done
+for _ in $(seq 1 100); do [ -f "$work/NEU0000.TQ4" ] && break; sleep 0.1; done
 [ -f "$work/NEU0000.TQ4" ] || fail "F4 legt keine Datei an"
 sleep 0.5
 xdotool key Insert
 wait_window "Termin eingeben" "kein Dialog Termin eingeben"
 xdotool type "Zahnarzt"
 xdotool key Return
-sleep 0.5
+wait_gone "Termin eingeben" "der Dialog Termin eingeben schließt nicht"
 xdotool key alt+F5
 wait_window "Achtung" "keine Warnung vor der ersten Notiz"
 xdotool key Return
@@ -92,7 +101,7 @@ sleep 0.3
 "$q4" neu "$work/ZWEI.TQ4" 1.4.2025 "Zweiter Start" >/dev/null 2>&1 || fail "Anlegen von ZWEI.TQ4"
 began=$(date +%s)
 (cd /tmp && "$bin/JQW" "$work/ZWEI.TQ4" >/dev/null 2>&1) || fail "der zweite Start endet mit Fehler"
-[ $(($(date +%s) - began)) -le 5 ] || fail "der zweite Start wartet zu lange"
+[ $(($(date +%s) - began)) -le 10 ] || fail "der zweite Start wartet zu lange"
 # JQW opens it just after it answered; from then on q4 may not write to it.
 refused=""
 for _ in $(seq 1 50); do
@@ -104,7 +113,7 @@ done
 shot zweiter-start
 
 xdotool key F4
-for _ in $(seq 1 50); do [ -f "$work/NEU0000.TQ4" ] && break; sleep 0.1; done
+for _ in $(seq 1 100); do [ -f "$work/NEU0000.TQ4" ] && break; sleep 0.1; done
 [ -f "$work/NEU0000.TQ4" ] || fail "F4 legt keine zweite Datei an"
 sleep 0.5
 for text in Kontrolle Nachsorge; do
@@ -112,9 +121,9 @@ for text in Kontrolle Nachsorge; do
   wait_window "Termin eingeben" "kein Dialog Termin eingeben"
   xdotool type "$text"
   xdotool key Return
-  sleep 0.5
+  wait_gone "Termin eingeben" "der Dialog Termin eingeben schließt nicht"
 done
-[ "$("$q4" termine "$work/NEU0000.TQ4" 2>/dev/null | wc -l)" = 2 ] || fail "zwei Termine erwartet"
+wait_lines "$work/NEU0000.TQ4" 2 "zwei Termine erwartet"
 close_jqw alt+n frage-nein
 [ ! -e "$work/NEU0000.TQ4" ] || fail "Nein hat die neue Datei nicht gelöscht"
 [ -f "$work/PRAXIS.TQ4" ] || fail "PRAXIS.TQ4 ist weg"

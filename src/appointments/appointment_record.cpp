@@ -119,4 +119,6 @@ void convertAfterRead(AppointmentRecord& r) {
 
 void convertBeforeWrite(AppointmentRecord& r) { r.text = ansiToOem(r.text); }
 
+std::string textAsStored(const std::string& text) { return oemToAnsi(ansiToOem(text)); }
+
 }  // namespace q4

@@ -107,5 +107,8 @@ inline AppointmentKey keyOfStoredBytes(const std::uint8_t* key) {
 void convertAfterRead(AppointmentRecord& record);
 // What writing does before encoding (unless in raw mode): the text to the file's character set.
 void convertBeforeWrite(AppointmentRecord& record);
+// A text as it reads back after writing: what the file's character set lacks ("\x80", "\x96")
+// is its nearest letter or "?".
+std::string textAsStored(const std::string& text);
 
 }  // namespace q4

@@ -9,7 +9,6 @@
 #include "appwin/list_line.h"
 #include "appwin/loading.h"
 #include "calendar/holiday_rule.h"
-#include "platform/codepage.h"
 #include "recurrence/calendar_for_rule.h"
 #include "recurrence/recurrence_rule.h"
 #include "storage/storage.h"
@@ -147,9 +146,9 @@ bool readDialog(const AppointmentDialog& d, AppointmentWindow& w, AppointmentRec
     return false;
   }
   r.advanceNotice = static_cast<std::int16_t>(*advance);
-  // The file keeps its texts in the DOS character set: what it lacks is stored as its nearest
-  // letter or as "?", and the person sees what will be stored before it is.
-  const std::string stored = oemToAnsi(ansiToOem(r.text));
+  // What the file's character set lacks would be replaced: the person sees what will be stored
+  // before it is.
+  const std::string stored = textAsStored(r.text);
   if (stored != r.text && askQuestion(ui, kTextCharactersReplaced + stored) != MessageAnswer::yes) return false;
   return true;
 }

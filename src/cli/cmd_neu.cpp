@@ -4,7 +4,6 @@
 // the answer on the terminal (-i) decides it; then nothing is written and the exit code is 1.
 // Creates the file when it does not exist.
 #include "appointments/placement.h"
-#include "platform/codepage.h"
 #include "appwin/list_line.h"
 #include "cli/list_session.h"
 
@@ -54,9 +53,8 @@ int runNeu(const CliArgs& args, CliIo& io) {
   PlacementTarget target{file, calendars.mainCalendar(), displayTextOf(calendars, clock), true};
   PlacementResult r = placeAppointment(entry, entry.record.key, true, target);
   if (r == kPlaced) {
-    // The file keeps its texts in the DOS character set: what it lacks ("\x80", "\x96", "\x84")
-    // is stored as its nearest letter or as "?", and the person is told what was stored.
-    const std::string stored = oemToAnsi(ansiToOem(text));
+    // What the file's character set lacks was replaced: the person is told what was stored.
+    const std::string stored = textAsStored(text);
     if (stored != text) printError(io, std::string(kTextNeuReplaced) + stored);
     return kExitOk;
   }
